@@ -1,0 +1,34 @@
+#include "platform/qtplatform.h"
+
+#include "platform/dospath.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kivrel {
+
+void QtMessageBox::show(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtMessageBox::ask(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void QtFileDialog::showOpen()
+{
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), m_title);
+    if (chosen.isEmpty())
+        return; // cancelled: the previous choice stays
+    m_fileName = dos::fromHost(chosen);
+    m_fileTitle = dos::fileTitle(m_fileName);
+}
+
+} // namespace kivrel

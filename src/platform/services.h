@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+namespace kivrel {
+
+// The platform services the procedures use, each behind a small interface handed to the main
+// window at construction, so that tests can replace them with fakes that record what they were
+// asked.
+
+// The program's modal message box: a text, a title, an OK button and no icon.
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    virtual void show(const QString &text, const QString &title) = 0;
+    // The same box with OK and Cancel; true when the user pressed OK.
+    virtual bool ask(const QString &text, const QString &title) = 0;
+};
+
+// The system's file-open dialog, as the program uses it: a title, showing it for opening, and
+// afterwards the chosen file's full DOS path and its name without folder. A cancelled dialog keeps
+// the previous choice; both texts are empty until a file has been chosen.
+class FileDialog {
+public:
+    virtual ~FileDialog() = default;
+    virtual void setDialogTitle(const QString &title) = 0;
+    virtual void showOpen() = 0;
+    virtual QString fileName() const = 0;
+    virtual QString fileTitle() const = 0;
+};
+
+// Window styles of a program start.
+enum class WindowStyle {
+    MaximizedFocus = 3, // the new window opens maximised (full screen) and takes the focus
+    NormalNoFocus = 4,  // normal size and place, the focus stays with Kivrel
+};
+
+// Starting a DOS command line (a batch file by its full path, maybe with an argument) without
+// waiting for it and without reading a result. A start that cannot be made throws
+// kivrel::Failure with a text that says why and what to do.
+class ProgramStart {
+public:
+    virtual ~ProgramStart() = default;
+    virtual void start(const QString &commandLine, WindowStyle style) = 0;
+    // Waits at most timeoutMs for the program started last to end. True when it has ended or when
+    // nothing is known of it; false when it still runs after the time.
+    virtual bool waitForLast(int timeoutMs) = 0;
+};
+
+// The program's directory as a DOS path without a trailing backslash.
+class ProgramDir {
+public:
+    virtual ~ProgramDir() = default;
+    virtual QString dosPath() const = 0;
+};
+
+// The services a main window is built with. The window does not own them.
+struct Platform {
+    MessageBox *messageBox = nullptr;
+    FileDialog *fileDialog = nullptr;
+    ProgramStart *programStart = nullptr;
+    ProgramDir *programDir = nullptr;
+};
+
+} // namespace kivrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kivrel {
+
+// The text of the two batch files, without a widget or a file.
+
+// The short form of one folder level: spaces removed, then a name longer than 8 characters cut to
+// its first 6 followed by "~1". It never looks at the disk.
+QString shortName(const QString &level);
+
+// The drive line: the emulator folder up to and including its first backslash.
+QString driveLine(const QString &mameDir);
+
+// "CD " and the short name of each folder level of mameDir below the drive's root. A folder that
+// does not end with a backslash is read as if it did.
+QStringList directorySequence(const QString &mameDir);
+
+// The script preamble ("CLS", "ECHO OFF", "CLS", the drive line, "CD \") and the directory
+// sequence: the lines both scripts begin with.
+QStringList scriptBeginning(const QString &mameDir);
+
+// The catalogue script "MAKELIST.BAT".
+QStringList listScriptLines(const QString &mameDir, const QString &mameExec);
+
+} // namespace kivrel

@@ -1,0 +1,81 @@
+#include "window/formAbout.h"
+
+#include "window/formMain.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+FormAbout::FormAbout(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(u"formAbout"_s);
+    setWindowTitle(u"About Kivrel"_s);
+    // A fixed dialog border with a close box only; as a dialog of the main window it has no
+    // task-bar button of its own.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(false);
+    setFixedSize(twips(4665), twips(3195));
+    if (owner)
+        setWindowIcon(owner->windowIcon());
+
+    Label1 = new QLabel(u"Kivrel v1.0"_s, this);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setAlignment(Qt::AlignCenter);
+    placeTw(Label1, 120, 240, 4455, 255);
+
+    const QString credits[6] = {
+        u"A front end for the DOS build"_s, u"of the MAME arcade emulator"_s, u"Runs the emulator through"_s,
+        u"a DOS command interpreter"_s,     u"Written with C++ and Qt"_s,     u"by the Kivrel team"_s,
+    };
+    const int tops[6] = {600, 840, 1200, 1440, 1800, 2040};
+    for (int i = 0; i < 6; ++i) {
+        auto *line = new QLabel(credits[i], this);
+        line->setObjectName(u"Label%1"_s.arg(i + 2));
+        line->setAlignment(Qt::AlignCenter);
+        placeTw(line, 0, tops[i], 4695, 255);
+    }
+
+    cmdDone = new QPushButton(u"Done!"_s, this);
+    cmdDone->setObjectName(u"cmdDone"_s);
+    cmdDone->setAutoDefault(false);
+    cmdDone->setDefault(false);
+    placeTw(cmdDone, 1920, 2520, 975, 495);
+    connect(cmdDone, &QPushButton::clicked, this, &FormAbout::dismissed);
+}
+
+void FormAbout::showCentred()
+{
+    if (QWidget *owner = parentWidget()) {
+        const QPoint centre = owner->frameGeometry().center();
+        move(centre - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+    cmdDone->setFocus();
+}
+
+void FormAbout::closeEvent(QCloseEvent *event)
+{
+    // Closing from the title bar dismisses the dialog exactly as "Done!" does.
+    event->ignore();
+    Q_EMIT dismissed();
+}
+
+void FormAbout::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not press "Done!" and does not close the dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kivrel

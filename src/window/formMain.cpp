@@ -1,0 +1,348 @@
+#include "window/formMain.h"
+
+#include "catalogue/catalogue.h"
+#include "platform/failure.h"
+#include "scripts/launch.h"
+#include "settings/location.h"
+#include "settings/profile.h"
+#include "window/formAbout.h"
+#include "window/optionpages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+struct PageEntry {
+    QString text;
+    QString frameName;
+    QString caption;
+    bool visibleWhenCreated;
+};
+
+const std::array<PageEntry, 8> &pageEntries()
+{
+    static const std::array<PageEntry, 8> entries{{
+        {u"Games"_s, u"frameGames"_s, u"Games"_s, false},
+        {u"Video"_s, u"frameVideo"_s, u"Video Configuration"_s, true},
+        {u"  Advanced"_s, u"frameVAdvanced"_s, u"Video Confiuration - Advanced"_s, false},
+        {u"  Vectors"_s, u"frameVectors"_s, u"Video Configuration - Vectors"_s, true},
+        {u"Audio"_s, u"frameAudio"_s, u"Audio Configuration"_s, false},
+        {u"Controls"_s, u"frameControls"_s, u"Control Configuration"_s, true},
+        {u"Miscellaneous"_s, u"frameMisc"_s, u"Miscellaneous Configuration"_s, true},
+        {u"System"_s, u"frameMain"_s, u"System Configuration"_s, false},
+    }};
+    return entries;
+}
+
+template <typename T>
+T *named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text)
+{
+    return named(new QLabel(text, parent), name);
+}
+
+} // namespace
+
+int twips(int tw)
+{
+    return (tw + 7) / 15;
+}
+
+void placeTw(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+QString FormMain::messageTitle()
+{
+    return u"Kivrel MSG!"_s;
+}
+
+FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform)
+{
+    setObjectName(u"formMain"_s);
+    setWindowTitle(u"Kivrel"_s);
+    // A fixed single border with a close box and no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(u"formMainClient"_s);
+    m_client->setFixedSize(twips(7140), twips(4395));
+    setCentralWidget(m_client);
+
+    buildPageList();
+    buildGamesPage();
+    buildSystemPage();
+    buildOptionPages(*this);
+    buildMenus();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+FormMain::~FormMain() = default;
+
+void FormMain::buildPageList()
+{
+    listMain = named(new QListWidget(m_client), u"listMain"_s);
+    listMain->setSelectionMode(QAbstractItemView::SingleSelection);
+    listMain->setSortingEnabled(false);
+    placeTw(listMain, 120, 120, 1335, 4155);
+    std::size_t i = 0;
+    for (const PageEntry &entry : pageEntries()) {
+        listMain->addItem(entry.text);
+        auto *frame = named(new QGroupBox(entry.caption, m_client), entry.frameName);
+        placeTw(frame, 1560, 0, 5535, 4335);
+        frame->setVisible(entry.visibleWhenCreated);
+        frames[i++] = frame;
+    }
+    frameGames = frames[0];
+    frameVideo = frames[1];
+    frameVAdvanced = frames[2];
+    frameVectors = frames[3];
+    frameAudio = frames[4];
+    frameControls = frames[5];
+    frameMisc = frames[6];
+    frameMain = frames[7];
+    // The page switch runs whenever the selection is set, by the user or by the program.
+    connect(listMain, &QListWidget::currentRowChanged, this, &FormMain::listMain_Click);
+}
+
+void FormMain::buildGamesPage()
+{
+    QGroupBox *page = frameGames;
+    listGames = named(new QListView(page), u"listGames"_s);
+    listGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listGames->setSelectionMode(QAbstractItemView::SingleSelection);
+    listGames->setUniformItemSizes(true);
+    listGames->setModel(new QStringListModel(listGames));
+    placeTw(listGames, 120, 240, 2895, 3975);
+    connect(listGames, &QListView::clicked, this, &FormMain::listGames_Click);
+
+    optShowAll = named(new QRadioButton(u"Show All ROMs"_s, page), u"optShowAll"_s);
+    placeTw(optShowAll, 3120, 300, 2295, 255);
+    optShowAll->setChecked(true);
+    optShowAvail = named(new QRadioButton(u"Show Available ROMs"_s, page), u"optShowAvail"_s);
+    placeTw(optShowAvail, 3120, 600, 2295, 255);
+    connect(optShowAll, &QRadioButton::clicked, this, &FormMain::optShowAll_Click);
+    connect(optShowAvail, &QRadioButton::clicked, this, &FormMain::optShowAvail_Click);
+
+    cmdReBuild = named(new QPushButton(u"Rebuild List"_s, page), u"cmdReBuild"_s);
+    placeTw(cmdReBuild, 3120, 960, 1335, 375);
+    connect(cmdReBuild, &QPushButton::clicked, this, &FormMain::cmdReBuild_Click);
+
+    placeTw(label(page, u"lblMisc1"_s, u"Available:"_s), 3120, 1560, 975, 255);
+    lblAvail = label(page, u"lblAvail"_s, u"No"_s);
+    placeTw(lblAvail, 4200, 1560, 1215, 255);
+    placeTw(label(page, u"lblMisc2"_s, u"Total:"_s), 3120, 1860, 975, 255);
+    lblTotalAvail = label(page, u"lblTotalAvail"_s, u"0"_s);
+    placeTw(lblTotalAvail, 4200, 1860, 1215, 255);
+    placeTw(label(page, u"lblMisc3"_s, u"Current ROMSet Name:"_s), 3120, 2280, 2295, 255);
+    lblRomSet = label(page, u"lblRomSet"_s, u"None Selected"_s);
+    placeTw(lblRomSet, 3120, 2520, 2295, 255);
+    placeTw(label(page, u"lblMisc7"_s, u"Current Game Name:"_s), 3120, 2880, 2295, 255);
+    lblGame = label(page, u"lblGame"_s, u"None Selected"_s);
+    lblGame->setWordWrap(true);
+    lblGame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTw(lblGame, 3120, 3120, 2295, 1095);
+}
+
+void FormMain::buildSystemPage()
+{
+    QGroupBox *page = frameMain;
+    placeTw(label(page, u"lblMisc5"_s, u"Current MAME Full Path:"_s), 120, 360, 1815, 255);
+    lblMamePath = label(page, u"lblMamePath"_s, QString());
+    placeTw(lblMamePath, 120, 600, 5295, 255);
+    placeTw(label(page, u"lblMisc4"_s, u"Current MAME Directory:"_s), 120, 960, 1755, 195);
+    lblMameDir = label(page, u"lblMameDir"_s, QString());
+    placeTw(lblMameDir, 120, 1200, 5295, 255);
+    placeTw(label(page, u"lblMisc6"_s, u"Current MAME Executable:"_s), 120, 1560, 2055, 255);
+    lblMameExec = label(page, u"lblMameExec"_s, QString());
+    placeTw(lblMameExec, 120, 1800, 5295, 255);
+    // The location labels grow with their text; a long path is elided by the frame, so the whole
+    // text is also offered as a tool tip.
+    for (QLabel *value : {lblMamePath, lblMameDir, lblMameExec})
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    cmdSetPath = named(new QPushButton(u"Set Mame Path"_s, page), u"cmdSetPath"_s);
+    placeTw(cmdSetPath, 1200, 3600, 1335, 495);
+    connect(cmdSetPath, &QPushButton::clicked, this, &FormMain::cmdSetPath_Click);
+    cmdSave = named(new QPushButton(u"Save Config"_s, page), u"cmdSave"_s);
+    placeTw(cmdSave, 3120, 3600, 1335, 495);
+    connect(cmdSave, &QPushButton::clicked, this, &FormMain::cmdSave_Click);
+}
+
+void FormMain::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"formMainMenuBar"_s);
+    menuFile = named(bar->addMenu(u"File"_s), u"menuFile"_s);
+    menuRevert = named(menuFile->addAction(u"Load"_s), u"menuRevert"_s);
+    menuSave = named(menuFile->addAction(u"Save"_s), u"menuSave"_s);
+    menuBar_ = named(menuFile->addSeparator(), u"menuBar"_s);
+    menuExit = named(menuFile->addAction(u"Exit"_s), u"menuExit"_s);
+    menuRun = named(bar->addAction(u"Run Game"_s), u"menuRun"_s);
+    menuRun->setEnabled(false);
+    menuAbout = named(bar->addAction(u"About"_s), u"menuAbout"_s);
+
+    connect(menuRevert, &QAction::triggered, this, &FormMain::menuRevert_Click);
+    connect(menuSave, &QAction::triggered, this, &FormMain::menuSave_Click);
+    connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);
+    connect(menuRun, &QAction::triggered, this, &FormMain::menuRun_Click);
+    connect(menuAbout, &QAction::triggered, this, &FormMain::menuAbout_Click);
+}
+
+void FormMain::runCommand(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const Failure &failure) {
+        m_fileSlot.release();
+        if (m_platform.messageBox)
+            m_platform.messageBox->show(failure.text(), messageTitle());
+    }
+}
+
+void FormMain::Form_Load()
+{
+    fillNumericLists(*this);
+    frameGames->setVisible(true);
+    // Selecting "Games" runs the page switch, which leaves only the Games page visible.
+    const QList<QListWidgetItem *> games = listMain->findItems(u"Games"_s, Qt::MatchExactly);
+    if (!games.isEmpty())
+        listMain->setCurrentItem(games.first());
+    runCommand([this] { LoadSettings(*this); });
+    runCommand([this] { ShowAllGames(*this); });
+    // Shown centred on the screen once the sequence has finished (by the caller).
+    if (QScreen *screen = QApplication::primaryScreen()) {
+        adjustSize();
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+}
+
+void FormMain::listMain_Click()
+{
+    const QListWidgetItem *item = listMain->currentItem();
+    if (!item)
+        return;
+    const QString text = item->text();
+    const auto &entries = pageEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].text != text)
+            continue;
+        for (std::size_t j = 0; j < frames.size(); ++j)
+            frames[j]->setVisible(j == i);
+        return;
+    }
+}
+
+void FormMain::menuRevert_Click()
+{
+    runCommand([this] { LoadProfile(*this); });
+}
+
+void FormMain::menuSave_Click()
+{
+    runCommand([this] { SaveCommand(*this); });
+}
+
+void FormMain::cmdSave_Click()
+{
+    // "Save Config" does what File > Save does.
+    menuSave_Click();
+}
+
+void FormMain::menuRun_Click()
+{
+    if (!menuRun->isEnabled())
+        return;
+    runCommand([this] { RunGameCommand(*this); });
+}
+
+void FormMain::menuExit_Click()
+{
+    endProgram();
+}
+
+void FormMain::closeEvent(QCloseEvent *event)
+{
+    // Closing the window ends the program like File > Exit; it is never cancelled.
+    event->accept();
+    endProgram();
+}
+
+void FormMain::endProgram()
+{
+    // Ends at once: nothing is written, every window closes.
+    if (m_about)
+        m_about->hide();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+void FormMain::menuAbout_Click()
+{
+    setEnabled(false);
+    if (!m_about) {
+        m_about = new FormAbout(this);
+        connect(m_about, &FormAbout::dismissed, this, &FormMain::cmdDone_Click);
+    }
+    m_about->showCentred();
+}
+
+void FormMain::cmdDone_Click()
+{
+    setEnabled(true);
+    if (m_about)
+        m_about->hide();
+}
+
+void FormMain::cmdSetPath_Click()
+{
+    runCommand([this] { ChooseEmulator(*this); });
+}
+
+void FormMain::optShowAll_Click()
+{
+    runCommand([this] { ShowAllGames(*this); });
+}
+
+void FormMain::optShowAvail_Click()
+{
+    runCommand([this] { ShowAvailableGames(*this); });
+}
+
+void FormMain::cmdReBuild_Click()
+{
+    runCommand([this] { RebuildGameList(*this); });
+}
+
+void FormMain::listGames_Click()
+{
+    runCommand([this] { SelectGame(*this); });
+}
+
+} // namespace kivrel

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/fileslot.h"
+#include "platform/services.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace kivrel {
+
+class FormAbout;
+
+// The main window. All of the program's state lives in its controls: the procedures of the
+// subsystems (settings, scripts, catalogue) read and write them directly, and the window's event
+// handlers run those procedures. The platform services are handed in at construction.
+class FormMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit FormMain(const Platform &platform, QWidget *parent = nullptr);
+    ~FormMain() override;
+
+    // The start-up sequence; the caller shows the window when it returns.
+    void Form_Load();
+
+    // Event handlers, each named after its control and event.
+    void listMain_Click();
+    void menuRevert_Click();
+    void menuSave_Click();
+    void menuExit_Click();
+    void menuRun_Click();
+    void menuAbout_Click();
+    void cmdDone_Click();
+    void cmdSetPath_Click();
+    void cmdSave_Click();
+    void optShowAll_Click();
+    void optShowAvail_Click();
+    void cmdReBuild_Click();
+    void listGames_Click();
+
+    // Runs a command; a failure that nothing inside caught is shown in a message box, so that no
+    // command fails silently. The program goes on afterwards.
+    void runCommand(const std::function<void()> &command);
+
+    // The message box title of every message the program shows.
+    static QString messageTitle();
+
+    const Platform &platform() const { return m_platform; }
+    FileSlot &fileSlot() { return m_fileSlot; }
+
+    // Page list and pages.
+    QListWidget *listMain = nullptr;
+    QGroupBox *frameGames = nullptr;
+    QGroupBox *frameVideo = nullptr;
+    QGroupBox *frameVAdvanced = nullptr;
+    QGroupBox *frameVectors = nullptr;
+    QGroupBox *frameAudio = nullptr;
+    QGroupBox *frameControls = nullptr;
+    QGroupBox *frameMisc = nullptr;
+    QGroupBox *frameMain = nullptr;
+    // The frames in the order of the page list.
+    std::array<QGroupBox *, 8> frames{};
+
+    // Games page.
+    QListView *listGames = nullptr;
+    QRadioButton *optShowAll = nullptr;
+    QRadioButton *optShowAvail = nullptr;
+    QPushButton *cmdReBuild = nullptr;
+    QLabel *lblAvail = nullptr;
+    QLabel *lblTotalAvail = nullptr;
+    QLabel *lblRomSet = nullptr;
+    QLabel *lblGame = nullptr;
+
+    // System page.
+    QLabel *lblMamePath = nullptr;
+    QLabel *lblMameDir = nullptr;
+    QLabel *lblMameExec = nullptr;
+    QPushButton *cmdSetPath = nullptr;
+    QPushButton *cmdSave = nullptr;
+
+    // Menu bar.
+    QMenu *menuFile = nullptr;
+    QAction *menuRevert = nullptr;
+    QAction *menuSave = nullptr;
+    QAction *menuBar_ = nullptr; // the separator line of the File menu ("menuBar")
+    QAction *menuExit = nullptr;
+    QAction *menuRun = nullptr;
+    QAction *menuAbout = nullptr;
+
+    // The About dialog, created the first time it is shown.
+    FormAbout *formAbout() const { return m_about; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildPageList();
+    void buildGamesPage();
+    void buildSystemPage();
+    void buildMenus();
+    void endProgram();
+
+    Platform m_platform;
+    FileSlot m_fileSlot;
+    FormAbout *m_about = nullptr;
+    QWidget *m_client = nullptr;
+};
+
+// Places a control on its parent by the design's twips (15 twips are one pixel).
+void placeTw(QWidget *widget, int left, int top, int width, int height);
+int twips(int tw);
+
+} // namespace kivrel

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/services.h"
+#include "window/formMain.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kivrel::test {
+
+// A message box that records every message and answers ask() from a queue (OK when empty).
+class FakeMessageBox final : public MessageBox {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        bool asked;
+    };
+    void show(const QString &text, const QString &title) override { shown.push_back({text, title, false}); }
+    bool ask(const QString &text, const QString &title) override
+    {
+        shown.push_back({text, title, true});
+        if (answers.empty())
+            return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QStringList texts() const;
+
+    std::vector<Shown> shown;
+    std::deque<bool> answers;
+};
+
+// A file-open dialog with pre-set choices: each showOpen() takes the next one; an empty DOS path
+// stands for Cancel, which keeps the previous choice.
+class FakeFileDialog final : public FileDialog {
+public:
+    void setDialogTitle(const QString &title) override { titles.append(title); }
+    void showOpen() override;
+    QString fileName() const override { return m_fileName; }
+    QString fileTitle() const override { return m_fileTitle; }
+
+    std::deque<QString> choices;
+    QStringList titles;
+    int opened = 0;
+
+private:
+    QString m_fileName;
+    QString m_fileTitle;
+};
+
+// A program start that records the command lines it was asked to start; it can be told to fail,
+// and can run a callback for each start (to play the emulator's part).
+class FakeProgramStart final : public ProgramStart {
+public:
+    void start(const QString &commandLine, WindowStyle style) override;
+    bool waitForLast(int timeoutMs) override
+    {
+        waits.push_back(timeoutMs);
+        return waitResult;
+    }
+
+    std::vector<std::pair<QString, WindowStyle>> started;
+    std::vector<int> waits;
+    bool fail = false;
+    bool waitResult = true;
+    std::function<void(const QString &)> onStart;
+};
+
+class FakeProgramDir final : public ProgramDir {
+public:
+    QString dosPath() const override { return path; }
+    QString path;
+};
+
+// A temporary folder seen both ways: host paths for preparing files, DOS paths for the program.
+class TempDosDir {
+public:
+    TempDosDir();
+    bool isValid() const { return m_dir.isValid(); }
+    QString host(const QString &relative = QString()) const; // "/tmp/x/relative"
+    QString dos(const QString &relative = QString()) const;  // "C:\tmp\x\relative" (backslashes)
+    void write(const QString &relative, const QByteArray &bytes) const;
+    QByteArray read(const QString &relative) const;
+    bool exists(const QString &relative) const;
+    void mkdir(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A main window built on fakes, with its program directory in a temporary folder.
+struct Harness {
+    Harness();
+    FakeMessageBox messageBox;
+    FakeFileDialog fileDialog;
+    FakeProgramStart programStart;
+    FakeProgramDir programDir;
+    TempDosDir program; // the program's directory
+    TempDosDir emu;     // a folder for an emulator
+    std::unique_ptr<FormMain> window;
+    Platform platform() { return {&messageBox, &fileDialog, &programStart, &programDir}; }
+    // Builds the window (not loaded); a second call builds a fresh one, as a new start would.
+    FormMain &make();
+    // Builds the window and runs the start-up sequence.
+    FormMain &start();
+};
+
+// Bytes of lines each ended by CR LF.
+QByteArray crlf(const QStringList &lines);
+
+} // namespace kivrel::test
