@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,6 +109,26 @@ FormMain &Harness::start()
     make();
     window->Form_Load();
     return *window;
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString &hostPath) : m_path(hostPath)
+{
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    if (::geteuid() == 0)
+        m_immutable = QProcess::execute(u"chattr"_s, {u"+i"_s, m_path}) == 0;
+    // Whether it worked is tried, not assumed.
+    QFile probe(m_path + u"/.probe"_s);
+    m_active = !probe.open(QIODevice::WriteOnly);
+    if (!m_active)
+        probe.remove();
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (m_immutable)
+        QProcess::execute(u"chattr"_s, {u"-i"_s, m_path});
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QByteArray crlf(const QStringList &lines)

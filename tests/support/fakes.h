@@ -114,6 +114,22 @@ struct Harness {
     FormMain &start();
 };
 
+// Makes a folder unwritable for as long as it lives: by permissions, and for root (which writes
+// through permissions) by the immutable attribute. active() is false where neither works.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &hostPath);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+    bool m_active = false;
+};
+
 // Bytes of lines each ended by CR LF.
 QByteArray crlf(const QStringList &lines);
 
