@@ -49,7 +49,9 @@ QString findFirstFile(const QString &dosPattern)
     const qsizetype slash = dosPattern.lastIndexOf(u'\\');
     const QString pattern = dosPattern.mid(slash + 1);
     const QString folder = dosPattern.left(slash + 1);
-    if (pattern.isEmpty())
+    // An empty name or an empty folder level ("ROMS\\*.*", from an empty set name) names nothing,
+    // as on DOS.
+    if (pattern.isEmpty() || dosPattern.contains(u"\\\\"_s))
         return {};
     const std::optional<QString> hostFolder = dos::toHost(folder.isEmpty() ? u"."_s : folder);
     if (!hostFolder)

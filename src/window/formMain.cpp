@@ -142,10 +142,10 @@ void FormMain::buildGamesPage()
     connect(listGames, &QListView::clicked, this, &FormMain::listGames_Click);
 
     optShowAll = named(new QRadioButton(u"Show All ROMs"_s, page), u"optShowAll"_s);
-    placeTw(optShowAll, 3120, 300, 2295, 255);
+    placeTw(optShowAll, 3120, 300, 2295, 285);
     optShowAll->setChecked(true);
     optShowAvail = named(new QRadioButton(u"Show Available ROMs"_s, page), u"optShowAvail"_s);
-    placeTw(optShowAvail, 3120, 600, 2295, 255);
+    placeTw(optShowAvail, 3120, 600, 2295, 285);
     connect(optShowAll, &QRadioButton::clicked, this, &FormMain::optShowAll_Click);
     connect(optShowAvail, &QRadioButton::clicked, this, &FormMain::optShowAvail_Click);
 
@@ -175,14 +175,16 @@ void FormMain::buildSystemPage()
     placeTw(label(page, u"lblMisc5"_s, u"Current MAME Full Path:"_s), 120, 360, 1815, 255);
     lblMamePath = label(page, u"lblMamePath"_s, QString());
     placeTw(lblMamePath, 120, 600, 5295, 255);
-    placeTw(label(page, u"lblMisc4"_s, u"Current MAME Directory:"_s), 120, 960, 1755, 195);
+    QLabel *dirCaption = label(page, u"lblMisc4"_s, u"Current MAME Directory:"_s);
+    placeTw(dirCaption, 120, 960, 1755, 195);
+    dirCaption->adjustSize(); // this caption sizes itself to its text
     lblMameDir = label(page, u"lblMameDir"_s, QString());
     placeTw(lblMameDir, 120, 1200, 5295, 255);
     placeTw(label(page, u"lblMisc6"_s, u"Current MAME Executable:"_s), 120, 1560, 2055, 255);
     lblMameExec = label(page, u"lblMameExec"_s, QString());
     placeTw(lblMameExec, 120, 1800, 5295, 255);
-    // The location labels grow with their text; a long path is elided by the frame, so the whole
-    // text is also offered as a tool tip.
+    // The location labels grow with their text up to the frame's edge; their text can be selected
+    // and copied.
     for (QLabel *value : {lblMamePath, lblMameDir, lblMameExec})
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

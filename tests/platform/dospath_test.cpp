@@ -1,0 +1,92 @@
+#include "platform/dospath.h"
+#include "platform/filesearch.h"
+#include "support/fakes.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using kivrel::test::TempDosDir;
+
+TEST(DosPath, MapsDriveCToTheHostRoot)
+{
+    struct Case {
+        QString dos;
+        std::optional<QString> host;
+    };
+    const Case cases[] = {
+        {u"C:\\"_s, u"/"_s},
+        {u"C:\\home\\me\\mame\\MAME.EXE"_s, u"/home/me/mame/MAME.EXE"_s},
+        {u"c:\\home\\me\\mame\\"_s, u"/home/me/mame/"_s}, // the trailing backslash stays
+        {u"C:\\Program Files\\MAME\\"_s, u"/Program Files/MAME/"_s},
+        {u"\\etc"_s, u"/etc"_s},
+        {u"D:\\MAME\\MAME.EXE"_s, std::nullopt}, // no drive but C:
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(dos::toHost(c.dos), c.host) << c.dos.toStdString();
+    EXPECT_EQ(dos::toHost(u"MAKELIST.BAT"_s), QDir::currentPath() + u"/MAKELIST.BAT"_s);
+}
+
+TEST(DosPath, ResolvesNamesCaseInsensitivelyWhereTheExactNameIsMissing)
+{
+    TempDosDir dir;
+    dir.write(u"Emu/roms/PacMan.zip"_s, "x");
+    dir.write(u"Emu/roms/pacman.ZIP"_s, "y"); // two host names for one DOS name: the exact one wins
+    EXPECT_EQ(dos::toHost(dir.dos(u"EMU\\ROMS\\PACMAN.ZIP"_s)), dir.host(u"Emu/roms/PacMan.zip"_s));
+    EXPECT_EQ(dos::toHost(dir.dos(u"Emu\\roms\\pacman.ZIP"_s)), dir.host(u"Emu/roms/pacman.ZIP"_s));
+    EXPECT_EQ(dos::toHost(dir.dos(u"EMU\\NEW\\QZFLIST.MGL"_s)), dir.host(u"Emu/NEW/QZFLIST.MGL"_s));
+}
+
+TEST(DosPath, RoundTripsHostPaths)
+{
+    EXPECT_EQ(dos::fromHost(u"/home/me/mame/MAME.EXE"_s), u"C:\\home\\me\\mame\\MAME.EXE"_s);
+    EXPECT_EQ(dos::fromHost(u"/"_s), u"C:\\"_s);
+    EXPECT_EQ(dos::fromHost(u"/tmp/a b/"_s), u"C:\\tmp\\a b\\"_s);
+    EXPECT_EQ(dos::fileTitle(u"C:\\EMU\\MAME\\MAME.EXE"_s), u"MAME.EXE"_s);
+    EXPECT_EQ(dos::fileTitle(u"D:MAME.EXE"_s), u"MAME.EXE"_s);
+}
+
+TEST(FileSearch, FindsOrdinaryFilesOnlyAndIgnoresCase)
+{
+    TempDosDir dir;
+    dir.write(u"Roms/PacMan.Zip"_s, "x");
+    dir.write(u"Roms/galaga/galaga.1"_s, "x");
+    dir.mkdir(u"Roms/dkong/sub"_s); // a set folder with only a sub-folder
+    dir.mkdir(u"Roms/folder.zip"_s); // a folder is never a match
+    struct Case {
+        QString pattern;
+        bool found;
+    };
+    const Case cases[] = {
+        {u"ROMS\\pacman.zip"_s, true},
+        {u"ROMS\\PACMAN.ZIP"_s, true},
+        {u"ROMS\\galaga\\*.*"_s, true},
+        {u"roms\\GALAGA\\*.*"_s, true},
+        {u"ROMS\\dkong\\*.*"_s, false},
+        {u"ROMS\\folder.zip"_s, false},
+        {u"ROMS\\missing.zip"_s, false},
+        {u"ROMS\\missing\\*.*"_s, false},
+        {u"ROMS\\\\*.*"_s, false}, // an empty set name: a doubled separator names the ROMS folder itself
+        {u"ROMS\\.zip"_s, false},
+        {u"ROMS\\pac*.z?p"_s, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(!findFirstFile(dir.dos(c.pattern)).isEmpty(), c.found) << c.pattern.toStdString();
+    EXPECT_EQ(findFirstFile(dir.dos(u"ROMS\\pacman.zip"_s)), u"PacMan.Zip"_s);
+}
+
+TEST(FileSearch, DosWildcards)
+{
+    struct Case {
+        QString pattern, name;
+        bool match;
+    };
+    const Case cases[] = {
+        {u"*.*"_s, u"README"_s, true}, {u"*.*"_s, u"a.b"_s, true},   {u"*.ZIP"_s, u"x.zip"_s, true},
+        {u"?.zip"_s, u"ab.zip"_s, false}, {u"a*b"_s, u"aXXb"_s, true}, {u"a*b"_s, u"aXXc"_s, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(dosNameMatches(c.pattern, c.name), c.match) << c.pattern.toStdString() << " " << c.name.toStdString();
+}

@@ -1,0 +1,198 @@
+#include "settings/location.h"
+#include "support/fakes.h"
+#include "window/formMain.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using kivrel::test::crlf;
+using kivrel::test::Harness;
+
+namespace {
+
+const QString kFirstRun =
+    u"It appears you have never run Kivrel before. You will now be prompted to set up the program."_s;
+
+QStringList labels(const FormMain &w) { return {w.lblMamePath->text(), w.lblMameDir->text(), w.lblMameExec->text()}; }
+
+} // namespace
+
+TEST(FirstRun, AsksThenWritesTheLocationFileAndTheCatalogueScript)
+{
+    Harness h;
+    h.emu.write(u"MAME.EXE"_s, "stand-in");
+    const QString exe = h.emu.dos(u"MAME.EXE"_s);
+    const QString dir = h.emu.dos() + u"\\"_s;
+    h.fileDialog.choices = {exe};
+    FormMain &w = h.start();
+
+    ASSERT_FALSE(h.messageBox.shown.empty());
+    EXPECT_EQ(h.messageBox.shown[0].text, kFirstRun);
+    EXPECT_EQ(h.messageBox.shown[0].title, u"Kivrel MSG!"_s);
+    EXPECT_EQ(h.fileDialog.titles, QStringList{u"Choose Your MAME Executable"_s});
+    EXPECT_EQ(labels(w), (QStringList{exe, dir, u"MAME.EXE"_s}));
+    EXPECT_EQ(h.program.read(u"QXCONFIG.CFG"_s),
+              crlf({u"MamePath="_s + exe, u"MameExec=MAME.EXE"_s, u"MameDir="_s + dir}));
+    EXPECT_TRUE(h.emu.read(u"MAKELIST.BAT"_s).startsWith("CLS\r\nECHO OFF\r\nCLS\r\nC:\\\r\nCD \\\r\n"));
+    EXPECT_TRUE(h.emu.read(u"MAKELIST.BAT"_s).endsWith("MAME.EXE -LISTFULL > QZFLIST.MGL\r\nCLS\r\nEXIT\r\n"));
+
+    // The next start reads the file: no message, no dialog.
+    h.messageBox.shown.clear();
+    FormMain &again = h.start();
+    EXPECT_EQ(labels(again), (QStringList{exe, dir, u"MAME.EXE"_s}));
+    EXPECT_EQ(h.fileDialog.opened, 1);
+    EXPECT_TRUE(h.messageBox.texts().filter(kFirstRun).isEmpty());
+}
+
+TEST(FirstRun, CancelWritesNothingAndTheNextStartIsAFirstRunAgain)
+{
+    Harness h;
+    h.fileDialog.choices = {QString()};
+    FormMain &w = h.start();
+    EXPECT_EQ(labels(w), (QStringList{QString(), QString(), QString()}));
+    EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
+
+    h.messageBox.shown.clear();
+    h.fileDialog.choices = {QString()};
+    h.start();
+    EXPECT_EQ(h.fileDialog.opened, 2);
+    EXPECT_EQ(h.messageBox.texts().filter(kFirstRun).size(), 1);
+}
+
+TEST(SetMamePath, ChoosesAgainAndACancelAfterAChoiceRepeatsIt)
+{
+    Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s,
+                                              u"MameDir=C:\\OLD\\"_s}));
+    FormMain &w = h.start();
+    EXPECT_EQ(labels(w), (QStringList{u"C:\\OLD\\MAME.EXE"_s, u"C:\\OLD\\"_s, u"MAME.EXE"_s}));
+
+    // Cancel before any choice in this run: nothing changes.
+    h.fileDialog.choices = {QString()};
+    w.cmdSetPath->click();
+    EXPECT_EQ(labels(w), (QStringList{u"C:\\OLD\\MAME.EXE"_s, u"C:\\OLD\\"_s, u"MAME.EXE"_s}));
+    EXPECT_FALSE(h.emu.exists(u"MAKELIST.BAT"_s));
+
+    const QString exe = h.emu.dos(u"DOSMAME.EXE"_s);
+    h.fileDialog.choices = {exe};
+    w.cmdSetPath->click();
+    EXPECT_EQ(labels(w), (QStringList{exe, h.emu.dos() + u"\\"_s, u"DOSMAME.EXE"_s}));
+    const QByteArray location = h.program.read(u"QXCONFIG.CFG"_s);
+    EXPECT_EQ(location, crlf({u"MamePath="_s + exe, u"MameExec=DOSMAME.EXE"_s, u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+
+    // A cancel now derives the same three values again and rewrites the files with them.
+    h.emu.write(u"MAKELIST.BAT"_s, "stale");
+    h.fileDialog.choices = {QString()};
+    w.cmdSetPath->click();
+    EXPECT_EQ(h.program.read(u"QXCONFIG.CFG"_s), location);
+    EXPECT_TRUE(h.emu.read(u"MAKELIST.BAT"_s).startsWith("CLS\r\n"));
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
+}
+
+TEST(SetMamePath, TheFolderIsEverythingUpToTheLastBackslash)
+{
+    Harness h;
+    h.emu.mkdir(u"XMAME"_s);
+    const QString exe = h.emu.dos(u"XMAME\\MAME"_s); // the title also stands inside a folder name
+    h.fileDialog.choices = {exe};
+    FormMain &w = h.start();
+    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos(u"XMAME\\"_s));
+    EXPECT_TRUE(h.emu.exists(u"XMAME/MAKELIST.BAT"_s));
+}
+
+TEST(SetMamePath, ANameDosCannotStartIsAcceptedWithAMessage)
+{
+    Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s, QByteArray());
+    FormMain &w = h.start();
+    h.fileDialog.choices = {h.emu.dos(u"mame0.37b.exe"_s)};
+    w.cmdSetPath->click();
+    EXPECT_EQ(w.lblMameExec->text(), u"mame0.37b.exe"_s);
+    EXPECT_TRUE(h.program.exists(u"QXCONFIG.CFG"_s));
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"mame0.37b.exe"_s));
+}
+
+TEST(ReadLocationFile, TakesTheLastOfEachKeyInAnyOrder)
+{
+    struct Case {
+        QByteArray file;
+        QStringList labels; // path, dir, exec
+    };
+    const Case cases[] = {
+        {"MameDir=C:\\EMU\\MAME\\\r\nMameExec=MAME.EXE\r\nMamePath=C:\\EMU\\MAME\\MAME.EXE\r\n",
+         {u"C:\\EMU\\MAME\\MAME.EXE"_s, u"C:\\EMU\\MAME\\"_s, u"MAME.EXE"_s}},
+        {"MamePath=C:\\A.EXE\nMamePath=C:\\B.EXE", {u"C:\\B.EXE"_s, QString(), QString()}}, // LF, no last line end
+        {"MameDir=   C:\\EMU\\\r\nMameExec=MAME.EXE  \r\n", {QString(), u"C:\\EMU\\"_s, u"MAME.EXE  "_s}},
+        {"MAMEPATH=C:\\X.EXE\r\n MameDir=C:\\\r\nMameExec =X\r\n", {QString(), QString(), QString()}},
+        {"", {QString(), QString(), QString()}},
+        {"\x00\xFF\xFE garbage\r\nMameExec=M\xC4ME.EXE\r\n"_ba, {QString(), QString(), u"M\u00c4ME.EXE"_s}},
+    };
+    for (const Case &c : cases) {
+        Harness h;
+        h.program.write(u"QXCONFIG.CFG"_s, c.file);
+        FormMain &w = h.start();
+        EXPECT_EQ(labels(w), c.labels) << c.file.toStdString();
+        EXPECT_EQ(h.fileDialog.opened, 0); // an existing file is never a first run
+        EXPECT_TRUE(h.messageBox.texts().filter(kFirstRun).isEmpty());
+    }
+}
+
+TEST(ReadLocationFile, AFolderWithoutItsLastBackslashStillJoinsPaths)
+{
+    Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MameDir="_s + h.emu.dos(), u"MameExec=MAME.EXE"_s}));
+    FormMain &w = h.start();
+    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos());
+    EXPECT_EQ(mameDir(w), h.emu.dos() + u"\\"_s);
+}
+
+TEST(LoadSettings, ALocationFileThatIsAFolderIsReportedWhenItCannotBeWritten)
+{
+    Harness h;
+    h.program.mkdir(u"QXCONFIG.CFG"_s); // not an ordinary file: the start is a first run
+    h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
+    FormMain &w = h.start();
+    ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'|').toStdString();
+    EXPECT_EQ(h.messageBox.shown[0].text, kFirstRun);
+    EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"QXCONFIG.CFG"_s));
+    EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"folder"_s));
+    EXPECT_FALSE(w.fileSlot().isOpen());
+    EXPECT_EQ(w.lblMameExec->text(), u"MAME.EXE"_s); // the program goes on with the choice
+}
+
+TEST(ChooseEmulator, AProgramFolderThatCannotBeWrittenIsReportedAndNothingIsLost)
+{
+    Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s,
+                                              u"MameDir=C:\\OLD\\"_s}));
+    const QByteArray before = h.program.read(u"QXCONFIG.CFG"_s);
+    FormMain &w = h.start();
+    test::ReadOnlyFolder readOnly(h.program.host());
+    if (!readOnly.active())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
+    w.cmdSetPath->click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"QXCONFIG.CFG"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_EQ(h.program.read(u"QXCONFIG.CFG"_s), before);
+    EXPECT_FALSE(w.fileSlot().isOpen());
+}
+
+TEST(ChooseEmulator, AnEmulatorFolderThatIsGoneIsReported)
+{
+    Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s, QByteArray());
+    FormMain &w = h.start();
+    h.fileDialog.choices = {h.emu.dos(u"gone\\MAME.EXE"_s)};
+    w.cmdSetPath->click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKELIST.BAT"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_FALSE(w.fileSlot().isOpen());
+    // The location was written before the scripts; it stays.
+    EXPECT_TRUE(h.program.read(u"QXCONFIG.CFG"_s).contains("gone"));
+}

@@ -1,0 +1,241 @@
+#include "support/fakes.h"
+#include "window/formAbout.h"
+#include "window/formMain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using kivrel::test::Harness;
+
+namespace {
+
+const QStringList kFrames = {u"frameGames"_s,    u"frameVideo"_s, u"frameVAdvanced"_s, u"frameVectors"_s,
+                             u"frameAudio"_s,    u"frameControls"_s, u"frameMisc"_s,   u"frameMain"_s};
+const QStringList kEntries = {u"Games"_s, u"Video"_s,    u"  Advanced"_s,     u"  Vectors"_s,
+                              u"Audio"_s, u"Controls"_s, u"Miscellaneous"_s, u"System"_s};
+
+QStringList visibleFrames(FormMain &w)
+{
+    QStringList visible;
+    for (const QString &name : kFrames) {
+        auto *frame = w.findChild<QGroupBox *>(name);
+        if (frame && !frame->isHidden())
+            visible.append(name);
+    }
+    return visible;
+}
+
+// A start that finds its location file, so that no first-run dialog is needed.
+FormMain &startConfigured(Harness &h)
+{
+    h.program.write(u"QXCONFIG.CFG"_s, test::crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                                     u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    return h.start();
+}
+
+} // namespace
+
+TEST(FormMain, IsBuiltAsDesigned)
+{
+    Harness h;
+    FormMain &w = h.make();
+    EXPECT_EQ(w.objectName(), u"formMain"_s);
+    EXPECT_EQ(w.windowTitle(), u"Kivrel"_s);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(476, 293));
+
+    auto *list = w.findChild<QListWidget *>(u"listMain"_s);
+    ASSERT_NE(list, nullptr);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->item(i)->text());
+    EXPECT_EQ(entries, kEntries);
+    EXPECT_EQ(list->geometry(), QRect(8, 8, 89, 277));
+
+    const QStringList captions = {u"Games"_s,
+                                  u"Video Configuration"_s,
+                                  u"Video Confiuration - Advanced"_s,
+                                  u"Video Configuration - Vectors"_s,
+                                  u"Audio Configuration"_s,
+                                  u"Control Configuration"_s,
+                                  u"Miscellaneous Configuration"_s,
+                                  u"System Configuration"_s};
+    for (int i = 0; i < kFrames.size(); ++i) {
+        auto *frame = w.findChild<QGroupBox *>(kFrames[i]);
+        ASSERT_NE(frame, nullptr) << kFrames[i].toStdString();
+        EXPECT_EQ(frame->title(), captions[i]);
+        EXPECT_EQ(frame->geometry(), QRect(104, 0, 369, 289));
+    }
+    // Before start-up, the four frames the design leaves visible are visible.
+    EXPECT_EQ(visibleFrames(w),
+              (QStringList{u"frameVideo"_s, u"frameVectors"_s, u"frameControls"_s, u"frameMisc"_s}));
+
+    const std::pair<QString, QString> labels[] = {
+        {u"lblAvail"_s, u"No"_s},           {u"lblTotalAvail"_s, u"0"_s}, {u"lblRomSet"_s, u"None Selected"_s},
+        {u"lblGame"_s, u"None Selected"_s}, {u"lblMamePath"_s, QString()}, {u"lblMameDir"_s, QString()},
+        {u"lblMameExec"_s, QString()},
+    };
+    for (const auto &[name, text] : labels) {
+        auto *label = w.findChild<QLabel *>(name);
+        ASSERT_NE(label, nullptr) << name.toStdString();
+        EXPECT_EQ(label->text(), text) << name.toStdString();
+    }
+    const std::pair<QString, QString> buttons[] = {
+        {u"optShowAll"_s, u"Show All ROMs"_s},   {u"optShowAvail"_s, u"Show Available ROMs"_s},
+        {u"cmdReBuild"_s, u"Rebuild List"_s},    {u"cmdSetPath"_s, u"Set Mame Path"_s},
+        {u"cmdSave"_s, u"Save Config"_s},
+    };
+    for (const auto &[name, text] : buttons) {
+        auto *button = w.findChild<QAbstractButton *>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        EXPECT_EQ(button->text(), text);
+    }
+    EXPECT_TRUE(w.findChild<QAbstractButton *>(u"optShowAll"_s)->isChecked());
+    EXPECT_FALSE(w.findChild<QAbstractButton *>(u"optShowAvail"_s)->isChecked());
+}
+
+TEST(FormMain, MenuBar)
+{
+    Harness h;
+    FormMain &w = h.make();
+    const QList<QAction *> top = w.menuBar()->actions();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[0]->text(), u"File"_s);
+    EXPECT_EQ(top[0]->menu(), w.findChild<QMenu *>(u"menuFile"_s));
+    EXPECT_EQ(top[1]->objectName(), u"menuRun"_s);
+    EXPECT_EQ(top[1]->text(), u"Run Game"_s);
+    EXPECT_FALSE(top[1]->isEnabled());
+    EXPECT_EQ(top[2]->objectName(), u"menuAbout"_s);
+    EXPECT_EQ(top[2]->text(), u"About"_s);
+
+    const QList<QAction *> file = top[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 4);
+    const QStringList names = {u"menuRevert"_s, u"menuSave"_s, u"menuBar"_s, u"menuExit"_s};
+    const QStringList texts = {u"Load"_s, u"Save"_s, QString(), u"Exit"_s};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(file[i]->objectName(), names[i]);
+        EXPECT_EQ(file[i]->text(), texts[i]);
+        EXPECT_TRUE(file[i]->isEnabled());
+        EXPECT_TRUE(file[i]->shortcut().isEmpty());
+    }
+    EXPECT_TRUE(file[2]->isSeparator());
+}
+
+TEST(FormMain, StartUpShowsOnlyTheGamesPage)
+{
+    Harness h;
+    FormMain &w = startConfigured(h);
+    EXPECT_EQ(visibleFrames(w), QStringList{u"frameGames"_s});
+    EXPECT_EQ(w.listMain->currentItem()->text(), u"Games"_s);
+    EXPECT_FALSE(w.menuRun->isEnabled());
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
+}
+
+TEST(FormMain, PageSwitchShowsExactlyTheSelectedPage)
+{
+    Harness h;
+    FormMain &w = startConfigured(h);
+    // Every entry, then back to an entry, then the entry already shown.
+    const int order[] = {3, 1, 2, 4, 5, 6, 7, 0, 7, 7};
+    for (int row : order) {
+        w.listMain->setCurrentRow(row);
+        EXPECT_EQ(visibleFrames(w), QStringList{kFrames[row]}) << row;
+    }
+    // Clearing the selection changes no frame.
+    w.listMain->setCurrentRow(-1);
+    EXPECT_EQ(visibleFrames(w), QStringList{kFrames[7]});
+}
+
+TEST(FormMain, ExitAndTheCloseBoxEndTheProgramWithoutWriting)
+{
+    for (const bool useCloseBox : {false, true}) {
+        Harness h;
+        FormMain &w = startConfigured(h);
+        w.show();
+        const QStringList before = QDir(h.program.host()).entryList(QDir::Files);
+        int code = -1;
+        QTimer::singleShot(0, [&] {
+            if (useCloseBox)
+                w.close();
+            else
+                w.menuExit->trigger();
+        });
+        QTimer::singleShot(2000, [] { QCoreApplication::exit(99); }); // a guard, should the end not come
+        code = QCoreApplication::exec();
+        EXPECT_EQ(code, 0) << (useCloseBox ? "close box" : "File > Exit");
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(QDir(h.program.host()).entryList(QDir::Files), before);
+    }
+}
+
+TEST(FormAbout, DisablesTheMainWindowUntilDismissed)
+{
+    Harness h;
+    FormMain &w = startConfigured(h);
+    w.show();
+    w.menuAbout->trigger();
+    FormAbout *about = w.findChild<FormAbout *>(u"formAbout"_s);
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(about->isEnabled()); // the dialog itself still takes input
+    EXPECT_TRUE(about->cmdDone->isEnabled());
+    EXPECT_EQ(about->windowTitle(), u"About Kivrel"_s);
+    EXPECT_EQ(about->findChild<QLabel *>(u"Label1"_s)->text(), u"Kivrel v1.0"_s);
+    EXPECT_EQ(about->size(), QSize(311, 213));
+    EXPECT_FALSE(about->cmdDone->isDefault());
+
+    about->cmdDone->click();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(about->isVisible());
+
+    // The close box dismisses it the same way, and a second About shows the same dialog again.
+    w.menuAbout->trigger();
+    EXPECT_EQ(w.findChild<FormAbout *>(u"formAbout"_s), about);
+    EXPECT_TRUE(about->isVisible());
+    about->close();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(about->isVisible());
+}
+
+TEST(FormMain, EveryCaptionFitsItsControl)
+{
+    Harness h;
+    FormMain &w = startConfigured(h);
+    w.show();
+    auto check = [](QWidget *root) {
+        for (QWidget *widget : root->findChildren<QWidget *>()) {
+            const bool captioned = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLabel *>(widget);
+            if (!captioned || widget->objectName().isEmpty())
+                continue;
+            auto *label = qobject_cast<QLabel *>(widget);
+            if (label && (label->text().isEmpty() || label->wordWrap()))
+                continue;
+            // A push button's size hint has a minimum width of its own; its text is what must fit.
+            auto *push = qobject_cast<QPushButton *>(widget);
+            const int needed =
+                push ? push->fontMetrics().horizontalAdvance(push->text()) + 8 : widget->sizeHint().width();
+            EXPECT_LE(needed, widget->width())
+                << widget->objectName().toStdString() << " is too narrow for its caption";
+            EXPECT_LE(widget->minimumSizeHint().height(), widget->height() + 1)
+                << widget->objectName().toStdString() << " is too low for its caption";
+        }
+    };
+    check(&w);
+    w.menuAbout->trigger();
+    check(w.findChild<FormAbout *>(u"formAbout"_s));
+    w.cmdDone_Click();
+}
