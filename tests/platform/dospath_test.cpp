@@ -53,24 +53,19 @@ TEST(FileSearch, FindsOrdinaryFilesOnlyAndIgnoresCase)
     TempDosDir dir;
     dir.write(u"Roms/PacMan.Zip"_s, "x");
     dir.write(u"Roms/galaga/galaga.1"_s, "x");
-    dir.mkdir(u"Roms/dkong/sub"_s); // a set folder with only a sub-folder
+    dir.mkdir(u"Roms/dkong/sub"_s);  // a set folder with only a sub-folder
     dir.mkdir(u"Roms/folder.zip"_s); // a folder is never a match
     struct Case {
         QString pattern;
         bool found;
     };
     const Case cases[] = {
-        {u"ROMS\\pacman.zip"_s, true},
-        {u"ROMS\\PACMAN.ZIP"_s, true},
-        {u"ROMS\\galaga\\*.*"_s, true},
-        {u"roms\\GALAGA\\*.*"_s, true},
-        {u"ROMS\\dkong\\*.*"_s, false},
-        {u"ROMS\\folder.zip"_s, false},
-        {u"ROMS\\missing.zip"_s, false},
-        {u"ROMS\\missing\\*.*"_s, false},
+        {u"ROMS\\pacman.zip"_s, true},   {u"ROMS\\PACMAN.ZIP"_s, true},
+        {u"ROMS\\galaga\\*.*"_s, true},  {u"roms\\GALAGA\\*.*"_s, true},
+        {u"ROMS\\dkong\\*.*"_s, false},  {u"ROMS\\folder.zip"_s, false},
+        {u"ROMS\\missing.zip"_s, false}, {u"ROMS\\missing\\*.*"_s, false},
         {u"ROMS\\\\*.*"_s, false}, // an empty set name: a doubled separator names the ROMS folder itself
-        {u"ROMS\\.zip"_s, false},
-        {u"ROMS\\pac*.z?p"_s, true},
+        {u"ROMS\\.zip"_s, false},        {u"ROMS\\pac*.z?p"_s, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(!findFirstFile(dir.dos(c.pattern)).isEmpty(), c.found) << c.pattern.toStdString();
@@ -84,7 +79,7 @@ TEST(FileSearch, DosWildcards)
         bool match;
     };
     const Case cases[] = {
-        {u"*.*"_s, u"README"_s, true}, {u"*.*"_s, u"a.b"_s, true},   {u"*.ZIP"_s, u"x.zip"_s, true},
+        {u"*.*"_s, u"README"_s, true},    {u"*.*"_s, u"a.b"_s, true},  {u"*.ZIP"_s, u"x.zip"_s, true},
         {u"?.zip"_s, u"ab.zip"_s, false}, {u"a*b"_s, u"aXXb"_s, true}, {u"a*b"_s, u"aXXc"_s, false},
     };
     for (const Case &c : cases)

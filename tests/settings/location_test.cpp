@@ -17,7 +17,10 @@ namespace {
 const QString kFirstRun =
     u"It appears you have never run Kivrel before. You will now be prompted to set up the program."_s;
 
-QStringList labels(const FormMain &w) { return {w.lblMamePath->text(), w.lblMameDir->text(), w.lblMameExec->text()}; }
+QStringList labels(const FormMain &w)
+{
+    return {w.lblMamePath->text(), w.lblMameDir->text(), w.lblMameExec->text()};
+}
 
 } // namespace
 
@@ -66,8 +69,8 @@ TEST(FirstRun, CancelWritesNothingAndTheNextStartIsAFirstRunAgain)
 TEST(SetMamePath, ChoosesAgainAndACancelAfterAChoiceRepeatsIt)
 {
     Harness h;
-    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s,
-                                              u"MameDir=C:\\OLD\\"_s}));
+    h.program.write(u"QXCONFIG.CFG"_s,
+                    crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir=C:\\OLD\\"_s}));
     FormMain &w = h.start();
     EXPECT_EQ(labels(w), (QStringList{u"C:\\OLD\\MAME.EXE"_s, u"C:\\OLD\\"_s, u"MAME.EXE"_s}));
 
@@ -168,8 +171,8 @@ TEST(LoadSettings, ALocationFileThatIsAFolderIsReportedWhenItCannotBeWritten)
 TEST(ChooseEmulator, AProgramFolderThatCannotBeWrittenIsReportedAndNothingIsLost)
 {
     Harness h;
-    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s,
-                                              u"MameDir=C:\\OLD\\"_s}));
+    h.program.write(u"QXCONFIG.CFG"_s,
+                    crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir=C:\\OLD\\"_s}));
     const QByteArray before = h.program.read(u"QXCONFIG.CFG"_s);
     FormMain &w = h.start();
     test::ReadOnlyFolder readOnly(h.program.host());

@@ -15,8 +15,8 @@ TEST(LocationLine, KeysArePrefixTestsWithExactCase)
     const Case cases[] = {
         {u"MamePath=C:\\EMU\\MAME\\MAME.EXE"_s, LocationKey::MamePath, u"C:\\EMU\\MAME\\MAME.EXE"_s},
         {u"MameDir=   C:\\EMU\\MAME\\"_s, LocationKey::MameDir, u"C:\\EMU\\MAME\\"_s}, // leading spaces go
-        {u"MameExec=MAME.EXE  "_s, LocationKey::MameExec, u"MAME.EXE  "_s}, // trailing spaces stay
-        {u"MameExec=\tMAME.EXE"_s, LocationKey::MameExec, u"\tMAME.EXE"_s}, // tabs stay
+        {u"MameExec=MAME.EXE  "_s, LocationKey::MameExec, u"MAME.EXE  "_s},            // trailing spaces stay
+        {u"MameExec=\tMAME.EXE"_s, LocationKey::MameExec, u"\tMAME.EXE"_s},            // tabs stay
         {u"MamePath=C:\\A=B\\MAME.EXE"_s, LocationKey::MamePath, u"C:\\A=B\\MAME.EXE"_s},
         {u"MameDir="_s, LocationKey::MameDir, QString()},
         {u"MAMEPATH=C:\\X.EXE"_s, std::nullopt, {}},
@@ -50,9 +50,9 @@ TEST(LocationLine, FolderPartEndsAtTheLastBackslash)
 TEST(LocationLine, DosShortNames)
 {
     const std::pair<QString, bool> cases[] = {
-        {u"MAME.EXE"_s, true},       {u"mame.exe"_s, true},      {u"MAME"_s, true},          {u"DOSMAME1.EXE"_s, true},
-        {u"MAME_037.EXE"_s, true},   {u"MAMEDOS37.EXE"_s, false}, {u"MY MAME.EXE"_s, false}, {u"mame.0.37b"_s, false},
-        {u"MAME.EXEC"_s, false},     {u".EXE"_s, false},          {u"MAME."_s, false},       {u"M\u00c4ME.EXE"_s, false},
+        {u"MAME.EXE"_s, true},     {u"mame.exe"_s, true},       {u"MAME"_s, true},         {u"DOSMAME1.EXE"_s, true},
+        {u"MAME_037.EXE"_s, true}, {u"MAMEDOS37.EXE"_s, false}, {u"MY MAME.EXE"_s, false}, {u"mame.0.37b"_s, false},
+        {u"MAME.EXEC"_s, false},   {u".EXE"_s, false},          {u"MAME."_s, false},       {u"M\u00c4ME.EXE"_s, false},
     };
     for (const auto &[name, ok] : cases)
         EXPECT_EQ(isDosShortName(name), ok) << name.toStdString();

@@ -23,9 +23,9 @@ using kivrel::test::Harness;
 
 namespace {
 
-const QStringList kFrames = {u"frameGames"_s,    u"frameVideo"_s, u"frameVAdvanced"_s, u"frameVectors"_s,
-                             u"frameAudio"_s,    u"frameControls"_s, u"frameMisc"_s,   u"frameMain"_s};
-const QStringList kEntries = {u"Games"_s, u"Video"_s,    u"  Advanced"_s,     u"  Vectors"_s,
+const QStringList kFrames = {u"frameGames"_s, u"frameVideo"_s,    u"frameVAdvanced"_s, u"frameVectors"_s,
+                             u"frameAudio"_s, u"frameControls"_s, u"frameMisc"_s,      u"frameMain"_s};
+const QStringList kEntries = {u"Games"_s, u"Video"_s,    u"  Advanced"_s,    u"  Vectors"_s,
                               u"Audio"_s, u"Controls"_s, u"Miscellaneous"_s, u"System"_s};
 
 QStringList visibleFrames(FormMain &w)
@@ -43,7 +43,7 @@ QStringList visibleFrames(FormMain &w)
 FormMain &startConfigured(Harness &h)
 {
     h.program.write(u"QXCONFIG.CFG"_s, test::crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
-                                                     u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+                                                   u"MameDir="_s + h.emu.dos() + u"\\"_s}));
     return h.start();
 }
 
@@ -80,11 +80,10 @@ TEST(FormMain, IsBuiltAsDesigned)
         EXPECT_EQ(frame->geometry(), QRect(104, 0, 369, 289));
     }
     // Before start-up, the four frames the design leaves visible are visible.
-    EXPECT_EQ(visibleFrames(w),
-              (QStringList{u"frameVideo"_s, u"frameVectors"_s, u"frameControls"_s, u"frameMisc"_s}));
+    EXPECT_EQ(visibleFrames(w), (QStringList{u"frameVideo"_s, u"frameVectors"_s, u"frameControls"_s, u"frameMisc"_s}));
 
     const std::pair<QString, QString> labels[] = {
-        {u"lblAvail"_s, u"No"_s},           {u"lblTotalAvail"_s, u"0"_s}, {u"lblRomSet"_s, u"None Selected"_s},
+        {u"lblAvail"_s, u"No"_s},           {u"lblTotalAvail"_s, u"0"_s},  {u"lblRomSet"_s, u"None Selected"_s},
         {u"lblGame"_s, u"None Selected"_s}, {u"lblMamePath"_s, QString()}, {u"lblMameDir"_s, QString()},
         {u"lblMameExec"_s, QString()},
     };
@@ -94,8 +93,8 @@ TEST(FormMain, IsBuiltAsDesigned)
         EXPECT_EQ(label->text(), text) << name.toStdString();
     }
     const std::pair<QString, QString> buttons[] = {
-        {u"optShowAll"_s, u"Show All ROMs"_s},   {u"optShowAvail"_s, u"Show Available ROMs"_s},
-        {u"cmdReBuild"_s, u"Rebuild List"_s},    {u"cmdSetPath"_s, u"Set Mame Path"_s},
+        {u"optShowAll"_s, u"Show All ROMs"_s}, {u"optShowAvail"_s, u"Show Available ROMs"_s},
+        {u"cmdReBuild"_s, u"Rebuild List"_s},  {u"cmdSetPath"_s, u"Set Mame Path"_s},
         {u"cmdSave"_s, u"Save Config"_s},
     };
     for (const auto &[name, text] : buttons) {
