@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -84,6 +85,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(pare
 {
     setObjectName(u"formMain"_s);
     setWindowTitle(u"Kivrel"_s);
+    setWindowIcon(QIcon(u":/kivrel/icons/kivrel.png"_s));
     // A fixed single border with a close box and no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -56,6 +56,7 @@ TEST(FormMain, IsBuiltAsDesigned)
     EXPECT_EQ(w.objectName(), u"formMain"_s);
     EXPECT_EQ(w.windowTitle(), u"Kivrel"_s);
     EXPECT_EQ(w.centralWidget()->size(), QSize(476, 293));
+    EXPECT_FALSE(w.windowIcon().isNull());
 
     auto *list = w.findChild<QListWidget *>(u"listMain"_s);
     ASSERT_NE(list, nullptr);
