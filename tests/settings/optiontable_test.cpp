@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
 
