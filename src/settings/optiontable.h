@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kivrel {
+
+// The option table: every emulator option that the option pages carry, tied to its keyword in
+// the option profile. Widget-free, so that the line rules can be tested on their own.
+
+// What an option's value field is and what the profile holds as its value.
+enum class ValueKind {
+    None,      // a bare option: the keyword alone
+    List,      // a drop-down list: the chosen item's text
+    Text,      // a text box: its whole text
+    SoundCard, // the sound-card list: the first character (the digit) of the chosen item
+};
+
+// How the load recognises a line of this option.
+enum class ReadTest {
+    Prefix,    // the line begins with the keyword (valued options)
+    WholeLine, // the line is the keyword, nothing before or after (bare options)
+};
+
+struct OptionRow {
+    QString keyword;
+    QString checkBox;   // object name of the check box
+    QString valueField; // object name of the value field; empty for a bare option
+    ValueKind kind;
+    int readPosition; // 1..35: the test's place in the load's fixed order
+    ReadTest readTest() const { return kind == ValueKind::None ? ReadTest::WholeLine : ReadTest::Prefix; }
+};
+
+inline constexpr int optionCount = 35;
+
+// The 35 rows in the order the profile is written.
+const std::array<OptionRow, optionCount> &optionTable();
+
+// The same rows in the order the load tests a line: the prefix tests first, then the whole-line
+// tests.
+const std::array<const OptionRow *, optionCount> &readOrder();
+
+// The line tests, case-sensitive.
+bool passesPrefixTest(const QString &line, const QString &keyword);
+bool passesWholeLineTest(const QString &line, const QString &keyword);
+bool passesReadTest(const QString &line, const OptionRow &row);
+
+// The value of a line: everything after its first space, further spaces included; a line without
+// a space is its own value.
+QString lineValue(const QString &line);
+
+// The items of the sound-card list, each beginning with the digit the profile stores.
+const QStringList &soundCardItems();
+
+// The sound-card item a profile value stands for: "0" to "6" as the whole value; anything else
+// stands for none.
+std::optional<QString> soundCardItemFor(const QString &value);
+
+// The profile line of a checked option, given its value field's current text (ignored for a bare
+// option). The value is neither checked nor trimmed.
+QString profileLine(const OptionRow &row, const QString &fieldText);
+
+// What a profile line sets: the rows whose test it passes, in the order of the tests, each with
+// the line's value.
+struct LineMatch {
+    const OptionRow *row;
+    QString value; // empty for a bare option
+};
+std::vector<LineMatch> matchProfileLine(const QString &line);
+
+// The items of a numeric choice list: every whole number from first to last, ascending, in plain
+// decimal digits with a minus sign for a negative number.
+QStringList numberItems(int first, int last);
+
+} // namespace kivrel
