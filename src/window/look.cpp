@@ -2,17 +2,39 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
+namespace {
+
+// Fusion with check and option marks of 12 pixels, so that they stand whole in the 13-pixel rows
+// of the option pages.
+class KivrelStyle final : public QProxyStyle {
+public:
+    KivrelStyle() : QProxyStyle(QStyleFactory::create(u"Fusion"_s)) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight: return 12;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+} // namespace
+
 void applyLook(QApplication &app)
 {
-    if (QStyle *style = QStyleFactory::create(u"Fusion"_s))
-        app.setStyle(style);
-    QFont font(u"DejaVu Sans Condensed"_s);
+    app.setStyle(new KivrelStyle);
+    // A narrow sans serif at 11 pixels: every caption fits the place the window gives it.
+    QFont font(u"Liberation Sans Narrow"_s);
     font.setPixelSize(11);
     app.setFont(font);
 }

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -216,26 +221,54 @@ TEST(FormMain, EveryCaptionFitsItsControl)
     Harness h;
     FormMain &w = startConfigured(h);
     w.show();
-    auto check = [](QWidget *root) {
-        for (QWidget *widget : root->findChildren<QWidget *>()) {
-            const bool captioned = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLabel *>(widget);
-            if (!captioned || widget->objectName().isEmpty())
-                continue;
-            auto *label = qobject_cast<QLabel *>(widget);
-            if (label && (label->text().isEmpty() || label->wordWrap()))
-                continue;
-            // A push button's size hint has a minimum width of its own; its text is what must fit.
-            auto *push = qobject_cast<QPushButton *>(widget);
-            const int needed =
-                push ? push->fontMetrics().horizontalAdvance(push->text()) + 8 : widget->sizeHint().width();
-            EXPECT_LE(needed, widget->width())
-                << widget->objectName().toStdString() << " is too narrow for its caption";
-            EXPECT_LE(widget->minimumSizeHint().height(), widget->height() + 1)
-                << widget->objectName().toStdString() << " is too low for its caption";
-        }
+    auto fits = [](QWidget *widget, int textWidth, int available) {
+        EXPECT_LE(textWidth, available) << widget->objectName().toStdString() << " is too narrow for its caption";
+        EXPECT_LE(widget->fontMetrics().height(), widget->height())
+            << widget->objectName().toStdString() << " is too low for its caption";
     };
-    check(&w);
+    auto check = [&](QWidget *root) {
+        int checked = 0;
+        for (QWidget *widget : root->findChildren<QWidget *>()) {
+            if (widget->objectName().isEmpty())
+                continue;
+            const QFontMetrics &fm = widget->fontMetrics();
+            if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+                QStyleOptionButton option;
+                option.initFrom(box);
+                option.text = box->text();
+                const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+                fits(box, fm.horizontalAdvance(box->text()), text.width());
+            } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
+                QStyleOptionButton option;
+                option.initFrom(radio);
+                option.text = radio->text();
+                const QRect text = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+                fits(radio, fm.horizontalAdvance(radio->text()), text.width());
+            } else if (auto *push = qobject_cast<QPushButton *>(widget)) {
+                fits(push, fm.horizontalAdvance(push->text()) + 8, push->width());
+            } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+                if (label->text().isEmpty() || label->wordWrap())
+                    continue;
+                fits(label, label->sizeHint().width(), label->width());
+            } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+                int widest = 0;
+                for (int i = 0; i < combo->count(); ++i)
+                    widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+                fits(combo, widest + 24, combo->width()); // the text beside the drop-down arrow
+            } else if (auto *frame = qobject_cast<QGroupBox *>(widget)) {
+                fits(frame, fm.horizontalAdvance(frame->title()) + 8, frame->width());
+            } else {
+                continue;
+            }
+            ++checked;
+        }
+        return checked;
+    };
+    EXPECT_GT(check(&w), 20);
+    for (int i = 0; i < w.listMain->count(); ++i)
+        EXPECT_LE(w.listMain->fontMetrics().horizontalAdvance(w.listMain->item(i)->text()),
+                  w.listMain->viewport()->width() - 4);
     w.menuAbout->trigger();
-    check(w.findChild<FormAbout *>(u"formAbout"_s));
+    EXPECT_GT(check(w.findChild<FormAbout *>(u"formAbout"_s)), 6);
     w.cmdDone_Click();
 }
