@@ -80,7 +80,10 @@ World::World()
     m_window = std::make_unique<FormMain>(platform);
 }
 
-QString World::emuDos() const { return dos::fromHost(m_emu.path()) + u'\\'; }
+QString World::emuDos() const
+{
+    return dos::fromHost(m_emu.path()) + u'\\';
+}
 
 void World::write(const QString &hostPath, const uint8_t *data, size_t size) const
 {
