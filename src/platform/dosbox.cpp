@@ -99,8 +99,14 @@ QStringList shortLevels(const QString &dosFolder)
 {
     QStringList levels;
     const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
-    for (const QString &name : names)
-        levels.append(shortName(name).toUpper());
+    for (const QString &name : names) {
+        // DOS reads at most three characters after the dot: "CD ab.cde~1" looks for AB.CDE.
+        QString level = shortName(name).toUpper();
+        const qsizetype dot = level.indexOf(u'.');
+        if (dot >= 0)
+            level.truncate(dot + 4);
+        levels.append(level);
+    }
     return levels;
 }
 

@@ -23,8 +23,9 @@ struct DosCommand {
 std::optional<DosCommand> splitDosCommand(const QString &commandLine);
 
 // The folder levels of a DOS folder below its drive's root, each by the batch files' short-name
-// rule and in capitals: "C:\Program Files\mame.0.37b\" gives PROGRA~1 and MAME.0~1. These are the
-// names the scripts' directory lines ask for.
+// rule, in capitals and as DOS reads a name (at most three characters after the dot):
+// "C:\Program Files\mame.0.37b\ab.cdefghij\" gives PROGRA~1, MAME.0~1 and AB.CDE. These are the
+// folders the scripts' directory lines reach.
 QStringList shortLevels(const QString &dosFolder);
 
 // Starts DOS command lines through DOSBox (Debian's dosbox 0.74).

@@ -115,6 +115,8 @@ TEST(DosCommandLine, ShortLevelsFollowTheScriptsRule)
               (QStringList{u"PROGRA~1"_s, u"MYGAMES"_s, u"MAME.0~1"_s}));
     EXPECT_EQ(shortLevels(u"C:\\Arcade Emulators\\Arcade Games Old\\"_s), (QStringList{u"ARCADE~1"_s, u"ARCADE~1"_s}));
     EXPECT_EQ(shortLevels(u"C:\\Emulator\\"_s), QStringList{u"EMULATOR"_s});
+    // DOS cuts what follows the dot to three characters.
+    EXPECT_EQ(shortLevels(u"C:\\ab.cdefghij\\abc.defg\\"_s), (QStringList{u"AB.CDE"_s, u"ABC.DEF"_s}));
     EXPECT_TRUE(shortLevels(u"C:\\"_s).isEmpty());
 }
 

@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(EmulatorFolders, ThroughDosBox,
                          ::testing::Values(Layout{"ProgramFiles", u"Program Files/MAME"_s, QString()},
                                            Layout{"MyGames", u"My Games/MAME"_s, QString()},
                                            Layout{"DottedName", u"mame.0.37b"_s, QString()},
+                                           Layout{"LongExtension", u"ab.cdefghij/MAME"_s, QString()},
                                            Layout{"SiblingSharingSixLetters", u"Arcade Emulators/MAME"_s,
                                                   u"Arcade Emulators Old/MAME"_s}),
                          [](const ::testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
