@@ -57,8 +57,10 @@ public:
     bool waitForLast(int timeoutMs) override;
 
     QString cacheDir() const { return m_options.cacheDir; }
-    // The arguments DOSBox was given at the last start (for the record in DOSBox's log).
+    // The arguments DOSBox was given at the last start, and its process id (0 once it is known to
+    // have ended).
     QStringList lastArguments() const { return m_lastArguments; }
+    qint64 lastProcessId() const { return m_lastPid; }
 
 private:
     QString findDosBox() const;

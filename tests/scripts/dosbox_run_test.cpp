@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iostream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,6 +81,13 @@ protected:
         options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
         options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
         dosbox = std::make_unique<DosBoxProgramStart>(options);
+    }
+
+    void TearDown() override
+    {
+        // A run that went wrong leaves DOSBox at its prompt: it does not outlive the test.
+        if (dosbox && !dosbox->waitForLast(0))
+            ::kill(static_cast<pid_t>(dosbox->lastProcessId()), SIGTERM);
     }
 
     // Puts the stand-in into a folder as MAME.EXE, with one ROM archive.
