@@ -1,3 +1,4 @@
+#include "platform/dosbox.h"
 #include "platform/programdir.h"
 #include "platform/qtplatform.h"
 #include "window/formMain.h"
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
 
     kivrel::QtMessageBox messageBox;
     kivrel::QtFileDialog fileDialog;
-    kivrel::UnavailableProgramStart programStart;
+    kivrel::DosBoxProgramStart programStart;
     kivrel::ExecutableProgramDir programDir;
     const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &programDir};
 

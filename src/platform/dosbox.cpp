@@ -1,0 +1,254 @@
+#include "platform/dosbox.h"
+
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "platform/filesearch.h"
+#include "platform/fileslot.h"
+#include "scripts/launchtext.h"
+#include "scripts/scripttext.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// Kivrel's DOSBox settings: a window unless the start asks for full screen (then at the desktop's
+// size), as fast as the host allows, the most memory DOSBox recommends.
+const QStringList ownConf{
+    u"# Written by Kivrel for the DOS programs it starts; rewritten at every start."_s,
+    u"[sdl]"_s,
+    u"fullscreen=false"_s,
+    u"fullresolution=desktop"_s,
+    u"[dosbox]"_s,
+    u"memsize=31"_s,
+    u"[cpu]"_s,
+    u"core=auto"_s,
+    u"cycles=max"_s,
+};
+
+// Removes a folder of the link tree: symbolic links are unlinked (never followed), folders
+// emptied and removed. Returns false when something could not be removed.
+bool removeTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        return QFile::remove(path);
+    const QDir dir(path);
+    bool ok = true;
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        ok = removeTree(path + u'/' + entry) && ok;
+    return QDir().rmdir(path) && ok;
+}
+
+Failure treeFailure(const QString &path)
+{
+    return Failure(u"Kivrel could not prepare DOSBox's drive C: in %1. Check that the folder can be written."_s.arg(
+        QDir::toNativeSeparators(path)));
+}
+
+// True while the process runs; a process that has ended but was not yet collected (a zombie)
+// counts as ended.
+bool isRunning(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stat.readAll();
+        const qsizetype paren = text.lastIndexOf(')');
+        return paren < 0 || paren + 2 >= text.size() || text.at(paren + 2) != 'Z';
+    }
+    if (QFileInfo::exists(u"/proc/self/stat"_s))
+        return false; // /proc works, and the process is gone
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+std::optional<DosCommand> splitDosCommand(const QString &commandLine)
+{
+    if (commandLine.size() < 3 || commandLine.at(1) != u':' || commandLine.at(2) != u'\\')
+        return std::nullopt;
+    // The folder ends at the last backslash; the name that follows ends at the first space after
+    // it, and what follows that space is the argument.
+    const qsizetype space = commandLine.indexOf(u' ', commandLine.lastIndexOf(u'\\'));
+    const QString path = space < 0 ? commandLine : commandLine.left(space);
+    const qsizetype slash = path.lastIndexOf(u'\\');
+    DosCommand command;
+    command.folder = path.left(slash + 1);
+    command.file = path.mid(slash + 1);
+    if (space >= 0)
+        command.argument = commandLine.mid(space + 1);
+    if (command.file.isEmpty())
+        return std::nullopt;
+    return command;
+}
+
+QStringList shortLevels(const QString &dosFolder)
+{
+    QStringList levels;
+    const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        // DOS reads at most three characters after the dot: "CD ab.cde~1" looks for AB.CDE.
+        QString level = shortName(name).toUpper();
+        const qsizetype dot = level.indexOf(u'.');
+        if (dot >= 0)
+            level.truncate(dot + 4);
+        levels.append(level);
+    }
+    return levels;
+}
+
+DosBoxProgramStart::DosBoxProgramStart() : DosBoxProgramStart(Options{}) {}
+
+DosBoxProgramStart::DosBoxProgramStart(Options options) : m_options(std::move(options))
+{
+    if (m_options.program.isEmpty())
+        m_options.program = u"dosbox"_s;
+    if (m_options.cacheDir.isEmpty()) {
+        m_options.cacheDir =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Kivrel/dosbox"_s;
+    }
+}
+
+QString DosBoxProgramStart::findDosBox() const
+{
+    const QString &program = m_options.program;
+    QString found;
+    if (program.contains(u'/')) {
+        if (QFileInfo(program).isExecutable())
+            found = program;
+    } else {
+        const QString path = m_options.environment.value(u"PATH"_s);
+        found = QStandardPaths::findExecutable(program, path.split(u':', Qt::SkipEmptyParts));
+    }
+    if (found.isEmpty()) {
+        throw Failure(u"Kivrel runs DOS programs through DOSBox, and DOSBox (%1) is not installed. Install it "
+                      "(on Debian or Ubuntu: sudo apt-get install dosbox) and try again."_s.arg(program));
+    }
+    return found;
+}
+
+QString DosBoxProgramStart::prepareConf() const
+{
+    if (!m_options.confFile.isEmpty())
+        return m_options.confFile;
+    const QString path = m_options.cacheDir + u"/kivrel-dosbox.conf"_s;
+    FileSlot slot;
+    slot.openWrite(dos::fromHost(path));
+    for (const QString &line : ownConf)
+        slot.writeLine(line);
+    slot.close();
+    return path;
+}
+
+QString DosBoxProgramStart::linkTree(const QString &hostFolder, const QStringList &levels) const
+{
+    const QString drive = m_options.cacheDir + u"/drive"_s;
+    QString path = drive;
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        path += u'/' + levels.at(i);
+        const QFileInfo info(path);
+        const bool last = i == levels.size() - 1;
+        if (!last) {
+            // A folder of the tree; a link left here by an earlier, shallower folder goes.
+            if ((info.isSymLink() || (info.exists() && !info.isDir())) && !QFile::remove(path))
+                throw treeFailure(path);
+            if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
+                throw treeFailure(path);
+            continue;
+        }
+        // The last level points at the real folder, whatever it pointed at before.
+        if ((info.isSymLink() || info.exists()) && !removeTree(path))
+            throw treeFailure(path);
+        if (!QFile::link(hostFolder, path))
+            throw treeFailure(path);
+    }
+    return drive;
+}
+
+void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style)
+{
+    const std::optional<DosCommand> command = splitDosCommand(commandLine);
+    if (!command) {
+        throw Failure(u"Kivrel could not start %1: it names no batch file by its full path."_s.arg(commandLine));
+    }
+    if (!command->argument.isEmpty() && !isSafeSetName(command->argument)) {
+        throw Failure(u"Kivrel did not start %1: the argument may hold only letters, digits and _."_s.arg(commandLine));
+    }
+    const QString dosbox = findDosBox();
+
+    const std::optional<QString> hostFolder = dos::toHost(command->folder);
+    if (!hostFolder || !QFileInfo(*hostFolder).isDir() || findFirstFile(command->folder + command->file).isEmpty()) {
+        throw Failure(u"Kivrel could not start %1: the file %2 does not exist."_s.arg(
+            commandLine, dos::describe(command->folder + command->file)));
+    }
+
+    const QString work = m_options.cacheDir + u"/work"_s;
+    const QString drive = m_options.cacheDir + u"/drive"_s;
+    if (!QDir().mkpath(work) || !QDir().mkpath(drive))
+        throw treeFailure(m_options.cacheDir);
+    const QString conf = prepareConf();
+
+    // A batch file at the root of the disk needs no tree: the disk itself is C:.
+    const QStringList levels = shortLevels(command->folder);
+    QString mount = u"/"_s;
+    QString script = u"C:\\"_s;
+    if (!levels.isEmpty()) {
+        mount = linkTree(QDir::cleanPath(*hostFolder), levels);
+        script += levels.join(u'\\') + u'\\';
+    }
+    script += command->file.toUpper();
+    if (!command->argument.isEmpty())
+        script += u' ' + command->argument;
+
+    QStringList arguments{u"-conf"_s, conf, u"-noautoexec"_s};
+    if (style == WindowStyle::MaximizedFocus)
+        arguments << u"-fullscreen"_s;
+    // The script's drive line ("C:\") does not change the drive in DOSBox: the start does.
+    arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"C:"_s << u"-c"_s << script;
+
+    QProcess process;
+    process.setProgram(dosbox);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(work);
+    process.setProcessEnvironment(m_options.environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // DOSBox's own messages, kept from the last start for anyone who looks into a failed launch.
+    process.setStandardOutputFile(m_options.cacheDir + u"/dosbox.log"_s);
+    process.setStandardErrorFile(m_options.cacheDir + u"/dosbox-errors.log"_s);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        throw Failure(
+            u"Kivrel could not start DOSBox (%1) for %2: %3."_s.arg(dosbox, commandLine, process.errorString()));
+    }
+    m_lastPid = pid;
+    m_lastArguments = arguments;
+}
+
+bool DosBoxProgramStart::waitForLast(int timeoutMs)
+{
+    if (m_lastPid <= 0)
+        return true;
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning(m_lastPid)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    m_lastPid = 0;
+    return true;
+}
+
+} // namespace kivrel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kivrel {
+
+// A DOS command line as the program starts it: a batch file by its full DOS path, maybe followed
+// by one argument ("C:\EMU\MAME\RUNMAME.BAT pacman").
+struct DosCommand {
+    QString folder;   // the batch file's folder, ending with a backslash ("C:\EMU\MAME\")
+    QString file;     // its name ("RUNMAME.BAT")
+    QString argument; // empty when there is none
+};
+
+// Splits a command line into folder, file and argument; nothing when it names no folder on a
+// drive ("X:\...").
+std::optional<DosCommand> splitDosCommand(const QString &commandLine);
+
+// The folder levels of a DOS folder below its drive's root, each by the batch files' short-name
+// rule, in capitals and as DOS reads a name (at most three characters after the dot):
+// "C:\Program Files\mame.0.37b\ab.cdefghij\" gives PROGRA~1, MAME.0~1 and AB.CDE. These are the
+// folders the scripts' directory lines reach.
+QStringList shortLevels(const QString &dosFolder);
+
+// Starts DOS command lines through DOSBox (Debian's dosbox 0.74).
+//
+// The scripts change folder one short-named level at a time ("CD Progra~1"), by a rule that does
+// not look at the disk, while DOSBox makes up its own short names for long host names. So DOSBox
+// is not given the host's disk: in the per-user cache folder a tree of folders is kept, named by
+// the same rule along the script's folder, whose last level is a symbolic link to the real folder.
+// That tree is mounted as C:, and the script is run by its path in the tree. Whatever the host's
+// folder names are, the scripts' own lines lead to the real folder.
+//
+// DOSBox is started with its own configuration file and without any [autoexec] (-noautoexec), in
+// an empty working folder (a dosbox.conf found there would be read first), detached: it runs on
+// after Kivrel ends, and a game is never killed with the front end.
+class DosBoxProgramStart final : public ProgramStart {
+public:
+    struct Options {
+        QString program;                // empty: "dosbox" from the PATH
+        QString cacheDir;               // empty: the per-user cache folder's "Kivrel/dosbox"
+        QString confFile;               // empty: Kivrel's own, written into the cache folder
+        QProcessEnvironment environment // what DOSBox runs with (tests: SDL drivers, HOME)
+            = QProcessEnvironment::systemEnvironment();
+    };
+
+    DosBoxProgramStart();
+    explicit DosBoxProgramStart(Options options);
+
+    void start(const QString &commandLine, WindowStyle style) override;
+    bool waitForLast(int timeoutMs) override;
+
+    QString cacheDir() const { return m_options.cacheDir; }
+    // The arguments DOSBox was given at the last start, and its process id (0 once it is known to
+    // have ended).
+    QStringList lastArguments() const { return m_lastArguments; }
+    qint64 lastProcessId() const { return m_lastPid; }
+
+private:
+    QString findDosBox() const;
+    QString prepareConf() const;
+    QString linkTree(const QString &hostFolder, const QStringList &levels) const;
+
+    Options m_options;
+    qint64 m_lastPid = 0;
+    QStringList m_lastArguments;
+};
+
+} // namespace kivrel

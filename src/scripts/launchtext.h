@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kivrel {
+
+// The text of the launch script and of the command that starts it, without a widget or a file.
+
+// The most characters DOS passes to a program as its command tail; longer tails are cut without
+// a word.
+inline constexpr qsizetype MaxCommandTail = 126;
+
+// True when a profile line can go into the launch script: a line holding "<", ">", "|" or "%"
+// would be read by the command interpreter as a redirection, a pipe or a variable.
+bool isSafeOptionLine(const QString &profileLine);
+
+// The option line made from the profile's lines: "-", the line and " " for every line, in file
+// order, lines that are not safe left out.
+struct OptionLine {
+    QString text;
+    QStringList leftOut; // the profile lines that were left out, in file order
+};
+OptionLine optionLine(const QStringList &profileLines);
+
+// The launch script "RUNMAME.BAT": the script beginning, the emulator line (mameExec, " %1 ",
+// the option line), "CLS" and "EXIT".
+QStringList launchScriptLines(const QString &mameDir, const QString &mameExec, const QString &optionLine);
+
+// Run Game's start command: mameDir, "RUNMAME.BAT " and the set name, nothing quoted.
+QString startCommand(const QString &mameDir, const QString &romSet);
+
+// True when a ROM set name holds only ASCII letters, digits and "_" (and is not empty), so that
+// the command interpreter passes it on unchanged.
+bool isSafeSetName(const QString &romSet);
+
+// The command tail the emulator receives from the launch script's emulator line for a set: a
+// space, the set, a space and the option line, without the spaces at its end (DOS drops them).
+QString emulatorTail(const QString &romSet, const QString &optionLine);
+
+// Why a game cannot be started safely with this set and option line, or an empty text when it
+// can.
+QString launchRefusal(const QString &romSet, const QString &optionLine);
+
+// The message that names the profile lines left out of the launch script.
+QString leftOutMessage(const QStringList &leftOut);
+
+} // namespace kivrel

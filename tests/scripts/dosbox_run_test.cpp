@@ -1,0 +1,159 @@
+// Through real DOSBox, headless: the catalogue script and Run Game on the DOS stand-in emulator,
+// for emulator folders whose names DOS cannot take as they are.
+
+#include "platform/dosbox.h"
+#include "scripts/launchtext.h"
+#include "settings/location.h"
+#include "settings/profile.h"
+#include "support/fakes.h"
+#include "window/optionpages.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+struct Layout {
+    const char *name;
+    QString folder;  // the emulator's folder, inside the temporary folder
+    QString sibling; // a folder beside it whose name shares its first six letters, or empty
+};
+
+// Prints the layout's name in the test's name.
+void PrintTo(const Layout &layout, std::ostream *os)
+{
+    *os << layout.name;
+}
+
+const QString standIn = QStringLiteral(KIVREL_BINARY_DIR "/standin/STANDIN.EXE");
+
+// The stand-in's listing, as its -LISTFULL writes it.
+const QByteArray listing = "Name:     Description:\r\n"
+                           "pacman    \"Pac-Man (Midway)\"\r\n"
+                           "galaga    \"Galaga (Namco rev. B)\"\r\n"
+                           "dkong     \"Donkey Kong (US set 1)\"\r\n"
+                           "invaders  \"Space Invaders\"\r\n"
+                           "mspacman  \"Ms. Pac-Man\"\r\n";
+
+bool waitForFile(const QString &path, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class ThroughDosBox : public ::testing::TestWithParam<Layout> {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"dosbox"_s).isEmpty())
+            GTEST_SKIP()
+                << "dosbox is not installed (sudo apt-get install dosbox): the runs through DOSBox are skipped";
+        ASSERT_TRUE(QFileInfo::exists(standIn)) << "the stand-in emulator was not built: " << standIn.toStdString();
+
+        // DOSBox headless, with the test's settings and a home of its own.
+        tmp.write(u"test.conf"_s, "[sdl]\nfullscreen=false\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                                  "[cpu]\ncycles=max\n");
+        tmp.mkdir(u"home"_s);
+        DosBoxProgramStart::Options options;
+        options.cacheDir = tmp.host(u"cache"_s);
+        options.confFile = tmp.host(u"test.conf"_s);
+        options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
+        options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
+        options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
+        dosbox = std::make_unique<DosBoxProgramStart>(options);
+    }
+
+    void TearDown() override
+    {
+        // A run that went wrong leaves DOSBox at its prompt: it does not outlive the test.
+        if (dosbox && !dosbox->waitForLast(0))
+            ::kill(static_cast<pid_t>(dosbox->lastProcessId()), SIGTERM);
+    }
+
+    // Puts the stand-in into a folder as MAME.EXE, with one ROM archive.
+    void install(const QString &folder) const
+    {
+        h.emu.mkdir(folder + u"/ROMS"_s);
+        ASSERT_TRUE(QFile::copy(standIn, h.emu.host(folder + u"/MAME.EXE"_s)));
+        h.emu.write(folder + u"/ROMS/pacman.zip"_s, "PK\x05\x06");
+    }
+
+    TempDosDir tmp;
+    Harness h;
+    std::unique_ptr<DosBoxProgramStart> dosbox;
+};
+
+} // namespace
+
+TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
+{
+    const Layout &layout = GetParam();
+    if (!layout.sibling.isEmpty())
+        install(layout.sibling); // made first, so that the host lists it first
+    install(layout.folder);
+
+    FormMain w(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir});
+    fillNumericLists(w);
+    h.fileDialog.choices.push_back(h.emu.dos(layout.folder + u"/MAME.EXE"_s));
+    w.cmdSetPath_Click(); // writes the location file and both scripts
+    const QString dir = mameDir(w);
+    ASSERT_EQ(dir, h.emu.dos(layout.folder) + u'\\');
+
+    // The catalogue script makes the emulator write its listing into QZFLIST.MGL.
+    dosbox->start(dir + u"MAKELIST.BAT"_s, WindowStyle::NormalNoFocus);
+    ASSERT_TRUE(dosbox->waitForLast(30000)) << "DOSBox did not end: see " << dosbox->cacheDir().toStdString();
+    EXPECT_EQ(h.emu.read(layout.folder + u"/QZFLIST.MGL"_s), listing);
+
+    // Run Game on a selected set with three options: the emulator gets exactly the set and them.
+    h.program.write(u"Kivrel.cfg"_s, "resolution 640x480\r\nnoscanlines\r\nvsync\r\n");
+    LoadProfile(w);
+    w.lblRomSet->setText(u"pacman"_s);
+    w.menuRun->setEnabled(true);
+    const QString lastRun = h.emu.host(layout.folder + u"/LASTRUN.TXT"_s);
+    QElapsedTimer clock;
+    clock.start();
+    w.menuRun_Click();
+    ASSERT_TRUE(waitForFile(lastRun, 30000)) << "the emulator did not run";
+    const qint64 recorded = clock.elapsed();
+    ASSERT_TRUE(dosbox->waitForLast(30000));
+    const qint64 ended = clock.elapsed();
+    std::cout << "[ launch   ] " << layout.name << ": Run Game to LASTRUN.TXT " << recorded << " ms, to DOSBox's end "
+              << ended << " ms\n";
+    RecordProperty("launch_ms", static_cast<int>(recorded));
+
+    EXPECT_EQ(h.emu.read(layout.folder + u"/LASTRUN.TXT"_s), " pacman -resolution 640x480 -noscanlines -vsync\r\n");
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+    if (!layout.sibling.isEmpty()) {
+        EXPECT_FALSE(h.emu.exists(layout.sibling + u"/QZFLIST.MGL"_s));
+        EXPECT_FALSE(h.emu.exists(layout.sibling + u"/LASTRUN.TXT"_s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EmulatorFolders, ThroughDosBox,
+                         ::testing::Values(Layout{"ProgramFiles", u"Program Files/MAME"_s, QString()},
+                                           Layout{"MyGames", u"My Games/MAME"_s, QString()},
+                                           Layout{"DottedName", u"mame.0.37b"_s, QString()},
+                                           Layout{"LongExtension", u"ab.cdefghij/MAME"_s, QString()},
+                                           Layout{"SiblingSharingSixLetters", u"Arcade Emulators/MAME"_s,
+                                                  u"Arcade Emulators Old/MAME"_s}),
+                         [](const ::testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });

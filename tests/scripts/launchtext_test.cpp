@@ -1,0 +1,108 @@
+#include "scripts/launchtext.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using kivrel::test::crlf;
+
+TEST(LaunchText, OptionLineFromProfileLines)
+{
+    struct Case {
+        QStringList profile;
+        QString text;
+        QStringList leftOut;
+    };
+    const Case cases[] = {
+        {{}, QString(), {}},
+        {{u"resolution 640x480"_s, u"noscanlines"_s, u"vsync"_s}, u"-resolution 640x480 -noscanlines -vsync "_s, {}},
+        {{QString()}, u"- "_s, {}},                            // an empty line gives a lone dash
+        {{u"  joy auto"_s}, u"-  joy auto "_s, {}},            // leading spaces stay after the dash
+        {{u"madeup"_s, u"cheat"_s}, u"-madeup -cheat "_s, {}}, // unknown words go through, in file order
+        {{u"resolution "_s}, u"-resolution  "_s, {}},          // an empty value keeps its space
+        {{u"vsync"_s, u"cheat > NUL"_s, u"debug"_s}, u"-vsync -debug "_s, {u"cheat > NUL"_s}},
+        {{u"a<b"_s, u"a|b"_s, u"%PATH%"_s, u"ok"_s}, u"-ok "_s, {u"a<b"_s, u"a|b"_s, u"%PATH%"_s}},
+    };
+    for (const Case &c : cases) {
+        const OptionLine line = optionLine(c.profile);
+        EXPECT_EQ(line.text, c.text) << c.profile.join(u'/').toStdString();
+        EXPECT_EQ(line.leftOut, c.leftOut) << c.profile.join(u'/').toStdString();
+    }
+}
+
+TEST(LaunchText, ScriptBytes)
+{
+    struct Case {
+        QString mameDir;
+        QString mameExec;
+        QString options;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        // The worked example: nine lines, the seventh ending with a space after -vsync.
+        {u"C:\\MAME\\"_s, u"MAME.EXE"_s, u"-resolution 640x480 -noscanlines -vsync "_s,
+         "CLS\r\nECHO OFF\r\nCLS\r\nC:\\\r\nCD \\\r\nCD MAME\r\n"
+         "MAME.EXE %1 -resolution 640x480 -noscanlines -vsync \r\nCLS\r\nEXIT\r\n"},
+        // Without options the emulator line ends with the space after %1.
+        {u"C:\\MAME\\"_s, u"MAME.EXE"_s, QString(),
+         "CLS\r\nECHO OFF\r\nCLS\r\nC:\\\r\nCD \\\r\nCD MAME\r\nMAME.EXE %1 \r\nCLS\r\nEXIT\r\n"},
+        // Long, spaced and dotted levels follow the short-name rule, as in the catalogue script.
+        {u"C:\\Program Files\\My Games\\mame.0.37b\\"_s, u"MAME.EXE"_s, u"-vsync "_s,
+         "CLS\r\nECHO OFF\r\nCLS\r\nC:\\\r\nCD \\\r\nCD Progra~1\r\nCD MyGames\r\nCD mame.0~1\r\n"
+         "MAME.EXE %1 -vsync \r\nCLS\r\nEXIT\r\n"},
+        // The emulator at a drive's root: no directory lines.
+        {u"D:\\"_s, u"MAME.EXE"_s, QString(),
+         "CLS\r\nECHO OFF\r\nCLS\r\nD:\\\r\nCD \\\r\nMAME.EXE %1 \r\nCLS\r\nEXIT\r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(crlf(launchScriptLines(c.mameDir, c.mameExec, c.options)), c.bytes) << c.mameDir.toStdString();
+}
+
+TEST(LaunchText, StartCommandIsJoinedUnquoted)
+{
+    EXPECT_EQ(startCommand(u"C:\\MAME\\"_s, u"S"_s), u"C:\\MAME\\RUNMAME.BAT S"_s);
+    EXPECT_EQ(startCommand(u"C:\\Program Files\\MAME\\"_s, u"pacman"_s),
+              u"C:\\Program Files\\MAME\\RUNMAME.BAT pacman"_s);
+}
+
+TEST(LaunchText, SetNamesTheInterpreterPassesUnchanged)
+{
+    for (const QString &name : {u"pacman"_s, u"1942"_s, u"sf2_ce"_s, u"DKONG"_s})
+        EXPECT_TRUE(isSafeSetName(name)) << name.toStdString();
+    for (const QString &name : {QString(), u"None Selected"_s, u"a>b"_s, u"a|b"_s, u"%1"_s, u"a<b"_s, u"x&y"_s,
+                                u"pac.man"_s, u"..\\x"_s, u"caf\u00e9"_s, u"-vsync"_s})
+        EXPECT_FALSE(isSafeSetName(name)) << name.toStdString();
+}
+
+TEST(LaunchText, RefusesWhatDosWouldCutOrInterpret)
+{
+    // DOS passes at most 126 characters; the spaces at the end of the emulator line do not count
+    // (measured: DOSBox drops them, and a 127th character is cut).
+    const QString set = u"pacman"_s;
+    const auto options = [](qsizetype tailLength) {
+        // " pacman " is 8 characters; "-" and x's make up the rest, and the line ends with a space.
+        QString text(tailLength - 9, u'x');
+        text.prepend(u'-');
+        text.append(u' ');
+        return text;
+    };
+    EXPECT_EQ(emulatorTail(set, options(126)).size(), 126);
+    EXPECT_EQ(emulatorTail(set, QString()), u" pacman"_s);
+    EXPECT_TRUE(launchRefusal(set, options(126)).isEmpty());
+    const QString refusal = launchRefusal(set, options(127));
+    EXPECT_TRUE(refusal.contains(u"127"_s)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(u"126"_s)) << refusal.toStdString();
+
+    EXPECT_TRUE(launchRefusal(u"pacman"_s, u"-vsync "_s).isEmpty());
+    EXPECT_TRUE(launchRefusal(u"None Selected"_s, QString()).contains(u"\"None Selected\""_s));
+    EXPECT_FALSE(launchRefusal(u"a>b"_s, QString()).isEmpty());
+}
+
+TEST(LaunchText, LeftOutMessageNamesEveryLine)
+{
+    const QString text = leftOutMessage({u"cheat > NUL"_s, u"%PATH%"_s});
+    EXPECT_TRUE(text.contains(u"\"cheat > NUL\""_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\"%PATH%\""_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"profile still holds"_s)) << text.toStdString();
+}
