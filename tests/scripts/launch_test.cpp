@@ -6,6 +6,7 @@
 #include "window/optionpages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 
@@ -166,8 +167,12 @@ TEST_F(Launch, RunGameStartsNothingForAnUnsafeSetOrATooLongTail)
         {"no selection", "vsync\r\n", u"None Selected"_s},
         {"127 characters of tail", "skiplines " + QByteArray(108, 'x') + "\r\n", u"pacman"_s},
     };
+    // The load only ever checks boxes: "vsync" from one case is unchecked before the next, as the
+    // user would.
+    QCheckBox *vsync = w->findChild<QCheckBox *>(u"chkVSync"_s);
     for (const Case &c : cases) {
         h.messageBox.shown.clear();
+        vsync->setChecked(false);
         writeProfile(c.profile);
         select(c.romSet);
         w->menuRun_Click();
@@ -177,6 +182,7 @@ TEST_F(Launch, RunGameStartsNothingForAnUnsafeSetOrATooLongTail)
         EXPECT_EQ(profile(), c.profile) << c.name;
     }
     // One character less goes through.
+    vsync->setChecked(false);
     writeProfile("skiplines " + QByteArray(107, 'x') + "\r\n");
     select(u"pacman"_s);
     w->menuRun_Click();
