@@ -144,7 +144,7 @@ QString DosBoxProgramStart::prepareConf() const
 {
     if (!m_options.confFile.isEmpty())
         return m_options.confFile;
-    const QString path = m_options.cacheDir + u"/kivrel-dosbox.conf"_s;
+    QString path = m_options.cacheDir + u"/kivrel-dosbox.conf"_s;
     FileSlot slot;
     slot.openWrite(dos::fromHost(path));
     for (const QString &line : ownConf)
@@ -155,7 +155,7 @@ QString DosBoxProgramStart::prepareConf() const
 
 QString DosBoxProgramStart::linkTree(const QString &hostFolder, const QStringList &levels) const
 {
-    const QString drive = m_options.cacheDir + u"/drive"_s;
+    QString drive = m_options.cacheDir + u"/drive"_s;
     QString path = drive;
     for (qsizetype i = 0; i < levels.size(); ++i) {
         path += u'/' + levels.at(i);

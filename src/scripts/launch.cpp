@@ -41,7 +41,7 @@ OptionLine writeLaunchScript(FormMain &w)
     }
     slot.close();
 
-    const OptionLine options = optionLine(profile);
+    OptionLine options = optionLine(profile);
     const QString dir = mameDir(w);
     const QStringList lines = launchScriptLines(dir, mameExec(w), options.text);
     for (;;) {

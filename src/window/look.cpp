@@ -32,11 +32,14 @@ public:
 
 void applyLook(QApplication &app)
 {
+    // The application owns its style; the analyzer cannot see that.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     app.setStyle(new KivrelStyle);
     // A narrow sans serif at 11 pixels: every caption fits the place the window gives it.
     QFont font(u"Liberation Sans Narrow"_s);
     font.setPixelSize(11);
     app.setFont(font);
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 } // namespace kivrel
