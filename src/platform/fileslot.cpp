@@ -91,7 +91,9 @@ void FileSlot::openWrite(const QString &dosPath)
     if (QFileInfo(host).isDir())
         throw Failure(u"Kivrel could not write the file %1: it is a folder."_s.arg(dos::describe(dosPath)));
     auto out = std::make_unique<QSaveFile>(host);
-    if (!out->open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that every line reaches the file at once and a short write (a full disk)
+    // shows as one: a buffered write can lose its tail at the final flush without an error.
+    if (!out->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dosPath), out->errorString()));
     }
     m_out = std::move(out);
@@ -126,8 +128,12 @@ void FileSlot::writeLine(const QString &line)
         throw Failure(u"Kivrel tried to write a line while no file was open for writing."_s);
     QByteArray bytes = line.toUtf8();
     bytes.append("\r\n", 2);
-    if (m_out->write(bytes) != bytes.size()) {
-        const QString why = m_out->errorString();
+    const qint64 written = m_out->write(bytes);
+    if (written != bytes.size()) {
+        // A short write without an error of its own is a file that could not grow.
+        const QString why = written >= 0 && m_out->error() == QFileDevice::NoError
+                                ? u"the disk is full, or the file may not grow any larger"_s
+                                : m_out->errorString();
         const QString path = m_path;
         release();
         throw Failure(

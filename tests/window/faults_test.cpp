@@ -1,0 +1,124 @@
+// Faults from outside, across the commands: for each, a clear message or the documented quiet
+// behaviour, the old files whole, and the program still usable afterwards.
+#include "settings/location.h"
+#include "settings/profile.h"
+#include "support/fakes.h"
+#include "window/formMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using kivrel::test::crlf;
+using kivrel::test::Harness;
+
+namespace {
+
+// A file that cannot grow past a few hundred bytes, as on a full disk: the process's file size
+// limit, with the signal that would end the process ignored, so that the write fails instead.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+FormMain &startWithEmulator(Harness &h)
+{
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                             u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman  \"Pac-Man\"\r\n");
+    return h.start();
+}
+
+} // namespace
+
+TEST(Faults, AFullDiskKeepsTheOldProfileAndSaysSo)
+{
+    Harness h;
+    FormMain &w = startWithEmulator(h);
+    h.program.write(u"Kivrel.cfg"_s, "vsync\r\n");
+    w.findChild<QCheckBox *>(u"chkSkipLines"_s)->setChecked(true);
+    w.findChild<QLineEdit *>(u"txtSkipLines"_s)->setText(QString(4000, u'1'));
+    {
+        FullDisk full(512);
+        if (!full.active())
+            GTEST_SKIP() << "the file size limit cannot be set here";
+        w.menuSave->trigger();
+    }
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'|').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"Kivrel.cfg"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "vsync\r\n"_ba);
+    EXPECT_FALSE(w.fileSlot().isOpen());
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"full"_s)) << h.messageBox.shown[0].text.toStdString();
+
+    // With room again, the same command works.
+    h.messageBox.shown.clear();
+    w.menuSave->trigger();
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
+    EXPECT_TRUE(h.program.read(u"Kivrel.cfg"_s).startsWith("skiplines 1111"));
+}
+
+TEST(Faults, ALocationOnADriveThatDoesNotExist)
+{
+    Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s,
+                    crlf({u"MamePath=D:\\MAME\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir=D:\\MAME\\"_s}));
+    h.messageBox.answers = {false}; // should the listing offer a rebuild, the user stops it
+    FormMain &w = h.start();
+    EXPECT_EQ(w.lblMameDir->text(), u"D:\\MAME\\"_s);
+    // Save names the script it could not write; the profile beside the program is written.
+    h.messageBox.shown.clear();
+    w.menuSave->trigger();
+    ASSERT_FALSE(h.messageBox.shown.empty());
+    EXPECT_TRUE(h.messageBox.texts().join(u'|').contains(u"D:\\MAME\\RUNMAME.BAT"_s))
+        << h.messageBox.texts().join(u'|').toStdString();
+    EXPECT_TRUE(h.program.exists(u"Kivrel.cfg"_s));
+    EXPECT_FALSE(w.fileSlot().isOpen());
+    // The program is still usable: a new emulator can be chosen.
+    h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
+    w.cmdSetPath->click();
+    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos() + u"\\"_s);
+    EXPECT_TRUE(h.emu.exists(u"RUNMAME.BAT"_s));
+}
+
+TEST(Faults, AFileSlotLeftBusyIsFreedByTheNextCommand)
+{
+    Harness h;
+    FormMain &w = startWithEmulator(h);
+    h.emu.write(u"OTHER.TXT"_s, "x\r\n");
+    w.fileSlot().openRead(h.emu.dos(u"OTHER.TXT"_s)); // as a command that failed half-way would leave it
+    w.menuSave->trigger();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"OTHER.TXT"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_FALSE(w.fileSlot().isOpen());
+    h.messageBox.shown.clear();
+    w.menuSave->trigger();
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
+    EXPECT_TRUE(h.emu.exists(u"RUNMAME.BAT"_s));
+}
