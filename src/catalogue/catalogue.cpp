@@ -58,8 +58,9 @@ void showListing(FormMain &w, QStringList titles)
 template <typename F>
 void forEachDataLine(FileSlot &slot, F &&f)
 {
+    QString line; // one buffer for every line
     while (!slot.atEnd()) {
-        const QString line = slot.readLine();
+        slot.readLine(line);
         if (isSkippedLine(line))
             continue;
         f(splitDataLine(line));
@@ -155,7 +156,7 @@ void SelectGame(FormMain &w)
     std::optional<QString> romSet;
     try {
         forEachDataLine(slot, [&](const DataLine &line) {
-            if (line.title == selected)
+            if (line.title.size() == selected.size() && line.title == selected)
                 romSet = line.romSet.toString();
         });
         slot.close();

@@ -1,6 +1,9 @@
 #include "catalogue/catalogueline.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -8,7 +11,11 @@ namespace kivrel {
 
 bool isSkippedLine(QStringView line)
 {
-    return line.startsWith(u';') || line.startsWith(QStringView(u"Name"));
+    if (line.isEmpty())
+        return false;
+    if (line.front() == u';')
+        return true;
+    return line.front() == u'N' && line.startsWith(QStringView(u"Name"));
 }
 
 DataLine splitDataLine(QStringView line)
@@ -50,17 +57,69 @@ int compareFolded(QStringView a, QStringView b)
 
 } // namespace
 
-bool titleLess(QStringView a, QStringView b)
+int compareTitles(QStringView a, QStringView b)
 {
     const int folded = compareFolded(a, b);
     if (folded != 0)
-        return folded < 0;
-    return a.compare(b, Qt::CaseSensitive) < 0;
+        return folded;
+    return a.compare(b, Qt::CaseSensitive);
+}
+
+bool titleLess(QStringView a, QStringView b)
+{
+    return compareTitles(a, b) < 0;
 }
 
 void sortTitles(QStringList &titles)
 {
-    std::stable_sort(titles.begin(), titles.end(), [](const QString &a, const QString &b) { return titleLess(a, b); });
+    // The titles are folded once into one buffer, so the sort compares plain units; each also
+    // carries its first eight folded units packed into two numbers, which settle most comparisons
+    // with integer tests (padding with zero keeps a shorter title first). Titles that fold alike
+    // are ordered by their exact text, and identical titles keep their order in the list.
+    struct Keyed {
+        quint64 high;
+        quint64 low;
+        quint32 offset;
+        quint32 length;
+        qsizetype index;
+    };
+    qsizetype total = 0;
+    for (const QString &title : std::as_const(titles))
+        total += title.size();
+    std::vector<char16_t> folded(static_cast<std::size_t>(total));
+    std::vector<Keyed> keyed(static_cast<std::size_t>(titles.size()));
+    char16_t *out = folded.data();
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QStringView title = titles.at(i);
+        const char16_t *in = title.utf16();
+        const qsizetype n = title.size();
+        quint64 parts[2] = {0, 0};
+        for (qsizetype j = 0; j < n; ++j) {
+            out[j] = fold(in[j]);
+            if (j < 8)
+                parts[j / 4] |= quint64(out[j]) << (16 * (3 - j % 4));
+        }
+        keyed[std::size_t(i)] = {parts[0], parts[1], quint32(out - folded.data()), quint32(n), i};
+        out += n;
+    }
+    const char16_t *base = folded.data();
+    std::sort(keyed.begin(), keyed.end(), [&titles, base](const Keyed &a, const Keyed &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const std::u16string_view fa(base + a.offset, a.length), fb(base + b.offset, b.length);
+        const int byFolded = fa.compare(fb);
+        if (byFolded != 0)
+            return byFolded < 0;
+        const int exact = titles.at(a.index).compare(titles.at(b.index), Qt::CaseSensitive);
+        return exact != 0 ? exact < 0 : a.index < b.index;
+    });
+    QStringList sorted;
+    sorted.reserve(titles.size());
+    for (const Keyed &k : keyed)
+        sorted.append(std::move(titles[k.index]));
+    titles = std::move(sorted);
 }
 
 } // namespace kivrel

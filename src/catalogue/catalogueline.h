@@ -27,6 +27,8 @@ DataLine splitDataLine(QStringView line);
 // "Pac-Man" stand together; titles equal but for case are ordered by their exact text (upper case
 // first), and identical titles keep their order in the file.
 bool titleLess(QStringView a, QStringView b);
+// The same as a three-way comparison: negative, zero (the same text) or positive.
+int compareTitles(QStringView a, QStringView b);
 
 // Sorts titles into the game list's order (stable).
 void sortTitles(QStringList &titles);
