@@ -28,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,13 @@ void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
     useDir(w, g_env->emuDir);
 }
 
+// Bytes in use on the heap: small blocks and the large ones malloc maps by themselves.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // What holding the 45k titles costs, against the same window with an empty list.
 void BM_MemoryOf45kTitles(benchmark::State &state)
 {
@@ -287,12 +295,12 @@ void BM_MemoryOf45kTitles(benchmark::State &state)
         ShowAllGames(w);
         settle(w);
         malloc_trim(0);
-        const std::size_t empty = mallinfo2().uordblks;
+        const std::size_t empty = heapInUse();
         useDir(w, g_env->emuDir);
         ShowAllGames(w);
         settle(w);
         malloc_trim(0);
-        const std::size_t full = mallinfo2().uordblks;
+        const std::size_t full = heapInUse();
         held = (double(full) - double(empty)) / (1024.0 * 1024.0);
     }
     useDir(w, g_env->emuDir);
@@ -301,11 +309,13 @@ void BM_MemoryOf45kTitles(benchmark::State &state)
         state.SkipWithError("the list was not filled");
 }
 
-BENCHMARK(BM_Baseline_ReadAndSortTitles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowAllGames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectGame_LastTitle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowAvailableGames_10kArchives_1kFolders)->Unit(benchmark::kMillisecond);
+// Each timing is repeated and its median compared: the machine is shared, single runs are noisy.
+constexpr int kRepetitions = 7;
+BENCHMARK(BM_Baseline_ReadAndSortTitles)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ShowAllGames)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_SelectGame_LastTitle)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ShowAvailableGames_10kArchives_1kFolders)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_MemoryOf45kTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The console output, then the ratios against their targets.
@@ -314,9 +324,17 @@ public:
     void ReportRuns(const std::vector<Run> &reports) override
     {
         ConsoleReporter::ReportRuns(reports);
+        // The median of the repetitions where there are several, else the one run.
         for (const Run &run : reports) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+            if (run.error_occurred || run.iterations == 0)
                 continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            if (!median && medians.count(run.run_name.function_name))
+                continue;
+            if (median)
+                medians.insert(run.run_name.function_name);
             seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
             auto held = run.counters.find("MiB_held");
             if (held != run.counters.end())
@@ -326,7 +344,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nSummary (real time, same run):\n");
+        std::printf("\nSummary (real time, median of the repetitions, same run):\n");
         ratio("ShowAllGames / read+sort titles in plain C++", "BM_ShowAllGames", "BM_Baseline_ReadAndSortTitles", 2.0);
         ratio("SelectGame (last title) / read lines in plain C++", "BM_SelectGame_LastTitle", "BM_Baseline_ReadLines",
               2.0);
@@ -356,6 +374,7 @@ private:
                     b->second * 1e3, r, target, r <= target ? "met" : "MISSED");
     }
     std::map<std::string, double> seconds;
+    std::set<std::string> medians;
 };
 
 } // namespace

@@ -129,9 +129,11 @@ void ShowAvailableGames(FormMain &w)
         // One read of ROMS\ answers the archive test and finds the set folders; a set folder is
         // read only when a set has no archive.
         const DirectoryIndex roms(dir + u"ROMS\\"_s);
+        QString archive; // the set's archive name, its storage reused
         forEachDataLine(slot, [&](const DataLine &line) {
-            const QString set = line.romSet.toString();
-            if (roms.hasFile(set + u".zip"_s) || roms.folderHoldsFile(set))
+            archive.resize(0);
+            archive.append(line.romSet).append(".zip"_L1);
+            if (roms.hasFile(archive) || roms.folderHoldsFile(line.romSet))
                 titles.append(line.title.toString());
         });
         slot.close();

@@ -1,6 +1,9 @@
 #include "catalogue/catalogueline.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +23,16 @@ bool isSkippedLine(QStringView line)
 
 DataLine splitDataLine(QStringView line)
 {
-    const qsizetype space = line.indexOf(u' ');
-    if (space < 0)
+    // Set names are short: a plain scan beats a library search here.
+    const char16_t *units = line.utf16();
+    const qsizetype size = line.size();
+    qsizetype space = 0;
+    while (space < size && units[space] != u' ')
+        ++space;
+    if (space == size)
         return {QStringView(), line};
     qsizetype start = space + 1;
-    while (start < line.size() && line[start] == u' ')
+    while (start < size && units[start] == u' ')
         ++start;
     return {line.left(space), line.mid(start)};
 }
@@ -72,10 +80,11 @@ bool titleLess(QStringView a, QStringView b)
 
 void sortTitles(QStringList &titles)
 {
-    // The titles are folded once into one buffer, so the sort compares plain units; each also
-    // carries its first eight folded units packed into two numbers, which settle most comparisons
-    // with integer tests (padding with zero keeps a shorter title first). Titles that fold alike
-    // are ordered by their exact text, and identical titles keep their order in the list.
+    // The titles are folded once into one buffer, each unit stored high byte first so that
+    // memcmp orders them as numbers; each title also carries its first eight folded units packed
+    // into two numbers, which settle most comparisons with integer tests (padding with zero keeps
+    // a shorter title first). Titles that fold alike are ordered by their exact text, and
+    // identical titles keep their order in the list.
     struct Keyed {
         quint64 high;
         quint64 low;
@@ -83,42 +92,44 @@ void sortTitles(QStringList &titles)
         quint32 length;
         qsizetype index;
     };
+    const qsizetype count = titles.size();
+    QString *items = titles.data();
     qsizetype total = 0;
-    for (const QString &title : std::as_const(titles))
-        total += title.size();
+    for (qsizetype i = 0; i < count; ++i)
+        total += items[i].size();
     std::vector<char16_t> folded(static_cast<std::size_t>(total));
-    std::vector<Keyed> keyed(static_cast<std::size_t>(titles.size()));
+    std::vector<Keyed> keyed(static_cast<std::size_t>(count));
     char16_t *out = folded.data();
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        const QStringView title = titles.at(i);
-        const char16_t *in = title.utf16();
-        const qsizetype n = title.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t *in = QStringView(items[i]).utf16();
+        const qsizetype n = items[i].size();
         quint64 parts[2] = {0, 0};
-        for (qsizetype j = 0; j < n; ++j) {
-            out[j] = fold(in[j]);
-            if (j < 8)
-                parts[j / 4] |= quint64(out[j]) << (16 * (3 - j % 4));
-        }
+        for (qsizetype j = 0; j < n && j < 8; ++j)
+            parts[j / 4] |= quint64(fold(in[j])) << (16 * (3 - j % 4));
+        for (qsizetype j = 0; j < n; ++j)
+            out[j] = qToBigEndian(fold(in[j]));
         keyed[std::size_t(i)] = {parts[0], parts[1], quint32(out - folded.data()), quint32(n), i};
         out += n;
     }
     const char16_t *base = folded.data();
-    std::sort(keyed.begin(), keyed.end(), [&titles, base](const Keyed &a, const Keyed &b) {
+    std::sort(keyed.begin(), keyed.end(), [items, base](const Keyed &a, const Keyed &b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        const std::u16string_view fa(base + a.offset, a.length), fb(base + b.offset, b.length);
-        const int byFolded = fa.compare(fb);
+        const int byFolded =
+            std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length) * sizeof(char16_t));
         if (byFolded != 0)
             return byFolded < 0;
-        const int exact = titles.at(a.index).compare(titles.at(b.index), Qt::CaseSensitive);
+        if (a.length != b.length)
+            return a.length < b.length;
+        const int exact = items[a.index].compare(items[b.index], Qt::CaseSensitive);
         return exact != 0 ? exact < 0 : a.index < b.index;
     });
     QStringList sorted;
-    sorted.reserve(titles.size());
+    sorted.reserve(count);
     for (const Keyed &k : keyed)
-        sorted.append(std::move(titles[k.index]));
+        sorted.append(std::move(items[k.index]));
     titles = std::move(sorted);
 }
 

@@ -3,12 +3,49 @@
 #include "platform/dospath.h"
 #include "platform/filesearch.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folds a name for look-up into a text whose storage is reused; ASCII without a table.
+void foldInto(QStringView name, QString &key)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            key = name.toString().toCaseFolded();
+            return;
+        }
+    }
+    key.resize(name.size());
+    QChar *out = key.data();
+    const char16_t *in = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        out[i] = QChar((in[i] >= u'A' && in[i] <= u'Z') ? char16_t(in[i] + 32) : in[i]);
+}
+
+} // namespace
+
+bool hostFolderHoldsFile(const QString &hostFolder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(QFile::encodeName(hostFolder).toStdString()), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError))
+            return true;
+    }
+    return false;
+}
 
 DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::withTrailingBackslash(dosFolder))
 {
@@ -18,22 +55,25 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
     m_hostFolder = *host;
     if (!m_hostFolder.endsWith(u'/'))
         m_hostFolder += u'/';
-    QDirIterator it(m_hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = info.fileName();
-        m_exact.insert(name, Entry{name, info.isFile(), info.isDir()});
-        const QString folded = name.toCaseFolded();
-        auto first = m_firstByFolded.find(folded);
-        if (first == m_firstByFolded.end())
-            m_firstByFolded.insert(folded, name);
-        else if (name < *first)
-            *first = name;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(QFile::encodeName(m_hostFolder).toStdString()), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        Entry entry;
+        entry.hostName = QFile::decodeName(it->path().filename().native().c_str());
+        entry.isFile = it->is_regular_file(typeError);
+        entry.isDir = !entry.isFile && it->is_directory(typeError);
+        foldInto(entry.hostName, m_key);
+        m_byFolded[m_key].push_back(std::move(entry));
+        ++m_size;
+    }
+    for (auto &list : m_byFolded) {
+        if (list.size() > 1)
+            std::sort(list.begin(), list.end(), [](const Entry &a, const Entry &b) { return a.hostName < b.hostName; });
     }
 }
 
-bool DirectoryIndex::isPlainName(const QString &name)
+bool DirectoryIndex::isPlainName(QStringView name)
 {
     if (name.isEmpty() || name == "."_L1 || name == ".."_L1)
         return false;
@@ -44,18 +84,21 @@ bool DirectoryIndex::isPlainName(const QString &name)
     return true;
 }
 
-const DirectoryIndex::Entry *DirectoryIndex::resolve(const QString &name) const
+const DirectoryIndex::Entry *DirectoryIndex::resolve(QStringView name) const
 {
-    auto exact = m_exact.constFind(name);
-    if (exact != m_exact.constEnd())
-        return &*exact;
-    auto first = m_firstByFolded.constFind(name.toCaseFolded());
-    if (first == m_firstByFolded.constEnd())
+    foldInto(name, m_key);
+    const auto found = m_byFolded.constFind(m_key);
+    if (found == m_byFolded.constEnd())
         return nullptr;
-    return &*m_exact.constFind(*first);
+    const std::vector<Entry> &list = *found;
+    for (const Entry &entry : list) {
+        if (entry.hostName == name)
+            return &entry;
+    }
+    return &list.front();
 }
 
-bool DirectoryIndex::hasFile(const QString &name) const
+bool DirectoryIndex::hasFile(QStringView name) const
 {
     if (!isPlainName(name))
         return !findFirstFile(m_dosFolder + name).isEmpty();
@@ -63,15 +106,12 @@ bool DirectoryIndex::hasFile(const QString &name) const
     return entry && entry->isFile;
 }
 
-bool DirectoryIndex::folderHoldsFile(const QString &name) const
+bool DirectoryIndex::folderHoldsFile(QStringView name) const
 {
     if (!isPlainName(name))
         return !findFirstFile(m_dosFolder + name + u"\\*.*"_s).isEmpty();
     const Entry *entry = resolve(name);
-    if (!entry || !entry->isDir)
-        return false;
-    QDirIterator it(m_hostFolder + entry->hostName, QDir::Files | QDir::Hidden | QDir::System);
-    return it.hasNext();
+    return entry && entry->isDir && hostFolderHoldsFile(m_hostFolder + entry->hostName);
 }
 
 } // namespace kivrel

@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
+
+#include <vector>
 
 namespace kivrel {
 
@@ -15,13 +18,14 @@ public:
     explicit DirectoryIndex(const QString &dosFolder);
 
     // As !findFirstFile(folder + name).isEmpty(): the name is an ordinary file of the folder.
-    bool hasFile(const QString &name) const;
+    bool hasFile(QStringView name) const;
 
     // As !findFirstFile(folder + name + "\*.*").isEmpty(): the name is a sub-folder that holds at
     // least one ordinary file (sub-folders of its own do not count). Reads that one sub-folder.
-    bool folderHoldsFile(const QString &name) const;
+    bool folderHoldsFile(QStringView name) const;
 
-    qsizetype size() const { return m_exact.size(); }
+    // The number of entries the folder held.
+    qsizetype size() const { return m_size; }
 
 private:
     struct Entry {
@@ -30,15 +34,21 @@ private:
         bool isDir = false;
     };
     // The entry a DOS name resolves to, or nullptr when none does.
-    const Entry *resolve(const QString &name) const;
+    const Entry *resolve(QStringView name) const;
     // Names that a single listing cannot answer for (empty, wildcards, further levels) go to the
     // file search itself.
-    static bool isPlainName(const QString &name);
+    static bool isPlainName(QStringView name);
 
     QString m_dosFolder;
     QString m_hostFolder;
-    QHash<QString, Entry> m_exact;           // by host name
-    QHash<QString, QString> m_firstByFolded; // case-folded name -> first host name in name order
+    qsizetype m_size = 0;
+    // Entries by case-folded name, each list in name order.
+    QHash<QString, std::vector<Entry>> m_byFolded;
+    mutable QString m_key; // the folded name of a look-up, its storage reused
 };
+
+// True when the host folder holds at least one ordinary file (hidden ones included; a link to a
+// file counts, sub-folders do not). Reads no further than the first such file.
+bool hostFolderHoldsFile(const QString &hostFolder);
 
 } // namespace kivrel
