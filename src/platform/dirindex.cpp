@@ -98,10 +98,20 @@ const DirectoryIndex::Entry *DirectoryIndex::resolve(QStringView name) const
     return &list.front();
 }
 
+bool DirectoryIndex::searched(const QString &dosPattern) const
+{
+    const auto known = m_searched.constFind(dosPattern);
+    if (known != m_searched.constEnd())
+        return *known;
+    const bool found = !findFirstFile(dosPattern).isEmpty();
+    m_searched.insert(dosPattern, found);
+    return found;
+}
+
 bool DirectoryIndex::hasFile(QStringView name) const
 {
     if (!isPlainName(name))
-        return !findFirstFile(m_dosFolder + name).isEmpty();
+        return searched(m_dosFolder + name);
     const Entry *entry = resolve(name);
     return entry && entry->isFile;
 }
@@ -109,7 +119,7 @@ bool DirectoryIndex::hasFile(QStringView name) const
 bool DirectoryIndex::folderHoldsFile(QStringView name) const
 {
     if (!isPlainName(name))
-        return !findFirstFile(m_dosFolder + name + u"\\*.*"_s).isEmpty();
+        return searched(m_dosFolder + name + u"\\*.*"_s);
     const Entry *entry = resolve(name);
     return entry && entry->isDir && hostFolderHoldsFile(m_hostFolder + entry->hostName);
 }

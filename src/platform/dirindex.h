@@ -45,6 +45,10 @@ private:
     // Entries by case-folded name, each list in name order.
     QHash<QString, std::vector<Entry>> m_byFolded;
     mutable QString m_key; // the folded name of a look-up, its storage reused
+    // Answers of the file search for names the listing cannot answer, kept for this index's life
+    // (a catalogue full of lines without a set name must not read the folder once per line).
+    mutable QHash<QString, bool> m_searched;
+    bool searched(const QString &dosPattern) const;
 };
 
 // True when the host folder holds at least one ordinary file (hidden ones included; a link to a
