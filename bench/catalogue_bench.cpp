@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -321,6 +322,8 @@ BENCHMARK(BM_MemoryOf45kTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The console output, then the ratios against their targets.
 class SummaryReporter final : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that a saved report reads cleanly.
+    SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &reports) override
     {
         ConsoleReporter::ReportRuns(reports);
