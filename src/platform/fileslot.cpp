@@ -29,16 +29,38 @@ QString hostOrFail(const QString &dosPath, const QString &action)
 
 } // namespace
 
+namespace {
+
+bool isAscii(const char *data, qsizetype size)
+{
+    // Eight bytes at a time: no byte of an ASCII text has its top bit set.
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void decodeLine(const char *data, qsizetype size, QString &into)
+{
+    if (isAscii(data, size))
+        into = QLatin1StringView(data, size); // reuses the text's storage when it is large enough
+    else
+        into = decodeLine(data, size);
+}
+
 QString decodeLine(const char *data, qsizetype size)
 {
-    bool ascii = true;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (static_cast<unsigned char>(data[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAscii(data, size))
         return QString::fromLatin1(data, size);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(QByteArrayView(data, size));
@@ -108,6 +130,13 @@ bool FileSlot::atEnd() const
 
 QString FileSlot::readLine()
 {
+    QString line;
+    readLine(line);
+    return line;
+}
+
+void FileSlot::readLine(QString &line)
+{
     if (m_mode != Mode::Read)
         throw Failure(u"Kivrel tried to read a line while no file was open for reading."_s);
     if (m_pos >= m_data.size())
@@ -119,7 +148,7 @@ QString FileSlot::readLine()
     m_pos += nl ? length + 1 : length;
     if (nl && length > 0 && begin[length - 1] == '\r')
         --length;
-    return decodeLine(begin, length);
+    decodeLine(begin, length, line);
 }
 
 void FileSlot::writeLine(const QString &line)

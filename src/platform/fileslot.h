@@ -38,6 +38,9 @@ public:
     bool atEnd() const;
     // Reading: the next line; a failure when no line is left.
     QString readLine();
+    // The same into a text the caller keeps, whose storage is reused from line to line (for
+    // reading long files without one allocation per line).
+    void readLine(QString &line);
 
     // Writing: one line followed by CR LF.
     void writeLine(const QString &line);
@@ -63,5 +66,7 @@ private:
 
 // Decodes one line of bytes: UTF-8 when valid, else Latin-1.
 QString decodeLine(const char *data, qsizetype size);
+// The same into an existing text, reusing its storage where it can.
+void decodeLine(const char *data, qsizetype size, QString &into);
 
 } // namespace kivrel

@@ -1,0 +1,409 @@
+// The game catalogue at the size of a current emulator's listing (45,000 games): how long the
+// listings and the selection take, each beside a plain C++ baseline measured in the same run, and
+// how much memory the filled list holds. The summary at the end gives the ratios and the targets.
+//
+// The listing is the real one in ../shared/fixtures/listfull-45k.txt (beside the project); when it
+// is absent every benchmark says so and is skipped.
+
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogueline.h"
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "platform/services.h"
+#include "window/formMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QStringListModel>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+const char *const kFixture = KIVREL_LISTFULL_45K;
+
+// Services for a window that must never wait on anyone: a rebuild (which would mean the listing
+// failed) is declined at once and counted.
+class DecliningMessageBox final : public MessageBox {
+public:
+    void show(const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool ask(const QString &, const QString &) override
+    {
+        ++declined;
+        return false;
+    }
+    int declined = 0;
+};
+class NoProgramStart final : public ProgramStart {
+public:
+    void start(const QString &, WindowStyle) override {}
+    bool waitForLast(int) override { return true; }
+};
+class FixedProgramDir final : public ProgramDir {
+public:
+    QString dosPath() const override { return path; }
+    QString path;
+};
+
+// The emulator folder, the window and what the checks expect; built once.
+struct Env {
+    QTemporaryDir emu;     // QZFLIST.MGL (the fixture with CR LF, as the DOS build writes it)
+    QTemporaryDir emuRoms; // the same listing, with 10,000 archives and 1,000 set folders in ROMS
+    QTemporaryDir program;
+    DecliningMessageBox messageBox;
+    NoProgramStart programStart;
+    FixedProgramDir programDir;
+    std::unique_ptr<FormMain> window;
+    std::string catalogueHost;
+    qsizetype titles = 0;    // data lines of the listing
+    qsizetype available = 0; // sets with an archive or a folder
+    QString emuDir, emuRomsDir;
+};
+
+Env *g_env = nullptr;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+std::unique_ptr<Env> makeEnv()
+{
+    QFile fixture(QString::fromUtf8(kFixture));
+    if (!fixture.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = fixture.readAll();
+    bytes.replace("\r\n", "\n");
+    bytes.replace("\n", "\r\n");
+
+    auto env = std::make_unique<Env>();
+    if (!writeFile(env->emu.filePath(u"QZFLIST.MGL"_s), bytes) ||
+        !writeFile(env->emuRoms.filePath(u"QZFLIST.MGL"_s), bytes))
+        return nullptr;
+    env->catalogueHost = env->emu.filePath(u"QZFLIST.MGL"_s).toStdString();
+
+    // ROM sets of the listing in ROMS (host folder "roms"), names in mixed case: every fourth set
+    // up to 10,000 archives, then 1,000 folders holding one file each.
+    QStringList sets;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QString text = QString::fromUtf8(line).chopped(line.endsWith('\r') ? 1 : 0);
+        if (line.isEmpty() || isSkippedLine(text))
+            continue;
+        ++env->titles;
+        sets.append(splitDataLine(text).romSet.toString());
+    }
+    const QString roms = env->emuRoms.filePath(u"roms"_s);
+    QDir().mkpath(roms);
+    auto mixCase = [](QString name, int i) {
+        if (i % 3 == 0)
+            return name.toUpper();
+        if (i % 3 == 1 && !name.isEmpty())
+            name[0] = name[0].toUpper();
+        return name;
+    };
+    int archives = 0, folders = 0;
+    for (qsizetype i = 0; i < sets.size() && folders < 1000; i += 4) {
+        if (archives < 10000) {
+            const bool ok = writeFile(roms + u'/' + mixCase(sets[i], archives) + u".ZIP"_s.toLower(), "PK");
+            if (!ok)
+                return nullptr;
+            ++archives;
+        } else {
+            if (!writeFile(roms + u'/' + mixCase(sets[i], folders) + u"/prog.rom"_s, "rom"))
+                return nullptr;
+            ++folders;
+        }
+    }
+    QSet<QString> present;
+    for (const QString &name : QDir(roms).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        present.insert(name.toLower().remove(u".zip"_s));
+    for (const QString &set : sets)
+        env->available += present.contains(set.toLower()) ? 1 : 0;
+
+    env->emuDir = dos::fromHost(env->emu.path()) + u'\\';
+    env->emuRomsDir = dos::fromHost(env->emuRoms.path()) + u'\\';
+    env->programDir.path = dos::fromHost(env->program.path());
+    const QByteArray location = "MamePath=" + (env->emuDir + u"MAME.EXE"_s).toUtf8() + "\r\nMameExec=MAME.EXE\r\n" +
+                                "MameDir=" + env->emuDir.toUtf8() + "\r\n";
+    if (!writeFile(env->program.filePath(u"QXCONFIG.CFG"_s), location))
+        return nullptr;
+
+    const Platform platform{&env->messageBox, nullptr, &env->programStart, &env->programDir};
+    env->window = std::make_unique<FormMain>(platform);
+    env->window->Form_Load(); // the real start-up, which lists all games once
+    env->window->show();
+    QCoreApplication::processEvents();
+    return env;
+}
+
+bool skipWithoutFixture(benchmark::State &state)
+{
+    if (g_env)
+        return false;
+    state.SkipWithError("the 45k listing ../shared/fixtures/listfull-45k.txt is absent: skipped");
+    return true;
+}
+
+// The view lays its items out when the event loop next runs; a listing is done when that is.
+void settle(FormMain &w)
+{
+    w.listGames->doItemsLayout();
+    QCoreApplication::processEvents();
+}
+
+void useDir(FormMain &w, const QString &dir)
+{
+    w.lblMameDir->setText(dir);
+}
+
+// ---- baselines: plain C++ on the same file -----------------------------------------------------
+
+void BM_Baseline_ReadAndSortTitles(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    for (auto _ : state) {
+        std::ifstream in(g_env->catalogueHost, std::ios::binary);
+        std::vector<std::string> titles;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.starts_with(';') || line.starts_with("Name"))
+                continue;
+            const std::size_t space = line.find(' ');
+            if (space == std::string::npos) {
+                titles.push_back(line);
+                continue;
+            }
+            const std::size_t start = line.find_first_not_of(' ', space);
+            titles.push_back(start == std::string::npos ? std::string() : line.substr(start));
+        }
+        std::sort(titles.begin(), titles.end());
+        benchmark::DoNotOptimize(titles.data());
+        if (qsizetype(titles.size()) != g_env->titles)
+            state.SkipWithError("baseline read a different number of titles");
+    }
+}
+
+void BM_Baseline_ReadLines(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    for (auto _ : state) {
+        std::ifstream in(g_env->catalogueHost, std::ios::binary);
+        std::string line;
+        std::size_t lines = 0;
+        while (std::getline(in, line))
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+// ---- the program's procedures -------------------------------------------------------------------
+
+void BM_ShowAllGames(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    FormMain &w = *g_env->window;
+    useDir(w, g_env->emuDir);
+    for (auto _ : state) {
+        ShowAllGames(w);
+        settle(w);
+    }
+    if (w.lblTotalAvail->text() != QString::number(g_env->titles) || g_env->messageBox.declined)
+        state.SkipWithError("ShowAllGames did not list every title");
+    state.counters["titles"] = double(w.listGames->model()->rowCount());
+}
+
+void BM_SelectGame_LastTitle(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    FormMain &w = *g_env->window;
+    useDir(w, g_env->emuDir);
+    ShowAllGames(w);
+    settle(w);
+    QAbstractItemModel *model = w.listGames->model();
+    const QModelIndex last = model->index(model->rowCount() - 1, 0);
+    w.listGames->setCurrentIndex(last);
+    for (auto _ : state)
+        SelectGame(w);
+    const QString title = last.data().toString();
+    if (w.lblGame->text() != title)
+        state.SkipWithError("SelectGame did not find the last title");
+    state.SetLabel(title.toStdString() + " -> " + w.lblRomSet->text().toStdString());
+}
+
+void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    FormMain &w = *g_env->window;
+    useDir(w, g_env->emuRomsDir);
+    for (auto _ : state) {
+        ShowAvailableGames(w);
+        settle(w);
+    }
+    if (w.lblTotalAvail->text() != QString::number(g_env->available))
+        state.SkipWithError("ShowAvailableGames listed another number of games");
+    state.counters["available"] = double(w.listGames->model()->rowCount());
+    useDir(w, g_env->emuDir);
+}
+
+// Bytes in use on the heap: small blocks and the large ones malloc maps by themselves.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What holding the 45k titles costs, against the same window with an empty list.
+void BM_MemoryOf45kTitles(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    FormMain &w = *g_env->window;
+    QTemporaryDir emptyEmu;
+    writeFile(emptyEmu.filePath(u"QZFLIST.MGL"_s), QByteArray());
+    double held = 0;
+    for (auto _ : state) {
+        useDir(w, dos::fromHost(emptyEmu.path()) + u'\\');
+        ShowAllGames(w);
+        settle(w);
+        malloc_trim(0);
+        const std::size_t empty = heapInUse();
+        useDir(w, g_env->emuDir);
+        ShowAllGames(w);
+        settle(w);
+        malloc_trim(0);
+        const std::size_t full = heapInUse();
+        held = (double(full) - double(empty)) / (1024.0 * 1024.0);
+    }
+    useDir(w, g_env->emuDir);
+    state.counters["MiB_held"] = held;
+    if (w.listGames->model()->rowCount() != g_env->titles)
+        state.SkipWithError("the list was not filled");
+}
+
+// Each timing is repeated and its median compared: the machine is shared, single runs are noisy.
+constexpr int kRepetitions = 7;
+BENCHMARK(BM_Baseline_ReadAndSortTitles)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ShowAllGames)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_SelectGame_LastTitle)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ShowAvailableGames_10kArchives_1kFolders)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_MemoryOf45kTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The console output, then the ratios against their targets.
+class SummaryReporter final : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so that a saved report reads cleanly.
+    SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        // The median of the repetitions where there are several, else the one run.
+        for (const Run &run : reports) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            if (!median && medians.count(run.run_name.function_name))
+                continue;
+            if (median)
+                medians.insert(run.run_name.function_name);
+            seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+            auto held = run.counters.find("MiB_held");
+            if (held != run.counters.end())
+                memoryMiB = held->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nSummary (real time, median of the repetitions, same run):\n");
+        ratio("ShowAllGames / read+sort titles in plain C++", "BM_ShowAllGames", "BM_Baseline_ReadAndSortTitles", 2.0);
+        ratio("SelectGame (last title) / read lines in plain C++", "BM_SelectGame_LastTitle", "BM_Baseline_ReadLines",
+              2.0);
+        ratio("ShowAvailableGames (10k zip, 1k folders) / ShowAllGames", "BM_ShowAvailableGames_10kArchives_1kFolders",
+              "BM_ShowAllGames", 3.0);
+        if (memoryMiB >= 0) {
+            std::printf("  %-58s %8.2f MiB  (target <= 15 MiB)  %s\n", "memory held by the 45k titles vs empty list",
+                        memoryMiB, memoryMiB <= 15.0 ? "met" : "MISSED");
+        } else {
+            std::printf("  memory: not measured\n");
+        }
+    }
+
+    double memoryMiB = -1;
+
+private:
+    void ratio(const char *what, const char *subject, const char *baseline, double target)
+    {
+        const auto s = seconds.find(subject);
+        const auto b = seconds.find(baseline);
+        if (s == seconds.end() || b == seconds.end()) {
+            std::printf("  %-58s not measured\n", what);
+            return;
+        }
+        const double r = s->second / b->second;
+        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.0fx)  %s\n", what, s->second * 1e3,
+                    b->second * 1e3, r, target, r <= target ? "met" : "MISSED");
+    }
+    std::map<std::string, double> seconds;
+    std::set<std::string> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    std::unique_ptr<Env> env = makeEnv();
+    g_env = env.get();
+    if (!g_env) {
+        std::printf("The 45k listing was not found at %s (../shared/fixtures/listfull-45k.txt beside the project), "
+                    "or its copy could not be made: every benchmark is skipped.\n",
+                    kFixture);
+    } else {
+        std::printf("Listing: %s, %lld titles; %lld of them with an archive or a set folder in ROMS\n", kFixture,
+                    static_cast<long long>(g_env->titles), static_cast<long long>(g_env->available));
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_env = nullptr;
+    env.reset();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "support/fakes.h"
+#include "window/formMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QStringListModel>
+
+#include <gtest/gtest.h>
+
+namespace kivrel::test {
+
+// A main window on fakes whose emulator lives in a temporary folder ("MAME.EXE" there), with
+// helpers to write the catalogue file and look at the game list.
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(h.emu.isValid());
+        w = &h.make();
+        w->lblMamePath->setText(h.emu.dos(QStringLiteral("MAME.EXE")));
+        w->lblMameDir->setText(h.emu.dos() + QLatin1Char('\\'));
+        w->lblMameExec->setText(QStringLiteral("MAME.EXE"));
+    }
+
+    void writeCatalogue(const QStringList &lines) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), crlf(lines)); }
+    void writeCatalogueBytes(const QByteArray &bytes) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), bytes); }
+
+    QStringListModel *model() const { return qobject_cast<QStringListModel *>(w->listGames->model()); }
+    QStringList listed() const { return model() ? model()->stringList() : QStringList(); }
+    QString count() const { return w->lblTotalAvail->text(); }
+
+    // Selects the row'th entry with this title, as a user's click does.
+    void select(const QString &title, int nth = 0)
+    {
+        const QStringList titles = listed();
+        qsizetype row = -1;
+        for (int i = 0; i <= nth; ++i)
+            row = titles.indexOf(title, row + 1);
+        ASSERT_GE(row, 0) << "not listed: " << title.toStdString();
+        w->listGames->setCurrentIndex(model()->index(int(row)));
+        w->listGames_Click();
+    }
+
+public:
+    struct Selection {
+        QString romSet, game, avail;
+        bool runEnabled;
+        bool operator==(const Selection &) const = default;
+    };
+    Selection selection() const
+    {
+        return {w->lblRomSet->text(), w->lblGame->text(), w->lblAvail->text(), w->menuRun->isEnabled()};
+    }
+
+protected:
+    Harness h;
+    FormMain *w = nullptr;
+};
+
+inline void PrintTo(const CatalogueTest::Selection &s, std::ostream *os)
+{
+    *os << '{' << s.romSet.toStdString() << " | " << s.game.toStdString() << " | " << s.avail.toStdString() << " | "
+        << (s.runEnabled ? "run" : "no run") << '}';
+}
+
+} // namespace kivrel::test
