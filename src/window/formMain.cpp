@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -141,7 +142,12 @@ void FormMain::buildGamesPage()
     listGames->setUniformItemSizes(true);
     listGames->setModel(new QStringListModel(listGames));
     placeTw(listGames, 120, 240, 2895, 3975);
-    connect(listGames, &QListView::clicked, this, &FormMain::listGames_Click);
+    // A selection by mouse or keyboard runs the game selection, as a list box's Click does.
+    connect(listGames->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    listGames_Click();
+            });
 
     optShowAll = named(new QRadioButton(u"Show All ROMs"_s, page), u"optShowAll"_s);
     placeTw(optShowAll, 3120, 300, 2295, 285);

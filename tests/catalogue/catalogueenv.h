@@ -40,8 +40,10 @@ protected:
         for (int i = 0; i <= nth; ++i)
             row = titles.indexOf(title, row + 1);
         ASSERT_GE(row, 0) << "not listed: " << title.toStdString();
+        // Selecting runs the window's handler; a selection of the entry already current is a new
+        // click all the same.
+        w->listGames->setCurrentIndex(QModelIndex());
         w->listGames->setCurrentIndex(model()->index(int(row)));
-        w->listGames_Click();
     }
 
 public:

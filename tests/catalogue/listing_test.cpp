@@ -125,17 +125,16 @@ TEST_F(ShowAvailableGamesTest, ListsSetsWithAnArchiveOrAFolderHoldingAFile)
     EXPECT_EQ(count(), u"10"_s);
 }
 
-TEST_F(ShowAvailableGamesTest, EmptySetNameTestsTheRomsFolderItself)
+TEST_F(ShowAvailableGamesTest, AnEmptySetNameIsNeverAvailable)
 {
-    // "solo" has no space: its set name is empty, so the tests look for ROMS\.zip and ROMS\\*.*;
-    // the latter finds any file in ROMS.
+    // "solo" has no space: its set name is empty, so the tests look for ROMS\.zip and ROMS\\*.*.
+    // An empty folder level names nothing, as on DOS, so files lying in ROMS do not make it present.
     writeCatalogue({u"solo"_s, u"x  Other"_s});
     h.emu.mkdir(u"ROMS"_s);
-    w->optShowAvail->click();
-    EXPECT_EQ(listed(), QStringList());
     h.emu.write(u"ROMS/readme.txt"_s, "x");
+    h.emu.write(u"ROMS/x.zip"_s, "x");
     w->optShowAvail->click();
-    EXPECT_EQ(listed(), QStringList{u"solo"_s});
+    EXPECT_EQ(listed(), QStringList{u"Other"_s});
 }
 
 TEST_F(ShowAvailableGamesTest, NoRomsFolderListsNothing)

@@ -48,7 +48,7 @@ TEST(DirectoryIndex, AnswersAsTheFileSearchDoes)
     EXPECT_TRUE(index.folderHoldsFile(u"dotted"_s));
     EXPECT_FALSE(index.folderHoldsFile(u"deep"_s));
     EXPECT_FALSE(index.folderHoldsFile(u"emptydir"_s));
-    EXPECT_TRUE(index.folderHoldsFile(QString())); // ROMS\\*.* is ROMS itself
+    EXPECT_FALSE(index.folderHoldsFile(QString())); // ROMS\\*.* names no folder, as on DOS
 }
 
 TEST(DirectoryIndex, AMissingFolderHoldsNothing)

@@ -73,6 +73,7 @@ TEST(SetMamePath, ChoosesAgainAndACancelAfterAChoiceRepeatsIt)
                     crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir=C:\\OLD\\"_s}));
     FormMain &w = h.start();
     EXPECT_EQ(labels(w), (QStringList{u"C:\\OLD\\MAME.EXE"_s, u"C:\\OLD\\"_s, u"MAME.EXE"_s}));
+    h.messageBox.shown.clear(); // what the start-up listing said of the missing folder
 
     // Cancel before any choice in this run: nothing changes.
     h.fileDialog.choices = {QString()};
@@ -112,6 +113,7 @@ TEST(SetMamePath, ANameDosCannotStartIsAcceptedWithAMessage)
     Harness h;
     h.program.write(u"QXCONFIG.CFG"_s, QByteArray());
     FormMain &w = h.start();
+    h.messageBox.shown.clear(); // the start-up listing's word on the missing emulator
     h.fileDialog.choices = {h.emu.dos(u"mame0.37b.exe"_s)};
     w.cmdSetPath->click();
     EXPECT_EQ(w.lblMameExec->text(), u"mame0.37b.exe"_s);
@@ -160,7 +162,8 @@ TEST(LoadSettings, ALocationFileThatIsAFolderIsReportedWhenItCannotBeWritten)
     h.program.mkdir(u"QXCONFIG.CFG"_s); // not an ordinary file: the start is a first run
     h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
     FormMain &w = h.start();
-    ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'|').toStdString();
+    // (The start-up listing that follows has its own messages.)
+    ASSERT_GE(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'|').toStdString();
     EXPECT_EQ(h.messageBox.shown[0].text, kFirstRun);
     EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"QXCONFIG.CFG"_s));
     EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"folder"_s));
@@ -175,6 +178,7 @@ TEST(ChooseEmulator, AProgramFolderThatCannotBeWrittenIsReportedAndNothingIsLost
                     crlf({u"MamePath=C:\\OLD\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir=C:\\OLD\\"_s}));
     const QByteArray before = h.program.read(u"QXCONFIG.CFG"_s);
     FormMain &w = h.start();
+    h.messageBox.shown.clear();
     test::ReadOnlyFolder readOnly(h.program.host());
     if (!readOnly.active())
         GTEST_SKIP() << "this file system cannot make a folder read-only";
@@ -191,6 +195,7 @@ TEST(ChooseEmulator, AnEmulatorFolderThatIsGoneIsReported)
     Harness h;
     h.program.write(u"QXCONFIG.CFG"_s, QByteArray());
     FormMain &w = h.start();
+    h.messageBox.shown.clear();
     h.fileDialog.choices = {h.emu.dos(u"gone\\MAME.EXE"_s)};
     w.cmdSetPath->click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);

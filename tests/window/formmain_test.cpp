@@ -49,6 +49,7 @@ FormMain &startConfigured(Harness &h)
 {
     h.program.write(u"QXCONFIG.CFG"_s, test::crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
                                                    u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman   \"Pac-Man\"\r\n");
     return h.start();
 }
 
