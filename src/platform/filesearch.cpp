@@ -50,8 +50,8 @@ QString findFirstFile(const QString &dosPattern)
     const QString pattern = dosPattern.mid(slash + 1);
     const QString folder = dosPattern.left(slash + 1);
     // An empty name or an empty folder level ("ROMS\\*.*", from an empty set name) names nothing,
-    // as on DOS.
-    if (pattern.isEmpty() || dosPattern.contains(u"\\\\"_s))
+    // as on DOS; nor does a name holding a NUL, which no file name can hold.
+    if (pattern.isEmpty() || dosPattern.contains(u"\\\\"_s) || dosPattern.contains(QChar(0)))
         return {};
     const std::optional<QString> hostFolder = dos::toHost(folder.isEmpty() ? u"."_s : folder);
     if (!hostFolder)

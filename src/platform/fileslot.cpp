@@ -18,6 +18,9 @@ namespace {
 
 QString hostOrFail(const QString &dosPath, const QString &action)
 {
+    if (dosPath.contains(QChar(0)))
+        throw Failure(
+            u"Kivrel could not %1 the file %2: no file name can hold a NUL character."_s.arg(action, dosPath));
     const std::optional<QString> host = dos::toHost(dosPath);
     if (!host) {
         throw Failure(

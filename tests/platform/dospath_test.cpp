@@ -60,12 +60,18 @@ TEST(FileSearch, FindsOrdinaryFilesOnlyAndIgnoresCase)
         bool found;
     };
     const Case cases[] = {
-        {u"ROMS\\pacman.zip"_s, true},   {u"ROMS\\PACMAN.ZIP"_s, true},
-        {u"ROMS\\galaga\\*.*"_s, true},  {u"roms\\GALAGA\\*.*"_s, true},
-        {u"ROMS\\dkong\\*.*"_s, false},  {u"ROMS\\folder.zip"_s, false},
-        {u"ROMS\\missing.zip"_s, false}, {u"ROMS\\missing\\*.*"_s, false},
+        {u"ROMS\\pacman.zip"_s, true},
+        {u"ROMS\\PACMAN.ZIP"_s, true},
+        {u"ROMS\\galaga\\*.*"_s, true},
+        {u"roms\\GALAGA\\*.*"_s, true},
+        {u"ROMS\\dkong\\*.*"_s, false},
+        {u"ROMS\\folder.zip"_s, false},
+        {u"ROMS\\missing.zip"_s, false},
+        {u"ROMS\\missing\\*.*"_s, false},
         {u"ROMS\\\\*.*"_s, false}, // an empty set name: a doubled separator names the ROMS folder itself
-        {u"ROMS\\.zip"_s, false},        {u"ROMS\\pac*.z?p"_s, true},
+        {u"ROMS\\.zip"_s, false},
+        {u"ROMS\\pac*.z?p"_s, true},
+        {u"ROMS\\pac"_s + QChar(0) + u"man.zip"_s, false}, // a NUL from a damaged listing names no file
     };
     for (const Case &c : cases)
         EXPECT_EQ(!findFirstFile(dir.dos(c.pattern)).isEmpty(), c.found) << c.pattern.toStdString();

@@ -100,7 +100,8 @@ TEST(FileSlot, FailuresNameTheFileAndFreeTheSlot)
     TempDosDir dir;
     dir.mkdir(u"folder"_s);
     FileSlot slot;
-    const QString paths[] = {dir.dos(u"missing.txt"_s), dir.dos(u"folder"_s), u"D:\\MAME\\QZFLIST.MGL"_s};
+    const QString paths[] = {dir.dos(u"missing.txt"_s), dir.dos(u"folder"_s), u"D:\\MAME\\QZFLIST.MGL"_s,
+                             dir.dos(u"nul"_s) + QChar(0) + u".txt"_s};
     for (const QString &path : paths) {
         try {
             slot.openRead(path);
