@@ -131,6 +131,14 @@ ReadOnlyFolder::~ReadOnlyFolder()
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+FormMain &Harness::startWithEmulator()
+{
+    program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                           u"MameDir="_s + emu.dos() + u"\\"_s}));
+    emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman   \"Pac-Man\"\r\n");
+    return start();
+}
+
 QByteArray crlf(const QStringList &lines)
 {
     QByteArray bytes;

@@ -112,6 +112,9 @@ struct Harness {
     FormMain &make();
     // Builds the window and runs the start-up sequence.
     FormMain &start();
+    // The same with a location file naming MAME.EXE in emu and a small game list there, so that
+    // start-up neither asks for the emulator nor rebuilds the list.
+    FormMain &startWithEmulator();
 };
 
 // Makes a folder unwritable for as long as it lives: by permissions, and for root (which writes

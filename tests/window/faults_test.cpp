@@ -48,20 +48,12 @@ private:
     bool m_active = false;
 };
 
-FormMain &startWithEmulator(Harness &h)
-{
-    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
-                                             u"MameDir="_s + h.emu.dos() + u"\\"_s}));
-    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman  \"Pac-Man\"\r\n");
-    return h.start();
-}
-
 } // namespace
 
 TEST(Faults, AFullDiskKeepsTheOldProfileAndSaysSo)
 {
     Harness h;
-    FormMain &w = startWithEmulator(h);
+    FormMain &w = h.startWithEmulator();
     h.program.write(u"Kivrel.cfg"_s, "vsync\r\n");
     w.findChild<QCheckBox *>(u"chkSkipLines"_s)->setChecked(true);
     w.findChild<QLineEdit *>(u"txtSkipLines"_s)->setText(QString(4000, u'1'));
@@ -110,7 +102,7 @@ TEST(Faults, ALocationOnADriveThatDoesNotExist)
 TEST(Faults, AFileSlotLeftBusyIsFreedByTheNextCommand)
 {
     Harness h;
-    FormMain &w = startWithEmulator(h);
+    FormMain &w = h.startWithEmulator();
     h.emu.write(u"OTHER.TXT"_s, "x\r\n");
     w.fileSlot().openRead(h.emu.dos(u"OTHER.TXT"_s)); // as a command that failed half-way would leave it
     w.menuSave->trigger();

@@ -44,15 +44,6 @@ QStringList visibleFrames(FormMain &w)
     return visible;
 }
 
-// A start that finds its location file, so that no first-run dialog is needed.
-FormMain &startConfigured(Harness &h)
-{
-    h.program.write(u"QXCONFIG.CFG"_s, test::crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
-                                                   u"MameDir="_s + h.emu.dos() + u"\\"_s}));
-    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman   \"Pac-Man\"\r\n");
-    return h.start();
-}
-
 } // namespace
 
 TEST(FormMain, IsBuiltAsDesigned)
@@ -143,7 +134,7 @@ TEST(FormMain, MenuBar)
 TEST(FormMain, StartUpShowsOnlyTheGamesPage)
 {
     Harness h;
-    FormMain &w = startConfigured(h);
+    FormMain &w = h.startWithEmulator();
     EXPECT_EQ(visibleFrames(w), QStringList{u"frameGames"_s});
     EXPECT_EQ(w.listMain->currentItem()->text(), u"Games"_s);
     EXPECT_FALSE(w.menuRun->isEnabled());
@@ -153,7 +144,7 @@ TEST(FormMain, StartUpShowsOnlyTheGamesPage)
 TEST(FormMain, PageSwitchShowsExactlyTheSelectedPage)
 {
     Harness h;
-    FormMain &w = startConfigured(h);
+    FormMain &w = h.startWithEmulator();
     // Every entry, then back to an entry, then the entry already shown.
     const int order[] = {3, 1, 2, 4, 5, 6, 7, 0, 7, 7};
     for (int row : order) {
@@ -169,7 +160,7 @@ TEST(FormMain, ExitAndTheCloseBoxEndTheProgramWithoutWriting)
 {
     for (const bool useCloseBox : {false, true}) {
         Harness h;
-        FormMain &w = startConfigured(h);
+        FormMain &w = h.startWithEmulator();
         w.show();
         const QStringList before = QDir(h.program.host()).entryList(QDir::Files);
         int code = -1;
@@ -190,7 +181,7 @@ TEST(FormMain, ExitAndTheCloseBoxEndTheProgramWithoutWriting)
 TEST(FormAbout, DisablesTheMainWindowUntilDismissed)
 {
     Harness h;
-    FormMain &w = startConfigured(h);
+    FormMain &w = h.startWithEmulator();
     w.show();
     w.menuAbout->trigger();
     FormAbout *about = w.findChild<FormAbout *>(u"formAbout"_s);
@@ -220,7 +211,7 @@ TEST(FormAbout, DisablesTheMainWindowUntilDismissed)
 TEST(FormMain, EveryCaptionFitsItsControl)
 {
     Harness h;
-    FormMain &w = startConfigured(h);
+    FormMain &w = h.startWithEmulator();
     w.show();
     auto fits = [](QWidget *widget, int textWidth, int available) {
         EXPECT_LE(textWidth, available) << widget->objectName().toStdString() << " is too narrow for its caption";
