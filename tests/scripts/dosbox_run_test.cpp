@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QStandardPaths>
+#include <QStringListModel>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -119,16 +121,23 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
     const QString dir = mameDir(w);
     ASSERT_EQ(dir, h.emu.dos(layout.folder) + u'\\');
 
-    // The catalogue script makes the emulator write its listing into QZFLIST.MGL.
-    dosbox->start(dir + u"MAKELIST.BAT"_s, WindowStyle::NormalNoFocus);
-    ASSERT_TRUE(dosbox->waitForLast(30000)) << "DOSBox did not end: see " << dosbox->cacheDir().toStdString();
+    // "Rebuild List" runs the catalogue script, which makes the emulator write its listing into
+    // QZFLIST.MGL; after the user's OK the list waits for DOSBox to end and shows the five games.
+    w.cmdReBuild_Click();
     EXPECT_EQ(h.emu.read(layout.folder + u"/QZFLIST.MGL"_s), listing);
+    EXPECT_EQ(w.lblTotalAvail->text(), u"5"_s);
+    EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
+    h.messageBox.shown.clear();
 
     // Run Game on a selected set with three options: the emulator gets exactly the set and them.
     h.program.write(u"Kivrel.cfg"_s, "resolution 640x480\r\nnoscanlines\r\nvsync\r\n");
     LoadProfile(w);
-    w.lblRomSet->setText(u"pacman"_s);
-    w.menuRun->setEnabled(true);
+    const QStringList titles = qobject_cast<QStringListModel *>(w.listGames->model())->stringList();
+    const qsizetype row = titles.indexOf(u"\"Pac-Man (Midway)\""_s);
+    ASSERT_GE(row, 0) << titles.join(u'|').toStdString();
+    w.listGames->setCurrentIndex(w.listGames->model()->index(int(row), 0));
+    ASSERT_EQ(w.lblRomSet->text(), u"pacman"_s);
+    ASSERT_TRUE(w.menuRun->isEnabled());
     const QString lastRun = h.emu.host(layout.folder + u"/LASTRUN.TXT"_s);
     QElapsedTimer clock;
     clock.start();
