@@ -12,7 +12,7 @@ namespace kivrel {
 namespace {
 
 // Fusion with check and option marks of 12 pixels, so that they stand whole in the 13-pixel rows
-// of the option pages.
+// of the option pages, and without pictures on dialog buttons.
 class KivrelStyle final : public QProxyStyle {
 public:
     KivrelStyle() : QProxyStyle(QStyleFactory::create(u"Fusion"_s)) {}
@@ -25,6 +25,14 @@ public:
         case PM_ExclusiveIndicatorHeight: return 12;
         default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+    // Plain buttons in message boxes and dialogs: the program's messages carry no pictures.
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
