@@ -145,11 +145,7 @@ QString DosBoxProgramStart::prepareConf() const
     if (!m_options.confFile.isEmpty())
         return m_options.confFile;
     QString path = m_options.cacheDir + u"/kivrel-dosbox.conf"_s;
-    FileSlot slot;
-    slot.openWrite(dos::fromHost(path));
-    for (const QString &line : ownConf)
-        slot.writeLine(line);
-    slot.close();
+    FileSlot().writeFile(dos::fromHost(path), ownConf);
     return path;
 }
 

@@ -173,6 +173,14 @@ void FileSlot::writeLine(const QString &line)
     }
 }
 
+void FileSlot::writeFile(const QString &dosPath, const QStringList &lines)
+{
+    openWrite(dosPath);
+    for (const QString &line : lines)
+        writeLine(line);
+    close();
+}
+
 void FileSlot::close()
 {
     if (m_mode == Mode::Write) {

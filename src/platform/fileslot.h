@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,6 +45,9 @@ public:
 
     // Writing: one line followed by CR LF.
     void writeLine(const QString &line);
+
+    // A whole file at once: opens it for writing, writes the lines and closes it.
+    void writeFile(const QString &dosPath, const QStringList &lines);
 
     // Closes the open file; a written file replaces the old one only now. A failure to commit is
     // thrown after the slot has been freed. Closing a free slot does nothing.

@@ -14,14 +14,6 @@ namespace kivrel {
 
 namespace {
 
-void writeLines(FileSlot &slot, const QString &path, const QStringList &lines)
-{
-    slot.openWrite(path);
-    for (const QString &line : lines)
-        slot.writeLine(line);
-    slot.close();
-}
-
 // Writes the launch script and tells the user about profile lines that were left out; returns
 // the option line that went into the script.
 OptionLine writeLaunchScript(FormMain &w)
@@ -48,7 +40,7 @@ OptionLine writeLaunchScript(FormMain &w)
         try {
             // The slot writes beside the script and renames at the end: a write that fails leaves
             // the previous script whole.
-            writeLines(slot, dir + u"RUNMAME.BAT"_s, lines);
+            slot.writeFile(dir + u"RUNMAME.BAT"_s, lines);
             break;
         } catch (const Failure &) {
             slot.release();

@@ -11,11 +11,7 @@ namespace kivrel {
 void WriteListScript(FormMain &w)
 {
     const QString dir = mameDir(w);
-    FileSlot &slot = w.fileSlot();
-    slot.openWrite(dir + u"MAKELIST.BAT"_s);
-    for (const QString &line : listScriptLines(dir, mameExec(w)))
-        slot.writeLine(line);
-    slot.close();
+    w.fileSlot().writeFile(dir + u"MAKELIST.BAT"_s, listScriptLines(dir, mameExec(w)));
 }
 
 } // namespace kivrel

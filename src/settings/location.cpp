@@ -88,11 +88,7 @@ void ChooseEmulator(FormMain &w)
     w.lblMameDir->setText(dir);
     w.lblMameExec->setText(exec);
 
-    FileSlot &slot = w.fileSlot();
-    slot.openWrite(locationFilePath(w));
-    for (const QString &line : locationFileLines(path, exec, dir))
-        slot.writeLine(line);
-    slot.close();
+    w.fileSlot().writeFile(locationFilePath(w), locationFileLines(path, exec, dir));
 
     WriteListScript(w);
     WriteLaunchScript(w);
