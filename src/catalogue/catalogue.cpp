@@ -67,15 +67,25 @@ void forEachDataLine(FileSlot &slot, F &&f)
     }
 }
 
-// Opens the catalogue for one of the procedures that have no rebuild to fall back on; the text
-// says what could not be done and what helps.
-void openCatalogueOrExplain(FormMain &w, const QString &dir, const QString &what)
+// Reads the catalogue for one of the procedures that have no rebuild to fall back on, handing
+// every data line to f. A catalogue that cannot be opened fails with a text that says what could
+// not be done and what helps; the file is closed again whatever happens.
+template <typename F>
+void readCatalogueOrExplain(FormMain &w, const QString &dir, const QString &what, F &&f)
 {
+    FileSlot &slot = w.fileSlot();
     try {
-        w.fileSlot().openRead(catalogueFile(dir));
+        slot.openRead(catalogueFile(dir));
     } catch (const Failure &failure) {
         throw Failure(u"Kivrel could not %1. %2 Press \"Rebuild List\" on the Games page to have the emulator write "
                       "the game list again."_s.arg(what, failure.text()));
+    }
+    try {
+        forEachDataLine(slot, std::forward<F>(f));
+        slot.close();
+    } catch (const Failure &) {
+        slot.release();
+        throw;
     }
 }
 
@@ -121,26 +131,17 @@ void ShowAllGames(FormMain &w)
 void ShowAvailableGames(FormMain &w)
 {
     const QString dir = mameDir(w);
-    // The list stays as it is until the catalogue could be opened.
-    openCatalogueOrExplain(w, dir, u"list the available games"_s);
-    FileSlot &slot = w.fileSlot();
+    // One read of ROMS\ answers the archive test and finds the set folders; a set folder is read
+    // only when a set has no archive. The list stays as it is until the catalogue has been read.
+    const DirectoryIndex roms(dir + u"ROMS\\"_s);
     QStringList titles;
-    try {
-        // One read of ROMS\ answers the archive test and finds the set folders; a set folder is
-        // read only when a set has no archive.
-        const DirectoryIndex roms(dir + u"ROMS\\"_s);
-        QString archive; // the set's archive name, its storage reused
-        forEachDataLine(slot, [&](const DataLine &line) {
-            archive.resize(0);
-            archive.append(line.romSet).append(".zip"_L1);
-            if (roms.hasFile(archive) || roms.folderHoldsFile(line.romSet))
-                titles.append(line.title.toString());
-        });
-        slot.close();
-    } catch (const Failure &) {
-        slot.release();
-        throw;
-    }
+    QString archive; // the set's archive name, its storage reused
+    readCatalogueOrExplain(w, dir, u"list the available games"_s, [&](const DataLine &line) {
+        archive.resize(0);
+        archive.append(line.romSet).append(".zip"_L1);
+        if (roms.hasFile(archive) || roms.folderHoldsFile(line.romSet))
+            titles.append(line.title.toString());
+    });
     showListing(w, std::move(titles));
 }
 
@@ -152,20 +153,12 @@ void SelectGame(FormMain &w)
     const QString selected = current.data(Qt::DisplayRole).toString();
     const QString dir = mameDir(w);
 
-    openCatalogueOrExplain(w, dir, u"look up the game \"%1\""_s.arg(selected));
-    FileSlot &slot = w.fileSlot();
     // Every line is read: the last line that carries the title gives its ROM set.
     std::optional<QString> romSet;
-    try {
-        forEachDataLine(slot, [&](const DataLine &line) {
-            if (line.title.size() == selected.size() && line.title == selected)
-                romSet = line.romSet.toString();
-        });
-        slot.close();
-    } catch (const Failure &) {
-        slot.release();
-        throw;
-    }
+    readCatalogueOrExplain(w, dir, u"look up the game \"%1\""_s.arg(selected), [&](const DataLine &line) {
+        if (line.title.size() == selected.size() && line.title == selected)
+            romSet = line.romSet.toString();
+    });
     if (romSet) {
         w.lblRomSet->setText(*romSet);
         w.lblGame->setText(selected);

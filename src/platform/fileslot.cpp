@@ -30,10 +30,6 @@ QString hostOrFail(const QString &dosPath, const QString &action)
     return *host;
 }
 
-} // namespace
-
-namespace {
-
 bool isAscii(const char *data, qsizetype size)
 {
     // Eight bytes at a time: no byte of an ASCII text has its top bit set.
@@ -51,6 +47,16 @@ bool isAscii(const char *data, qsizetype size)
     return true;
 }
 
+// A line that is not plain ASCII: UTF-8 when valid, else Latin-1.
+QString decodeNonAscii(const char *data, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(data, size));
+    if (decoder.hasError())
+        return QString::fromLatin1(data, size);
+    return text;
+}
+
 } // namespace
 
 void decodeLine(const char *data, qsizetype size, QString &into)
@@ -58,18 +64,12 @@ void decodeLine(const char *data, qsizetype size, QString &into)
     if (isAscii(data, size))
         into = QLatin1StringView(data, size); // reuses the text's storage when it is large enough
     else
-        into = decodeLine(data, size);
+        into = decodeNonAscii(data, size);
 }
 
 QString decodeLine(const char *data, qsizetype size)
 {
-    if (isAscii(data, size))
-        return QString::fromLatin1(data, size);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(data, size));
-    if (decoder.hasError())
-        return QString::fromLatin1(data, size);
-    return text;
+    return isAscii(data, size) ? QString::fromLatin1(data, size) : decodeNonAscii(data, size);
 }
 
 FileSlot::FileSlot() = default;

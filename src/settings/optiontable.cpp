@@ -49,6 +49,15 @@ const std::array<OptionRow, optionCount> &optionTable()
     return rows;
 }
 
+const OptionRow *optionOfCheckBox(const QString &checkBox)
+{
+    for (const OptionRow &row : optionTable()) {
+        if (row.checkBox == checkBox)
+            return &row;
+    }
+    return nullptr;
+}
+
 const std::array<const OptionRow *, optionCount> &readOrder()
 {
     static const std::array<const OptionRow *, optionCount> order = [] {

@@ -40,6 +40,9 @@ inline constexpr int optionCount = 35;
 // The 35 rows in the order the profile is written.
 const std::array<OptionRow, optionCount> &optionTable();
 
+// The row of a check box, by its object name; nullptr for a name that is no option's.
+const OptionRow *optionOfCheckBox(const QString &checkBox);
+
 // The same rows in the order the load tests a line: the prefix tests first, then the whole-line
 // tests.
 const std::array<const OptionRow *, optionCount> &readOrder();

@@ -32,9 +32,9 @@ enum Page { Video = 1, Advanced = 2, Vectors = 3, Audio = 4, Controls = 5, Misc 
 
 struct ControlRow {
     ControlRow(Page page, Kind kind, QString name, QString caption, QStringList items, int left, int top, int width,
-               int height, Rule rule = Rule::None, QString field = QString())
+               int height, Rule rule = Rule::None)
         : page(page), kind(kind), name(std::move(name)), caption(std::move(caption)), items(std::move(items)),
-          left(left), top(top), width(width), height(height), rule(rule), field(std::move(field))
+          left(left), top(top), width(width), height(height), rule(rule)
     {
     }
     Page page;
@@ -43,14 +43,13 @@ struct ControlRow {
     QString caption;              // a check box's caption, a text box's initial text
     QStringList items;            // a drop-down list's fixed items (the numeric lists are filled at start-up)
     int left, top, width, height; // twips, relative to the page
-    Rule rule;
-    QString field; // the value field of a check box with the enabling rule
+    Rule rule;                    // a check box's value field is the one the option table gives it
 };
 
 ControlRow check(Page page, const QString &name, const QString &caption, int left, int top, int width, int height,
-                 Rule rule = Rule::None, const QString &field = QString())
+                 Rule rule = Rule::None)
 {
-    return {page, Kind::Check, name, caption, {}, left, top, width, height, rule, field};
+    return {page, Kind::Check, name, caption, {}, left, top, width, height, rule};
 }
 
 ControlRow list(Page page, const QString &name, const QStringList &items, int left, int top, int width, int height)
@@ -70,30 +69,30 @@ const std::vector<ControlRow> &controlTable()
     using enum Rule;
     // clang-format off
     static const std::vector<ControlRow> rows{
-        check(Video, u"chkRes"_s, u"Specify Resolution"_s,           120,  360, 1695, 255, Enabling, u"cmbRes"_s),
+        check(Video, u"chkRes"_s, u"Specify Resolution"_s,           120,  360, 1695, 255, Enabling),
         list(Video, u"cmbRes"_s, {u"320x240"_s, u"640x480"_s, u"800x600"_s, u"1024x768"_s, u"1152x864"_s,
                                   u"1280x1024"_s},                   2760,  360, 2535, 315),
-        check(Video, u"chkDepth"_s, u"Force Depth"_s,                 120,  840, 1695, 255, Enabling, u"cmbDepth"_s),
+        check(Video, u"chkDepth"_s, u"Force Depth"_s,                 120,  840, 1695, 255, Enabling),
         list(Video, u"cmbDepth"_s, {u"8"_s, u"16"_s},                2760,  840, 2535, 315),
-        check(Video, u"chkSkipCol"_s, u"Use Column Skip"_s,           120, 1320, 1695, 255, Enabling, u"txtSkipCol"_s),
+        check(Video, u"chkSkipCol"_s, u"Use Column Skip"_s,           120, 1320, 1695, 255, Enabling),
         text(Video, u"txtSkipCol"_s,                                 2760, 1320, 2535, 285),
-        check(Video, u"chkSkipLines"_s, u"Use Line Skip "_s,        120, 1800, 1335, 195, Enabling, u"txtSkipLines"_s),
+        check(Video, u"chkSkipLines"_s, u"Use Line Skip "_s,        120, 1800, 1335, 195, Enabling),
         text(Video, u"txtSkipLines"_s,                               2760, 1800, 2535, 285),
         check(Video, u"chkNoScan"_s, u"No Scan Lines"_s,              120, 2280, 1935, 255),
         check(Video, u"chkTweak"_s, u"Use Tweaked Resolutions"_s,     120, 2640, 2295, 255),
         check(Video, u"chk3Buffer"_s, u"Use Triple Buffer"_s,         120, 2880, 1575, 255),
         check(Video, u"chkVSync"_s, u"Use VSync"_s,                   120, 3120, 2295, 255),
 
-        check(Advanced, u"chkGamma"_s, u"Gamma Correction"_s,         120,  360, 1935, 255, Enabling, u"cmbGamma"_s),
+        check(Advanced, u"chkGamma"_s, u"Gamma Correction"_s,         120,  360, 1935, 255, Enabling),
         list(Advanced, u"cmbGamma"_s, {},                            2760,  360, 2415, 315),
-        check(Advanced, u"chkVGAFreq"_s, u"Force VGA Frequency"_s,    120,  840, 2055, 255, Enabling, u"cmbVGAFreq"_s),
+        check(Advanced, u"chkVGAFreq"_s, u"Force VGA Frequency"_s,    120,  840, 2055, 255, Enabling),
         list(Advanced, u"cmbVGAFreq"_s, {u"1"_s, u"2"_s, u"3"_s},    2760,  840, 2415, 315),
-        check(Advanced, u"chkMon"_s, u"Force Monitor Type"_s,         120, 1320, 1815, 255, Enabling, u"cmbMon"_s),
+        check(Advanced, u"chkMon"_s, u"Force Monitor Type"_s,         120, 1320, 1815, 255, Enabling),
         list(Advanced, u"cmbMon"_s, {u"standard"_s, u"ntsc"_s, u"pal"_s, u"arcade"_s},
                                                                      2760, 1320, 2415, 315),
-        check(Advanced, u"chkOffX"_s, u"Offset X"_s,                  120, 1800,  975, 255, Enabling, u"cmbOffX"_s),
+        check(Advanced, u"chkOffX"_s, u"Offset X"_s,                  120, 1800,  975, 255, Enabling),
         list(Advanced, u"cmbOffX"_s, {},                             1200, 1800, 1215, 315),
-        check(Advanced, u"chkOffY"_s, u"Offset Y"_s,                 2760, 1800,  975, 255, Enabling, u"cmbOffY"_s),
+        check(Advanced, u"chkOffY"_s, u"Offset Y"_s,                 2760, 1800,  975, 255, Enabling),
         list(Advanced, u"cmbOffY"_s, {},                             3840, 1800, 1215, 315),
         check(Advanced, u"chkNTSC"_s, u"Force NTSC Mode/Frequencies"_s, 120, 2280, 2655, 255),
         check(Advanced, u"chkAlwaysSync"_s, u"Unconditional VSync"_s, 120, 2640, 1815, 255),
@@ -103,24 +102,24 @@ const std::vector<ControlRow> &controlTable()
         check(Advanced, u"chkFlipY"_s, u"Flip Image Y"_s,            2760, 3240, 1215, 255),
         check(Advanced, u"chkNOR"_s, u"No Rotate"_s,                  120, 3480, 1455, 255),
 
-        check(Vectors, u"chkFlicker"_s, u"Vector Flicker"_s,          120,  360, 2295, 255, Enabling, u"cmbFlicker"_s),
+        check(Vectors, u"chkFlicker"_s, u"Vector Flicker"_s,          120,  360, 2295, 255, Enabling),
         list(Vectors, u"cmbFlicker"_s, {},                           2880,  360, 2415, 315),
-        check(Vectors, u"chkBeam"_s, u"Beam Width"_s,                 120,  840, 1455, 255, Enabling, u"cmbBeam"_s),
+        check(Vectors, u"chkBeam"_s, u"Beam Width"_s,                 120,  840, 1455, 255, Enabling),
         list(Vectors, u"cmbBeam"_s, {},                              2880,  840, 2415, 315),
         check(Vectors, u"chkTrans"_s, u"Disable Translucency"_s,      120, 1320, 2295, 255),
         check(Vectors, u"chkAntiAlias"_s, u"Disable Antialiasing"_s,  120, 1680, 2415, 255),
 
-        check(Audio, u"chkSoundCard"_s, u"PreSelect Sound Card"_s, 120,  360, 2055, 255, Enabling, u"cmbSoundCard"_s),
+        check(Audio, u"chkSoundCard"_s, u"PreSelect Sound Card"_s, 120,  360, 2055, 255, Enabling),
         list(Audio, u"cmbSoundCard"_s, soundCardItems(),             2760,  360, 2535, 315),
-        check(Audio, u"chkSR"_s, u"Specify Sample Rate"_s,            120,  840, 1935, 255, Enabling, u"cmbSR"_s),
+        check(Audio, u"chkSR"_s, u"Specify Sample Rate"_s,            120,  840, 1935, 255, Enabling),
         list(Audio, u"cmbSR"_s, {u"8000"_s, u"11025"_s, u"12000"_s, u"16000"_s, u"22050"_s, u"24000"_s, u"32000"_s,
                                  u"44100"_s, u"48000"_s},            2760,  840, 2535, 315),
-        check(Audio, u"chkVol"_s, u"Specify Volume (dB)"_s,           120, 1320, 2415, 255, Enabling, u"cmbVol"_s),
+        check(Audio, u"chkVol"_s, u"Specify Volume (dB)"_s,           120, 1320, 2415, 255, Enabling),
         list(Audio, u"cmbVol"_s, {},                                 2760, 1320, 2535, 315),
         check(Audio, u"chkym3812"_s, u"True YM3812OPL Emulation"_s,   120, 1920, 2535, 255),
         check(Audio, u"chkNoStereo"_s, u"Monoraul Sound"_s,           120, 2280, 1575, 255),
 
-        check(Controls, u"chkJoy"_s, u"Use Joystick"_s,               120,  360, 2175, 255, Joy, u"cmbJoy"_s),
+        check(Controls, u"chkJoy"_s, u"Use Joystick"_s,               120,  360, 2175, 255, Joy),
         list(Controls, u"cmbJoy"_s, {u"auto"_s, u"standard"_s, u"dual"_s, u"4button"_s, u"6button"_s, u"8button"_s,
                                      u"fspro"_s, u"wingex"_s, u"wingwarrior"_s, u"sidewinder"_s, u"gamepadpro"_s,
                                      u"grip"_s, u"grip4"_s, u"sneslpt1"_s, u"sneslpt2"_s, u"sneslpt3"_s,
@@ -177,7 +176,7 @@ void enablingRule(QCheckBox &box, QWidget &field)
 void chkJoy_Click(FormMain &w)
 {
     QCheckBox *joy = checkBox(w, u"chkJoy"_s);
-    enablingRule(*joy, *w.findChild<QComboBox *>(u"cmbJoy"_s));
+    enablingRule(*joy, *w.findChild<QWidget *>(optionOfCheckBox(u"chkJoy"_s)->valueField));
     if (joy->isChecked()) {
         checkBox(w, u"chkHR"_s)->setChecked(false);
         checkBox(w, u"chkHRSE"_s)->setChecked(false);
@@ -206,7 +205,7 @@ void connectRule(FormMain &w, QCheckBox *box, const ControlRow &row)
     switch (row.rule) {
     case Rule::None: return;
     case Rule::Enabling: {
-        QWidget *field = w.findChild<QWidget *>(row.field);
+        QWidget *field = w.findChild<QWidget *>(optionOfCheckBox(row.name)->valueField);
         QObject::connect(box, &QCheckBox::toggled, &w, [box, field] { enablingRule(*box, *field); });
         return;
     }
