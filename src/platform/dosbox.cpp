@@ -38,19 +38,39 @@ const QStringList ownConf{
     u"cycles=max"_s,
 };
 
-// Removes a folder of the link tree: symbolic links are unlinked (never followed), folders
-// emptied and removed. Returns false when something could not be removed.
-bool removeTree(const QString &path)
+// True when path lies inside the folder root (both canonical, the root itself excluded).
+bool isInside(const QString &path, const QString &root)
+{
+    return !root.isEmpty() && path.startsWith(root + u'/');
+}
+
+// Removes what the link tree holds at path: its own symbolic links are unlinked (never followed),
+// its own folders emptied the same way and removed. Anything else (an ordinary file, a folder
+// that resolves outside the tree) is not the tree's and stays. Returns false when something
+// could not be removed or was not the tree's.
+bool removeOwnTree(const QString &path, const QString &root)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
+    if (info.isSymLink())
         return QFile::remove(path);
+    if (!info.exists())
+        return true;
+    if (!info.isDir() || !isInside(info.canonicalFilePath(), root))
+        return false;
     const QDir dir(path);
     bool ok = true;
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)
-        ok = removeTree(path + u'/' + entry) && ok;
-    return QDir().rmdir(path) && ok;
+        ok = removeOwnTree(path + u'/' + entry, root) && ok;
+    return ok && QDir().rmdir(path);
+}
+
+// True when a level of the tree is one plain folder name: never empty, "." or "..", and without a
+// character that would make it more than one level.
+bool isPlainLevel(const QString &level)
+{
+    return !level.isEmpty() && level != "."_L1 && level != ".."_L1 && !level.contains(u'/') && !level.contains(u'\\') &&
+           !level.contains(QChar(0));
 }
 
 Failure treeFailure(const QString &path)
@@ -75,6 +95,16 @@ bool isRunning(qint64 pid)
 }
 
 } // namespace
+
+QString misleadingLevel(const QString &dosFolder)
+{
+    const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        if (!isPlainLevel(name) || !isPlainLevel(shortName(name)))
+            return name;
+    }
+    return {};
+}
 
 std::optional<DosCommand> splitDosCommand(const QString &commandLine)
 {
@@ -151,22 +181,36 @@ QString DosBoxProgramStart::prepareConf() const
 
 QString DosBoxProgramStart::linkTree(const QString &hostFolder, const QStringList &levels) const
 {
+    // The tree is changed only inside its own folder: each level is checked to be one plain name
+    // and, once it exists, to resolve to the place inside the tree it is meant to be. Only the
+    // tree's own links and folders are ever removed.
     QString drive = m_options.cacheDir + u"/drive"_s;
+    const QString root = QFileInfo(drive).canonicalFilePath();
+    if (root.isEmpty())
+        throw treeFailure(drive);
     QString path = drive;
+    QString expected = root;
     for (qsizetype i = 0; i < levels.size(); ++i) {
-        path += u'/' + levels.at(i);
+        const QString &level = levels.at(i);
+        if (!isPlainLevel(level))
+            throw treeFailure(path + u'/' + level);
+        path += u'/' + level;
+        expected += u'/' + level;
         const QFileInfo info(path);
         const bool last = i == levels.size() - 1;
         if (!last) {
             // A folder of the tree; a link left here by an earlier, shallower folder goes.
-            if ((info.isSymLink() || (info.exists() && !info.isDir())) && !QFile::remove(path))
+            if (info.isSymLink() && !QFile::remove(path))
                 throw treeFailure(path);
-            if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
+            if (!QFileInfo(path).exists() && !QDir().mkdir(path))
+                throw treeFailure(path);
+            const QFileInfo made(path);
+            if (!made.isDir() || made.isSymLink() || made.canonicalFilePath() != expected)
                 throw treeFailure(path);
             continue;
         }
         // The last level points at the real folder, whatever it pointed at before.
-        if ((info.isSymLink() || info.exists()) && !removeTree(path))
+        if ((info.isSymLink() || info.exists()) && !removeOwnTree(path, root))
             throw treeFailure(path);
         if (!QFile::link(hostFolder, path))
             throw treeFailure(path);
@@ -184,6 +228,13 @@ void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style)
         throw Failure(u"Kivrel did not start %1: the argument may hold only letters, digits and _."_s.arg(commandLine));
     }
     const QString dosbox = findDosBox();
+    // The scripts change folder one level at a time: a "." or ".." level would lead them (and the
+    // drive tree) somewhere other than the folder the path names.
+    if (const QString level = misleadingLevel(command->folder); !level.isNull()) {
+        throw Failure(u"Kivrel did not start %1: the folder %2 holds the level \"%3\", which DOS reads as a "
+                      "step to another folder, not as a folder's name. Choose the emulator again with \"Set Mame "
+                      "Path\" on the System page."_s.arg(commandLine, command->folder, level));
+    }
 
     const std::optional<QString> hostFolder = dos::toHost(command->folder);
     if (!hostFolder || !QFileInfo(*hostFolder).isDir() || findFirstFile(command->folder + command->file).isEmpty()) {

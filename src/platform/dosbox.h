@@ -28,6 +28,11 @@ std::optional<DosCommand> splitDosCommand(const QString &commandLine);
 // folders the scripts' directory lines reach.
 QStringList shortLevels(const QString &dosFolder);
 
+// The first level of a DOS folder below its drive's root that is no folder name of its own ("."
+// or "..", alone or once the short-name rule has taken its spaces out, or holding "/"); a null
+// text when every level is a plain name.
+QString misleadingLevel(const QString &dosFolder);
+
 // Starts DOS command lines through DOSBox (Debian's dosbox 0.74).
 //
 // The scripts change folder one short-named level at a time ("CD Progra~1"), by a rule that does

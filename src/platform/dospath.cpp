@@ -12,9 +12,7 @@ namespace {
 // The name of an entry of hostDir that equals name, ignoring case; the exact name first.
 QString resolveLevel(const QString &hostDir, const QString &name)
 {
-    if (name.isEmpty() || name == "."_L1 || name == ".."_L1)
-        return name;
-    const QString exact = hostDir + u'/' + name;
+    const QString exact = (hostDir.endsWith(u'/') ? hostDir : hostDir + u'/') + name;
     if (QFileInfo::exists(exact))
         return name;
     const QDir dir(hostDir);
@@ -34,7 +32,6 @@ QString resolveLevel(const QString &hostDir, const QString &name)
 std::optional<QString> toHost(const QString &dosPath)
 {
     QString rest = dosPath;
-    QString host;
     if (rest.size() >= 2 && rest.at(1) == u':') {
         if (rest.at(0).toUpper() != u'C')
             return std::nullopt;
@@ -42,23 +39,31 @@ std::optional<QString> toHost(const QString &dosPath)
         if (!rest.startsWith(u'\\'))
             rest.prepend(u'\\'); // "C:NAME" has no current folder of its own here: the root stands in
     }
-    if (rest.startsWith(u'\\')) {
-        host = u"/"_s;
+    // The host levels reached so far; "." stays where it is and ".." goes up one level, never
+    // above the root, as DOS reads them. The host path never holds either.
+    // DOS takes "/" for a separator in a path as well; no host level can hold one.
+    rest.replace(u'/', u'\\');
+    QStringList host;
+    if (rest.startsWith(u'\\'))
         rest = rest.mid(1);
-    } else {
-        host = QDir::currentPath();
-    }
+    else
+        host = QDir::currentPath().split(u'/', Qt::SkipEmptyParts);
     const bool trailing = rest.endsWith(u'\\');
     const QStringList levels = rest.split(u'\\', Qt::SkipEmptyParts);
     for (const QString &level : levels) {
-        const QString resolved = resolveLevel(host, level);
-        if (!host.endsWith(u'/'))
-            host += u'/';
-        host += resolved;
+        if (level == "."_L1)
+            continue;
+        if (level == ".."_L1) {
+            if (!host.isEmpty())
+                host.removeLast();
+            continue;
+        }
+        host.append(resolveLevel(u'/' + host.join(u'/'), level));
     }
-    if (trailing && !host.endsWith(u'/'))
-        host += u'/';
-    return host;
+    QString path = u'/' + host.join(u'/');
+    if (trailing && !path.endsWith(u'/'))
+        path += u'/';
+    return path;
 }
 
 QString fromHost(const QString &hostPath)

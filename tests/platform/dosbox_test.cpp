@@ -233,3 +233,51 @@ TEST_F(DosBoxStart, WaitsForTheLastStartAndLeavesItRunningWhenKivrelGoes)
     EXPECT_TRUE(start.waitForLast(10000));
     EXPECT_TRUE(QFileInfo::exists(out() + u".done"_s));
 }
+
+TEST_F(DosBoxStart, AFolderThatClimbsOutOfTheTreeIsRefusedAndTheRealFolderSurvives)
+{
+    // A hand-edited location whose ".." levels climb from the tree's folder to the root and back
+    // down into a real folder: that folder must survive whole, and nothing may be started.
+    tmp.write(u"victim/VICTIM/MAME.EXE"_s, "stand-in");
+    tmp.write(u"victim/VICTIM/ROMS/pacman.zip"_s, "rom");
+    tmp.write(u"victim/VICTIM/MAKELIST.BAT"_s, "EXIT\r\n");
+    const QString climb = u"C:\\"_s + u"..\\"_s.repeated(12) + tmp.dos(u"victim/VICTIM"_s).mid(3);
+    for (const QString &folder : {climb, tmp.dos(u"victim/./VICTIM"_s), tmp.dos(u"victim/VICTIM/ROMS/. ."_s)}) {
+        DosBoxProgramStart start(options);
+        try {
+            start.start(folder + u"\\MAKELIST.BAT"_s, WindowStyle::NormalNoFocus);
+            ADD_FAILURE() << "started " << folder.toStdString();
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(u"Set Mame Path"_s)) << failure.text().toStdString();
+        }
+    }
+    const QFileInfo victim(tmp.host(u"victim/VICTIM"_s));
+    EXPECT_TRUE(victim.isDir());
+    EXPECT_FALSE(victim.isSymLink());
+    EXPECT_EQ(tmp.read(u"victim/VICTIM/MAME.EXE"_s), "stand-in");
+    EXPECT_EQ(tmp.read(u"victim/VICTIM/ROMS/pacman.zip"_s), "rom");
+    EXPECT_FALSE(QFileInfo::exists(out() + u".args"_s));
+}
+
+TEST_F(DosBoxStart, TheTreeRemovesOnlyWhatItMadeItself)
+{
+    // Something that is not the tree's own where the tree wants its link: an ordinary file in a
+    // folder of the tree, and a link to a real folder in place of a folder of the tree.
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    tmp.write(u"real/keep.txt"_s, "mine");
+    const QStringList levels = shortLevels(tmp.dos(u"emu/MAME"_s) + u'\\');
+    const QString last = options.cacheDir + u"/drive/"_s + levels.join(u'/');
+    tmp.write(QString(last).remove(0, tmp.host().size() + 1) + u"/stranger.txt"_s, "not the tree's");
+    DosBoxProgramStart start(options);
+    EXPECT_THROW(start.start(tmp.dos(u"emu/MAME/RUNMAME.BAT"_s) + u" a"_s, WindowStyle::NormalNoFocus), Failure);
+    EXPECT_EQ(QFileInfo(last + u"/stranger.txt"_s).size(), 14);
+
+    // A link in place of the first folder of the tree is the tree's own: it goes, and the real
+    // folder it pointed at keeps its file.
+    QDir(options.cacheDir + u"/drive/"_s + levels.first()).removeRecursively();
+    ASSERT_TRUE(QFile::link(tmp.host(u"real"_s), options.cacheDir + u"/drive/"_s + levels.first()));
+    run(start, u"emu/MAME"_s, u"b"_s, WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(QFileInfo(last).isSymLink());
+    EXPECT_EQ(tmp.read(u"real/keep.txt"_s), "mine");
+    EXPECT_EQ(QDir(tmp.host(u"real"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"keep.txt"_s});
+}

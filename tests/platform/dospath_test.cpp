@@ -23,6 +23,11 @@ TEST(DosPath, MapsDriveCToTheHostRoot)
         {u"C:\\Program Files\\MAME\\"_s, u"/Program Files/MAME/"_s},
         {u"\\etc"_s, u"/etc"_s},
         {u"D:\\MAME\\MAME.EXE"_s, std::nullopt}, // no drive but C:
+        // "." and ".." are steps, never levels of a host path, and the root is as high as they go.
+        {u"C:\\..\\..\\..\\KVTEST\\VICTIM\\"_s, u"/KVTEST/VICTIM/"_s},
+        {u"C:\\a\\.\\b\\..\\c"_s, u"/a/c"_s},
+        {u"C:\\a\\..\\..\\.."_s, u"/"_s},
+        {u"C:\\x/../y\\MAME.EXE"_s, u"/y/MAME.EXE"_s}, // DOS reads "/" as a separator too
     };
     for (const Case &c : cases)
         EXPECT_EQ(dos::toHost(c.dos), c.host) << c.dos.toStdString();

@@ -1,5 +1,6 @@
 // Faults from outside, across the commands: for each, a clear message or the documented quiet
 // behaviour, the old files whole, and the program still usable afterwards.
+#include "platform/dosbox.h"
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "support/fakes.h"
@@ -7,6 +8,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,4 +117,41 @@ TEST(Faults, AFileSlotLeftBusyIsFreedByTheNextCommand)
     w.menuSave->trigger();
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
     EXPECT_TRUE(h.emu.exists(u"RUNMAME.BAT"_s));
+}
+
+TEST(Faults, ALocationThatClimbsWithDotDotLevelsDeletesNothing)
+{
+    // The location file names the emulator's folder through ".." levels, and there is no game
+    // list yet, so start-up rebuilds it through DOSBox (a stand-in that only ends): the folder,
+    // its emulator and its ROMs must survive whole, and the user is told why nothing started.
+    Harness h;
+    h.emu.write(u"fake/dosbox"_s, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(h.emu.host(u"fake/dosbox"_s), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    h.emu.write(u"KVTEST/VICTIM/MAME.EXE"_s, "emulator");
+    h.emu.write(u"KVTEST/VICTIM/ROMS/pacman.zip"_s, "rom");
+    const QString dir = u"C:\\"_s + u"..\\"_s.repeated(12) + h.emu.dos(u"KVTEST/VICTIM"_s).mid(3) + u'\\';
+    h.program.write(u"QXCONFIG.CFG"_s,
+                    crlf({u"MamePath="_s + dir + u"MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir="_s + dir}));
+
+    DosBoxProgramStart::Options options;
+    options.program = h.emu.host(u"fake/dosbox"_s);
+    options.cacheDir = h.emu.host(u"cache/Kivrel/dosbox"_s);
+    DosBoxProgramStart dosbox(options);
+    Platform platform = h.platform();
+    platform.programStart = &dosbox;
+    FormMain w(platform);
+    w.Form_Load();
+
+    const QFileInfo victim(h.emu.host(u"KVTEST/VICTIM"_s));
+    EXPECT_TRUE(victim.isDir());
+    EXPECT_FALSE(victim.isSymLink());
+    EXPECT_EQ(h.emu.read(u"KVTEST/VICTIM/MAME.EXE"_s), "emulator");
+    EXPECT_EQ(h.emu.read(u"KVTEST/VICTIM/ROMS/pacman.zip"_s), "rom");
+    ASSERT_FALSE(h.messageBox.texts().isEmpty());
+    EXPECT_TRUE(h.messageBox.texts().last().contains(u"\"..\""_s)) << h.messageBox.texts().join(u'\n').toStdString();
+    // Nothing climbed out of the tree's folder to make or remove anything else.
+    QStringList left = QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    left.removeAll(u"cache"_s);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{u"KVTEST"_s, u"fake"_s}));
 }
