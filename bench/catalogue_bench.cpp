@@ -10,7 +10,7 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/services.h"
-#include "window/formMain.h"
+#include "window/formmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -232,7 +232,7 @@ void BM_ShowAllGames(benchmark::State &state)
     FormMain &w = *g_env->window;
     useDir(w, g_env->emuDir);
     for (auto _ : state) {
-        ShowAllGames(w);
+        w.ShowAllGames();
         settle(w);
     }
     if (w.lblTotalAvail->text() != QString::number(g_env->titles) || g_env->messageBox.declined)
@@ -246,13 +246,13 @@ void BM_SelectGame_LastTitle(benchmark::State &state)
         return;
     FormMain &w = *g_env->window;
     useDir(w, g_env->emuDir);
-    ShowAllGames(w);
+    w.ShowAllGames();
     settle(w);
     QAbstractItemModel *model = w.listGames->model();
     const QModelIndex last = model->index(model->rowCount() - 1, 0);
     w.listGames->setCurrentIndex(last);
     for (auto _ : state)
-        SelectGame(w);
+        w.SelectGame();
     const QString title = last.data().toString();
     if (w.lblGame->text() != title)
         state.SkipWithError("SelectGame did not find the last title");
@@ -266,7 +266,7 @@ void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
     FormMain &w = *g_env->window;
     useDir(w, g_env->emuRomsDir);
     for (auto _ : state) {
-        ShowAvailableGames(w);
+        w.ShowAvailableGames();
         settle(w);
     }
     if (w.lblTotalAvail->text() != QString::number(g_env->available))
@@ -293,12 +293,12 @@ void BM_MemoryOf45kTitles(benchmark::State &state)
     double held = 0;
     for (auto _ : state) {
         useDir(w, dos::fromHost(emptyEmu.path()) + u'\\');
-        ShowAllGames(w);
+        w.ShowAllGames();
         settle(w);
         malloc_trim(0);
         const std::size_t empty = heapInUse();
         useDir(w, g_env->emuDir);
-        ShowAllGames(w);
+        w.ShowAllGames();
         settle(w);
         malloc_trim(0);
         const std::size_t full = heapInUse();

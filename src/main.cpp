@@ -1,8 +1,8 @@
 #include "platform/dosbox.h"
 #include "platform/programdir.h"
-#include "platform/qtplatform.h"
-#include "window/formMain.h"
+#include "window/formmain.h"
 #include "window/look.h"
+#include "window/qtplatform.h"
 
 #include <QApplication>
 

@@ -1,11 +1,10 @@
 #include "platform/dosbox.h"
 
+#include "platform/dosname.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "platform/fileslot.h"
-#include "scripts/launchtext.h"
-#include "scripts/scripttext.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

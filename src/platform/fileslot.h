@@ -68,6 +68,19 @@ private:
     std::unique_ptr<QSaveFile> m_out;
 };
 
+// Frees the file slot when it goes, on every road out of a scope: a file still open then (a
+// failure on the way) is closed without committing a write. After a close() it does nothing.
+class FileSlotGuard {
+public:
+    explicit FileSlotGuard(FileSlot &slot) : m_slot(slot) {}
+    ~FileSlotGuard() { m_slot.release(); }
+    FileSlotGuard(const FileSlotGuard &) = delete;
+    FileSlotGuard &operator=(const FileSlotGuard &) = delete;
+
+private:
+    FileSlot &m_slot;
+};
+
 // Decodes one line of bytes: UTF-8 when valid, else Latin-1.
 QString decodeLine(const char *data, qsizetype size);
 // The same into an existing text, reusing its storage where it can.

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "platform/fileslot.h"
+#include "scripts/launchtext.h"
+
+#include <QString>
+
 namespace kivrel {
 
-class FormMain;
+// Writes the launch script "RUNMAME.BAT" into the emulator's folder from the option profile
+// beside the program, and returns the option line that went into it (with the profile lines left
+// out). One failure is taken on the way: a profile that cannot be read (none yet, on a first run)
+// gives a script with the options read so far, and a script that cannot be written while the
+// profile was read is written once more, whole. A second failure is thrown.
+OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QString &mameDir,
+                             const QString &mameExec);
 
-// Writes the launch script "RUNMAME.BAT" into the emulator's folder from the option profile.
-void WriteLaunchScript(FormMain &w);
+// Writes the catalogue script "MAKELIST.BAT" into the emulator's folder.
+void writeListScript(FileSlot &slot, const QString &mameDir, const QString &mameExec);
 
-// File > Save and Run Game.
-void SaveCommand(FormMain &w);
-void RunGameCommand(FormMain &w);
+// The paths of the two scripts in the emulator's folder.
+QString launchScriptPath(const QString &mameDir);
+QString listScriptPath(const QString &mameDir);
 
 } // namespace kivrel

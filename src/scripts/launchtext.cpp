@@ -39,18 +39,6 @@ QString startCommand(const QString &mameDir, const QString &romSet)
     return mameDir + u"RUNMAME.BAT "_s + romSet;
 }
 
-bool isSafeSetName(const QString &romSet)
-{
-    if (romSet.isEmpty())
-        return false;
-    for (const QChar c : romSet) {
-        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 QString emulatorTail(const QString &romSet, const QString &optionLine)
 {
     QString tail = u' ' + romSet + u' ' + optionLine;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dosname.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,10 +31,6 @@ QStringList launchScriptLines(const QString &mameDir, const QString &mameExec, c
 
 // Run Game's start command: mameDir, "RUNMAME.BAT " and the set name, nothing quoted.
 QString startCommand(const QString &mameDir, const QString &romSet);
-
-// True when a ROM set name holds only ASCII letters, digits and "_" (and is not empty), so that
-// the command interpreter passes it on unchanged.
-bool isSafeSetName(const QString &romSet);
 
 // The command tail the emulator receives from the launch script's emulator line for a set: a
 // space, the set, a space and the option line, without the spaces at its end (DOS drops them).

@@ -6,15 +6,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
-QString shortName(const QString &level)
-{
-    QString name = level;
-    name.remove(u' ');
-    if (name.size() > 8)
-        name = name.left(6) + u"~1"_s;
-    return name;
-}
-
 QString driveLine(const QString &mameDir)
 {
     const QString dir = dos::withTrailingBackslash(mameDir);

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/dosname.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace kivrel {
 
 // The text of the two batch files, without a widget or a file.
-
-// The short form of one folder level: spaces removed, then a name longer than 8 characters cut to
-// its first 6 followed by "~1". It never looks at the disk.
-QString shortName(const QString &level);
 
 // The drive line: the emulator folder up to and including its first backslash.
 QString driveLine(const QString &mameDir);

@@ -2,104 +2,62 @@
 
 #include "platform/dospath.h"
 #include "platform/filesearch.h"
-#include "scripts/launch.h"
-#include "scripts/listscript.h"
 #include "settings/locationtext.h"
-#include "settings/profile.h"
-#include "window/formMain.h"
-
-#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
-QString locationFilePath(const FormMain &w)
+QString Location::folder() const
 {
-    return w.platform().programDir->dosPath() + u"\\QXCONFIG.CFG"_s;
+    return dos::withTrailingBackslash(dir);
 }
 
-QString mameDir(const FormMain &w)
+QString locationFilePath(const QString &programDir)
 {
-    return dos::withTrailingBackslash(w.lblMameDir->text());
+    return programDir + u"\\QXCONFIG.CFG"_s;
 }
 
-QString mameExec(const FormMain &w)
+bool locationFileExists(const QString &programDir)
 {
-    return w.lblMameExec->text();
+    return !findFirstFile(locationFilePath(programDir)).isEmpty();
 }
 
-void LoadSettings(FormMain &w)
+Location readLocationFile(FileSlot &slot, const QString &programDir, Location location)
 {
-    // Only the file's existence decides; an existing file is read whatever it holds. A location
-    // that cannot be read is reported, and the profile is applied all the same.
-    w.runCommand([&w] {
-        if (!findFirstFile(locationFilePath(w)).isEmpty())
-            ReadLocationFile(w);
-        else
-            FirstRunSetup(w);
-    });
-    LoadProfile(w);
-}
-
-void FirstRunSetup(FormMain &w)
-{
-    w.platform().messageBox->show(
-        u"It appears you have never run Kivrel before. You will now be prompted to set up the program."_s,
-        FormMain::messageTitle());
-    ChooseEmulator(w);
-}
-
-void ReadLocationFile(FormMain &w)
-{
-    FileSlot &slot = w.fileSlot();
-    slot.openRead(locationFilePath(w));
-    QString path = w.lblMamePath->text();
-    QString dir = w.lblMameDir->text();
-    QString exec = w.lblMameExec->text();
+    const FileSlotGuard guard(slot);
+    slot.openRead(locationFilePath(programDir));
     while (!slot.atEnd()) {
         const std::optional<LocationLine> line = parseLocationLine(slot.readLine());
         if (!line)
             continue;
         switch (line->key) {
-        case LocationKey::MamePath: path = line->value; break;
-        case LocationKey::MameDir: dir = line->value; break;
-        case LocationKey::MameExec: exec = line->value; break;
+        case LocationKey::MamePath: location.path = line->value; break;
+        case LocationKey::MameDir: location.dir = line->value; break;
+        case LocationKey::MameExec: location.exec = line->value; break;
         }
     }
     slot.close();
-    w.lblMamePath->setText(path);
-    w.lblMameDir->setText(dir);
-    w.lblMameExec->setText(exec);
+    return location;
 }
 
-void ChooseEmulator(FormMain &w)
+Location chosenLocation(const QString &path, const QString &exec)
 {
-    FileDialog &dialog = *w.platform().fileDialog;
-    dialog.setDialogTitle(u"Choose Your MAME Executable"_s);
-    dialog.showOpen();
-    const QString path = dialog.fileName();
-    const QString exec = dialog.fileTitle();
-    if (path.isEmpty() || exec.isEmpty())
-        return; // cancelled before any file was chosen in this run: nothing changes
-    const QString dir = folderPart(path);
+    return {path, folderPart(path), exec};
+}
 
-    w.lblMamePath->setText(path);
-    w.lblMameDir->setText(dir);
-    w.lblMameExec->setText(exec);
+void writeLocationFile(FileSlot &slot, const QString &programDir, const Location &location)
+{
+    slot.writeFile(locationFilePath(programDir), locationFileLines(location.path, location.exec, location.dir));
+}
 
-    w.fileSlot().writeFile(locationFilePath(w), locationFileLines(path, exec, dir));
-
-    WriteListScript(w);
-    WriteLaunchScript(w);
-
-    if (!isDosShortName(exec)) {
-        w.platform().messageBox->show(
-            u"Kivrel will use %1, but DOS can only start a program whose name has at most 8 characters, "
-            "a dot and at most 3 more (such as MAME.EXE), without spaces. The game list and the games "
-            "will not start until the emulator has such a name."_s.arg(exec),
-            FormMain::messageTitle());
-    }
+QString execNameWarning(const QString &exec)
+{
+    if (isDosShortName(exec))
+        return {};
+    return u"Kivrel will use %1, but DOS can only start a program whose name has at most 8 characters, "
+           "a dot and at most 3 more (such as MAME.EXE), without spaces. The game list and the games "
+           "will not start until the emulator has such a name."_s.arg(exec);
 }
 
 } // namespace kivrel

@@ -1,24 +1,41 @@
 #pragma once
 
+#include "platform/fileslot.h"
+
 #include <QString>
 
 namespace kivrel {
 
-class FormMain;
+// The emulator's location: its full DOS path, its folder and its file name, as the location file
+// beside the program keeps them.
+struct Location {
+    QString path; // "C:\EMU\MAME\MAME.EXE"
+    QString dir;  // "C:\EMU\MAME\"
+    QString exec; // "MAME.EXE"
 
-// The emulator location: read at start-up from the location file beside the program, or chosen
-// with the file-open dialog on a first run and with "Set Mame Path".
-void LoadSettings(FormMain &w);
-void FirstRunSetup(FormMain &w);
-void ReadLocationFile(FormMain &w);
-void ChooseEmulator(FormMain &w);
+    // The folder used to join paths: always ending with a backslash when it is not empty (a
+    // hand-edited location file may hold one without).
+    QString folder() const;
+};
 
 // The location file's path: the program's directory followed by "\QXCONFIG.CFG".
-QString locationFilePath(const FormMain &w);
+QString locationFilePath(const QString &programDir);
 
-// The emulator folder of the System page, always ending with a backslash when it is not empty
-// (a hand-edited location file may hold one without).
-QString mameDir(const FormMain &w);
-QString mameExec(const FormMain &w);
+// True when the location file exists; only its existence decides whether this is a first run.
+bool locationFileExists(const QString &programDir);
+
+// Reads the location file over a location: each line that sets a key replaces that value, the last
+// one winning; the others stay. Throws Failure when the file cannot be read.
+Location readLocationFile(FileSlot &slot, const QString &programDir, Location location);
+
+// The location of a file chosen in the dialog: its full path and its name; the folder is the path
+// up to and including its last backslash.
+Location chosenLocation(const QString &path, const QString &exec);
+
+// Writes the location file, whole or not at all.
+void writeLocationFile(FileSlot &slot, const QString &programDir, const Location &location);
+
+// What to tell the user about an executable name DOS cannot start; empty when it can.
+QString execNameWarning(const QString &exec);
 
 } // namespace kivrel

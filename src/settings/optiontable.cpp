@@ -6,46 +6,131 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
+namespace {
+
+// The rows' builders: a bare option (a check box alone), an option with a value field, and a
+// numeric choice list's range.
+OptionRow bare(const char16_t *keyword, const char16_t *box, int readPosition, const char16_t *caption, OptionPage page,
+               Place boxPlace)
+{
+    return {QString::fromUtf16(keyword),
+            QString::fromUtf16(box),
+            {},
+            ValueKind::None,
+            readPosition,
+            QString::fromUtf16(caption),
+            page,
+            boxPlace,
+            {},
+            {},
+            0,
+            -1,
+            OptionRule::None};
+}
+
+OptionRow valued(const char16_t *keyword, const char16_t *box, const char16_t *field, ValueKind kind, int readPosition,
+                 const char16_t *caption, OptionPage page, Place boxPlace, Place fieldPlace, QStringList items = {},
+                 OptionRule rule = OptionRule::Enabling)
+{
+    return {QString::fromUtf16(keyword),
+            QString::fromUtf16(box),
+            QString::fromUtf16(field),
+            kind,
+            readPosition,
+            QString::fromUtf16(caption),
+            page,
+            boxPlace,
+            fieldPlace,
+            std::move(items),
+            0,
+            -1,
+            rule};
+}
+
+OptionRow numeric(OptionRow row, int first, int last)
+{
+    row.firstNumber = first;
+    row.lastNumber = last;
+    return row;
+}
+
+OptionRow withRule(OptionRow row, OptionRule rule)
+{
+    row.rule = rule;
+    return row;
+}
+
+} // namespace
+
 const std::array<OptionRow, optionCount> &optionTable()
 {
     using enum ValueKind;
+    using enum OptionPage;
+    // clang-format off
     static const std::array<OptionRow, optionCount> rows{{
-        {u"resolution"_s, u"chkRes"_s, u"cmbRes"_s, List, 1},
-        {u"noscanlines"_s, u"chkNoScan"_s, {}, None, 16},
-        {u"skiplines"_s, u"chkSkipLines"_s, u"txtSkipLines"_s, Text, 2},
-        {u"skipcolumns"_s, u"chkSkipCol"_s, u"txtSkipCol"_s, Text, 3},
-        {u"depth"_s, u"chkDepth"_s, u"cmbDepth"_s, List, 4},
-        {u"tweak"_s, u"chkTweak"_s, {}, None, 17},
-        {u"vsync"_s, u"chkVSync"_s, {}, None, 18},
-        {u"triplebuffer"_s, u"chk3Buffer"_s, {}, None, 19},
-        {u"gamma"_s, u"chkGamma"_s, u"cmbGamma"_s, List, 15},
-        {u"vgafreq"_s, u"chkVGAFreq"_s, u"cmbVGAFreq"_s, List, 5},
-        {u"alwayssynced"_s, u"chkAlwaysSync"_s, {}, None, 20},
-        {u"monitor"_s, u"chkMon"_s, u"cmbMon"_s, List, 14},
-        {u"centerx"_s, u"chkOffX"_s, u"cmbOffX"_s, List, 6},
-        {u"centery"_s, u"chkOffY"_s, u"cmbOffY"_s, List, 7},
-        {u"ntsc"_s, u"chkNTSC"_s, {}, None, 21},
-        {u"ror"_s, u"chkROR"_s, {}, None, 22},
-        {u"rol"_s, u"chkROL"_s, {}, None, 23},
-        {u"flipx"_s, u"chkFlipX"_s, {}, None, 24},
-        {u"flipy"_s, u"chkFlipY"_s, {}, None, 25},
-        {u"norotate"_s, u"chkNOR"_s, {}, None, 26},
-        {u"noantialias"_s, u"chkAntiAlias"_s, {}, None, 27},
-        {u"notranslucency"_s, u"chkTrans"_s, {}, None, 28},
-        {u"beam"_s, u"chkBeam"_s, u"cmbBeam"_s, List, 8},
-        {u"flicker"_s, u"chkFlicker"_s, u"cmbFlicker"_s, List, 9},
-        {u"soundcard"_s, u"chkSoundCard"_s, u"cmbSoundCard"_s, SoundCard, 10},
-        {u"sr"_s, u"chkSR"_s, u"cmbSR"_s, List, 11},
-        {u"nostereo"_s, u"chkNoStereo"_s, {}, None, 29},
-        {u"ym3812opl"_s, u"chkym3812"_s, {}, None, 30},
-        {u"volume"_s, u"chkVol"_s, u"cmbVol"_s, List, 12},
-        {u"joy"_s, u"chkJoy"_s, u"cmbJoy"_s, List, 13},
-        {u"hotrod"_s, u"chkHR"_s, {}, None, 31},
-        {u"hotrodse"_s, u"chkHRSE"_s, {}, None, 32},
-        {u"cheat"_s, u"chkCheats"_s, {}, None, 33},
-        {u"debug"_s, u"chkDebug"_s, {}, None, 34},
-        {u"mouse"_s, u"chkMouse"_s, {}, None, 35},
+        valued(u"resolution", u"chkRes", u"cmbRes", List, 1, u"Specify Resolution", Video,
+               {120, 360, 1695, 255}, {2760, 360, 2535, 315},
+               {u"320x240"_s, u"640x480"_s, u"800x600"_s, u"1024x768"_s, u"1152x864"_s, u"1280x1024"_s}),
+        bare(u"noscanlines", u"chkNoScan", 16, u"No Scan Lines", Video, {120, 2280, 1935, 255}),
+        valued(u"skiplines", u"chkSkipLines", u"txtSkipLines", Text, 2, u"Use Line Skip ", Video,
+               {120, 1800, 1335, 195}, {2760, 1800, 2535, 285}),
+        valued(u"skipcolumns", u"chkSkipCol", u"txtSkipCol", Text, 3, u"Use Column Skip", Video,
+               {120, 1320, 1695, 255}, {2760, 1320, 2535, 285}),
+        valued(u"depth", u"chkDepth", u"cmbDepth", List, 4, u"Force Depth", Video,
+               {120, 840, 1695, 255}, {2760, 840, 2535, 315}, {u"8"_s, u"16"_s}),
+        bare(u"tweak", u"chkTweak", 17, u"Use Tweaked Resolutions", Video, {120, 2640, 2295, 255}),
+        bare(u"vsync", u"chkVSync", 18, u"Use VSync", Video, {120, 3120, 2295, 255}),
+        bare(u"triplebuffer", u"chk3Buffer", 19, u"Use Triple Buffer", Video, {120, 2880, 1575, 255}),
+        numeric(valued(u"gamma", u"chkGamma", u"cmbGamma", List, 15, u"Gamma Correction", Advanced,
+                       {120, 360, 1935, 255}, {2760, 360, 2415, 315}), 1, 12),
+        valued(u"vgafreq", u"chkVGAFreq", u"cmbVGAFreq", List, 5, u"Force VGA Frequency", Advanced,
+               {120, 840, 2055, 255}, {2760, 840, 2415, 315}, {u"1"_s, u"2"_s, u"3"_s}),
+        bare(u"alwayssynced", u"chkAlwaysSync", 20, u"Unconditional VSync", Advanced, {120, 2640, 1815, 255}),
+        valued(u"monitor", u"chkMon", u"cmbMon", List, 14, u"Force Monitor Type", Advanced,
+               {120, 1320, 1815, 255}, {2760, 1320, 2415, 315},
+               {u"standard"_s, u"ntsc"_s, u"pal"_s, u"arcade"_s}),
+        numeric(valued(u"centerx", u"chkOffX", u"cmbOffX", List, 6, u"Offset X", Advanced,
+                       {120, 1800, 975, 255}, {1200, 1800, 1215, 315}), -8, 8),
+        numeric(valued(u"centery", u"chkOffY", u"cmbOffY", List, 7, u"Offset Y", Advanced,
+                       {2760, 1800, 975, 255}, {3840, 1800, 1215, 315}), -16, 16),
+        bare(u"ntsc", u"chkNTSC", 21, u"Force NTSC Mode/Frequencies", Advanced, {120, 2280, 2655, 255}),
+        bare(u"ror", u"chkROR", 22, u"Rotate Image Right", Advanced, {120, 3000, 1695, 255}),
+        bare(u"rol", u"chkROL", 23, u"Rotate Image Left", Advanced, {2760, 3000, 1695, 255}),
+        bare(u"flipx", u"chkFlipX", 24, u"Flip Image X", Advanced, {120, 3240, 1215, 255}),
+        bare(u"flipy", u"chkFlipY", 25, u"Flip Image Y", Advanced, {2760, 3240, 1215, 255}),
+        bare(u"norotate", u"chkNOR", 26, u"No Rotate", Advanced, {120, 3480, 1455, 255}),
+        bare(u"noantialias", u"chkAntiAlias", 27, u"Disable Antialiasing", Vectors, {120, 1680, 2415, 255}),
+        bare(u"notranslucency", u"chkTrans", 28, u"Disable Translucency", Vectors, {120, 1320, 2295, 255}),
+        numeric(valued(u"beam", u"chkBeam", u"cmbBeam", List, 8, u"Beam Width", Vectors,
+                       {120, 840, 1455, 255}, {2880, 840, 2415, 315}), 1, 16),
+        numeric(valued(u"flicker", u"chkFlicker", u"cmbFlicker", List, 9, u"Vector Flicker", Vectors,
+                       {120, 360, 2295, 255}, {2880, 360, 2415, 315}), 0, 100),
+        valued(u"soundcard", u"chkSoundCard", u"cmbSoundCard", SoundCard, 10, u"PreSelect Sound Card", Audio,
+               {120, 360, 2055, 255}, {2760, 360, 2535, 315}, soundCardItems()),
+        valued(u"sr", u"chkSR", u"cmbSR", List, 11, u"Specify Sample Rate", Audio,
+               {120, 840, 1935, 255}, {2760, 840, 2535, 315},
+               {u"8000"_s, u"11025"_s, u"12000"_s, u"16000"_s, u"22050"_s, u"24000"_s, u"32000"_s, u"44100"_s,
+                u"48000"_s}),
+        bare(u"nostereo", u"chkNoStereo", 29, u"Monoraul Sound", Audio, {120, 2280, 1575, 255}),
+        bare(u"ym3812opl", u"chkym3812", 30, u"True YM3812OPL Emulation", Audio, {120, 1920, 2535, 255}),
+        numeric(valued(u"volume", u"chkVol", u"cmbVol", List, 12, u"Specify Volume (dB)", Audio,
+                       {120, 1320, 2415, 255}, {2760, 1320, 2535, 315}), -12, 12),
+        valued(u"joy", u"chkJoy", u"cmbJoy", List, 13, u"Use Joystick", Controls,
+               {120, 360, 2175, 255}, {2880, 360, 2415, 315},
+               {u"auto"_s, u"standard"_s, u"dual"_s, u"4button"_s, u"6button"_s, u"8button"_s, u"fspro"_s,
+                u"wingex"_s, u"wingwarrior"_s, u"sidewinder"_s, u"gamepadpro"_s, u"grip"_s, u"grip4"_s,
+                u"sneslpt1"_s, u"sneslpt2"_s, u"sneslpt3"_s, u"psxlpt1"_s, u"psxlpt2"_s, u"psxlpt3"_s,
+                u"n64lpt1"_s, u"n64lpt2"_s, u"n64lpt3"_s},
+               OptionRule::Joy),
+        withRule(bare(u"hotrod", u"chkHR", 31, u"Use HotRod Joystick", Controls, {120, 840, 1935, 195}),
+                 OptionRule::HotRod),
+        withRule(bare(u"hotrodse", u"chkHRSE", 32, u"Use HotRod SE Joystick", Controls, {120, 1200, 2175, 255}),
+                 OptionRule::HotRodSE),
+        bare(u"cheat", u"chkCheats", 33, u"Activate Cheats", Misc, {120, 360, 1455, 255}),
+        bare(u"debug", u"chkDebug", 34, u"Debug Mode", Misc, {120, 720, 2055, 375}),
+        bare(u"mouse", u"chkMouse", 35, u"Enable Mouse Support", Misc, {120, 1200, 2055, 255}),
     }};
+    // clang-format on
     return rows;
 }
 
@@ -53,6 +138,15 @@ const OptionRow *optionOfCheckBox(const QString &checkBox)
 {
     for (const OptionRow &row : optionTable()) {
         if (row.checkBox == checkBox)
+            return &row;
+    }
+    return nullptr;
+}
+
+const OptionRow *optionWithRule(OptionRule rule)
+{
+    for (const OptionRow &row : optionTable()) {
+        if (row.rule == rule)
             return &row;
     }
     return nullptr;
@@ -140,6 +234,11 @@ QStringList numberItems(int first, int last)
     for (int n = first; n <= last; ++n)
         items.append(QString::number(n));
     return items;
+}
+
+QString initialFieldText()
+{
+    return u"Set Offset"_s;
 }
 
 } // namespace kivrel

@@ -10,7 +10,8 @@
 namespace kivrel {
 
 // The option table: every emulator option that the option pages carry, tied to its keyword in
-// the option profile. Widget-free, so that the line rules can be tested on their own.
+// the option profile. The pages are built from it and the profile's rules read it; it needs no
+// widget, so that the line rules can be tested on their own.
 
 // What an option's value field is and what the profile holds as its value.
 enum class ValueKind {
@@ -26,13 +27,42 @@ enum class ReadTest {
     WholeLine, // the line is the keyword, nothing before or after (bare options)
 };
 
+// The option page a row's controls stand on, by its place in the page list.
+enum class OptionPage { Video = 1, Advanced = 2, Vectors = 3, Audio = 4, Controls = 5, Misc = 6 };
+
+// The rule a check box runs each time its state changes.
+enum class OptionRule {
+    None,     // no handler
+    Enabling, // its value field is enabled exactly while it is checked
+    Joy,      // "Use Joystick": the enabling rule, then the joystick rule
+    HotRod,   // "Use HotRod Joystick": the joystick rule
+    HotRodSE, // "Use HotRod SE Joystick": the joystick rule
+};
+
+// A control's place on its page, in twips (15 twips are one pixel).
+struct Place {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Every fact about one option, declared once: its profile keyword and load test, its controls'
+// names, caption, page and places, its list's items and its rule.
 struct OptionRow {
     QString keyword;
     QString checkBox;   // object name of the check box
     QString valueField; // object name of the value field; empty for a bare option
     ValueKind kind;
     int readPosition; // 1..35: the test's place in the load's fixed order
+    QString caption;  // the check box's caption, exactly as shown
+    OptionPage page;
+    Place boxPlace;
+    Place fieldPlace;  // the value field's place; unused for a bare option
+    QStringList items; // a drop-down list's fixed items
+    // A numeric choice list instead: every whole number from first to last, filled at start-up.
+    int firstNumber = 0, lastNumber = -1;
+    OptionRule rule = OptionRule::None;
+
     ReadTest readTest() const { return kind == ValueKind::None ? ReadTest::WholeLine : ReadTest::Prefix; }
+    bool isNumericList() const { return firstNumber <= lastNumber; }
 };
 
 inline constexpr int optionCount = 35;
@@ -42,6 +72,9 @@ const std::array<OptionRow, optionCount> &optionTable();
 
 // The row of a check box, by its object name; nullptr for a name that is no option's.
 const OptionRow *optionOfCheckBox(const QString &checkBox);
+
+// The row whose check box runs this rule (one of the joystick rules); nullptr for any other.
+const OptionRow *optionWithRule(OptionRule rule);
 
 // The same rows in the order the load tests a line: the prefix tests first, then the whole-line
 // tests.
@@ -78,5 +111,8 @@ std::vector<LineMatch> matchProfileLine(const QString &line);
 // The items of a numeric choice list: every whole number from first to last, ascending, in plain
 // decimal digits with a minus sign for a negative number.
 QStringList numberItems(int first, int last);
+
+// The text a text box of the option pages holds until it is changed.
+QString initialFieldText();
 
 } // namespace kivrel

@@ -1,16 +1,35 @@
 #pragma once
 
+#include "platform/fileslot.h"
+#include "settings/optiontable.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 namespace kivrel {
 
-class FormMain;
+// The option profile beside the program ("\Kivrel.cfg").
 
-// The option profile beside the program ("\Kivrel.cfg"): written from the option controls,
-// applied to them.
-void SaveProfile(FormMain &w);
-void LoadProfile(FormMain &w);
+QString profilePath(const QString &programDir);
 
-QString profilePath(const FormMain &w);
+// One option as its controls hold it: the box's state and the value field's text (empty for a
+// bare option).
+struct OptionValue {
+    bool checked = false;
+    QString field;
+};
+// Every option's value, indexed like the option table.
+using OptionValues = std::array<OptionValue, optionCount>;
+
+// The profile's lines for these values: one line for every checked option, in the table's order.
+QStringList profileLines(const OptionValues &values);
+
+// Writes the profile, whole or not at all: a profile that cannot be written stays as it was.
+void writeProfile(FileSlot &slot, const QString &programDir, const OptionValues &values);
+
+// The profile's lines, in file order. Throws Failure when it cannot be read.
+QStringList readProfile(FileSlot &slot, const QString &programDir);
 
 } // namespace kivrel

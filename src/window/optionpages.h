@@ -1,14 +1,29 @@
 #pragma once
 
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QString;
+class QWidget;
 
 namespace kivrel {
 
 class FormMain;
+struct OptionRow;
 
-// Builds the controls of the six option pages into their frames and connects their rules: a check
-// box's rule runs each time its state changes, whether the user or the program changed it.
+// The controls of one option of the option table, as the main window holds them.
+struct OptionControls {
+    const OptionRow *row = nullptr;
+    QCheckBox *box = nullptr;
+    QComboBox *list = nullptr; // a drop-down list's field
+    QLineEdit *text = nullptr; // a text box's field
+    QWidget *field() const;    // the value field; nullptr for a bare option
+    QString fieldText() const; // its text; empty for a bare option
+};
+
+// Builds the controls of the six option pages into their frames from the option table, hands
+// them to the window and connects their rules: a check box's rule runs each time its state
+// changes, whether the user or the program changed it.
 void buildOptionPages(FormMain &w);
 
 // Fills the six numeric choice lists (start-up's first step). The items are appended and none is

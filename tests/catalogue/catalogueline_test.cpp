@@ -1,5 +1,5 @@
 #include "catalogue/catalogueline.h"
-#include "catalogue/qtprint.h"
+#include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/dosbox.h"
 #include "platform/failure.h"
-#include "support/fakes.h"
+#include "support/tempdir.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

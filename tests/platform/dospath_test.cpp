@@ -1,6 +1,6 @@
 #include "platform/dospath.h"
 #include "platform/filesearch.h"
-#include "support/fakes.h"
+#include "support/tempdir.h"
 
 #include <QDir>
 

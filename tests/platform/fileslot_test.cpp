@@ -1,6 +1,6 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
-#include "support/fakes.h"
+#include "support/tempdir.h"
 
 #include <QDir>
 #include <QFile>

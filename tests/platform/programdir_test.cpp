@@ -1,6 +1,6 @@
 #include "platform/failure.h"
 #include "platform/programdir.h"
-#include "support/fakes.h"
+#include "support/tempdir.h"
 
 #include <QFileInfo>
 

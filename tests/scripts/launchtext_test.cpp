@@ -1,5 +1,5 @@
 #include "scripts/launchtext.h"
-#include "support/fakes.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "support/fakes.h"
-#include "window/formMain.h"
+#include "window/formmain.h"
 
 #include <QAction>
 #include <QCheckBox>

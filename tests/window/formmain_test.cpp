@@ -1,6 +1,6 @@
 #include "support/fakes.h"
-#include "window/formAbout.h"
-#include "window/formMain.h"
+#include "window/formabout.h"
+#include "window/formmain.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "window/formAbout.h"
+#include "window/formabout.h"
 
-#include "window/formMain.h"
+#include "window/formmain.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -2,6 +2,10 @@
 
 #include "platform/fileslot.h"
 #include "platform/services.h"
+#include "settings/location.h"
+#include "settings/optiontable.h"
+#include "settings/profile.h"
+#include "window/optionpages.h"
 
 #include <QMainWindow>
 
@@ -21,9 +25,10 @@ namespace kivrel {
 
 class FormAbout;
 
-// The main window. All of the program's state lives in its controls: the procedures of the
-// subsystems (settings, scripts, catalogue) read and write them directly, and the window's event
-// handlers run those procedures. The platform services are handed in at construction.
+// The main window. All of the program's state lives in its controls. The event handlers run the
+// procedures (procedures.cpp), which read the controls, have the subsystems (settings, scripts,
+// catalogue) compute with plain values, write the controls and decide what to show. The platform
+// services are handed in at construction.
 class FormMain : public QMainWindow {
     Q_OBJECT
 
@@ -48,6 +53,25 @@ public:
     void optShowAvail_Click();
     void cmdReBuild_Click();
     void listGames_Click();
+
+    // The procedures.
+    void LoadSettings();
+    void FirstRunSetup();
+    void ReadLocationFile();
+    void ChooseEmulator();
+    void SaveProfile();
+    void LoadProfile();
+    void WriteListScript();
+    void WriteLaunchScript();
+    void ShowAllGames();
+    void ShowAvailableGames();
+    void SelectGame();
+    void RebuildGameList();
+
+    // The emulator's location as the System page shows it, and its folder for joining paths
+    // (ending with a backslash when it is not empty).
+    Location location() const;
+    QString mameDir() const;
 
     // Runs a command; a failure that nothing inside caught is shown in a message box, so that no
     // command fails silently. The program goes on afterwards.
@@ -89,6 +113,10 @@ public:
     QPushButton *cmdSetPath = nullptr;
     QPushButton *cmdSave = nullptr;
 
+    // The option pages' controls, indexed like the option table.
+    std::array<OptionControls, optionCount> optionControls{};
+    const OptionControls &option(const OptionRow &row) const;
+
     // Menu bar.
     QMenu *menuFile = nullptr;
     QAction *menuRevert = nullptr;
@@ -110,6 +138,17 @@ private:
     void buildSystemPage();
     void buildMenus();
     void endProgram();
+    // File > Save and Run Game.
+    void saveCommand();
+    void runGameCommand();
+    // Writes the launch script and names the profile lines it left out; returns its option line.
+    QString writeLaunchScriptAndTell();
+    // The option controls' values, as the profile is written from them.
+    OptionValues optionValues() const;
+    // Applies one profile line to the option controls.
+    void applyProfileLine(const QString &line);
+    // Puts titles, in their order, into the game list and shows how many there are.
+    void showListing(const QStringList &titles);
 
     Platform m_platform;
     FileSlot m_fileSlot;

@@ -84,13 +84,13 @@ protected:
     QByteArray profileBytes() { return h.program.read(u"Kivrel.cfg"_s); }
     QByteArray saved()
     {
-        SaveProfile(*w);
+        w->SaveProfile();
         EXPECT_FALSE(w->fileSlot().isOpen());
         return profileBytes();
     }
     void load()
     {
-        LoadProfile(*w);
+        w->LoadProfile();
         EXPECT_FALSE(w->fileSlot().isOpen());
     }
     bool checked(const QString &name) { return box(*w, name)->isChecked(); }
@@ -369,10 +369,10 @@ TEST_F(Profile, ReadOnlyFolder)
         ReadOnlyFolder readOnly(h.program.host());
         if (!readOnly.active())
             GTEST_SKIP() << "cannot make a folder read-only here";
-        EXPECT_THROW(SaveProfile(*w), Failure);
+        EXPECT_THROW(w->SaveProfile(), Failure);
         EXPECT_FALSE(w->fileSlot().isOpen());
 
-        w->runCommand([this] { SaveProfile(*w); });
+        w->runCommand([this] { w->SaveProfile(); });
         ASSERT_EQ(h.messageBox.shown.size(), 1u);
         EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"could not write the file"_s))
             << h.messageBox.shown[0].text.toStdString();
@@ -388,6 +388,6 @@ TEST_F(Profile, SaveWithTheSlotInUseLeavesTheFile)
     writeProfile("mouse\r\n");
     h.program.write(u"other.txt"_s, "x\r\n");
     w->fileSlot().openRead(h.program.dos(u"other.txt"_s));
-    EXPECT_THROW(SaveProfile(*w), Failure);
+    EXPECT_THROW(w->SaveProfile(), Failure);
     EXPECT_EQ(profileBytes(), "mouse\r\n");
 }

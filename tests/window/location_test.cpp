@@ -1,6 +1,6 @@
 #include "settings/location.h"
 #include "support/fakes.h"
-#include "window/formMain.h"
+#include "window/formmain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -153,7 +153,7 @@ TEST(ReadLocationFile, AFolderWithoutItsLastBackslashStillJoinsPaths)
     h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MameDir="_s + h.emu.dos(), u"MameExec=MAME.EXE"_s}));
     FormMain &w = h.start();
     EXPECT_EQ(w.lblMameDir->text(), h.emu.dos());
-    EXPECT_EQ(mameDir(w), h.emu.dos() + u"\\"_s);
+    EXPECT_EQ(w.mameDir(), h.emu.dos() + u"\\"_s);
 }
 
 TEST(LoadSettings, ALocationFileThatIsAFolderIsReportedWhenItCannotBeWritten)

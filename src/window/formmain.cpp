@@ -1,11 +1,7 @@
-#include "window/formMain.h"
+#include "window/formmain.h"
 
-#include "catalogue/catalogue.h"
 #include "platform/failure.h"
-#include "scripts/launch.h"
-#include "settings/location.h"
-#include "settings/profile.h"
-#include "window/formAbout.h"
+#include "window/formabout.h"
 #include "window/optionpages.h"
 
 #include <QAction>
@@ -243,8 +239,8 @@ void FormMain::Form_Load()
     const QList<QListWidgetItem *> games = listMain->findItems(u"Games"_s, Qt::MatchExactly);
     if (!games.isEmpty())
         listMain->setCurrentItem(games.first());
-    runCommand([this] { LoadSettings(*this); });
-    runCommand([this] { ShowAllGames(*this); });
+    runCommand([this] { LoadSettings(); });
+    runCommand([this] { ShowAllGames(); });
     // Shown centred on the screen once the sequence has finished (by the caller).
     if (QScreen *screen = QApplication::primaryScreen()) {
         adjustSize();
@@ -271,12 +267,12 @@ void FormMain::listMain_Click()
 
 void FormMain::menuRevert_Click()
 {
-    runCommand([this] { LoadProfile(*this); });
+    runCommand([this] { LoadProfile(); });
 }
 
 void FormMain::menuSave_Click()
 {
-    runCommand([this] { SaveCommand(*this); });
+    runCommand([this] { saveCommand(); });
 }
 
 void FormMain::cmdSave_Click()
@@ -289,7 +285,7 @@ void FormMain::menuRun_Click()
 {
     if (!menuRun->isEnabled())
         return;
-    runCommand([this] { RunGameCommand(*this); });
+    runCommand([this] { runGameCommand(); });
 }
 
 void FormMain::menuExit_Click()
@@ -332,27 +328,27 @@ void FormMain::cmdDone_Click()
 
 void FormMain::cmdSetPath_Click()
 {
-    runCommand([this] { ChooseEmulator(*this); });
+    runCommand([this] { ChooseEmulator(); });
 }
 
 void FormMain::optShowAll_Click()
 {
-    runCommand([this] { ShowAllGames(*this); });
+    runCommand([this] { ShowAllGames(); });
 }
 
 void FormMain::optShowAvail_Click()
 {
-    runCommand([this] { ShowAvailableGames(*this); });
+    runCommand([this] { ShowAvailableGames(); });
 }
 
 void FormMain::cmdReBuild_Click()
 {
-    runCommand([this] { RebuildGameList(*this); });
+    runCommand([this] { RebuildGameList(); });
 }
 
 void FormMain::listGames_Click()
 {
-    runCommand([this] { SelectGame(*this); });
+    runCommand([this] { SelectGame(); });
 }
 
 } // namespace kivrel

@@ -118,7 +118,7 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(layout.folder + u"/MAME.EXE"_s));
     w.cmdSetPath_Click(); // writes the location file and both scripts
-    const QString dir = mameDir(w);
+    const QString dir = w.mameDir();
     ASSERT_EQ(dir, h.emu.dos(layout.folder) + u'\\');
 
     // "Rebuild List" runs the catalogue script, which makes the emulator write its listing into
@@ -131,7 +131,7 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
 
     // Run Game on a selected set with three options: the emulator gets exactly the set and them.
     h.program.write(u"Kivrel.cfg"_s, "resolution 640x480\r\nnoscanlines\r\nvsync\r\n");
-    LoadProfile(w);
+    w.LoadProfile();
     const QStringList titles = qobject_cast<QStringListModel *>(w.listGames->model())->stringList();
     const qsizetype row = titles.indexOf(u"\"Pac-Man (Midway)\""_s);
     ASSERT_GE(row, 0) << titles.join(u'|').toStdString();

@@ -1,4 +1,4 @@
-#include "platform/qtplatform.h"
+#include "window/qtplatform.h"
 
 #include "platform/dospath.h"
 

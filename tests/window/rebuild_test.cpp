@@ -1,7 +1,7 @@
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogueenv.h"
-#include "catalogue/qtprint.h"
 #include "platform/failure.h"
+#include "support/qtprint.h"
+#include "window/catalogueenv.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -62,7 +62,7 @@ TEST_F(RebuildTest, WritesAMissingScriptFirst)
         EXPECT_TRUE(h.emu.exists(u"MAKELIST.BAT"_s)); // written before it is started
         writeCatalogue({u"a  Alpha"_s});
     };
-    ShowAllGames(*w);
+    w->ShowAllGames();
     const QByteArray bat = h.emu.read(u"MAKELIST.BAT"_s);
     EXPECT_TRUE(bat.contains("MAME.EXE -LISTFULL > QZFLIST.MGL\r\n")) << bat.constData();
     EXPECT_EQ(h.programStart.started.size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(RebuildTest, AnEarlyOkStartsAnotherAttempt)
 {
     // The emulator writes the list only during the second run.
     emulatorWritesFromStart(2, {u"b  Beta"_s});
-    ShowAllGames(*w);
+    w->ShowAllGames();
     EXPECT_EQ(h.programStart.started.size(), 2u);
     EXPECT_EQ(asked(), 2);
     EXPECT_EQ(listed(), QStringList{u"Beta"_s});
@@ -101,7 +101,7 @@ TEST_F(RebuildTest, StopsAfterThreeAttemptsAndSaysWhatToCheck)
 TEST_F(RebuildTest, CancelStopsAtThatAttempt)
 {
     writeCatalogue({u"a  Alpha"_s});
-    ShowAllGames(*w);
+    w->ShowAllGames();
     h.programStart.onStart = [this](const QString &) { writeCatalogue({u"b  Beta"_s}); };
     h.messageBox.answers = {false};
     w->cmdReBuild->click();
@@ -115,7 +115,7 @@ TEST_F(RebuildTest, CancelStopsAtThatAttempt)
     h.programStart.started.clear();
     h.programStart.onStart = nullptr;
     h.messageBox.answers = {true, false};
-    ShowAllGames(*w);
+    w->ShowAllGames();
     EXPECT_EQ(h.programStart.started.size(), 2u);
     EXPECT_EQ(count(), u"0"_s);
 }
@@ -141,7 +141,7 @@ TEST_F(RebuildTest, AnInterpreterStillRunningAfterTheWaitIsReported)
 {
     h.programStart.waitResult = false;
     emulatorWritesFromStart(1, {u"a  Alpha"_s});
-    ShowAllGames(*w);
+    w->ShowAllGames();
     EXPECT_EQ(h.programStart.started.size(), 1u); // no second copy while the first still runs
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s});
     ASSERT_EQ(h.messageBox.shown.size(), 2u);
@@ -175,7 +175,7 @@ TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
 TEST_F(RebuildTest, WithoutAnEmulatorNothingIsWrittenOrStarted)
 {
     w->lblMameDir->setText(QString());
-    EXPECT_THROW(ShowAllGames(*w), Failure);
+    EXPECT_THROW(w->ShowAllGames(), Failure);
     EXPECT_TRUE(h.programStart.started.empty());
     EXPECT_FALSE(QFile::exists(u"MAKELIST.BAT"_s));
     // ShowAllGames lets the rebuild's failure pass on to the command that ran it.

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogueenv.h"
-#include "catalogue/qtprint.h"
+#include "support/qtprint.h"
+#include "window/catalogueenv.h"
 
 #include <QRadioButton>
 
@@ -40,7 +40,7 @@ TEST_F(ShowAllGamesTest, ListsEveryDataLineSortedAndCountsIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         writeCatalogueBytes(c.file);
-        ShowAllGames(*w);
+        w->ShowAllGames();
         EXPECT_EQ(listed(), c.listed);
         EXPECT_EQ(count(), QString::number(c.listed.size()));
         EXPECT_FALSE(w->fileSlot().isOpen());
@@ -54,7 +54,7 @@ TEST_F(ShowAllGamesTest, RefillReplacesTheListAndLeavesTheSelectionAlone)
 {
     writeCatalogue({u"a  Alpha"_s, u"b  Beta"_s});
     h.emu.write(u"ROMS/a.zip"_s, "zip");
-    ShowAllGames(*w);
+    w->ShowAllGames();
     select(u"Alpha"_s);
     const Selection chosen{u"a"_s, u"Alpha"_s, u"Yes"_s, true};
     ASSERT_EQ(selection(), chosen);
@@ -74,7 +74,7 @@ TEST_F(ShowAllGamesTest, RealListingOfFortyFiveThousandGames)
         GTEST_SKIP() << "the 45k listing is not beside the project: " << fixture.fileName().toStdString();
     const QByteArray bytes = fixture.readAll();
     writeCatalogueBytes(bytes);
-    ShowAllGames(*w);
+    w->ShowAllGames();
     const qsizetype lines = bytes.count('\n');
     EXPECT_EQ(count(), QString::number(lines - 1)); // all but the "Name:" header
     const QStringList titles = listed();
@@ -148,7 +148,7 @@ TEST_F(ShowAvailableGamesTest, NoRomsFolderListsNothing)
 TEST_F(ShowAvailableGamesTest, MissingCatalogueSaysSoAndKeepsTheList)
 {
     writeCatalogue({u"a  Alpha"_s, u"b  Beta"_s});
-    ShowAllGames(*w);
+    w->ShowAllGames();
     ASSERT_EQ(count(), u"2"_s);
     QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
 

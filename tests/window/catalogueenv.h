@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/fakes.h"
-#include "window/formMain.h"
+#include "window/formmain.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogueenv.h"
-#include "catalogue/qtprint.h"
+#include "support/qtprint.h"
+#include "window/catalogueenv.h"
 
 #include <QFile>
 
@@ -27,7 +27,7 @@ protected:
         h.emu.write(u"roms/alpha.zip"_s, "zip");
         h.emu.write(u"roms/TWIN2.ZIP"_s, "zip");
         h.emu.write(u"roms/foldered/a.rom"_s, "rom");
-        ShowAllGames(*w);
+        w->ShowAllGames();
     }
     const Selection none{u"None Selected"_s, u"None Selected"_s, u"No"_s, false};
 };

@@ -40,7 +40,7 @@ protected:
     // applied from the profile (as start-up does).
     void select(const QString &romSet)
     {
-        LoadProfile(*w);
+        w->LoadProfile();
         w->lblRomSet->setText(romSet);
         w->menuRun->setEnabled(true);
     }
@@ -71,7 +71,7 @@ TEST_F(Launch, ScriptTakesTheProfileLinesAsTheyStand)
         QFile::remove(h.program.host(u"Kivrel.cfg"_s));
         if (c.profile)
             writeProfile(*c.profile);
-        WriteLaunchScript(*w);
+        w->WriteLaunchScript();
         EXPECT_EQ(script(), scriptWith(c.options)) << c.name;
         EXPECT_FALSE(w->fileSlot().isOpen()) << c.name;
     }
@@ -82,7 +82,7 @@ TEST_F(Launch, LinesTheInterpreterWouldReadAsCommandsStayOutAndAreNamed)
 {
     const QByteArray typed = "vsync\r\nskiplines 1>NUL\r\ncheat\r\n";
     writeProfile(typed);
-    WriteLaunchScript(*w);
+    w->WriteLaunchScript();
     EXPECT_EQ(script(), scriptWith(u"-vsync -cheat "_s));
     EXPECT_EQ(profile(), typed); // the profile keeps what the user typed
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
@@ -100,11 +100,11 @@ TEST_F(Launch, ScriptThatCannotBeWrittenLeavesTheOldOneAndIsReported)
         GTEST_SKIP() << "this system cannot make a folder read-only";
 
     // With the profile read, the write is tried once more and then fails to the caller...
-    EXPECT_THROW(WriteLaunchScript(*w), Failure);
+    EXPECT_THROW(w->WriteLaunchScript(), Failure);
     EXPECT_FALSE(w->fileSlot().isOpen());
     // ...and without a profile it fails at once, as it does through File > Save.
     QFile::remove(h.program.host(u"Kivrel.cfg"_s));
-    EXPECT_THROW(WriteLaunchScript(*w), Failure);
+    EXPECT_THROW(w->WriteLaunchScript(), Failure);
     EXPECT_EQ(script(), old);
 
     w->menuSave_Click();
@@ -126,7 +126,7 @@ TEST_F(Launch, SaveRewritesTheScriptFromTheProfileAndSaysNothing)
 {
     const QByteArray saved = "resolution 640x480\r\nnoscanlines\r\nvsync\r\n";
     writeProfile(saved);
-    LoadProfile(*w);
+    w->LoadProfile();
     w->menuSave_Click();
     EXPECT_EQ(profile(), saved);
     EXPECT_EQ(script(), scriptWith(u"-resolution 640x480 -noscanlines -vsync "_s));

@@ -1,0 +1,303 @@
+// The procedures of the main window: each reads the controls, has a subsystem compute with plain
+// values, writes the controls and decides what to show.
+//
+// The road of Run Game, from the click to DOSBox:
+//   menuRun_Click (formmain.cpp) runs runGameCommand here, inside runCommand, which shows any
+//   Failure that comes out of it;
+//   SaveProfile reads the option controls (optionValues) and settings/profile.cpp writes
+//   "Kivrel.cfg" beside the program through the file slot;
+//   writeLaunchScriptAndTell has scripts/launch.cpp read that profile back and write
+//   "RUNMAME.BAT" in the emulator's folder (the option line from scripts/launchtext.cpp), and
+//   names the profile lines it left out;
+//   launchRefusal (scripts/launchtext.cpp) checks the ROM set name and the command tail;
+//   the platform's ProgramStart (platform/dosbox.cpp) starts "<folder>RUNMAME.BAT <set>" in
+//   DOSBox, through its drive tree, and returns at once.
+
+#include "catalogue/catalogue.h"
+#include "platform/failure.h"
+#include "platform/filesearch.h"
+#include "scripts/launch.h"
+#include "settings/location.h"
+#include "settings/profile.h"
+#include "window/formmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// A rebuild starts the catalogue script at most this often before it gives up and says why.
+constexpr int kRebuildAttempts = 3;
+// How long a rebuild waits for the command interpreter to end after the user's OK. The emulator
+// lists its games in seconds even in DOSBox; the bound only keeps a hung run from freezing Kivrel.
+constexpr int kListingWaitMs = 120'000;
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+// ---- the emulator's location ---------------------------------------------------------------------
+
+Location FormMain::location() const
+{
+    return {lblMamePath->text(), lblMameDir->text(), lblMameExec->text()};
+}
+
+QString FormMain::mameDir() const
+{
+    return location().folder();
+}
+
+void FormMain::LoadSettings()
+{
+    // Only the file's existence decides; an existing file is read whatever it holds. A location
+    // that cannot be read is reported, and the profile is applied all the same.
+    runCommand([this] {
+        if (locationFileExists(m_platform.programDir->dosPath()))
+            ReadLocationFile();
+        else
+            FirstRunSetup();
+    });
+    LoadProfile();
+}
+
+void FormMain::FirstRunSetup()
+{
+    m_platform.messageBox->show(
+        u"It appears you have never run Kivrel before. You will now be prompted to set up the program."_s,
+        messageTitle());
+    ChooseEmulator();
+}
+
+void FormMain::ReadLocationFile()
+{
+    const Location read = readLocationFile(m_fileSlot, m_platform.programDir->dosPath(), location());
+    lblMamePath->setText(read.path);
+    lblMameDir->setText(read.dir);
+    lblMameExec->setText(read.exec);
+}
+
+void FormMain::ChooseEmulator()
+{
+    FileDialog &dialog = *m_platform.fileDialog;
+    dialog.setDialogTitle(u"Choose Your MAME Executable"_s);
+    dialog.showOpen();
+    if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
+        return; // cancelled before any file was chosen in this run: nothing changes
+    const Location chosen = chosenLocation(dialog.fileName(), dialog.fileTitle());
+
+    lblMamePath->setText(chosen.path);
+    lblMameDir->setText(chosen.dir);
+    lblMameExec->setText(chosen.exec);
+
+    writeLocationFile(m_fileSlot, m_platform.programDir->dosPath(), chosen);
+
+    WriteListScript();
+    WriteLaunchScript();
+
+    if (const QString warning = execNameWarning(chosen.exec); !warning.isEmpty())
+        m_platform.messageBox->show(warning, messageTitle());
+}
+
+// ---- the option profile --------------------------------------------------------------------------
+
+const OptionControls &FormMain::option(const OptionRow &row) const
+{
+    return optionControls[static_cast<std::size_t>(&row - optionTable().data())];
+}
+
+OptionValues FormMain::optionValues() const
+{
+    OptionValues values;
+    for (std::size_t i = 0; i < optionControls.size(); ++i)
+        values[i] = {optionControls[i].box->isChecked(), optionControls[i].fieldText()};
+    return values;
+}
+
+void FormMain::SaveProfile()
+{
+    // A profile that cannot be written stays on disk as it was, and the slot is free again when
+    // the failure leaves here, since the launch script reads the profile right after.
+    writeProfile(m_fileSlot, m_platform.programDir->dosPath(), optionValues());
+}
+
+void FormMain::applyProfileLine(const QString &line)
+{
+    // Every row whose test the line passes, in the order of the tests. Checking a box runs its
+    // rules (enabling, joystick) before its value is set. A value that a drop-down list refuses
+    // leaves the list's choice as it was; the box stays checked and the load goes on.
+    for (const LineMatch &match : matchProfileLine(line)) {
+        const OptionControls &c = option(*match.row);
+        c.box->setChecked(true);
+        switch (match.row->kind) {
+        case ValueKind::None: break;
+        case ValueKind::Text: c.text->setText(match.value); break;
+        case ValueKind::List: (void)setListText(*c.list, match.value); break;
+        case ValueKind::SoundCard:
+            if (const std::optional<QString> item = soundCardItemFor(match.value))
+                (void)setListText(*c.list, *item);
+            break;
+        }
+    }
+}
+
+void FormMain::LoadProfile()
+{
+    // Applies the lines on top of the current state: it only checks boxes and sets values. Nothing
+    // is shown: a missing or unreadable profile, or a slot found in use, ends the load quietly,
+    // and the slot is left free.
+    QStringList lines;
+    try {
+        lines = readProfile(m_fileSlot, m_platform.programDir->dosPath());
+    } catch (const Failure &) {
+        return;
+    }
+    for (const QString &line : lines)
+        applyProfileLine(line);
+}
+
+// ---- the scripts and the launch ------------------------------------------------------------------
+
+void FormMain::WriteListScript()
+{
+    writeListScript(m_fileSlot, mameDir(), lblMameExec->text());
+}
+
+QString FormMain::writeLaunchScriptAndTell()
+{
+    const OptionLine options =
+        writeLaunchScript(m_fileSlot, m_platform.programDir->dosPath(), mameDir(), lblMameExec->text());
+    if (!options.leftOut.isEmpty())
+        m_platform.messageBox->show(leftOutMessage(options.leftOut), messageTitle());
+    return options.text;
+}
+
+void FormMain::WriteLaunchScript()
+{
+    writeLaunchScriptAndTell();
+}
+
+void FormMain::saveCommand()
+{
+    SaveProfile();
+    WriteLaunchScript();
+}
+
+void FormMain::runGameCommand()
+{
+    SaveProfile();
+    const QString optionLine = writeLaunchScriptAndTell();
+    const QString romSet = lblRomSet->text();
+    // A set name the command interpreter would read as a command of its own, or options DOS would
+    // cut off, start nothing.
+    if (const QString refusal = launchRefusal(romSet, optionLine); !refusal.isEmpty()) {
+        m_platform.messageBox->show(refusal, messageTitle());
+        return;
+    }
+    m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus);
+}
+
+// ---- the game list -------------------------------------------------------------------------------
+
+void FormMain::showListing(const QStringList &titles)
+{
+    // One reset of the model: 45,000 titles cost one layout instead of 45,000 inserts.
+    auto *model = qobject_cast<QStringListModel *>(listGames->model());
+    if (!model) {
+        model = new QStringListModel(listGames);
+        listGames->setModel(model);
+    }
+    model->setStringList(titles);
+    lblTotalAvail->setText(QString::number(titles.size()));
+}
+
+void FormMain::ShowAllGames()
+{
+    const Listing listing = readAllTitles(m_fileSlot, mameDir());
+    showListing(listing.titles); // what was read before a failure stays listed
+    if (listing.failure)
+        RebuildGameList();
+}
+
+void FormMain::ShowAvailableGames()
+{
+    // The list stays as it is until the catalogue has been read.
+    showListing(readAvailableTitles(m_fileSlot, mameDir()));
+}
+
+void FormMain::SelectGame()
+{
+    const QModelIndex current = listGames->currentIndex();
+    if (!current.isValid())
+        return; // nothing is selected: nothing to look up
+    const QString selected = current.data(Qt::DisplayRole).toString();
+    const QString dir = mameDir();
+    if (const std::optional<QString> romSet = findRomSet(m_fileSlot, dir, selected)) {
+        lblRomSet->setText(*romSet);
+        lblGame->setText(selected);
+    }
+    // Availability follows the set the labels show, matched now or before.
+    const bool present = isSetAvailable(dir, lblRomSet->text());
+    menuRun->setEnabled(present);
+    lblAvail->setText(present ? u"Yes"_s : u"No"_s);
+}
+
+void FormMain::RebuildGameList()
+{
+    const QString dir = mameDir();
+    if (dir.isEmpty()) {
+        throw Failure(u"Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with "
+                      "\"Set Mame Path\" on the System page, then press \"Rebuild List\"."_s);
+    }
+    const QString script = listScriptPath(dir);
+    QString lastFailure;
+    for (int attempt = 1; attempt <= kRebuildAttempts; ++attempt) {
+        if (findFirstFile(script).isEmpty())
+            WriteListScript();
+        m_platform.programStart->start(script, WindowStyle::NormalNoFocus);
+        if (!m_platform.messageBox->ask(u"ReBuilding List!"_s, messageTitle()))
+            return; // the user stopped the rebuild; the list stays as it is
+        // The interpreter writes the redirected listing only when the emulator ends: read it after.
+        bool ended = true;
+        {
+            const BusyCursor busy;
+            ended = m_platform.programStart->waitForLast(kListingWaitMs);
+        }
+        const Listing listing = readAllTitles(m_fileSlot, dir);
+        showListing(listing.titles);
+        if (!ended) {
+            m_platform.messageBox->show(
+                u"The emulator was still making the game list after %1 seconds, so the list may be incomplete. "
+                "Press \"Rebuild List\" again once the emulator's window has closed."_s.arg(kListingWaitMs / 1000),
+                messageTitle());
+            return;
+        }
+        if (!listing.failure)
+            return;
+        lastFailure = *listing.failure;
+    }
+    m_platform.messageBox->show(
+        u"The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times. "
+        "%3 Check on the System page that the emulator's path is right, that the emulator starts from MAKELIST.BAT "
+        "in that folder, and that the folder can be written; then press \"Rebuild List\"."_s.arg(
+            dir, QString::number(kRebuildAttempts), lastFailure), // one pass: a "%" in a path stays as it is
+        messageTitle());
+}
+
+} // namespace kivrel
