@@ -59,6 +59,11 @@ class NoProgramStart final : public ProgramStart {
 public:
     void start(const QString &, WindowStyle) override {}
     bool waitForLast(int) override { return true; }
+    void whenLastEnds(int, std::function<void(bool)> done) override
+    {
+        if (done)
+            done(true);
+    }
 };
 class FixedProgramDir final : public ProgramDir {
 public:

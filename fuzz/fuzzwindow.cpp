@@ -31,6 +31,11 @@ class NoStart final : public ProgramStart {
 public:
     void start(const QString &, WindowStyle) override { throw Failure(u"nothing is started while fuzzing"_s); }
     bool waitForLast(int) override { return true; }
+    void whenLastEnds(int, std::function<void(bool)> done) override
+    {
+        if (done)
+            done(true);
+    }
 };
 
 class FixedDir final : public ProgramDir {

@@ -11,11 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -93,6 +97,19 @@ bool isRunning(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// A descriptor that becomes readable when the process ends (Linux 5.3 and later); -1 where the
+// system has none. It works for any process of the user, not only for children.
+int openPidFd(qint64 pid)
+{
+#ifdef SYS_pidfd_open
+    const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0);
+    return fd < 0 ? -1 : static_cast<int>(fd);
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
 } // namespace
 
 QString misleadingLevel(const QString &dosFolder)
@@ -140,6 +157,13 @@ QStringList shortLevels(const QString &dosFolder)
 }
 
 DosBoxProgramStart::DosBoxProgramStart() : DosBoxProgramStart(Options{}) {}
+
+DosBoxProgramStart::~DosBoxProgramStart()
+{
+    dropWatch();
+    if (m_pidFd >= 0)
+        ::close(m_pidFd);
+}
 
 DosBoxProgramStart::DosBoxProgramStart(Options options) : m_options(std::move(options))
 {
@@ -264,6 +288,9 @@ void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style)
         arguments << u"-fullscreen"_s;
     // The script's drive line ("C:\") does not change the drive in DOSBox: the start does.
     arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"C:"_s << u"-c"_s << script;
+    // Whatever happens inside (a folder DOS cannot enter, a script that stops early), DOSBox never
+    // stays at its prompt after the script.
+    arguments << u"-c"_s << u"EXIT"_s;
 
     QProcess process;
     process.setProgram(dosbox);
@@ -279,7 +306,11 @@ void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style)
         throw Failure(
             u"Kivrel could not start DOSBox (%1) for %2: %3."_s.arg(dosbox, commandLine, process.errorString()));
     }
+    dropWatch();
+    if (m_pidFd >= 0)
+        ::close(m_pidFd);
     m_lastPid = pid;
+    m_pidFd = openPidFd(pid);
     m_lastArguments = arguments;
 }
 
@@ -291,10 +322,71 @@ bool DosBoxProgramStart::waitForLast(int timeoutMs)
     while (isRunning(m_lastPid)) {
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(20);
+        // Sleeps in the kernel until the process ends or the time is up; without a process
+        // descriptor, a check every 20 ms.
+        const int left = static_cast<int>(qMin<qint64>(deadline.remainingTime(), m_pidFd >= 0 ? 1000 : 20));
+        if (m_pidFd >= 0) {
+            pollfd fd{m_pidFd, POLLIN, 0};
+            ::poll(&fd, 1, left);
+        } else {
+            ::usleep(static_cast<useconds_t>(left) * 1000);
+        }
     }
     m_lastPid = 0;
     return true;
+}
+
+void DosBoxProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool ended)> done)
+{
+    dropWatch();
+    m_done = std::move(done);
+    if (!m_done)
+        return;
+    m_deadline = std::make_unique<QTimer>();
+    m_deadline->setSingleShot(true);
+    QObject::connect(m_deadline.get(), &QTimer::timeout, [this] { finishWatch(false); });
+    m_deadline->start(timeoutMs);
+    if (m_pidFd >= 0) {
+        m_endNotifier = std::make_unique<QSocketNotifier>(m_pidFd, QSocketNotifier::Read);
+        QObject::connect(m_endNotifier.get(), &QSocketNotifier::activated, [this] {
+            if (!isRunning(m_lastPid))
+                finishWatch(true);
+        });
+    }
+    // Also checked now (it may have ended already) and, without a descriptor, every 100 ms.
+    m_endPoll = std::make_unique<QTimer>();
+    QObject::connect(m_endPoll.get(), &QTimer::timeout, [this] {
+        if (m_lastPid <= 0 || !isRunning(m_lastPid))
+            finishWatch(true);
+        else if (m_pidFd >= 0)
+            m_endPoll->stop();
+    });
+    m_endPoll->start(m_pidFd >= 0 ? 0 : 100);
+}
+
+void DosBoxProgramStart::dropWatch()
+{
+    m_endNotifier.reset();
+    m_endPoll.reset();
+    m_deadline.reset();
+    m_done = nullptr;
+}
+
+void DosBoxProgramStart::finishWatch(bool ended)
+{
+    std::function<void(bool)> done = std::move(m_done);
+    // The watch's objects may be the caller of this: they go once the event loop is back.
+    if (m_endNotifier)
+        m_endNotifier.release()->deleteLater();
+    if (m_endPoll)
+        m_endPoll.release()->deleteLater();
+    if (m_deadline)
+        m_deadline.release()->deleteLater();
+    m_done = nullptr;
+    if (ended)
+        m_lastPid = 0;
+    if (done)
+        done(ended);
 }
 
 } // namespace kivrel

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QSocketNotifier;
+class QTimer;
 
 namespace kivrel {
 
@@ -57,9 +62,13 @@ public:
 
     DosBoxProgramStart();
     explicit DosBoxProgramStart(Options options);
+    ~DosBoxProgramStart() override;
+    DosBoxProgramStart(const DosBoxProgramStart &) = delete;
+    DosBoxProgramStart &operator=(const DosBoxProgramStart &) = delete;
 
     void start(const QString &commandLine, WindowStyle style) override;
     bool waitForLast(int timeoutMs) override;
+    void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) override;
 
     QString cacheDir() const { return m_options.cacheDir; }
     // The arguments DOSBox was given at the last start, and its process id (0 once it is known to
@@ -72,8 +81,18 @@ private:
     QString prepareConf() const;
     QString linkTree(const QString &hostFolder, const QStringList &levels) const;
 
+    // Learning that the last start has ended: a process file descriptor that becomes readable
+    // then (a check every tenth of a second where the system has none), and the time limit.
+    void dropWatch();
+    void finishWatch(bool ended);
+
     Options m_options;
     qint64 m_lastPid = 0;
+    int m_pidFd = -1;
+    std::unique_ptr<QSocketNotifier> m_endNotifier;
+    std::unique_ptr<QTimer> m_endPoll;
+    std::unique_ptr<QTimer> m_deadline;
+    std::function<void(bool)> m_done;
     QStringList m_lastArguments;
 };
 

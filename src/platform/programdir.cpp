@@ -42,9 +42,4 @@ ExecutableProgramDir::ExecutableProgramDir()
     m_dosPath = dosPath;
 }
 
-void UnavailableProgramStart::start(const QString &commandLine, WindowStyle)
-{
-    throw Failure(u"Kivrel could not start %1: no DOS command interpreter is available to run it."_s.arg(commandLine));
-}
-
 } // namespace kivrel

@@ -20,12 +20,4 @@ private:
     QString m_dosPath;
 };
 
-// The program start used until a command interpreter is available: every start fails with a
-// message that says so, and nothing else changes.
-class UnavailableProgramStart final : public ProgramStart {
-public:
-    void start(const QString &commandLine, WindowStyle style) override;
-    bool waitForLast(int) override { return true; }
-};
-
 } // namespace kivrel

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kivrel {
 
 // The platform services the procedures use, each behind a small interface handed to the main
@@ -45,6 +47,10 @@ public:
     // Waits at most timeoutMs for the program started last to end. True when it has ended or when
     // nothing is known of it; false when it still runs after the time.
     virtual bool waitForLast(int timeoutMs) = 0;
+    // Without blocking: calls done from the event loop once the program started last has ended
+    // (done(true); at once when it already has, or when nothing is known of it), or when timeoutMs
+    // have passed first (done(false)). A later call, or one with an empty done, drops the earlier.
+    virtual void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) = 0;
 };
 
 // The program's directory as a DOS path without a trailing backslash.

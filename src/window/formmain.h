@@ -147,6 +147,10 @@ private:
     OptionValues optionValues() const;
     // Applies one profile line to the option controls.
     void applyProfileLine(const QString &line);
+    // Waits for the program started last to end, the window painting and answering all the
+    // while: a busy cursor and a small window with the text and "Stop waiting".
+    enum class Waited { Ended, TimedOut, Stopped };
+    Waited waitForLastProgram(const QString &text, int timeoutMs);
     // Puts titles, in their order, into the game list and shows how many there are.
     void showListing(const QStringList &titles);
 

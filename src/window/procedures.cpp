@@ -25,9 +25,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressDialog>
 #include <QStringListModel>
 
 using namespace Qt::Literals::StringLiterals;
@@ -274,18 +276,18 @@ void FormMain::RebuildGameList()
         if (!m_platform.messageBox->ask(u"ReBuilding List!"_s, messageTitle()))
             return; // the user stopped the rebuild; the list stays as it is
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
-        bool ended = true;
-        {
-            const BusyCursor busy;
-            ended = m_platform.programStart->waitForLast(kListingWaitMs);
-        }
+        const Waited waited = waitForLastProgram(
+            u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
         const Listing listing = readAllTitles(m_fileSlot, dir);
         showListing(listing.titles);
-        if (!ended) {
-            m_platform.messageBox->show(
-                u"The emulator was still making the game list after %1 seconds, so the list may be incomplete. "
-                "Press \"Rebuild List\" again once the emulator's window has closed."_s.arg(kListingWaitMs / 1000),
-                messageTitle());
+        if (waited != Waited::Ended) {
+            const QString why =
+                waited == Waited::TimedOut
+                    ? u"The emulator was still making the game list after %1 seconds"_s.arg(kListingWaitMs / 1000)
+                    : u"Kivrel stopped waiting for the emulator to make the game list"_s;
+            m_platform.messageBox->show(why + u", so the list may be incomplete. Press \"Rebuild List\" again once the "
+                                              "emulator's window has closed."_s,
+                                        messageTitle());
             return;
         }
         if (!listing.failure)
@@ -298,6 +300,36 @@ void FormMain::RebuildGameList()
         "in that folder, and that the folder can be written; then press \"Rebuild List\"."_s.arg(
             dir, QString::number(kRebuildAttempts), lastFailure), // one pass: a "%" in a path stays as it is
         messageTitle());
+}
+
+FormMain::Waited FormMain::waitForLastProgram(const QString &text, int timeoutMs)
+{
+    QEventLoop loop;
+    std::optional<Waited> waited;
+    m_platform.programStart->whenLastEnds(timeoutMs, [&](bool ended) {
+        waited = ended ? Waited::Ended : Waited::TimedOut;
+        loop.quit();
+    });
+    QProgressDialog progress(text, u"Stop waiting"_s, 0, 0, this);
+    progress.setObjectName(u"waitProgress"_s);
+    progress.setWindowTitle(messageTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400); // a quick end shows no window at all
+    progress.setValue(0);             // starts that clock
+    // "Stop waiting", the close box and Esc all stop the wait.
+    const auto stop = [&] {
+        waited = Waited::Stopped;
+        loop.quit();
+    };
+    connect(&progress, &QProgressDialog::canceled, &loop, stop);
+    connect(&progress, &QDialog::rejected, &loop, stop);
+    {
+        const BusyCursor busy;
+        if (!waited)
+            loop.exec();
+    }
+    m_platform.programStart->whenLastEnds(0, {}); // the watch is over, whatever ended it
+    return waited.value_or(Waited::Stopped);
 }
 
 } // namespace kivrel

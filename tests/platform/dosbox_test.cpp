@@ -2,11 +2,15 @@
 #include "platform/failure.h"
 #include "support/tempdir.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -133,7 +137,8 @@ TEST_F(DosBoxStart, RunsTheScriptByItsShortPathInANeutralFolder)
                                u"-noautoexec"_s, u"-fullscreen"_s,
                                u"-c"_s,          u"MOUNT C \"%1/drive\""_s.arg(cache),
                                u"-c"_s,          u"C:"_s,
-                               u"-c"_s,          script};
+                               u"-c"_s,          script,
+                               u"-c"_s,          u"EXIT"_s};
     EXPECT_EQ(record("args"), expected.join(u'\n') + u'\n');
     EXPECT_EQ(start.lastArguments(), expected);
     EXPECT_EQ(record("pwd"), cache + u"/work\n"_s);
@@ -152,7 +157,7 @@ TEST_F(DosBoxStart, RunsTheScriptByItsShortPathInANeutralFolder)
     start.start(tmp.dos(u"emu/Program Files/mame.0.37b/MAKELIST.BAT"_s), WindowStyle::NormalNoFocus);
     ASSERT_TRUE(waitForFile(out() + u".done"_s, 5000));
     EXPECT_FALSE(record("args").contains(u"-fullscreen"_s));
-    EXPECT_TRUE(record("args").endsWith(u"\\MAKELIST.BAT\n"_s)) << record("args").toStdString();
+    EXPECT_TRUE(record("args").endsWith(u"\\MAKELIST.BAT\n-c\nEXIT\n"_s)) << record("args").toStdString();
 }
 
 TEST_F(DosBoxStart, ReshapingTheTreeNeverReachesThroughALink)
@@ -280,4 +285,53 @@ TEST_F(DosBoxStart, TheTreeRemovesOnlyWhatItMadeItself)
     EXPECT_TRUE(QFileInfo(last).isSymLink());
     EXPECT_EQ(tmp.read(u"real/keep.txt"_s), "mine");
     EXPECT_EQ(QDir(tmp.host(u"real"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"keep.txt"_s});
+}
+
+TEST_F(DosBoxStart, TellsTheEventLoopWhenTheLastStartEndsWithoutBlocking)
+{
+    // The answer comes from the event loop: an end as soon as it happens, or the time limit.
+    int argc = 1;
+    char name[] = "dosbox_test";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    options.environment.insert(u"KIVREL_FAKE_SLEEP"_s, u"0.8"_s);
+    DosBoxProgramStart start(options);
+
+    const auto watch = [&start](int timeoutMs) {
+        QEventLoop loop;
+        std::optional<bool> answer;
+        int answers = 0;
+        start.whenLastEnds(timeoutMs, [&](bool ended) {
+            answer = ended;
+            ++answers;
+            loop.quit();
+        });
+        int ticks = 0; // the loop goes on running while it waits
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(50);
+        QElapsedTimer clock;
+        clock.start();
+        if (!answer)
+            loop.exec();
+        QCoreApplication::processEvents(); // no second answer
+        return std::tuple(answer, answers, ticks, clock.elapsed());
+    };
+
+    start.start(tmp.dos(u"emu/MAME/RUNMAME.BAT"_s) + u" pacman"_s, WindowStyle::MaximizedFocus);
+    const auto [early, earlyAnswers, earlyTicks, earlyMs] = watch(200);
+    EXPECT_EQ(early, false); // the time limit came first
+    EXPECT_EQ(earlyAnswers, 1);
+    const auto [ended, answers, ticks, ms] = watch(10000);
+    EXPECT_EQ(ended, true);
+    EXPECT_EQ(answers, 1);
+    EXPECT_GE(ticks, 5) << "the event loop did not run while waiting";
+    EXPECT_LT(ms, 5000);
+    EXPECT_TRUE(QFileInfo::exists(out() + u".done"_s));
+
+    // An end that has already happened is told at once.
+    const auto [again, againAnswers, againTicks, againMs] = watch(10000);
+    EXPECT_EQ(again, true);
+    EXPECT_LT(againMs, 1000);
 }

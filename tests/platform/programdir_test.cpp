@@ -27,14 +27,3 @@ TEST(ProgramDir, TheUsersConfigurationFolderForAnInstalledCopy)
     EXPECT_EQ(ExecutableProgramDir::choose(exe.host(), config), config);
     EXPECT_TRUE(QFileInfo(config).isDir()); // created when needed
 }
-
-TEST(ProgramStart, WithoutAnInterpreterAStartFailsClearly)
-{
-    UnavailableProgramStart start;
-    try {
-        start.start(u"C:\\MAME\\RUNMAME.BAT pacman"_s, WindowStyle::MaximizedFocus);
-        FAIL() << "the start did not fail";
-    } catch (const Failure &failure) {
-        EXPECT_TRUE(failure.text().contains(u"C:\\MAME\\RUNMAME.BAT pacman"_s));
-    }
-}

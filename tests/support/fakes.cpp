@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -42,6 +43,20 @@ void FakeProgramStart::start(const QString &commandLine, WindowStyle style)
         throw Failure(u"The test's program start failed for %1."_s.arg(commandLine));
     if (onStart)
         onStart(commandLine);
+}
+
+void FakeProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool)> done)
+{
+    const int watch = ++m_watch;
+    if (!done)
+        return;
+    waits.push_back(timeoutMs);
+    // A program that never ends is still told about at the time limit.
+    QTimer::singleShot(answerWaits ? 0 : timeoutMs,
+                       [this, watch, done = std::move(done), ended = answerWaits && waitResult] {
+                           if (watch == m_watch)
+                               done(ended);
+                       });
 }
 
 Harness::Harness()

@@ -67,12 +67,18 @@ public:
         waits.push_back(timeoutMs);
         return waitResult;
     }
+    // Answers waitResult from the event loop, as soon as it runs.
+    void whenLastEnds(int timeoutMs, std::function<void(bool)> done) override;
 
     std::vector<std::pair<QString, WindowStyle>> started;
     std::vector<int> waits;
     bool fail = false;
     bool waitResult = true;
+    bool answerWaits = true; // false: a program that never ends (whenLastEnds never answers)
     std::function<void(const QString &)> onStart;
+
+private:
+    int m_watch = 0; // the number of the watch that may still answer
 };
 
 class FakeProgramDir final : public ProgramDir {

@@ -3,9 +3,12 @@
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -146,6 +149,32 @@ TEST_F(RebuildTest, AnInterpreterStillRunningAfterTheWaitIsReported)
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s});
     ASSERT_EQ(h.messageBox.shown.size(), 2u);
     EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"incomplete"_s));
+}
+
+TEST_F(RebuildTest, WaitingKeepsTheWindowAnsweringAndTheUserCanStopIt)
+{
+    // An emulator that never ends: the window goes on painting and answering while Kivrel waits,
+    // a small window says what it waits for, and "Stop waiting" ends the wait with a message.
+    h.programStart.answerWaits = false;
+    emulatorWritesFromStart(1, {u"a  Alpha"_s});
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+    bool sawProgress = false;
+    QTimer::singleShot(800, [&] {
+        auto *progress = w->findChild<QProgressDialog *>(u"waitProgress"_s);
+        sawProgress = progress && progress->isVisible();
+        if (auto *button = progress ? progress->findChild<QPushButton *>() : nullptr)
+            button->click(); // "Stop waiting"
+    });
+    w->cmdReBuild->click();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_GE(ticks, 10) << "the event loop stood still while waiting";
+    EXPECT_EQ(listed(), QStringList{u"Alpha"_s}); // what the emulator wrote so far is listed
+    ASSERT_EQ(h.messageBox.shown.size(), 2u);
+    EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"stopped waiting"_s)) << h.messageBox.shown[1].text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
