@@ -16,7 +16,10 @@ xsession_start() {
 }
 
 xsession_stop() {
-    [ -n "${XSESSION_XVFB:-}" ] && kill "$XSESSION_XVFB" 2>/dev/null && wait "$XSESSION_XVFB" 2>/dev/null
+    if [ -n "${XSESSION_XVFB:-}" ]; then
+        kill "$XSESSION_XVFB" 2>/dev/null || true
+        wait "$XSESSION_XVFB" 2>/dev/null || true
+    fi
     XSESSION_XVFB=""
 }
 

@@ -24,9 +24,12 @@ bin="$work/stage/usr/bin"
 immutable=""
 kivrel_pid=""
 cleanup() {
-    [ -n "$kivrel_pid" ] && kill "$kivrel_pid" 2>/dev/null && wait "$kivrel_pid" 2>/dev/null
+    if [ -n "$kivrel_pid" ]; then
+        kill "$kivrel_pid" 2>/dev/null || true
+        wait "$kivrel_pid" 2>/dev/null || true
+    fi
     xsession_stop
-    [ -n "$immutable" ] && chattr -i "$bin"
+    [ -z "$immutable" ] || chattr -i "$bin"
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
 }
