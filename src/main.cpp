@@ -6,10 +6,27 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // --version and --help answer and end before any window; every other argument is ignored.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            std::printf("Kivrel %s\n", KIVREL_VERSION);
+            return 0;
+        }
+        if (argument == "--help") {
+            std::printf("Usage: kivrel [--version | --help]\n"
+                        "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n");
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kivrel"_s);
     QApplication::setQuitOnLastWindowClosed(false);
