@@ -1,5 +1,8 @@
 #include "platform/dosname.h"
 
+#include "platform/codepage437.h"
+#include "platform/dosbox.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -23,6 +26,132 @@ bool isSafeSetName(const QString &romSet)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// Why DOS cannot take a character in a name, or a null text when it can. Spaces are left to the
+// caller: the short-name rule takes them out of a folder level.
+QString characterRefusal(const QString &name, QChar c)
+{
+    const QString shown = u"\""_s + withVisibleControls(name) + u'"';
+    if (isControl(c))
+        return u"%1 holds a control character (%2)"_s.arg(shown, withVisibleControls(QStringView(&c, 1)));
+    if (DosShellCharacters.contains(c))
+        return u"%1 holds \"%2\", which DOS reads as part of the command, not of a name"_s.arg(shown, c);
+    if (c == u':' || c == u'/' || c == u'\\')
+        return u"%1 holds \"%2\", which DOS reads as part of the path, not of a name"_s.arg(shown, c);
+    return {};
+}
+
+// Why DOS cannot take a name: its characters first, then its dots. Null when it can.
+QString nameRefusal(const QString &name)
+{
+    for (const QChar c : name) {
+        if (QString why = characterRefusal(name, c); !why.isNull())
+            return why;
+    }
+    if (const qsizetype at = cp437::firstUnencodable(name); at >= 0) {
+        return u"\"%1\" holds \"%2\", a letter DOS (code page 437) cannot hold"_s.arg(name,
+                                                                                      cp437::characterAt(name, at));
+    }
+    if (name.count(u'.') > 1)
+        return u"\"%1\" holds more than one dot, and a DOS name has at most one"_s.arg(name);
+    if (name.startsWith(u'.'))
+        return u"\"%1\" begins with a dot, and a DOS name needs a letter before it"_s.arg(name);
+    return {};
+}
+
+} // namespace
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+QString withVisibleControls(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isControl(c)) {
+            shown += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case 0x00: shown += u"<NUL>"_s; break;
+        case 0x09: shown += u"<TAB>"_s; break;
+        case 0x0A: shown += u"<LF>"_s; break;
+        case 0x0D: shown += u"<CR>"_s; break;
+        case 0x1B: shown += u"<ESC>"_s; break;
+        case 0x7F: shown += u"<DEL>"_s; break;
+        default:
+            if (c.unicode() < 0x20)
+                shown += u'^' + QChar(char16_t(u'@' + c.unicode()));
+            else
+                shown += u"<U+%1>"_s.arg(uint(c.unicode()), 4, 16, QChar(u'0')).toUpper();
+        }
+    }
+    return shown;
+}
+
+DosNameRefusal folderRefusal(const QString &dosFolder)
+{
+    if (dosFolder.size() < 3 || dosFolder.at(1) != u':' || dosFolder.at(2) != u'\\')
+        return {dosFolder, u"it is no full DOS path (a drive, \":\\\" and the folders)"_s};
+    QStringList levels = dosFolder.mid(3).split(u'\\');
+    if (levels.last().isEmpty())
+        levels.removeLast(); // the backslash at the end, or the drive's root itself
+    for (const QString &level : levels) {
+        if (level.isEmpty())
+            return {level, u"it holds two backslashes in a row, an empty level DOS cannot enter"_s};
+        const QString name = shortName(level);
+        if (level == "."_L1 || level == ".."_L1 || name == "."_L1 || name == ".."_L1) {
+            return {level, u"the level \"%1\" is a step to another folder for DOS, not a folder's name"_s.arg(level)};
+        }
+        if (name.isEmpty())
+            return {level, u"the level \"%1\" is only spaces, which DOS drops, leaving no name"_s.arg(level)};
+        if (QString why = nameRefusal(name); !why.isNull()) {
+            if (name != level)
+                why = u"the level \"%1\" is \"%2\" for DOS, and "_s.arg(withVisibleControls(level), name) + why;
+            else
+                why.prepend(u"the level "_s);
+            return {level, why};
+        }
+    }
+    const QString shortForm = shortLevels(dosFolder).join(u'\\');
+    if (shortForm.size() > MaxDosFolderLength) {
+        return {QString(),
+                u"for DOS it is %1%2, %3 characters after \"%4\", and DOS keeps no current folder longer than %5"_s
+                    .arg(dosFolder.left(3), shortForm)
+                    .arg(shortForm.size())
+                    .arg(dosFolder.left(3))
+                    .arg(MaxDosFolderLength)};
+    }
+    return {};
+}
+
+DosNameRefusal programNameRefusal(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return {fileName, u"the program has no file name"_s};
+    if (fileName.contains(u' '))
+        return {fileName, u"the name \"%1\" holds a space, which ends a command's name for DOS"_s.arg(fileName)};
+    if (const QString why = nameRefusal(fileName); !why.isNull())
+        return {fileName, u"the name "_s + why};
+    const qsizetype dot = fileName.indexOf(u'.');
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
+    if (base.size() > 8 || extension.size() > 3) {
+        return {fileName, u"the name \"%1\" is longer than DOS names are: at most 8 characters, a dot and 3 more"_s.arg(
+                              fileName)};
+    }
+    const QString upper = extension.toUpper();
+    if (upper != "EXE"_L1 && upper != "COM"_L1 && upper != "BAT"_L1) {
+        return {fileName,
+                u"the name \"%1\" does not end in .EXE, .COM or .BAT, and DOS starts no other program"_s.arg(fileName)};
+    }
+    return {};
 }
 
 } // namespace kivrel

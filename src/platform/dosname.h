@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace kivrel {
 
@@ -13,5 +14,46 @@ QString shortName(const QString &level);
 // True when a ROM set name holds only ASCII letters, digits and "_" (and is not empty), so that
 // the command interpreter passes it on unchanged.
 bool isSafeSetName(const QString &romSet);
+
+// What DOS can take in a name, a folder path and a command line, without a widget or a file: the
+// procedures ask before they write a script or start anything.
+
+// True for a control character: the ASCII ones (CR, LF, NUL, Ctrl-Z, Tab, ...), DEL and the
+// C1 controls. DOS reads a CR as the end of a line and a Ctrl-Z as the end of a file.
+bool isControl(QChar c);
+
+// The characters the DOS command interpreter reads as its own in a command line (redirection,
+// pipe, variables, quotes, separators, wildcards), never as part of a name.
+inline constexpr QStringView DosShellCharacters = u"<>|\"%;,=+[]*?";
+
+// A text with its control characters made readable for a message: <CR>, <LF>, <NUL>, <TAB>,
+// <ESC> and <DEL> by name, the others as ^A to ^_ (Ctrl-Z as ^Z), the C1 controls as <U+0085>.
+QString withVisibleControls(QStringView text);
+
+// The longest folder DOS keeps as a current folder: 63 characters after "C:\" (the DOS call that
+// tells the current folder hands it out in 64 bytes, its closing NUL included).
+inline constexpr qsizetype MaxDosFolderLength = 63;
+
+// What keeps DOS from using a folder or a program's file name: the level or name as it is
+// written, and the reason in the user's words, to follow "Kivrel cannot use the folder X: ".
+// Both are null when nothing does.
+struct DosNameRefusal {
+    QString name;
+    QString reason;
+    bool isNull() const { return reason.isNull(); }
+};
+
+// The first level of a DOS folder ("C:\EMU\MAME\", the backslash at the end or not) that the
+// scripts' "CD" lines cannot enter, each level taken by the scripts' short-name rule (see
+// shortName): an empty level, "." or "..", a character the command interpreter reads as its own,
+// a control character, ":" or "/", a letter code page 437 cannot hold, more than one dot or a dot
+// at the start. Then the whole folder in that short form, which may be at most
+// MaxDosFolderLength characters after its drive; that refusal names no level.
+DosNameRefusal folderRefusal(const QString &dosFolder);
+
+// The same for the emulator's file name as the scripts write it ("MAME.EXE"): a DOS 8.3 name (at
+// most 8 characters, a dot and at most 3), without a space or any character refused in a folder
+// level, ending in .EXE, .COM or .BAT, the programs DOS starts.
+DosNameRefusal programNameRefusal(const QString &fileName);
 
 } // namespace kivrel

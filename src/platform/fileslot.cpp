@@ -1,20 +1,30 @@
 #include "platform/fileslot.h"
 
+#include "platform/codepage437.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
 namespace {
+
+constexpr qint64 MiB = qint64(1024) * 1024;
 
 QString hostOrFail(const QString &dosPath, const QString &action)
 {
@@ -45,6 +55,78 @@ bool isAscii(const char *data, qsizetype size)
             return false;
     }
     return true;
+}
+
+// Why a file of this type is not read, or a null text for an ordinary file.
+QString notOrdinary(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return u"it is a folder"_s;
+    if (S_ISFIFO(mode))
+        return u"it is a pipe (FIFO), not an ordinary file, and Kivrel reads only ordinary files"_s;
+    if (S_ISSOCK(mode))
+        return u"it is a socket, not an ordinary file, and Kivrel reads only ordinary files"_s;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return u"it is a device, not an ordinary file, and Kivrel reads only ordinary files"_s;
+    return u"it is not an ordinary file, and Kivrel reads only ordinary files"_s;
+}
+
+QString tooLarge()
+{
+    return u"it holds more than %1 MiB, and Kivrel reads no file that large"_s.arg(FileSlot::MaxFileBytes / MiB);
+}
+
+// The whole of an ordinary file, at most FileSlot::MaxFileBytes. The file's type is looked at
+// before it is opened (opening a device can do something of its own), and again once it is open,
+// without waiting, in case it was replaced in between.
+QByteArray readOrdinaryFile(const QString &host, const QString &dosPath)
+{
+    const auto failure = [&dosPath](const QString &why) {
+        return Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), why));
+    };
+    const QByteArray name = QFile::encodeName(host);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        throw failure(errno == ENOENT || errno == ENOTDIR ? u"it does not exist"_s : qt_error_string(errno));
+    }
+    if (const QString why = notOrdinary(info.st_mode); !why.isNull())
+        throw failure(why);
+    if (info.st_size > FileSlot::MaxFileBytes)
+        throw failure(tooLarge());
+
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw failure(qt_error_string(errno));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &info) != 0)
+        throw failure(qt_error_string(errno));
+    if (const QString why = notOrdinary(info.st_mode); !why.isNull())
+        throw failure(why);
+
+    // One byte more than the limit tells a file that grew past it while it was read.
+    QByteArray data(std::clamp<qint64>(info.st_size + 1, 4096, FileSlot::MaxFileBytes + 1), Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (got > FileSlot::MaxFileBytes)
+                break;
+            data.resize(std::min<qint64>(data.size() * 2, FileSlot::MaxFileBytes + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(data.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw failure(qt_error_string(errno));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > FileSlot::MaxFileBytes)
+        throw failure(tooLarge());
+    data.truncate(got);
+    return data;
 }
 
 // A line that is not plain ASCII: UTF-8 when valid, else Latin-1.
@@ -85,36 +167,47 @@ void FileSlot::requireFree(const QString &dosPath) const
     }
 }
 
-void FileSlot::openRead(const QString &dosPath)
+void FileSlot::openRead(const QString &dosPath, Encoding encoding)
 {
     requireFree(dosPath);
     const QString host = hostOrFail(dosPath, u"read"_s);
-    const QFileInfo info(host);
-    if (!info.exists())
-        throw Failure(u"Kivrel could not read the file %1: it does not exist."_s.arg(dos::describe(dosPath)));
-    if (info.isDir())
-        throw Failure(u"Kivrel could not read the file %1: it is a folder."_s.arg(dos::describe(dosPath)));
-    QFile file(host);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), file.errorString()));
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), file.errorString()));
+    QByteArray data = readOrdinaryFile(host, dosPath);
+    // A byte-order mark from a text editor is no part of the first line.
+    const qsizetype first = encoding == Encoding::Utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    LineEnds ends;
+    qsizetype pos = first;
+    for (qsizetype number = 1; pos < data.size(); ++number) {
+        const auto [length, next] = nextLine(data, pos, ends);
+        if (length > MaxLineBytes) {
+            throw Failure(u"Kivrel could not read the file %1: its line %2 is longer than %3 MiB, and Kivrel reads no "
+                          "line that long."_s.arg(dos::describe(dosPath))
+                              .arg(number)
+                              .arg(MaxLineBytes / MiB));
+        }
+        pos = next;
     }
     m_data = std::move(data);
-    m_pos =
-        m_data.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a byte-order mark from a text editor is no part of the first line
+    m_pos = first;
+    m_ends = LineEnds{};
+    m_encoding = encoding;
     m_path = dosPath;
     m_mode = Mode::Read;
 }
 
-void FileSlot::openWrite(const QString &dosPath)
+void FileSlot::openWrite(const QString &dosPath, Encoding encoding)
 {
     requireFree(dosPath);
     const QString host = hostOrFail(dosPath, u"write"_s);
-    if (QFileInfo(host).isDir())
+    const QFileInfo info(host);
+    if (info.isDir())
         throw Failure(u"Kivrel could not write the file %1: it is a folder."_s.arg(dos::describe(dosPath)));
+    // The system's own word for a missing folder is "No such file or directory", which does not
+    // say which is missing.
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        const QString folder = dosPath.left(std::max<qsizetype>(dosPath.lastIndexOf(u'\\'), 0));
+        throw Failure(
+            u"Kivrel could not write the file %1: its folder %2 does not exist."_s.arg(dos::describe(dosPath), folder));
+    }
     auto out = std::make_unique<QSaveFile>(host);
     // Unbuffered, so that every line reaches the file at once and a short write (a full disk)
     // shows as one: a buffered write can lose its tail at the final flush without an error.
@@ -122,6 +215,8 @@ void FileSlot::openWrite(const QString &dosPath)
         throw Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dosPath), out->errorString()));
     }
     m_out = std::move(out);
+    m_encoding = encoding;
+    m_linesWritten = 0;
     m_path = dosPath;
     m_mode = Mode::Write;
 }
@@ -138,27 +233,62 @@ QString FileSlot::readLine()
     return line;
 }
 
+std::pair<qsizetype, qsizetype> FileSlot::nextLine(const QByteArray &data, qsizetype pos, LineEnds &ends)
+{
+    const char *bytes = data.constData();
+    const qsizetype size = data.size();
+    const auto find = [&](char c) {
+        const void *at = std::memchr(bytes + pos, c, static_cast<size_t>(size - pos));
+        return at ? static_cast<const char *>(at) - bytes : size;
+    };
+    if (ends.cr < pos)
+        ends.cr = find('\r');
+    if (ends.lf < pos)
+        ends.lf = find('\n');
+    const qsizetype end = std::min(ends.cr, ends.lf);
+    qsizetype next = end;
+    if (end < size)
+        next = bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+    return {end - pos, next};
+}
+
 void FileSlot::readLine(QString &line)
 {
     if (m_mode != Mode::Read)
         throw Failure(u"Kivrel tried to read a line while no file was open for reading."_s);
     if (m_pos >= m_data.size())
         throw Failure(u"Kivrel could not read the file %1: it ended before the line Kivrel expected."_s.arg(m_path));
+    const auto [length, next] = nextLine(m_data, m_pos, m_ends);
     const char *begin = m_data.constData() + m_pos;
-    const qsizetype left = m_data.size() - m_pos;
-    const void *nl = std::memchr(begin, '\n', static_cast<size_t>(left));
-    qsizetype length = nl ? static_cast<const char *>(nl) - begin : left;
-    m_pos += nl ? length + 1 : length;
-    if (nl && length > 0 && begin[length - 1] == '\r')
-        --length;
-    decodeLine(begin, length, line);
+    m_pos = next;
+    if (m_encoding == Encoding::CodePage437)
+        cp437::decode(QByteArrayView(begin, length), line);
+    else
+        decodeLine(begin, length, line);
 }
 
 void FileSlot::writeLine(const QString &line)
 {
     if (m_mode != Mode::Write)
         throw Failure(u"Kivrel tried to write a line while no file was open for writing."_s);
-    QByteArray bytes = line.toUtf8();
+    ++m_linesWritten;
+    QByteArray bytes;
+    if (m_encoding == Encoding::CodePage437) {
+        std::optional<QByteArray> dosBytes = cp437::encode(line);
+        if (!dosBytes) {
+            const QString character = cp437::characterAt(line, cp437::firstUnencodable(line));
+            const QString path = m_path;
+            const qsizetype number = m_linesWritten;
+            release();
+            throw Failure(u"Kivrel could not write the file %1: its line %2 holds \"%3\", which DOS (code page 437) "
+                          "cannot hold. The file was left as it was."_s.arg(dos::describe(path))
+                              .arg(number)
+                              .arg(character));
+        }
+        bytes = std::move(*dosBytes);
+    } else {
+        bytes = line.toUtf8();
+    }
     bytes.append("\r\n", 2);
     const qint64 written = m_out->write(bytes);
     if (written != bytes.size()) {
@@ -173,9 +303,9 @@ void FileSlot::writeLine(const QString &line)
     }
 }
 
-void FileSlot::writeFile(const QString &dosPath, const QStringList &lines)
+void FileSlot::writeFile(const QString &dosPath, const QStringList &lines, Encoding encoding)
 {
-    openWrite(dosPath);
+    openWrite(dosPath, encoding);
     for (const QString &line : lines)
         writeLine(line);
     close();
@@ -205,6 +335,8 @@ void FileSlot::release() noexcept
     }
     m_data = QByteArray();
     m_pos = 0;
+    m_ends = LineEnds{};
+    m_linesWritten = 0;
     m_path.clear();
     m_mode = Mode::Free;
 }

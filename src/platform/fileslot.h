@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class QSaveFile;
 
@@ -14,22 +15,40 @@ namespace kivrel {
 // time. Paths are DOS paths (see dospath.h). Every failure throws kivrel::Failure with a text that
 // names the file and the reason.
 //
-// Reading takes the whole file at open and hands out one line at a time without its line end;
-// CR LF and LF-only line ends are both accepted and a last line without a line end is read too.
-// Each line is decoded as UTF-8, or as Latin-1 when it is not valid UTF-8, so reading never fails
-// on the bytes themselves.
+// Reading takes the whole file at open and hands out one line at a time without its line end.
+// Only an ordinary file is read, and it is opened without waiting: a pipe, a device or a socket in
+// a file's place is refused at once, never read. A file of more than MaxFileBytes, or with a line
+// of more than MaxLineBytes, is refused whole at open (no line of it is handed out): both limits
+// are far beyond any real file, and keep a runaway file from taking the program's memory.
+// CR LF, LF and CR alone all end a line, and a last line without a line end is read too.
 //
 // Writing goes to a temporary file beside the target, and close() renames it over the target: a
 // write that fails or is abandoned leaves the previous file whole. Every written line ends CR LF.
+//
+// The bytes of a line stand for its text by the file's encoding, chosen at open.
+enum class Encoding {
+    // Kivrel's own files (its profile and location file): written in UTF-8; a line is read as
+    // UTF-8, or as Latin-1 when it is not valid UTF-8, so reading never fails on the bytes.
+    Utf8,
+    // The files DOS and the emulator read or write (the batch files, the game listing): code
+    // page 437, one byte a character (see codepage437.h). Reading never fails on the bytes; a
+    // line holding a character code page 437 has no byte for is refused when written.
+    CodePage437,
+};
+
 class FileSlot {
 public:
+    static constexpr qint64 MaxFileBytes = qint64(64) * 1024 * 1024;
+    // Above the longest line Kivrel has been seen to read (1 MiB), and far above any real one.
+    static constexpr qsizetype MaxLineBytes = qsizetype(2) * 1024 * 1024;
+
     FileSlot();
     ~FileSlot();
     FileSlot(const FileSlot &) = delete;
     FileSlot &operator=(const FileSlot &) = delete;
 
-    void openRead(const QString &dosPath);
-    void openWrite(const QString &dosPath);
+    void openRead(const QString &dosPath, Encoding encoding = Encoding::Utf8);
+    void openWrite(const QString &dosPath, Encoding encoding = Encoding::Utf8);
 
     bool isOpen() const { return m_mode != Mode::Free; }
     bool isWriting() const { return m_mode == Mode::Write; }
@@ -43,11 +62,12 @@ public:
     // reading long files without one allocation per line).
     void readLine(QString &line);
 
-    // Writing: one line followed by CR LF.
+    // Writing: one line followed by CR LF. A line the file's encoding cannot hold frees the slot
+    // and leaves the old file whole, as any failed write does.
     void writeLine(const QString &line);
 
     // A whole file at once: opens it for writing, writes the lines and closes it.
-    void writeFile(const QString &dosPath, const QStringList &lines);
+    void writeFile(const QString &dosPath, const QStringList &lines, Encoding encoding = Encoding::Utf8);
 
     // Closes the open file; a written file replaces the old one only now. A failure to commit is
     // thrown after the slot has been freed. Closing a free slot does nothing.
@@ -61,10 +81,23 @@ private:
     enum class Mode { Free, Read, Write };
     void requireFree(const QString &dosPath) const;
 
+    // Where the next CR and the next LF were found (-1: not looked for yet; the data's size: none
+    // left), so that finding a line's end never searches the same bytes twice.
+    struct LineEnds {
+        qsizetype cr = -1;
+        qsizetype lf = -1;
+    };
+    // The line of data that begins at pos: its length without the line end, and where the next
+    // line begins.
+    static std::pair<qsizetype, qsizetype> nextLine(const QByteArray &data, qsizetype pos, LineEnds &ends);
+
     Mode m_mode = Mode::Free;
+    Encoding m_encoding = Encoding::Utf8;
     QString m_path;
     QByteArray m_data;
     qsizetype m_pos = 0;
+    LineEnds m_ends;
+    qsizetype m_linesWritten = 0;
     std::unique_ptr<QSaveFile> m_out;
 };
 

@@ -1,11 +1,9 @@
 #include "platform/programdir.h"
 
 #include "platform/dospath.h"
-#include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -24,18 +22,24 @@ bool canWriteIn(const QString &dir)
 
 } // namespace
 
-QString ExecutableProgramDir::choose(const QString &executableDir, const QString &configDir)
+ExecutableProgramDir::Choice ExecutableProgramDir::choose(const QString &executableDir, const QString &configDir)
 {
     if (canWriteIn(executableDir))
-        return executableDir;
-    QDir().mkpath(configDir);
-    return configDir;
+        return {executableDir, {}};
+    if (QDir().mkpath(configDir) && canWriteIn(configDir))
+        return {configDir, {}};
+    return {configDir,
+            u"Kivrel can keep its files neither beside the program, in %1, which cannot be written, nor in %2, "
+            "which could not be made or written. The options and the emulator's place will not be kept until one "
+            "of them can be written."_s.arg(dos::fromHost(executableDir), dos::fromHost(configDir))};
 }
 
 ExecutableProgramDir::ExecutableProgramDir()
 {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Kivrel"_s;
-    m_hostPath = choose(QCoreApplication::applicationDirPath(), config);
+    Choice choice = choose(QCoreApplication::applicationDirPath(), config);
+    m_hostPath = std::move(choice.hostPath);
+    m_problem = std::move(choice.problem);
     QString dosPath = dos::fromHost(m_hostPath);
     while (dosPath.endsWith(u'\\'))
         dosPath.chop(1);

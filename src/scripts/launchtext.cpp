@@ -1,18 +1,36 @@
 #include "scripts/launchtext.h"
 
+#include "platform/codepage437.h"
+#include "platform/dosname.h"
 #include "scripts/scripttext.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
+namespace {
+
+// Why a profile line stays out of the launch script; the first that applies.
+enum class LeftOut { No, Control, Shell, NotDos };
+
+LeftOut whyLeftOut(const QString &profileLine)
+{
+    bool shell = false;
+    for (const QChar c : profileLine) {
+        if (isControl(c))
+            return LeftOut::Control;
+        shell = shell || c == u'<' || c == u'>' || c == u'|' || c == u'%';
+    }
+    if (shell)
+        return LeftOut::Shell;
+    return cp437::firstUnencodable(profileLine) >= 0 ? LeftOut::NotDos : LeftOut::No;
+}
+
+} // namespace
+
 bool isSafeOptionLine(const QString &profileLine)
 {
-    for (const QChar c : profileLine) {
-        if (c == u'<' || c == u'>' || c == u'|' || c == u'%')
-            return false;
-    }
-    return true;
+    return whyLeftOut(profileLine) == LeftOut::No;
 }
 
 OptionLine optionLine(const QStringList &profileLines)
@@ -53,7 +71,19 @@ QString launchRefusal(const QString &romSet, const QString &optionLine)
         return u"Kivrel did not start the game: the ROM set name \"%1\" may hold only letters, digits and _."_s.arg(
             romSet);
     }
-    const qsizetype length = emulatorTail(romSet, optionLine).size();
+    const QString tail = emulatorTail(romSet, optionLine);
+    for (const QChar c : tail) {
+        if (isControl(c)) {
+            return u"Kivrel did not start the game: the options hold a control character (%1), which DOS would "
+                   "read as the end of the line or of the file."_s.arg(withVisibleControls(QStringView(&c, 1)));
+        }
+    }
+    const std::optional<QByteArray> bytes = cp437::encode(tail);
+    if (!bytes) {
+        return u"Kivrel did not start the game: the options hold \"%1\", which DOS (code page 437) cannot hold."_s.arg(
+            cp437::characterAt(tail, cp437::firstUnencodable(tail)));
+    }
+    const qsizetype length = bytes->size();
     if (length > MaxCommandTail) {
         return u"Kivrel did not start the game: the ROM set name and the options make %1 characters, but DOS "
                "passes at most %2 to the emulator and would drop the rest. Turn off some options and try again."_s
@@ -65,11 +95,34 @@ QString launchRefusal(const QString &romSet, const QString &optionLine)
 
 QString leftOutMessage(const QStringList &leftOut)
 {
-    QStringList quoted;
-    for (const QString &line : leftOut)
-        quoted.append(u'"' + line + u'"');
-    return u"Kivrel left these options out of the launch script, because DOS would read <, >, | or % in them as a "
-           "command of its own: %1. The option profile still holds them."_s.arg(quoted.join(u", "_s));
+    QStringList control;
+    QStringList shell;
+    QStringList notDos;
+    for (const QString &line : leftOut) {
+        const QString quoted = u'"' + withVisibleControls(line) + u'"';
+        switch (whyLeftOut(line)) {
+        case LeftOut::Control: control.append(quoted); break;
+        case LeftOut::NotDos: notDos.append(quoted); break;
+        case LeftOut::Shell:
+        case LeftOut::No: shell.append(quoted); break;
+        }
+    }
+    QStringList sentences;
+    if (!shell.isEmpty()) {
+        sentences.append(u"Kivrel left these options out of the launch script, because DOS would read <, >, | or % in "
+                         "them as a command of its own: %1."_s.arg(shell.join(u", "_s)));
+    }
+    if (!control.isEmpty()) {
+        sentences.append(u"Kivrel left these options out of the launch script, because they hold control characters, "
+                         "which DOS reads as the end of a line (<CR>) or of the file (^Z), not as part of an option: "
+                         "%1."_s.arg(control.join(u", "_s)));
+    }
+    if (!notDos.isEmpty()) {
+        sentences.append(u"Kivrel left these options out of the launch script, because they hold characters DOS (code "
+                         "page 437) cannot hold: %1."_s.arg(notDos.join(u", "_s)));
+    }
+    sentences.append(u"The option profile still holds them."_s);
+    return sentences.join(u' ');
 }
 
 } // namespace kivrel

@@ -9,12 +9,14 @@ namespace kivrel {
 
 // The text of the launch script and of the command that starts it, without a widget or a file.
 
-// The most characters DOS passes to a program as its command tail; longer tails are cut without
-// a word.
+// The most bytes DOS passes to a program as its command tail; longer tails are cut without a
+// word. The script is DOS text (code page 437), one byte a character.
 inline constexpr qsizetype MaxCommandTail = 126;
 
 // True when a profile line can go into the launch script: a line holding "<", ">", "|" or "%"
-// would be read by the command interpreter as a redirection, a pipe or a variable.
+// would be read by the command interpreter as a redirection, a pipe or a variable; a control
+// character as the end of the line (CR) or of the file (Ctrl-Z), or worse; and a character code
+// page 437 cannot hold cannot be written into the script at all.
 bool isSafeOptionLine(const QString &profileLine);
 
 // The option line made from the profile's lines: "-", the line and " " for every line, in file
@@ -37,10 +39,12 @@ QString startCommand(const QString &mameDir, const QString &romSet);
 QString emulatorTail(const QString &romSet, const QString &optionLine);
 
 // Why a game cannot be started safely with this set and option line, or an empty text when it
-// can.
+// can: the tail must hold only characters code page 437 holds, no control character, and at most
+// MaxCommandTail bytes of it.
 QString launchRefusal(const QString &romSet, const QString &optionLine);
 
-// The message that names the profile lines left out of the launch script.
+// The message that names the profile lines left out of the launch script and says why, control
+// characters made readable (<CR>, ^Z).
 QString leftOutMessage(const QStringList &leftOut);
 
 } // namespace kivrel

@@ -3,9 +3,15 @@
 #include "support/tempdir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -13,9 +19,9 @@ using kivrel::test::TempDosDir;
 
 namespace {
 
-QStringList readAll(FileSlot &slot, const QString &dosPath)
+QStringList readAll(FileSlot &slot, const QString &dosPath, Encoding encoding = Encoding::Utf8)
 {
-    slot.openRead(dosPath);
+    slot.openRead(dosPath, encoding);
     QStringList lines;
     while (!slot.atEnd())
         lines.append(slot.readLine());
@@ -37,8 +43,13 @@ TEST(FileSlot, ReadsLinesWhateverTheirEnds)
         {"a\nb\n", {u"a"_s, u"b"_s}},
         {"a\r\nb", {u"a"_s, u"b"_s}}, // a last line without a line end
         {"\r\n\r\n", {QString(), QString()}},
-        {"x y  \r\n", {u"x y  "_s}}, // trailing spaces stay
-        {"a\rb\n", {u"a\rb"_s}},     // a lone CR is no line end
+        {"x y  \r\n", {u"x y  "_s}},                                     // trailing spaces stay
+        {"a\rb\n", {u"a"_s, u"b"_s}},                                    // a lone CR ends a line as well
+        {"vsync\rcheat\rflipy\r", {u"vsync"_s, u"cheat"_s, u"flipy"_s}}, // CR-only, as an old Mac editor saves
+        {"a\r", {u"a"_s}},                                               // a CR at the very end is the last line's end
+        {"\r", {QString()}},
+        {"a\r\r\nb", {u"a"_s, QString(), u"b"_s}}, // CR, then CR LF: an empty line between
+        {"a\n\rb", {u"a"_s, QString(), u"b"_s}},   // LF CR is two line ends
         {"\xEF\xBB\xBFresolution 640x480\r\n", {u"resolution 640x480"_s}},
         {"caf\xC3\xA9\n", {u"caf\u00e9"_s}}, // UTF-8
         {"caf\xE9\n", {u"caf\u00e9"_s}},     // not UTF-8: Latin-1
@@ -144,4 +155,130 @@ TEST(FileSlot, AWriteInAReadOnlyFolderFailsAndKeepsTheOldFile)
         Failure);
     EXPECT_FALSE(slot.isOpen());
     EXPECT_EQ(dir.read(u"Kivrel.cfg"_s), "vsync\r\n"_ba);
+}
+
+// What lies in a file's place but is no ordinary file is refused at once, without waiting for a
+// writer that may never come, and without reading a byte of an endless device.
+TEST(FileSlot, ReadsOnlyOrdinaryFiles)
+{
+    TempDosDir dir;
+    ASSERT_EQ(::mkfifo(dir.host(u"Kivrel.cfg"_s).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, dir.host(u"QZFLIST.MGL"_s)));
+    ASSERT_TRUE(QFile::link(u"/dev/null"_s, dir.host(u"null.txt"_s)));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = dir.host(u"QXCONFIG.CFG"_s).toLocal8Bit();
+    ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+
+    const std::pair<QString, QString> cases[] = {
+        {u"Kivrel.cfg"_s, u"pipe"_s},
+        {u"QZFLIST.MGL"_s, u"device"_s},
+        {u"null.txt"_s, u"device"_s},
+        {u"QXCONFIG.CFG"_s, u"socket"_s},
+    };
+    FileSlot slot;
+    for (const auto &[name, kind] : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            slot.openRead(dir.dos(name));
+            FAIL() << "read " << name.toStdString();
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(dir.dos(name))) << failure.what();
+            EXPECT_TRUE(failure.text().contains(kind)) << failure.what();
+            EXPECT_TRUE(failure.text().contains(u"ordinary file"_s)) << failure.what();
+        }
+        EXPECT_LT(timer.elapsed(), 1000) << name.toStdString();
+        EXPECT_FALSE(slot.isOpen());
+    }
+    ::close(sock);
+    // The slot still reads an ordinary file afterwards.
+    dir.write(u"ok.txt"_s, "vsync\r\n");
+    EXPECT_EQ(readAll(slot, dir.dos(u"ok.txt"_s)), QStringList{u"vsync"_s});
+}
+
+TEST(FileSlot, RefusesAFileOrALineFarLongerThanAnyRealOne)
+{
+    TempDosDir dir;
+    FileSlot slot;
+    const auto refusal = [&](const QString &name) {
+        try {
+            slot.openRead(dir.dos(name));
+            slot.close();
+        } catch (const Failure &failure) {
+            EXPECT_FALSE(slot.isOpen());
+            EXPECT_TRUE(failure.text().contains(dir.dos(name))) << failure.what();
+            return failure.text();
+        }
+        return QString();
+    };
+
+    // A file larger than the limit, made sparse so that the test writes next to nothing.
+    dir.write(u"big.mgl"_s, "pacman \"Pac-Man\"\r\n");
+    ASSERT_EQ(::truncate(dir.host(u"big.mgl"_s).toLocal8Bit().constData(), FileSlot::MaxFileBytes + 1), 0);
+    EXPECT_TRUE(refusal(u"big.mgl"_s).contains(u"more than 64 MiB"_s));
+
+    // The longest line that is read, and one byte more on the third line.
+    const QByteArray longest(FileSlot::MaxLineBytes, 'x');
+    dir.write(u"longest.cfg"_s, "vsync\r\n" + longest + "\r\nflipy");
+    EXPECT_TRUE(refusal(u"longest.cfg"_s).isNull());
+    dir.write(u"longer.cfg"_s, "vsync\r\nflipy\r\n" + longest + "x\r\ncheat\r\n");
+    const QString text = refusal(u"longer.cfg"_s);
+    EXPECT_TRUE(text.contains(u"line 3 is longer than 2 MiB"_s)) << text.toStdString();
+    // The same with a last line without a line end, and with CR-only line ends.
+    dir.write(u"longer.cfg"_s, "vsync\r" + longest + "x");
+    EXPECT_TRUE(refusal(u"longer.cfg"_s).contains(u"line 2 is"_s));
+}
+
+TEST(FileSlot, DosFilesAreCodePage437)
+{
+    TempDosDir dir;
+    FileSlot slot;
+    slot.writeFile(dir.dos(u"RUNMAME.BAT"_s), {u"CD Caf\u00e9"_s, u"MAME.EXE %1 -vsync "_s}, Encoding::CodePage437);
+    EXPECT_EQ(dir.read(u"RUNMAME.BAT"_s), "CD Caf\x82\r\nMAME.EXE %1 -vsync \r\n"_ba);
+
+    // The emulator's listing: é as it writes it, box-drawing and all, a byte-order mark's bytes
+    // being three letters of its own there.
+    dir.write(u"QZFLIST.MGL"_s, "\xEF\xBB\xBFpacman \"Pac-Man Caf\x82\"\r\n\xC9\xCD\xBB\r\n");
+    EXPECT_EQ(readAll(slot, dir.dos(u"QZFLIST.MGL"_s), Encoding::CodePage437),
+              (QStringList{u"\u2229\u2557\u2510pacman \"Pac-Man Caf\u00e9\""_s, u"\u2554\u2550\u2557"_s}));
+    // Kivrel's own files stay UTF-8 with the Latin-1 fallback.
+    EXPECT_EQ(readAll(slot, dir.dos(u"QZFLIST.MGL"_s)),
+              (QStringList{u"pacman \"Pac-Man Caf\u0082\""_s, u"\u00c9\u00cd\u00bb"_s}));
+}
+
+TEST(FileSlot, ALineDosCannotHoldLeavesTheOldFileWhole)
+{
+    TempDosDir dir;
+    dir.write(u"RUNMAME.BAT"_s, "CLS\r\n");
+    FileSlot slot;
+    try {
+        slot.writeFile(dir.dos(u"RUNMAME.BAT"_s), {u"CLS"_s, u"CD \u20acuro"_s, u"EXIT"_s}, Encoding::CodePage437);
+        FAIL() << "a line with a euro sign was written";
+    } catch (const Failure &failure) {
+        EXPECT_TRUE(failure.text().contains(dir.dos(u"RUNMAME.BAT"_s))) << failure.what();
+        EXPECT_TRUE(failure.text().contains(u"line 2 holds \"\u20ac\""_s)) << failure.what();
+    }
+    EXPECT_FALSE(slot.isOpen());
+    EXPECT_EQ(dir.read(u"RUNMAME.BAT"_s), "CLS\r\n"_ba);
+    EXPECT_EQ(QDir(dir.host()).entryList(QDir::Files), QStringList{u"RUNMAME.BAT"_s});
+}
+
+TEST(FileSlot, AWriteIntoAMissingFolderSaysWhichFolder)
+{
+    TempDosDir dir;
+    FileSlot slot;
+    try {
+        slot.openWrite(dir.dos(u"gone\\Kivrel.cfg"_s));
+        FAIL() << "opened a file in a missing folder";
+    } catch (const Failure &failure) {
+        EXPECT_TRUE(failure.text().contains(u"folder "_s + dir.dos(u"gone"_s) + u" does not exist"_s))
+            << failure.what();
+        EXPECT_FALSE(failure.text().contains(u"No such file"_s)) << failure.what();
+    }
+    EXPECT_FALSE(slot.isOpen());
 }

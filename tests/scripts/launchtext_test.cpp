@@ -23,6 +23,13 @@ TEST(LaunchText, OptionLineFromProfileLines)
         {{u"resolution "_s}, u"-resolution  "_s, {}},          // an empty value keeps its space
         {{u"vsync"_s, u"cheat > NUL"_s, u"debug"_s}, u"-vsync -debug "_s, {u"cheat > NUL"_s}},
         {{u"a<b"_s, u"a|b"_s, u"%PATH%"_s, u"ok"_s}, u"-ok "_s, {u"a<b"_s, u"a|b"_s, u"%PATH%"_s}},
+        // DOS reads a CR as the end of the line: the rest would run as a command of its own.
+        {{u"vsync\rECHO INJECTED"_s, u"cheat"_s}, u"-cheat "_s, {u"vsync\rECHO INJECTED"_s}},
+        {{u"flipx\x1a"_s, u"joy\tauto"_s, u"debug\x1b[2J"_s, QString(u"a\0b"_s), u"skip\u0085"_s, u"ok"_s},
+         u"-ok "_s,
+         {u"flipx\x1a"_s, u"joy\tauto"_s, u"debug\x1b[2J"_s, QString(u"a\0b"_s), u"skip\u0085"_s}},
+        // Letters code page 437 holds go through; others could not be written into the script.
+        {{u"title Caf\u00e9"_s, u"title 5\u20ac"_s}, u"-title Caf\u00e9 "_s, {u"title 5\u20ac"_s}},
     };
     for (const Case &c : cases) {
         const OptionLine line = optionLine(c.profile);
@@ -94,6 +101,16 @@ TEST(LaunchText, RefusesWhatDosWouldCutOrInterpret)
     EXPECT_TRUE(refusal.contains(u"127"_s)) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(u"126"_s)) << refusal.toStdString();
 
+    // The script is code page 437: one byte a letter, so a tail of 126 with accented letters
+    // passes, and one holding what code page 437 has no byte for, or a control character, does not.
+    EXPECT_TRUE(launchRefusal(set, u"-"_s + QString(117, u'\u00e9') + u' ').isEmpty());
+    EXPECT_FALSE(launchRefusal(set, u"-"_s + QString(118, u'\u00e9') + u' ').isEmpty());
+    EXPECT_TRUE(launchRefusal(set, u"-title 5\u20ac "_s).contains(u"\"\u20ac\""_s));
+    EXPECT_TRUE(launchRefusal(set, u"-title \U0001F600 "_s).contains(u"\"\U0001F600\""_s));
+    const QString control = launchRefusal(set, u"-vsync\rECHO INJECTED "_s);
+    EXPECT_TRUE(control.contains(u"<CR>"_s)) << control.toStdString();
+    EXPECT_FALSE(control.contains(u'\r'));
+
     EXPECT_TRUE(launchRefusal(u"pacman"_s, u"-vsync "_s).isEmpty());
     EXPECT_TRUE(launchRefusal(u"None Selected"_s, QString()).contains(u"\"None Selected\""_s));
     EXPECT_FALSE(launchRefusal(u"a>b"_s, QString()).isEmpty());
@@ -105,4 +122,19 @@ TEST(LaunchText, LeftOutMessageNamesEveryLine)
     EXPECT_TRUE(text.contains(u"\"cheat > NUL\""_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"\"%PATH%\""_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"profile still holds"_s)) << text.toStdString();
+    // Shell characters alone: the message as it has always been.
+    EXPECT_EQ(text, u"Kivrel left these options out of the launch script, because DOS would read <, >, | or % in them "
+                    "as a command of its own: \"cheat > NUL\", \"%PATH%\". The option profile still holds them."_s);
+}
+
+TEST(LaunchText, LeftOutMessageShowsControlCharactersReadably)
+{
+    const QString text =
+        leftOutMessage({u"vsync\rECHO INJECTED"_s, u"a|b"_s, u"flipx\x1a"_s, QString(u"a\0\tb"_s), u"title 5\u20ac"_s});
+    for (const QString &part :
+         {u"\"vsync<CR>ECHO INJECTED\""_s, u"\"flipx^Z\""_s, u"\"a<NUL><TAB>b\""_s, u"control characters"_s,
+          u"\"a|b\""_s, u"<, >, | or %"_s, u"\"title 5\u20ac\""_s, u"code page 437"_s, u"profile still holds"_s})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    for (const char16_t raw : {u'\r', u'\x1a', u'\0', u'\t'})
+        EXPECT_FALSE(text.contains(QChar(raw))) << int(raw);
 }

@@ -1,3 +1,4 @@
+#include "platform/dosname.h"
 #include "scripts/scripttext.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,103 @@ TEST(ListScript, WritesTheCatalogueScriptLineByLine)
     };
     for (const Case &c : cases)
         EXPECT_EQ(listScriptLines(c.dir, c.exec), c.lines) << c.dir.toStdString();
+}
+
+namespace {
+
+struct RefusalCase {
+    QString path;
+    QString name;   // the level or file name refused; null for none
+    QString reason; // a part of the reason; null when nothing is refused
+};
+
+void expectRefusal(const DosNameRefusal &got, const RefusalCase &c)
+{
+    EXPECT_EQ(got.isNull(), c.reason.isNull()) << c.path.toStdString() << ": " << got.reason.toStdString();
+    EXPECT_EQ(got.name, c.name) << c.path.toStdString();
+    if (!c.reason.isNull()) {
+        EXPECT_TRUE(got.reason.contains(c.reason)) << c.path.toStdString() << ": " << got.reason.toStdString();
+    }
+    // A reason never shows a control character as it is.
+    for (const QChar ch : got.reason)
+        EXPECT_FALSE(isControl(ch)) << c.path.toStdString();
+}
+
+} // namespace
+
+TEST(DosNames, FoldersTheScriptsCanEnter)
+{
+    const RefusalCase cases[] = {
+        {u"C:\\EMU\\MAME\\"_s, {}, {}},
+        {u"C:\\EMU\\MAME"_s, {}, {}},
+        {u"C:\\"_s, {}, {}},
+        {u"C:\\Program Files\\My Games\\mame.0.37b\\"_s, {}, {}},
+        {u"C:\\Caf\u00e9\\\u00c6ble\\"_s, {}, {}}, // é and Æ are in code page 437
+        {u"C:\\Emulators%old\\"_s, {}, {}},        // the short name "Emulat~1" leaves the % behind
+        {u"C:\\EMU\\\\MAME\\"_s, QString(u""_s), u"two backslashes"_s},
+        {u"C:\\EMU\\..\\MAME\\"_s, u".."_s, u"step to another folder"_s},
+        {u"C:\\.\\MAME\\"_s, u"."_s, u"step to another folder"_s},
+        {u"C:\\EMU\\. .\\"_s, u". ."_s, u"step to another folder"_s}, // ".." once the spaces are out
+        {u"C:\\   \\MAME\\"_s, u"   "_s, u"only spaces"_s},
+        {u"C:\\a;b\\"_s, u"a;b"_s, u"\";\""_s},
+        {u"C:\\Games & Fun\\"_s, {}, {}}, // & means nothing to DOS
+        {u"C:\\a:b\\"_s, u"a:b"_s, u"part of the path"_s},
+        {u"C:\\vsync\rx\\"_s, u"vsync\rx"_s, u"<CR>"_s},
+        {u"C:\\EMU\\\u00c6r\u00f8\\"_s, u"\u00c6r\u00f8"_s, u"\"\u00f8\", a letter DOS (code page 437)"_s},
+        {u"C:\\\u20acuro\\"_s, u"\u20acuro"_s, u"\"\u20ac\""_s},
+        {u"C:\\a.b.c\\"_s, u"a.b.c"_s, u"more than one dot"_s},
+        {u"C:\\.mame\\"_s, u".mame"_s, u"begins with a dot"_s},
+        {u"C:\\Arc;ade Games\\"_s, u"Arc;ade Games"_s, u"is \"Arc;ad~1\" for DOS"_s},
+        {u"EMU\\MAME\\"_s, u"EMU\\MAME\\"_s, u"no full DOS path"_s},
+    };
+    for (const RefusalCase &c : cases)
+        expectRefusal(folderRefusal(c.path), c);
+
+    // Every character the command interpreter reads as its own, in the middle of a level.
+    for (const QChar c : DosShellCharacters) {
+        const QString level = u"ab"_s + c + u"cd"_s;
+        expectRefusal(folderRefusal(u"C:\\EMU\\"_s + level + u"\\MAME\\"_s),
+                      {level, level, u"\""_s + c + u"\", which DOS reads as part of the command"_s});
+    }
+}
+
+TEST(DosNames, AFolderDosCanKeepAsItsCurrentOne)
+{
+    // 63 characters after "C:\\" in the short form DOS sees, and one more.
+    const QString longest = u"C:\\"_s + QStringList(8, u"ABCDEFG"_s).join(u'\\');
+    ASSERT_EQ(longest.size(), 3 + MaxDosFolderLength);
+    EXPECT_TRUE(folderRefusal(longest).isNull());
+    const DosNameRefusal tooLong = folderRefusal(longest + u"H"_s);
+    EXPECT_TRUE(tooLong.name.isNull());
+    EXPECT_TRUE(tooLong.reason.contains(u"64 characters"_s)) << tooLong.reason.toStdString();
+    // Long host names count by their short form: these 90 characters are 29 for DOS.
+    EXPECT_TRUE(
+        folderRefusal(u"C:\\Program Files (x86)\\Arcade Emulators And Such\\MAME for DOS version 0.37 beta 16\\"_s)
+            .isNull());
+}
+
+TEST(DosNames, ProgramNamesDosStarts)
+{
+    const RefusalCase cases[] = {
+        {u"MAME.EXE"_s, {}, {}},
+        {u"mame.exe"_s, {}, {}},
+        {u"DMAME.COM"_s, {}, {}},
+        {u"M.BAT"_s, {}, {}},
+        {u"CAF\u00c9.EXE"_s, {}, {}},
+        {QString(), QString(), u"no file name"_s},
+        {u"MY MAME.EXE"_s, u"MY MAME.EXE"_s, u"space"_s},
+        {u"MAMEPLUS32.EXE"_s, u"MAMEPLUS32.EXE"_s, u"at most 8 characters"_s},
+        {u"MAME.EXEC"_s, u"MAME.EXEC"_s, u"at most 8 characters"_s},
+        {u"mame"_s, u"mame"_s, u".EXE, .COM or .BAT"_s}, // a Linux build of the emulator
+        {u"MAME.TXT"_s, u"MAME.TXT"_s, u".EXE, .COM or .BAT"_s},
+        {u"mame.0.37.exe"_s, u"mame.0.37.exe"_s, u"more than one dot"_s},
+        {u".EXE"_s, u".EXE"_s, u"begins with a dot"_s},
+        {u"MAME%1.EXE"_s, u"MAME%1.EXE"_s, u"\"%\""_s},
+        {u"MAME>.EXE"_s, u"MAME>.EXE"_s, u"\">\""_s},
+        {u"MAME\x1a.EXE"_s, u"MAME\x1a.EXE"_s, u"^Z"_s},
+        {u"\u20ac.EXE"_s, u"\u20ac.EXE"_s, u"code page 437"_s},
+        {u"A\\B.EXE"_s, u"A\\B.EXE"_s, u"part of the path"_s},
+    };
+    for (const RefusalCase &c : cases)
+        expectRefusal(programNameRefusal(c.path), c);
 }
