@@ -1,18 +1,19 @@
 #include "catalogue/catalogue.h"
 
 #include "catalogue/catalogueline.h"
+#include "catalogue/gamefilter.h"
 #include "platform/dirindex.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "scripts/listscript.h"
 #include "settings/location.h"
 #include "window/formMain.h"
+#include "window/gamefind.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
-#include <QStringListModel>
 
 #include <optional>
 
@@ -33,23 +34,14 @@ QString catalogueFile(const QString &dir)
     return dir + u"QZFLIST.MGL"_s;
 }
 
-QStringListModel &gameListModel(FormMain &w)
+// Puts a listing's games into the game list, sorted, in one go (a single reset of the model, so
+// 45,000 titles cost one layout instead of 45,000 inserts), through the find field, which shows
+// those its text finds; "Total:" counts the whole listing.
+void showListing(FormMain &w, GameListing listing)
 {
-    auto *model = qobject_cast<QStringListModel *>(w.listGames->model());
-    if (!model) {
-        model = new QStringListModel(w.listGames);
-        w.listGames->setModel(model);
-    }
-    return *model;
-}
-
-// Puts a listing's titles into the game list, sorted, in one go (a single reset of the model,
-// so 45,000 titles cost one layout instead of 45,000 inserts), and shows how many there are.
-void showListing(FormMain &w, QStringList titles)
-{
-    sortTitles(titles);
-    const qsizetype count = titles.size();
-    gameListModel(w).setStringList(titles);
+    listing.sortByTitle();
+    const qsizetype count = listing.size();
+    w.gameFind->setListing(std::move(listing));
     w.lblTotalAvail->setText(QString::number(count));
 }
 
@@ -95,12 +87,12 @@ void readCatalogueOrExplain(FormMain &w, const QString &dir, const QString &what
 std::optional<QString> listAllGames(FormMain &w)
 {
     FileSlot &slot = w.fileSlot();
-    QStringList titles;
+    GameListing titles;
     bool opened = false;
     try {
         slot.openRead(catalogueFile(mameDir(w)));
         opened = true;
-        forEachDataLine(slot, [&titles](const DataLine &line) { titles.append(line.title.toString()); });
+        forEachDataLine(slot, [&titles](const DataLine &line) { titles.append(line.title.toString(), line.romSet); });
         slot.close();
     } catch (const Failure &failure) {
         if (opened)
@@ -134,13 +126,13 @@ void ShowAvailableGames(FormMain &w)
     // One read of ROMS\ answers the archive test and finds the set folders; a set folder is read
     // only when a set has no archive. The list stays as it is until the catalogue has been read.
     const DirectoryIndex roms(dir + u"ROMS\\"_s);
-    QStringList titles;
+    GameListing titles;
     QString archive; // the set's archive name, its storage reused
     readCatalogueOrExplain(w, dir, u"list the available games"_s, [&](const DataLine &line) {
         archive.resize(0);
         archive.append(line.romSet).append(".zip"_L1);
         if (roms.hasFile(archive) || roms.folderHoldsFile(line.romSet))
-            titles.append(line.title.toString());
+            titles.append(line.title.toString(), line.romSet);
     });
     showListing(w, std::move(titles));
 }

@@ -6,6 +6,7 @@
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "window/formAbout.h"
+#include "window/gamefind.h"
 #include "window/optionpages.h"
 
 #include <QAction>
@@ -93,7 +94,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(pare
 
     m_client = new QWidget(this);
     m_client->setObjectName(u"formMainClient"_s);
-    m_client->setFixedSize(twips(7140), twips(4395));
+    m_client->setFixedSize(twips(7140), twips(4755)); // room for the find field under the game list
     setCentralWidget(m_client);
 
     buildPageList();
@@ -136,7 +137,9 @@ void FormMain::buildPageList()
 void FormMain::buildGamesPage()
 {
     QGroupBox *page = frameGames;
-    listGames = named(new QListView(page), u"listGames"_s);
+    placeTw(page, 1560, 0, 5535, 4695); // taller than the other pages by the find field
+    listGames = named(new GameListView(page), u"listGames"_s);
+    listGames->setAccessibleName(u"Games"_s);
     listGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listGames->setSelectionMode(QAbstractItemView::SingleSelection);
     listGames->setUniformItemSizes(true);
@@ -148,6 +151,9 @@ void FormMain::buildGamesPage()
                 if (current.isValid())
                     listGames_Click();
             });
+    gameFind = new GameFind(page, listGames);
+    connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
+    connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); });
 
     optShowAll = named(new QRadioButton(u"Show All ROMs"_s, page), u"optShowAll"_s);
     placeTw(optShowAll, 3120, 300, 2295, 285);

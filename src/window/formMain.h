@@ -20,6 +20,7 @@ class QRadioButton;
 namespace kivrel {
 
 class FormAbout;
+class GameFind;
 
 // The main window. All of the program's state lives in its controls: the procedures of the
 // subsystems (settings, scripts, catalogue) read and write them directly, and the window's event
@@ -81,6 +82,7 @@ public:
     QLabel *lblTotalAvail = nullptr;
     QLabel *lblRomSet = nullptr;
     QLabel *lblGame = nullptr;
+    GameFind *gameFind = nullptr; // the find field under the game list
 
     // System page.
     QLabel *lblMamePath = nullptr;
