@@ -127,9 +127,13 @@ bool GameFind::eventFilter(QObject *watched, QEvent *event)
     }
     if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
         m_list->setFocus(Qt::OtherFocusReason);
-        // Into the list at its first title when none is current.
-        if (!m_list->currentIndex().isValid() && m_list->model() && m_list->model()->rowCount() > 0)
-            m_list->setCurrentIndex(m_list->model()->index(0, 0));
+        // Into the list at its current title, or its first when none is current, selected as a
+        // click selects it.
+        QModelIndex current = m_list->currentIndex();
+        if (!current.isValid() && m_list->model() && m_list->model()->rowCount() > 0)
+            current = m_list->model()->index(0, 0);
+        if (current.isValid())
+            m_list->setCurrentIndex(current);
         return true;
     }
     return QObject::eventFilter(watched, event);

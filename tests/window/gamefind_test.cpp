@@ -194,6 +194,7 @@ TEST_F(GameFindTest, KeyboardFromTheFieldToTheListAndRunGame)
     // Down goes into the list at its first title, which is selected as a click selects it.
     QTest::keyClick(focused(), Qt::Key_Down);
     EXPECT_EQ(focused(), w->listGames);
+    EXPECT_EQ(w->listGames->selectionModel()->selectedIndexes(), QModelIndexList{model()->index(0)});
     EXPECT_EQ(selection(), (Selection{u"mspacman"_s, kMsPacMan, u"No"_s, false}));
     QTest::keyClick(focused(), Qt::Key_Return); // its set is missing: Run Game is off
     EXPECT_TRUE(h.programStart.started.empty());
