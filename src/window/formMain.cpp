@@ -153,7 +153,7 @@ void FormMain::buildGamesPage()
             });
     gameFind = new GameFind(page, listGames);
     connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
-    connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); });
+    connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first
 
     optShowAll = named(new QRadioButton(u"Show All ROMs"_s, page), u"optShowAll"_s);
     placeTw(optShowAll, 3120, 300, 2295, 285);
