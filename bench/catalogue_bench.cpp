@@ -1,21 +1,25 @@
 // The game catalogue at the size of a current emulator's listing (45,000 games): how long the
-// listings and the selection take, each beside a plain C++ baseline measured in the same run, and
-// how much memory the filled list holds. The summary at the end gives the ratios and the targets.
+// listings, the selection and finding as the user types take, each beside a plain C++ baseline
+// measured in the same run, and how much memory the filled list and the set names beside it hold.
+// The summary at the end gives the ratios and the targets.
 //
 // The listing is the real one in ../shared/fixtures/listfull-45k.txt (beside the project); when it
 // is absent every benchmark says so and is skipped.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"
+#include "catalogue/gamefilter.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/services.h"
 #include "window/formmain.h"
+#include "window/gamefind.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -25,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -81,8 +86,10 @@ struct Env {
     FixedProgramDir programDir;
     std::unique_ptr<FormMain> window;
     std::string catalogueHost;
-    qsizetype titles = 0;    // data lines of the listing
-    qsizetype available = 0; // sets with an archive or a folder
+    QStringList lines;                   // the data lines of the listing
+    std::vector<std::string> titleBytes; // their titles in UTF-8, sorted as the list shows them
+    qsizetype titles = 0;                // data lines of the listing
+    qsizetype available = 0;             // sets with an archive or a folder
     QString emuDir, emuRomsDir;
 };
 
@@ -118,8 +125,15 @@ std::unique_ptr<Env> makeEnv()
         if (line.isEmpty() || isSkippedLine(text))
             continue;
         ++env->titles;
+        env->lines.append(text);
         sets.append(splitDataLine(text).romSet.toString());
     }
+    QStringList sortedTitles;
+    for (const QString &line : std::as_const(env->lines))
+        sortedTitles.append(splitDataLine(line).title.toString());
+    sortTitles(sortedTitles);
+    for (const QString &title : std::as_const(sortedTitles))
+        env->titleBytes.push_back(title.toStdString());
     const QString roms = env->emuRoms.filePath(u"roms"_s);
     QDir().mkpath(roms);
     auto mixCase = [](QString name, int i) {
@@ -280,6 +294,64 @@ void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
     useDir(w, g_env->emuDir);
 }
 
+// ---- finding as the user types -----------------------------------------------------------------
+
+// The texts typed: one, two and four letters.
+const char *const kFindTexts[] = {"a", "pa", "star"};
+
+// A plain case-insensitive substring scan over the same titles, collecting the rows that match.
+void BM_Baseline_SubstringScan(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    const std::string text = kFindTexts[state.range(0)];
+    const auto equalIgnoringCase = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::vector<std::size_t> rows;
+        const std::vector<std::string> &titles = g_env->titleBytes;
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            if (std::search(titles[i].begin(), titles[i].end(), text.begin(), text.end(), equalIgnoringCase) !=
+                titles[i].end())
+                rows.push_back(i);
+        }
+        benchmark::DoNotOptimize(rows.data());
+        found = rows.size();
+    }
+    state.counters["found"] = double(found);
+    state.SetLabel(text);
+}
+
+// The find field: the text set at once, the list filtered and laid out again. Each iteration
+// starts from the whole listing, which emptying the field restores outside the timing.
+void BM_FindGames(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    FormMain &w = *g_env->window;
+    useDir(w, g_env->emuDir);
+    w.ShowAllGames();
+    settle(w);
+    QLineEdit *field = w.gameFind->field();
+    const QString text = QString::fromLatin1(kFindTexts[state.range(0)]);
+    for (auto _ : state) {
+        field->setText(text);
+        settle(w);
+        state.PauseTiming();
+        field->clear();
+        settle(w);
+        state.ResumeTiming();
+    }
+    field->setText(text);
+    state.counters["found"] = double(w.listGames->model()->rowCount());
+    field->clear();
+    if (w.listGames->model()->rowCount() != g_env->titles)
+        state.SkipWithError("the field did not give the whole listing back");
+    state.SetLabel(text.toStdString());
+}
+
 // Bytes in use on the heap: small blocks and the large ones malloc maps by themselves.
 std::size_t heapInUse()
 {
@@ -315,6 +387,45 @@ void BM_MemoryOf45kTitles(benchmark::State &state)
         state.SkipWithError("the list was not filled");
 }
 
+// What keeping the set names (and the folded text finding searches) beside the titles adds: the
+// listing as the find field keeps it, against the bare titles the list held before.
+void BM_MemoryOfSetNames(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    double added = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const std::size_t before = heapInUse();
+        double titlesOnly = 0;
+        {
+            QStringList titles;
+            for (const QString &line : std::as_const(g_env->lines))
+                titles.append(splitDataLine(line).title.toString());
+            sortTitles(titles);
+            malloc_trim(0);
+            titlesOnly = double(heapInUse()) - double(before);
+            benchmark::DoNotOptimize(titles.data());
+        }
+        malloc_trim(0);
+        const std::size_t between = heapInUse();
+        double withSets = 0;
+        {
+            GameListing listing;
+            for (const QString &line : std::as_const(g_env->lines)) {
+                const DataLine data = splitDataLine(line);
+                listing.append(data.title.toString(), data.romSet);
+            }
+            listing.sortByTitle();
+            malloc_trim(0);
+            withSets = double(heapInUse()) - double(between);
+            benchmark::DoNotOptimize(listing.titles().data());
+        }
+        added = (withSets - titlesOnly) / (1024.0 * 1024.0);
+    }
+    state.counters["MiB_added"] = added;
+}
+
 // Each timing is repeated and its median compared: the machine is shared, single runs are noisy.
 constexpr int kRepetitions = 7;
 BENCHMARK(BM_Baseline_ReadAndSortTitles)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
@@ -322,7 +433,10 @@ BENCHMARK(BM_ShowAllGames)->Unit(benchmark::kMillisecond)->Repetitions(kRepetiti
 BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_SelectGame_LastTitle)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ShowAvailableGames_10kArchives_1kFolders)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Baseline_SubstringScan)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_FindGames)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_MemoryOf45kTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MemoryOfSetNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The console output, then the ratios against their targets.
 class SummaryReporter final : public benchmark::ConsoleReporter {
@@ -339,14 +453,19 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median)
                 continue;
-            if (!median && medians.count(run.run_name.function_name))
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args);
+            if (!median && medians.count(name))
                 continue;
             if (median)
-                medians.insert(run.run_name.function_name);
-            seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+                medians.insert(name);
+            seconds[name] = run.real_accumulated_time / double(run.iterations);
             auto held = run.counters.find("MiB_held");
             if (held != run.counters.end())
                 memoryMiB = held->second.value;
+            auto added = run.counters.find("MiB_added");
+            if (added != run.counters.end())
+                setNamesMiB = added->second.value;
         }
     }
     void Finalize() override
@@ -358,6 +477,17 @@ public:
               2.0);
         ratio("ShowAvailableGames (10k zip, 1k folders) / ShowAllGames", "BM_ShowAvailableGames_10kArchives_1kFolders",
               "BM_ShowAllGames", 3.0);
+        const char *const finds[][3] = {
+            {"find \"a\" and show it / plain substring scan", "BM_FindGames/0", "BM_Baseline_SubstringScan/0"},
+            {"find \"pa\" and show it / plain substring scan", "BM_FindGames/1", "BM_Baseline_SubstringScan/1"},
+            {"find \"star\" and show it / plain substring scan", "BM_FindGames/2", "BM_Baseline_SubstringScan/2"},
+        };
+        for (const auto &find : finds)
+            ratio(find[0], find[1], find[2], 3.0);
+        if (setNamesMiB > -1e9) {
+            std::printf("  %-58s %8.2f MiB  (target <= 5 MiB)  %s\n", "memory the set names add beside the titles",
+                        setNamesMiB, setNamesMiB <= 5.0 ? "met" : "MISSED");
+        }
         if (memoryMiB >= 0) {
             std::printf("  %-58s %8.2f MiB  (target <= 15 MiB)  %s\n", "memory held by the 45k titles vs empty list",
                         memoryMiB, memoryMiB <= 15.0 ? "met" : "MISSED");
@@ -367,6 +497,7 @@ public:
     }
 
     double memoryMiB = -1;
+    double setNamesMiB = -1e10;
 
 private:
     void ratio(const char *what, const char *subject, const char *baseline, double target)

@@ -48,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Listing all = readAllTitles(world.slot(), world.emuDos());
     fuzz::require(!world.slot().isOpen(), "the file slot was left open after a listing");
     fuzz::require(!all.failure, "a catalogue that exists could not be listed");
-    checkOrder(all.titles);
-    const qsizetype rows = all.titles.size();
-    lookUp(world, all.titles, 0);
-    lookUp(world, all.titles, rows - 1);
-    lookUp(world, all.titles, rows / 2);
+    checkOrder(all.games.titles());
+    const qsizetype rows = all.games.size();
+    lookUp(world, all.games.titles(), 0);
+    lookUp(world, all.games.titles(), rows - 1);
+    lookUp(world, all.games.titles(), rows / 2);
 
-    const QStringList available = readAvailableTitles(world.slot(), world.emuDos());
+    const QStringList available = readAvailableGames(world.slot(), world.emuDos()).titles();
     fuzz::require(!world.slot().isOpen(), "the file slot was left open after a listing");
     checkOrder(available);
     fuzz::require(available.size() <= rows, "more games available than listed");

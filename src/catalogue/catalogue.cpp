@@ -55,30 +55,31 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
     Listing listing;
     try {
         slot.openRead(catalogueFilePath(mameDir));
-        forEachDataLine(slot, [&listing](const DataLine &line) { listing.titles.append(line.title.toString()); });
+        forEachDataLine(slot,
+                        [&listing](const DataLine &line) { listing.games.append(line.title.toString(), line.romSet); });
         slot.close();
     } catch (const Failure &failure) {
         listing.failure = failure.text(); // the titles read before the failure stay listed
     }
-    sortTitles(listing.titles);
+    listing.games.sortByTitle();
     return listing;
 }
 
-QStringList readAvailableTitles(FileSlot &slot, const QString &mameDir)
+GameListing readAvailableGames(FileSlot &slot, const QString &mameDir)
 {
     // One read of ROMS\ answers the archive test and finds the set folders; a set folder is read
     // only when a set has no archive.
     const DirectoryIndex roms(mameDir + u"ROMS\\"_s);
-    QStringList titles;
+    GameListing games;
     QString archive; // the set's archive name, its storage reused
     readCatalogueOrExplain(slot, mameDir, u"list the available games"_s, [&](const DataLine &line) {
         archive.resize(0);
         archive.append(line.romSet).append(".zip"_L1);
         if (roms.hasFile(archive) || roms.folderHoldsFile(line.romSet))
-            titles.append(line.title.toString());
+            games.append(line.title.toString(), line.romSet);
     });
-    sortTitles(titles);
-    return titles;
+    games.sortByTitle();
+    return games;
 }
 
 std::optional<QString> findRomSet(FileSlot &slot, const QString &mameDir, const QString &title)

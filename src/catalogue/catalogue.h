@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/gamefilter.h"
 #include "platform/fileslot.h"
 
 #include <QString>
@@ -13,18 +14,19 @@ namespace kivrel {
 
 QString catalogueFilePath(const QString &mameDir);
 
-// Every title of the catalogue, in the game list's order. A catalogue that cannot be read to its
-// end keeps the titles read before the failure, and the failure's text says why.
+// Every game of the catalogue (its title and its set), in the game list's order. A catalogue that
+// cannot be read to its end keeps the games read before the failure, and the failure's text says
+// why.
 struct Listing {
-    QStringList titles;
+    GameListing games;
     std::optional<QString> failure;
 };
 Listing readAllTitles(FileSlot &slot, const QString &mameDir);
 
-// The titles whose ROM set is present in the folder's "ROMS\" (an archive "<set>.zip", or a
+// The games whose ROM set is present in the folder's "ROMS\" (an archive "<set>.zip", or a
 // folder "<set>" holding a file), in the game list's order. Throws Failure, with what helps, when
 // the catalogue cannot be read.
-QStringList readAvailableTitles(FileSlot &slot, const QString &mameDir);
+GameListing readAvailableGames(FileSlot &slot, const QString &mameDir);
 
 // The ROM set of a title: the set of the last line that carries exactly this title; nothing when
 // no line does. Throws Failure, with what helps, when the catalogue cannot be read.

@@ -78,7 +78,7 @@ bool titleLess(QStringView a, QStringView b)
     return compareTitles(a, b) < 0;
 }
 
-void sortTitles(QStringList &titles)
+std::vector<qsizetype> titleOrder(const QStringList &titles)
 {
     // The titles are folded once into one buffer, each unit stored high byte first so that
     // memcmp orders them as numbers; each title also carries its first eight folded units packed
@@ -93,7 +93,7 @@ void sortTitles(QStringList &titles)
         qsizetype index;
     };
     const qsizetype count = titles.size();
-    QString *items = titles.data();
+    const QString *items = titles.data();
     qsizetype total = 0;
     for (qsizetype i = 0; i < count; ++i)
         total += items[i].size();
@@ -126,10 +126,20 @@ void sortTitles(QStringList &titles)
         const int exact = items[a.index].compare(items[b.index], Qt::CaseSensitive);
         return exact != 0 ? exact < 0 : a.index < b.index;
     });
-    QStringList sorted;
-    sorted.reserve(count);
+    std::vector<qsizetype> order;
+    order.reserve(keyed.size());
     for (const Keyed &k : keyed)
-        sorted.append(std::move(items[k.index]));
+        order.push_back(k.index);
+    return order;
+}
+
+void sortTitles(QStringList &titles)
+{
+    const std::vector<qsizetype> order = titleOrder(titles);
+    QStringList sorted;
+    sorted.reserve(titles.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(titles[i]));
     titles = std::move(sorted);
 }
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 namespace kivrel {
 
 // The line rules of the game catalogue file "QZFLIST.MGL", which the emulator writes with
@@ -32,5 +34,7 @@ int compareTitles(QStringView a, QStringView b);
 
 // Sorts titles into the game list's order (stable).
 void sortTitles(QStringList &titles);
+// The same order as the rows of titles: the row that comes first, then the next, and so on.
+std::vector<qsizetype> titleOrder(const QStringList &titles);
 
 } // namespace kivrel

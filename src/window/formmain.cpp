@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "window/formabout.h"
+#include "window/gamefind.h"
 #include "window/optionpages.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(pare
 
     m_client = new QWidget(this);
     m_client->setObjectName(u"formMainClient"_s);
-    m_client->setFixedSize(twips(7140), twips(4395));
+    m_client->setFixedSize(twips(7140), twips(4755)); // room for the find field under the game list
     setCentralWidget(m_client);
 
     buildPageList();
@@ -132,7 +133,9 @@ void FormMain::buildPageList()
 void FormMain::buildGamesPage()
 {
     QGroupBox *page = frameGames;
-    listGames = named(new QListView(page), u"listGames"_s);
+    placeTw(page, 1560, 0, 5535, 4695); // taller than the other pages by the find field
+    listGames = named(new GameListView(page), u"listGames"_s);
+    listGames->setAccessibleName(u"Games"_s);
     listGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listGames->setSelectionMode(QAbstractItemView::SingleSelection);
     listGames->setUniformItemSizes(true);
@@ -144,6 +147,9 @@ void FormMain::buildGamesPage()
                 if (current.isValid())
                     listGames_Click();
             });
+    gameFind = new GameFind(page, listGames);
+    connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
+    connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first
 
     optShowAll = named(new QRadioButton(u"Show All ROMs"_s, page), u"optShowAll"_s);
     placeTw(optShowAll, 3120, 300, 2295, 285);

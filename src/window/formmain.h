@@ -24,6 +24,8 @@ class QRadioButton;
 namespace kivrel {
 
 class FormAbout;
+class GameFind;
+class GameListing;
 
 // The main window. All of the program's state lives in its controls. The event handlers run the
 // procedures (procedures.cpp), which read the controls, have the subsystems (settings, scripts,
@@ -105,6 +107,7 @@ public:
     QLabel *lblTotalAvail = nullptr;
     QLabel *lblRomSet = nullptr;
     QLabel *lblGame = nullptr;
+    GameFind *gameFind = nullptr; // the find field under the game list
 
     // System page.
     QLabel *lblMamePath = nullptr;
@@ -151,8 +154,8 @@ private:
     // while: a busy cursor and a small window with the text and "Stop waiting".
     enum class Waited { Ended, TimedOut, Stopped };
     Waited waitForLastProgram(const QString &text, int timeoutMs);
-    // Puts titles, in their order, into the game list and shows how many there are.
-    void showListing(const QStringList &titles);
+    // Puts games, in their order, into the game list and shows how many there are.
+    void showListing(GameListing games);
 
     Platform m_platform;
     FileSlot m_fileSlot;

@@ -20,6 +20,7 @@
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "window/formmain.h"
+#include "window/gamefind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressDialog>
-#include <QStringListModel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -217,22 +217,19 @@ void FormMain::runGameCommand()
 
 // ---- the game list -------------------------------------------------------------------------------
 
-void FormMain::showListing(const QStringList &titles)
+void FormMain::showListing(GameListing games)
 {
-    // One reset of the model: 45,000 titles cost one layout instead of 45,000 inserts.
-    auto *model = qobject_cast<QStringListModel *>(listGames->model());
-    if (!model) {
-        model = new QStringListModel(listGames);
-        listGames->setModel(model);
-    }
-    model->setStringList(titles);
-    lblTotalAvail->setText(QString::number(titles.size()));
+    // Through the find field, which shows the games its text finds in one reset of the model
+    // (45,000 titles cost one layout instead of 45,000 inserts); "Total:" counts the whole listing.
+    const qsizetype count = games.size();
+    gameFind->setListing(std::move(games));
+    lblTotalAvail->setText(QString::number(count));
 }
 
 void FormMain::ShowAllGames()
 {
-    const Listing listing = readAllTitles(m_fileSlot, mameDir());
-    showListing(listing.titles); // what was read before a failure stays listed
+    Listing listing = readAllTitles(m_fileSlot, mameDir());
+    showListing(std::move(listing.games)); // what was read before a failure stays listed
     if (listing.failure)
         RebuildGameList();
 }
@@ -240,7 +237,7 @@ void FormMain::ShowAllGames()
 void FormMain::ShowAvailableGames()
 {
     // The list stays as it is until the catalogue has been read.
-    showListing(readAvailableTitles(m_fileSlot, mameDir()));
+    showListing(readAvailableGames(m_fileSlot, mameDir()));
 }
 
 void FormMain::SelectGame()
@@ -278,8 +275,8 @@ void FormMain::RebuildGameList()
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
         const Waited waited = waitForLastProgram(
             u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
-        const Listing listing = readAllTitles(m_fileSlot, dir);
-        showListing(listing.titles);
+        Listing listing = readAllTitles(m_fileSlot, dir);
+        showListing(std::move(listing.games));
         if (waited != Waited::Ended) {
             const QString why =
                 waited == Waited::TimedOut

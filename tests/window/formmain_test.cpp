@@ -52,7 +52,8 @@ TEST(FormMain, IsBuiltAsDesigned)
     FormMain &w = h.make();
     EXPECT_EQ(w.objectName(), u"formMain"_s);
     EXPECT_EQ(w.windowTitle(), u"Kivrel"_s);
-    EXPECT_EQ(w.centralWidget()->size(), QSize(476, 293));
+    // The client area is taller than the design by the row of the Games page's find field.
+    EXPECT_EQ(w.centralWidget()->size(), QSize(476, 317));
     EXPECT_FALSE(w.windowIcon().isNull());
 
     auto *list = w.findChild<QListWidget *>(u"listMain"_s);
@@ -75,7 +76,7 @@ TEST(FormMain, IsBuiltAsDesigned)
         auto *frame = w.findChild<QGroupBox *>(kFrames[i]);
         ASSERT_NE(frame, nullptr) << kFrames[i].toStdString();
         EXPECT_EQ(frame->title(), captions[i]);
-        EXPECT_EQ(frame->geometry(), QRect(104, 0, 369, 289));
+        EXPECT_EQ(frame->geometry(), QRect(104, 0, 369, i == 0 ? 313 : 289)); // Games holds the find field
     }
     // Before start-up, the four frames the design leaves visible are visible.
     EXPECT_EQ(visibleFrames(w), (QStringList{u"frameVideo"_s, u"frameVectors"_s, u"frameControls"_s, u"frameMisc"_s}));

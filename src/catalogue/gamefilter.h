@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivrel {
+
+// Finding games as the user types: the whole listing (each title as the catalogue gives it, and
+// its ROM set name beside it) and the rows that match a typed text.
+
+// A text as finding compares it: letters folded to one case, quote marks and line breaks left
+// out, in UTF-8. Titles, set names and the typed text are all folded this way, so that a plain
+// byte search finds "pac" in "\"Pac-Man\"".
+void appendFoldedForFind(std::string &out, QStringView text);
+std::string foldedForFind(QStringView text);
+
+class GameListing {
+public:
+    // Adds a game at the end: its title exactly as listed and its ROM set name.
+    void append(QString title, QStringView romSet);
+    // Puts the games into the game list's order (the titles' order, see sortTitles); each set name
+    // stays beside its title.
+    void sortByTitle();
+
+    qsizetype size() const { return m_titles.size(); }
+    const QStringList &titles() const { return m_titles; }
+    QStringView romSet(qsizetype row) const;
+
+    // The rows whose title or set name holds the text, both compared folded (see
+    // appendFoldedForFind), in list order. A text that folds to nothing matches every row.
+    std::vector<qsizetype> find(QStringView text) const;
+    // The titles of these rows, in their order.
+    QStringList titlesOf(const std::vector<qsizetype> &rows) const;
+
+private:
+    QStringList m_titles;
+    // The set names one after another; set i is [m_setStarts[i], m_setStarts[i + 1]).
+    QString m_sets;
+    std::vector<quint32> m_setStarts{0};
+    // For each game its folded title, '\n', its folded set name, '\n'; game i begins at
+    // m_foldedStarts[i], and the last entry is the end. A folded text has no '\n', so no match
+    // runs from one game into the next or from a title into its set name.
+    std::string m_folded;
+    std::vector<quint32> m_foldedStarts{0};
+};
+
+// The type-ahead of the game list: whether a title begins with the typed text, both without a
+// leading quote mark and compared without regard to case.
+bool beginsWithTyped(QStringView title, QStringView typed);
+// The first row at or after from, going round to the top, whose title begins with the typed
+// text; -1 when none does.
+qsizetype findTypedTitle(const QStringList &titles, QStringView typed, qsizetype from);
+
+} // namespace kivrel

@@ -1,0 +1,142 @@
+#include "window/gamefind.h"
+
+#include "window/formmain.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QShortcut>
+#include <QStringListModel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+GameListView::GameListView(QWidget *parent) : QListView(parent) {}
+
+void GameListView::keyboardSearch(const QString &search)
+{
+    const auto *titles = qobject_cast<const QStringListModel *>(model());
+    if (!titles || search.isEmpty()) {
+        QListView::keyboardSearch(search);
+        return;
+    }
+    const bool goesOn = m_lastKey.isValid() && m_lastKey.elapsed() < QApplication::keyboardInputInterval();
+    m_lastKey.start();
+    m_typed = goesOn ? m_typed + search : search;
+
+    QStringView typed = m_typed;
+    const bool sameLetterAgain = m_typed.size() > 1 && m_typed.count(m_typed.front()) == m_typed.size();
+    if (sameLetterAgain)
+        typed = typed.first(1);
+    const QModelIndex current = currentIndex();
+    qsizetype from = current.isValid() ? current.row() : 0;
+    if (current.isValid() && (!goesOn || sameLetterAgain))
+        ++from;
+    const qsizetype row = findTypedTitle(titles->stringList(), typed, from);
+    if (row >= 0)
+        setCurrentIndex(titles->index(int(row)));
+}
+
+void GameListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit runRequested();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+GameFind::GameFind(QWidget *page, QListView *list) : QObject(page), m_list(list)
+{
+    setObjectName(u"gameFind"_s);
+    m_field = new QLineEdit(page);
+    m_field->setObjectName(u"txtFind"_s);
+    m_field->setPlaceholderText(u"Find game"_s);
+    m_field->setAccessibleName(u"Find game"_s);
+    m_field->setClearButtonEnabled(true);
+    placeTw(m_field, 120, 4290, 2895, 330);
+    m_field->installEventFilter(this);
+
+    m_shown = new QLabel(page);
+    m_shown->setObjectName(u"lblShown"_s);
+    placeTw(m_shown, 3120, 4320, 2295, 255);
+    m_shown->hide();
+
+    connect(m_field, &QLineEdit::textChanged, this, &GameFind::textChanged);
+    connect(m_field, &QLineEdit::returnPressed, this, &GameFind::runRequested);
+    if (auto *games = qobject_cast<GameListView *>(list))
+        connect(games, &GameListView::runRequested, this, &GameFind::runRequested);
+
+    auto *find = new QShortcut(QKeySequence::Find, page->window());
+    connect(find, &QShortcut::activated, this, [this] {
+        if (!m_field->isVisible())
+            emit pageWanted();
+        m_field->setFocus(Qt::ShortcutFocusReason);
+        m_field->selectAll();
+    });
+}
+
+void GameFind::setListing(GameListing listing)
+{
+    m_listing = std::move(listing);
+    show();
+}
+
+void GameFind::textChanged()
+{
+    // A change that finds the same (a quote mark, another case) leaves the list and its
+    // selection as they are.
+    if (foldedForFind(m_field->text()) != m_shownFor)
+        show();
+}
+
+void GameFind::show()
+{
+    auto *model = qobject_cast<QStringListModel *>(m_list->model());
+    if (!model) {
+        model = new QStringListModel(m_list);
+        m_list->setModel(model);
+    }
+    const QString text = m_field->text();
+    m_shownFor = foldedForFind(text);
+    if (m_shownFor.empty()) {
+        model->setStringList(m_listing.titles());
+        m_shown->hide();
+        return;
+    }
+    const std::vector<qsizetype> rows = m_listing.find(text);
+    model->setStringList(m_listing.titlesOf(rows));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    m_shown->setText(
+        u"%1 of %2 shown"_s.arg(english.toString(qsizetype(rows.size())), english.toString(m_listing.size())));
+    m_shown->show();
+}
+
+bool GameFind::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_field || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        m_field->clear();
+        return true;
+    }
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+        m_list->setFocus(Qt::OtherFocusReason);
+        // Into the list at its current title, or its first when none is current, selected as a
+        // click selects it.
+        QModelIndex current = m_list->currentIndex();
+        if (!current.isValid() && m_list->model() && m_list->model()->rowCount() > 0)
+            current = m_list->model()->index(0, 0);
+        if (current.isValid())
+            m_list->setCurrentIndex(current);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kivrel

@@ -1,0 +1,163 @@
+#include "catalogue/catalogueline.h"
+#include "catalogue/gamefilter.h"
+#include "support/qtprint.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+// A small listing, sorted as the game list shows it.
+GameListing smallListing()
+{
+    GameListing listing;
+    listing.append(u"\"Pac-Man (Midway)\""_s, u"pacman");
+    listing.append(u"\"Ms. Pac-Man\""_s, u"mspacman");
+    listing.append(u"\"Galaga '88\""_s, u"galaga88");
+    listing.append(u"\"Straße Ärger\""_s, u"strasse");
+    listing.append(u"\"Tom's \"Big\" Game\""_s, u"bigtom");
+    listing.append(u"No quotes"_s, u"");
+    listing.sortByTitle();
+    return listing;
+}
+
+QStringList found(const GameListing &listing, const QString &text)
+{
+    return listing.titlesOf(listing.find(text));
+}
+
+} // namespace
+
+TEST(GameListing, FindsTheTextInTitleOrSetNameWithoutCaseOrQuoteMarks)
+{
+    const GameListing listing = smallListing();
+    ASSERT_EQ(listing.titles(), (QStringList{u"\"Galaga '88\""_s, u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s,
+                                             u"\"Straße Ärger\""_s, u"\"Tom's \"Big\" Game\""_s, u"No quotes"_s}));
+    struct Case {
+        QString text;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {u""_s, listing.titles()},
+        {u"\""_s, listing.titles()}, // only quote marks: nothing to find, everything shown
+        {u"\"\"\""_s, listing.titles()},
+        {u"PAC"_s, {u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}},
+        {u"pAc-MaN"_s, {u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}},
+        {u"\"Ms. Pac-Man\""_s, {u"\"Ms. Pac-Man\""_s}}, // typed with its quote marks
+        {u"\"ms"_s, {u"\"Ms. Pac-Man\""_s}},
+        {u"man\""_s, {u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}},
+        {u"man "_s, {u"\"Pac-Man (Midway)\""_s}}, // a space counts
+        {u"mspac"_s, {u"\"Ms. Pac-Man\""_s}},     // by the set name only
+        {u"88"_s, {u"\"Galaga '88\""_s}},         // in the title and the set name: listed once
+        {u"big game"_s, {u"\"Tom's \"Big\" Game\""_s}},
+        {u"bigtom"_s, {u"\"Tom's \"Big\" Game\""_s}},
+        {u"ärger"_s, {u"\"Straße Ärger\""_s}},
+        {u"STRASSE"_s, {u"\"Straße Ärger\""_s}},
+        {u"no quotes"_s, {u"No quotes"_s}},
+        {u"ms. pac-man\r\n"_s, {u"\"Ms. Pac-Man\""_s}}, // a pasted line with its line end
+        // Never across the end of a title, a set name or a game.
+        {u"88galaga"_s, {}},
+        {u"'88galaga88"_s, {}},
+        {u"mspacmanno"_s, {}},
+        {u"midway)pacman"_s, {}},
+        {u"zzz"_s, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(found(listing, c.text), c.found) << c.text.toStdString();
+}
+
+TEST(GameListing, SortingKeepsEachSetNameBesideItsTitle)
+{
+    GameListing listing;
+    listing.append(u"\"Zaxxon\""_s, u"zaxxon");
+    listing.append(u"\"Same\""_s, u"first");
+    listing.append(u"\"alpha\""_s, u"a1");
+    listing.append(u"\"Same\""_s, u"second");
+    listing.append(u"solo"_s, u"");
+    listing.append(u"\"Alpha\""_s, u"A2");
+    listing.sortByTitle();
+    const QStringList titles = {u"\"Alpha\""_s, u"\"alpha\""_s,  u"\"Same\""_s,
+                                u"\"Same\""_s,  u"\"Zaxxon\""_s, u"solo"_s};
+    const QStringList sets = {u"A2"_s, u"a1"_s, u"first"_s, u"second"_s, u"zaxxon"_s, QString()};
+    ASSERT_EQ(listing.titles(), titles);
+    for (qsizetype row = 0; row < listing.size(); ++row)
+        EXPECT_EQ(listing.romSet(row).toString(), sets[row]) << row;
+    // The search runs over the sorted games: its rows are rows of the list.
+    EXPECT_EQ(listing.find(u"second"), (std::vector<qsizetype>{3}));
+    EXPECT_EQ(listing.find(u"a"), (std::vector<qsizetype>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(listing.find(u"ALPHA"), (std::vector<qsizetype>{0, 1}));
+}
+
+TEST(GameListing, EmptyListingFindsNothing)
+{
+    const GameListing listing;
+    EXPECT_TRUE(listing.find(u"").empty());
+    EXPECT_TRUE(listing.find(u"a").empty());
+}
+
+TEST(GameListing, RealListingFindsWhatAPlainSearchFinds)
+{
+    QFile fixture(QStringLiteral(KIVREL_SOURCE_DIR "/../shared/fixtures/listfull-45k.txt"));
+    if (!fixture.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the 45k listing is not beside the project: " << fixture.fileName().toStdString();
+    GameListing listing;
+    for (const QByteArray &bytes : fixture.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(bytes).remove(u'\r');
+        if (line.isEmpty() || isSkippedLine(line))
+            continue;
+        const DataLine data = splitDataLine(line);
+        listing.append(data.title.toString(), data.romSet);
+    }
+    listing.sortByTitle();
+    ASSERT_GT(listing.size(), 45000);
+
+    for (const QString &text : {u"a"_s, u"PA"_s, u"pac-"_s, u"(us"_s, u"World, Set 2"_s, u"\"1942"_s, u"88"_s, u"sf2"_s,
+                                u"nothing like it"_s}) {
+        const QString plain = QString(text).remove(u'"');
+        std::vector<qsizetype> expected;
+        for (qsizetype row = 0; row < listing.size(); ++row) {
+            const QString title = QString(listing.titles()[row]).remove(u'"');
+            if (title.contains(plain, Qt::CaseInsensitive) || listing.romSet(row).contains(plain, Qt::CaseInsensitive))
+                expected.push_back(row);
+        }
+        EXPECT_EQ(listing.find(text), expected) << text.toStdString();
+    }
+}
+
+TEST(TypeAhead, BeginsWithTheTypedTextPastALeadingQuoteMark)
+{
+    struct Case {
+        QString title, typed;
+        bool begins;
+    };
+    const Case cases[] = {
+        {u"\"Pac-Man\""_s, u"pa"_s, true},        {u"\"Pac-Man\""_s, u"PAC-M"_s, true},
+        {u"\"Pac-Man\""_s, u"\"pa"_s, true},      {u"Pac-Man"_s, u"pa"_s, true},
+        {u"Pac-Man"_s, u"\"pa"_s, true},          {u"\"Pac-Man\""_s, u"ac"_s, false},
+        {u"\"Pac-Man\""_s, u"\"\"pa"_s, false},   {u"\"\"Pac\""_s, u"pa"_s, false}, // one quote mark only
+        {u"\"Pac-Man\""_s, u"pac-man\""_s, true}, {u"\"Pac\""_s, u"pac-man"_s, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(beginsWithTyped(c.title, c.typed), c.begins)
+            << c.title.toStdString() << " / " << c.typed.toStdString();
+}
+
+TEST(TypeAhead, FindsTheFirstTitleFromARowOnGoingRound)
+{
+    const QStringList titles = {u"\"Alpha\""_s, u"\"Beta\""_s, u"\"bravo\""_s, u"\"Charlie\""_s};
+    struct Case {
+        QString typed;
+        qsizetype from, row;
+    };
+    const Case cases[] = {
+        {u"b"_s, 0, 1},  {u"b"_s, 1, 1},  {u"b"_s, 2, 2}, {u"b"_s, 3, 1}, // round to the top
+        {u"br"_s, 0, 2}, {u"c"_s, -1, 3}, {u"a"_s, 4, 0}, {u"x"_s, 0, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(findTypedTitle(titles, c.typed, c.from), c.row) << c.typed.toStdString() << " from " << c.from;
+    EXPECT_EQ(findTypedTitle({}, u"a", 0), -1);
+}
