@@ -33,7 +33,7 @@ void readCatalogueOrExplain(FileSlot &slot, const QString &mameDir, const QStrin
 {
     const FileSlotGuard guard(slot);
     try {
-        slot.openRead(catalogueFilePath(mameDir));
+        slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
     } catch (const Failure &failure) {
         throw Failure(u"Kivrel could not %1. %2 Press \"Rebuild List\" on the Games page to have the emulator write "
                       "the game list again."_s.arg(what, failure.text()));
@@ -54,7 +54,7 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
     const FileSlotGuard guard(slot);
     Listing listing;
     try {
-        slot.openRead(catalogueFilePath(mameDir));
+        slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
         forEachDataLine(slot,
                         [&listing](const DataLine &line) { listing.games.append(line.title.toString(), line.romSet); });
         slot.close();

@@ -10,7 +10,8 @@
 
 namespace kivrel {
 
-// The game catalogue file "QZFLIST.MGL" in the emulator's folder, read through the line rules.
+// The game catalogue file "QZFLIST.MGL" in the emulator's folder, read through the line rules as
+// the emulator writes it: DOS text, code page 437.
 
 QString catalogueFilePath(const QString &mameDir);
 

@@ -34,7 +34,7 @@ OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QS
         try {
             // The slot writes beside the script and renames at the end: a write that fails leaves
             // the previous script whole.
-            slot.writeFile(launchScriptPath(mameDir), lines);
+            slot.writeFile(launchScriptPath(mameDir), lines, Encoding::CodePage437);
             return options;
         } catch (const Failure &) {
             slot.release();
@@ -47,7 +47,7 @@ OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QS
 
 void writeListScript(FileSlot &slot, const QString &mameDir, const QString &mameExec)
 {
-    slot.writeFile(listScriptPath(mameDir), listScriptLines(mameDir, mameExec));
+    slot.writeFile(listScriptPath(mameDir), listScriptLines(mameDir, mameExec), Encoding::CodePage437);
 }
 
 } // namespace kivrel

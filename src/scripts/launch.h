@@ -15,7 +15,8 @@ namespace kivrel {
 OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QString &mameDir,
                              const QString &mameExec);
 
-// Writes the catalogue script "MAKELIST.BAT" into the emulator's folder.
+// Writes the catalogue script "MAKELIST.BAT" into the emulator's folder. Both scripts are DOS
+// text: code page 437, CR LF.
 void writeListScript(FileSlot &slot, const QString &mameDir, const QString &mameExec);
 
 // The paths of the two scripts in the emulator's folder.

@@ -141,6 +141,10 @@ private:
     void buildSystemPage();
     void buildMenus();
     void endProgram();
+    // Throw, with what to do, when DOS could not enter the emulator's folder or would read its
+    // name as a command; the second also when the emulator is not there.
+    void requireReachableFolder() const;
+    void requireEmulator() const;
     // File > Save and Run Game.
     void saveCommand();
     void runGameCommand();

@@ -14,6 +14,7 @@
 //   DOSBox, through its drive tree, and returns at once.
 
 #include "catalogue/catalogue.h"
+#include "platform/dosname.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "scripts/launch.h"
@@ -52,6 +53,26 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
+// Why DOS cannot reach this emulator folder or run a program of this name from a command line,
+// with what to do; empty when it can. Names DOS can only start once renamed (not 8.3) are
+// warned about elsewhere and are no reason to refuse.
+QString locationRefusal(const QString &folder, const QString &exec)
+{
+    if (const DosNameRefusal refusal = folderRefusal(folder); !refusal.isNull()) {
+        return u"Kivrel cannot use the folder %1: %2. DOS could not enter it, so neither the game list nor a game "
+               "would start. Move the emulator's folder, or rename it, to plain letters and digits, then choose "
+               "the emulator again with \"Set Mame Path\" on the System page."_s.arg(folder, refusal.reason);
+    }
+    for (const QChar c : exec) {
+        if (isControl(c) || DosShellCharacters.contains(c)) {
+            return u"Kivrel cannot use the emulator \"%1\": its name holds \"%2\", which DOS reads as part of the "
+                   "command, not of a name. Rename the file, then choose it again with \"Set Mame Path\" on the "
+                   "System page."_s.arg(withVisibleControls(exec), withVisibleControls(QStringView(&c, 1)));
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 // ---- the emulator's location ---------------------------------------------------------------------
@@ -64,6 +85,26 @@ Location FormMain::location() const
 QString FormMain::mameDir() const
 {
     return location().folder();
+}
+
+void FormMain::requireReachableFolder() const
+{
+    const QString dir = mameDir();
+    if (dir.isEmpty())
+        return; // no emulator yet: the scripts' own roads say so
+    if (const QString refusal = locationRefusal(dir, lblMameExec->text()); !refusal.isEmpty())
+        throw Failure(refusal);
+}
+
+void FormMain::requireEmulator() const
+{
+    requireReachableFolder();
+    const QString dir = mameDir();
+    const QString exec = lblMameExec->text();
+    if (!dir.isEmpty() && (exec.isEmpty() || findFirstFile(dir + exec).isEmpty())) {
+        throw Failure(u"Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again "
+                      "with \"Set Mame Path\" on the System page."_s.arg(exec.isEmpty() ? u"(no name)"_s : exec, dir));
+    }
 }
 
 void FormMain::LoadSettings()
@@ -103,6 +144,10 @@ void FormMain::ChooseEmulator()
     if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
         return; // cancelled before any file was chosen in this run: nothing changes
     const Location chosen = chosenLocation(dialog.fileName(), dialog.fileTitle());
+    // A folder DOS cannot enter, or a name it would read as a command, is refused before anything
+    // is written: the location stays as it was.
+    if (const QString refusal = locationRefusal(chosen.folder(), chosen.exec); !refusal.isEmpty())
+        throw Failure(refusal);
 
     lblMamePath->setText(chosen.path);
     lblMameDir->setText(chosen.dir);
@@ -178,11 +223,13 @@ void FormMain::LoadProfile()
 
 void FormMain::WriteListScript()
 {
+    requireReachableFolder();
     writeListScript(m_fileSlot, mameDir(), lblMameExec->text());
 }
 
 QString FormMain::writeLaunchScriptAndTell()
 {
+    requireReachableFolder();
     const OptionLine options =
         writeLaunchScript(m_fileSlot, m_platform.programDir->dosPath(), mameDir(), lblMameExec->text());
     if (!options.leftOut.isEmpty())
@@ -212,6 +259,7 @@ void FormMain::runGameCommand()
         m_platform.messageBox->show(refusal, messageTitle());
         return;
     }
+    requireEmulator();
     m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus);
 }
 
@@ -264,6 +312,7 @@ void FormMain::RebuildGameList()
         throw Failure(u"Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with "
                       "\"Set Mame Path\" on the System page, then press \"Rebuild List\"."_s);
     }
+    requireEmulator();
     const QString script = listScriptPath(dir);
     QString lastFailure;
     for (int attempt = 1; attempt <= kRebuildAttempts; ++attempt) {

@@ -82,6 +82,7 @@ FormMain &Harness::startWithEmulator()
 {
     program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
                                            u"MameDir="_s + emu.dos() + u"\\"_s}));
+    emu.write(u"MAME.EXE"_s, "emulator");
     emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman   \"Pac-Man\"\r\n");
     return start();
 }

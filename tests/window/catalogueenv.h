@@ -23,6 +23,7 @@ protected:
         w->lblMamePath->setText(h.emu.dos(QStringLiteral("MAME.EXE")));
         w->lblMameDir->setText(h.emu.dos() + QLatin1Char('\\'));
         w->lblMameExec->setText(QStringLiteral("MAME.EXE"));
+        h.emu.write(QStringLiteral("MAME.EXE"), "emulator"); // the emulator is there to start
     }
 
     void writeCatalogue(const QStringList &lines) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), crlf(lines)); }

@@ -166,3 +166,84 @@ INSTANTIATE_TEST_SUITE_P(EmulatorFolders, ThroughDosBox,
                                            Layout{"SiblingSharingSixLetters", u"Arcade Emulators/MAME"_s,
                                                   u"Arcade Emulators Old/MAME"_s}),
                          [](const ::testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct Refused {
+    const char *name;
+    QString folder; // the emulator's folder, inside the temporary folder
+    QString says;   // what the message names: the level, or the reason
+};
+
+void PrintTo(const Refused &refused, std::ostream *os)
+{
+    *os << refused.name;
+}
+
+} // namespace
+
+// Folders DOS cannot enter after the short-name rule: choosing the emulator there is refused
+// with the level and what to do, nothing is written; a location file that names one anyway makes
+// "Rebuild List" and Run Game say so at once, with no DOSBox left at its prompt and no wait.
+class RefusedFolders : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
+{
+    const Refused &refused = GetParam();
+    if (QStandardPaths::findExecutable(u"dosbox"_s).isEmpty())
+        GTEST_SKIP() << "dosbox is not installed: the runs through DOSBox are skipped";
+    Harness h;
+    TempDosDir tmp;
+    DosBoxProgramStart::Options options;
+    options.cacheDir = tmp.host(u"cache"_s);
+    options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
+    options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
+    options.environment.insert(u"HOME"_s, tmp.host());
+    DosBoxProgramStart dosbox(options);
+    h.emu.mkdir(refused.folder + u"/ROMS"_s);
+    ASSERT_TRUE(QFile::copy(standIn, h.emu.host(refused.folder + u"/MAME.EXE"_s)));
+    h.emu.write(refused.folder + u"/ROMS/pacman.zip"_s, "PK\x05\x06");
+    const QString dir = h.emu.dos(refused.folder) + u'\\';
+
+    FormMain w(Platform{&h.messageBox, &h.fileDialog, &dosbox, &h.programDir});
+    h.fileDialog.choices.push_back(dir + u"MAME.EXE"_s);
+    w.cmdSetPath_Click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    const QString text = h.messageBox.shown[0].text;
+    EXPECT_TRUE(text.contains(u"Kivrel cannot use the folder"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(refused.says)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Set Mame Path"_s)) << text.toStdString();
+    EXPECT_TRUE(w.lblMameDir->text().isEmpty());
+    EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
+    EXPECT_FALSE(h.emu.exists(refused.folder + u"/MAKELIST.BAT"_s));
+    EXPECT_FALSE(h.emu.exists(refused.folder + u"/RUNMAME.BAT"_s));
+
+    // The same folder from a hand-edited location file.
+    w.lblMamePath->setText(dir + u"MAME.EXE"_s);
+    w.lblMameDir->setText(dir);
+    w.lblMameExec->setText(u"MAME.EXE"_s);
+    QElapsedTimer clock;
+    clock.start();
+    w.cmdReBuild_Click();
+    w.lblRomSet->setText(u"pacman"_s);
+    w.menuRun->setEnabled(true);
+    w.menuRun_Click();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(dosbox.lastProcessId(), 0) << "DOSBox was started";
+    ASSERT_EQ(h.messageBox.shown.size(), 3u) << h.messageBox.texts().join(u'\n').toStdString();
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(h.messageBox.shown[i].text.contains(refused.says)) << h.messageBox.shown[i].text.toStdString();
+    EXPECT_FALSE(h.emu.exists(refused.folder + u"/MAKELIST.BAT"_s));
+    EXPECT_FALSE(h.emu.exists(refused.folder + u"/RUNMAME.BAT"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmulatorFolders, RefusedFolders,
+    ::testing::Values(Refused{"TwoDotsAfterTheRule", u"ver 1.2.3/MAME"_s, u"\"ver 1.2.3\""_s},
+                      Refused{"TwoDots", u"a.b.c"_s, u"\"a.b.c\""_s}, Refused{"Brackets", u"[x]"_s, u"\"[\""_s},
+                      Refused{"Comma", u"x,y/MAME"_s, u"\",\""_s}, Refused{"Redirection", u"a>b/MAME"_s, u"\">\""_s},
+                      Refused{"Percent", u"100%/MAME"_s, u"\"%\""_s}, Refused{"Quote", u"say \"hi\""_s, u"\"\"\""_s},
+                      Refused{"NoCodePage437Letter", u"Emulateurs/\u30B2\u30FC\u30E0"_s, u"\u30B2"_s},
+                      Refused{"TooLongForDos", u"level001/level002/level003/level004/level005/level006/level007"_s,
+                              u"DOS keeps no current folder longer than"_s}),
+    [](const ::testing::TestParamInfo<Refused> &info) { return std::string(info.param.name); });

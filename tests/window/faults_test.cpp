@@ -155,3 +155,39 @@ TEST(Faults, ALocationThatClimbsWithDotDotLevelsDeletesNothing)
     left.sort();
     EXPECT_EQ(left, (QStringList{u"KVTEST"_s, u"fake"_s}));
 }
+
+TEST(Faults, AnEmulatorNameDosWouldReadAsACommandIsRefused)
+{
+    // A host file may be named so; DOS would run its tail as a redirection of its own.
+    Harness h;
+    FormMain &w = h.make();
+    h.emu.write(u"MAME.EXE >PWNED.TXT"_s, "emulator");
+    h.fileDialog.choices.push_back(h.emu.dos(u"MAME.EXE >PWNED.TXT"_s));
+    w.cmdSetPath_Click();
+    ASSERT_EQ(h.messageBox.texts().size(), 1);
+    EXPECT_TRUE(h.messageBox.texts()[0].contains(u"\">\""_s)) << h.messageBox.texts()[0].toStdString();
+    EXPECT_TRUE(w.lblMameExec->text().isEmpty());
+    EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
+    EXPECT_FALSE(h.emu.exists(u"MAKELIST.BAT"_s));
+}
+
+TEST(Faults, AMissingEmulatorIsSaidAndNothingStarts)
+{
+    // The emulator went away after it was chosen: neither the rebuild nor Run Game start the
+    // interpreter (which would list "Illegal command" as a game), and both say what to do.
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    ASSERT_TRUE(h.messageBox.shown.empty());
+    QFile::remove(h.emu.host(u"MAME.EXE"_s));
+    w.cmdReBuild_Click();
+    w.lblRomSet->setText(u"pacman"_s);
+    w.menuRun->setEnabled(true);
+    w.menuRun_Click();
+    EXPECT_TRUE(h.programStart.started.empty());
+    ASSERT_EQ(h.messageBox.texts().size(), 2);
+    for (const QString &text : h.messageBox.texts()) {
+        EXPECT_TRUE(text.contains(u"cannot find the emulator MAME.EXE"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Set Mame Path"_s)) << text.toStdString();
+    }
+    EXPECT_EQ(w.lblTotalAvail->text(), u"1"_s); // the list stays as it was
+}

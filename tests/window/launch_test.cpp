@@ -23,7 +23,7 @@ class Launch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        h.emu.mkdir(u"Program Files/MAME"_s);
+        h.emu.write(u"Program Files/MAME/MAME.EXE"_s, "emulator");
         dir = h.emu.dos(u"Program Files\\MAME"_s) + u'\\';
         w = &h.make();
         fillNumericLists(*w);

@@ -217,6 +217,7 @@ TEST(RebuildAtStartUp, AFirstStartWithoutACatalogueBuildsAndListsIt)
 {
     Harness h;
     const QString dir = h.emu.dos() + u'\\';
+    h.emu.write(u"MAME.EXE"_s, "emulator");
     h.program.write(u"QXCONFIG.CFG"_s,
                     crlf({u"MamePath="_s + dir + u"MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir="_s + dir}));
     h.programStart.onStart = [&h](const QString &) {
