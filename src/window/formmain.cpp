@@ -147,6 +147,8 @@ void FormMain::buildGamesPage()
                 if (current.isValid())
                     listGames_Click();
             });
+    // A click on the entry already selected selects it again: its archive may have come since.
+    connect(static_cast<GameListView *>(listGames), &GameListView::reselected, this, &FormMain::listGames_Click);
     gameFind = new GameFind(page, listGames);
     connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
     connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first

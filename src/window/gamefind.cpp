@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QStringListModel>
 
@@ -38,6 +39,15 @@ void GameListView::keyboardSearch(const QString &search)
     const qsizetype row = findTypedTitle(titles->stringList(), typed, from);
     if (row >= 0)
         setCurrentIndex(titles->index(int(row)));
+}
+
+void GameListView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::mousePressEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && at.isValid() && at == before && currentIndex() == before)
+        emit reselected(at);
 }
 
 void GameListView::keyPressEvent(QKeyEvent *event)

@@ -30,9 +30,12 @@ public:
 
 signals:
     void runRequested();
+    // A mouse click on the entry that was already the current one: a new selection all the same.
+    void reselected(const QModelIndex &index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QString m_typed;

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QStringListModel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,10 +43,23 @@ protected:
         for (int i = 0; i <= nth; ++i)
             row = titles.indexOf(title, row + 1);
         ASSERT_GE(row, 0) << "not listed: " << title.toStdString();
-        // Selecting runs the window's handler; a selection of the entry already current is a new
-        // click all the same.
-        w->listGames->setCurrentIndex(QModelIndex());
-        w->listGames->setCurrentIndex(model()->index(int(row)));
+        // As a user does: a click on the entry, which runs the window's handler whether it changes
+        // the current entry or not.
+        clickRow(int(row));
+    }
+
+    // A left click on a row of the game list, the window shown as a user sees it.
+    void clickRow(int row)
+    {
+        if (!w->isVisible()) {
+            w->show();
+            w->listMain->setCurrentRow(0); // the Games page
+        }
+        const QModelIndex index = model()->index(row);
+        w->listGames->scrollTo(index);
+        const QRect rect = w->listGames->visualRect(index);
+        ASSERT_TRUE(rect.isValid()) << "row " << row << " has no place on the screen";
+        QTest::mouseClick(w->listGames->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
 public:

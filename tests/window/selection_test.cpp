@@ -105,3 +105,21 @@ TEST_F(SelectGameTest, MissingCatalogueSaysSoAndChangesNothing)
     EXPECT_FALSE(w->fileSlot().isOpen());
     EXPECT_TRUE(h.programStart.started.empty());
 }
+
+TEST_F(SelectGameTest, ClickingTheSelectedGameAgainLooksAgain)
+{
+    // The archive is missing, then added: a second click on the same title finds it, as a user
+    // expects, without choosing another game first.
+    writeCatalogue({u"pacman  \"Pac-Man\""_s, u"galaga  \"Galaga\""_s});
+    w->ShowAllGames();
+    select(u"\"Pac-Man\""_s);
+    ASSERT_EQ(selection(), (Selection{u"pacman"_s, u"\"Pac-Man\""_s, u"No"_s, false}));
+    h.emu.write(u"ROMS/pacman.zip"_s, "zip");
+    select(u"\"Pac-Man\""_s);
+    EXPECT_EQ(selection(), (Selection{u"pacman"_s, u"\"Pac-Man\""_s, u"Yes"_s, true}));
+
+    // A click on another title runs the selection once, not twice.
+    QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
+    select(u"\"Galaga\""_s);
+    EXPECT_EQ(h.messageBox.texts().size(), 1); // the catalogue is gone: one message for one click
+}
