@@ -24,6 +24,7 @@ struct OptionValue {
 using OptionValues = std::array<OptionValue, optionCount>;
 
 // The profile's lines for these values: one line for every checked option, in the table's order.
+// A value holding a line break throws Failure: it would be read back as a line of its own.
 QStringList profileLines(const OptionValues &values);
 
 // Writes the profile, whole or not at all: a profile that cannot be written stays as it was.

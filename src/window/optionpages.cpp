@@ -92,6 +92,17 @@ QWidget *make(const Making &m, QWidget *page, OptionControls &c)
     QWidget *field = nullptr;
     if (row.kind == ValueKind::Text) {
         c.text = new QLineEdit(initialFieldText(), page);
+        // A text box holds one line: a pasted line break becomes a space, where the user sees it.
+        QLineEdit *text = c.text;
+        QObject::connect(text, &QLineEdit::textEdited, text, [text](const QString &edited) {
+            if (!edited.contains(u'\r') && !edited.contains(u'\n'))
+                return;
+            const int cursor = text->cursorPosition();
+            QString oneLine = edited;
+            oneLine.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
+            text->setText(oneLine);
+            text->setCursorPosition(qMin(cursor, int(oneLine.size())));
+        });
         field = c.text;
     } else {
         c.list = new QComboBox(page);
@@ -101,6 +112,8 @@ QWidget *make(const Making &m, QWidget *page, OptionControls &c)
         field = c.list;
     }
     field->setObjectName(row.valueField);
+    // Announced by its check box's caption rather than by its page's title.
+    field->setAccessibleName(row.caption.trimmed());
     // Every value field starts disabled; every check box enabled and unchecked.
     field->setEnabled(false);
     return field;

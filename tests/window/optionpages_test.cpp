@@ -7,6 +7,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // Texts in failure messages as text.
@@ -322,4 +326,44 @@ TEST_F(OptionPages, TextBoxTakesAnyText)
         text->setText(value);
         EXPECT_EQ(text->text(), value);
     }
+}
+
+TEST_F(OptionPages, APastedLineBreakBecomesASpaceAndNeverASecondProfileLine)
+{
+    // Pasting "1", a line break and "mouse" into "Use Line Skip": one line in the box, and one
+    // line in the profile, so the next load does not turn on "Enable Mouse Support".
+    box(u"chkSkipLines"_s)->setChecked(true);
+    QLineEdit *text = child<QLineEdit>(*w, u"txtSkipLines"_s);
+    for (const QString &pasted : {u"1\nmouse"_s, u"1\r\nmouse"_s, u"1\rmouse"_s}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(text->text(), QString(pasted).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u' ').replace(u'\n', u' '));
+    }
+    w->SaveProfile();
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "skiplines 1 mouse\r\n");
+    w = &h.make(); // a new start
+    fillNumericLists(*w);
+    w->LoadProfile();
+    EXPECT_FALSE(box(u"chkMouse"_s)->isChecked());
+
+    // A line break set by the program is refused by the save, and the old profile stays.
+    box(u"chkSkipLines"_s)->setChecked(true);
+    child<QLineEdit>(*w, u"txtSkipLines"_s)->setText(u"1\nmouse"_s);
+    w->menuSave_Click();
+    ASSERT_EQ(h.messageBox.texts().size(), 1);
+    EXPECT_TRUE(h.messageBox.texts()[0].contains(u"\"Use Line Skip\" holds a line break"_s))
+        << h.messageBox.texts()[0].toStdString();
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "skiplines 1 mouse\r\n");
+}
+
+TEST_F(OptionPages, EveryValueFieldIsAnnouncedByItsCheckBoxCaption)
+{
+    for (const OptionControls &c : w->optionControls) {
+        if (QWidget *field = c.field()) {
+            EXPECT_EQ(field->accessibleName(), c.box->text().trimmed()) << c.row->valueField.toStdString();
+        }
+    }
+    EXPECT_EQ(child<QLineEdit>(*w, u"txtSkipLines"_s)->accessibleName(), u"Use Line Skip"_s);
+    EXPECT_EQ(w->listGames->accessibleName(), u"Games"_s);
 }
