@@ -39,6 +39,10 @@ int main(int argc, char *argv[])
     const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &programDir};
 
     kivrel::FormMain window(platform);
+    // Neither the program's folder nor the per-user one can be written: said once, at the start,
+    // before anything is lost.
+    if (!programDir.problem().isEmpty())
+        messageBox.show(programDir.problem(), kivrel::FormMain::messageTitle());
     window.Form_Load();
     window.show();
     return app.exec();

@@ -44,12 +44,16 @@ QString misleadingLevel(const QString &dosFolder);
 // not look at the disk, while DOSBox makes up its own short names for long host names. So DOSBox
 // is not given the host's disk: in the per-user cache folder a tree of folders is kept, named by
 // the same rule along the script's folder, whose last level is a symbolic link to the real folder.
-// That tree is mounted as C:, and the script is run by its path in the tree. Whatever the host's
-// folder names are, the scripts' own lines lead to the real folder.
+// That tree is mounted as C:, and the script is run by its path in the tree. DOSBox's C: is
+// therefore that tree, not the host's root: the emulator sees its own folder (through the link)
+// and nothing else, so an absolute path in the emulator's own settings does not resolve. Folder
+// names DOS cannot enter once the short-name rule has made them (two dots, characters the
+// command interpreter reads as its own, letters outside code page 437) are refused before a start.
 //
 // DOSBox is started with its own configuration file and without any [autoexec] (-noautoexec), in
 // an empty working folder (a dosbox.conf found there would be read first), detached: it runs on
-// after Kivrel ends, and a game is never killed with the front end.
+// after Kivrel ends, and a game is never killed with the front end. The last command is EXIT, so
+// DOSBox never stays at its prompt.
 class DosBoxProgramStart final : public ProgramStart {
 public:
     struct Options {

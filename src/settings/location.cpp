@@ -10,7 +10,12 @@ namespace kivrel {
 
 QString Location::folder() const
 {
-    return dos::withTrailingBackslash(dir);
+    // Spaces at the end of a hand-edited line are no part of the folder: DOS drops them, and a
+    // level of spaces alone would leave the scripts an empty "CD".
+    QString folder = dir;
+    while (folder.endsWith(u' '))
+        folder.chop(1);
+    return dos::withTrailingBackslash(folder);
 }
 
 QString locationFilePath(const QString &programDir)

@@ -14,7 +14,7 @@ struct Location {
     QString exec; // "MAME.EXE"
 
     // The folder used to join paths: always ending with a backslash when it is not empty (a
-    // hand-edited location file may hold one without).
+    // hand-edited location file may hold one without), spaces at its end left out.
     QString folder() const;
 };
 

@@ -1,3 +1,4 @@
+#include "scripts/scripttext.h"
 #include "settings/location.h"
 #include "support/fakes.h"
 #include "window/formmain.h"
@@ -154,6 +155,25 @@ TEST(ReadLocationFile, AFolderWithoutItsLastBackslashStillJoinsPaths)
     FormMain &w = h.start();
     EXPECT_EQ(w.lblMameDir->text(), h.emu.dos());
     EXPECT_EQ(w.mameDir(), h.emu.dos() + u"\\"_s);
+}
+
+TEST(ReadLocationFile, SpacesAtTheEndOfTheFolderLeaveNoEmptyLevel)
+{
+    // A hand-edited line with spaces after the folder, with and without its last backslash: the
+    // scripts change into the folder's own levels, never into an empty one.
+    for (const char *tail : {"\\ ", "  "}) {
+        Harness h;
+        h.emu.write(u"MAME.EXE"_s, "emulator");
+        h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\n");
+        h.program.write(u"QXCONFIG.CFG"_s,
+                        crlf({u"MameDir="_s + h.emu.dos() + QString::fromLatin1(tail), u"MameExec=MAME.EXE"_s}));
+        FormMain &w = h.start();
+        EXPECT_EQ(w.mameDir(), h.emu.dos() + u"\\"_s) << tail;
+        w.WriteListScript();
+        const QByteArray script = h.emu.read(u"MAKELIST.BAT"_s);
+        EXPECT_FALSE(script.contains("CD \r\n")) << script.toStdString();
+        EXPECT_EQ(script, crlf(listScriptLines(h.emu.dos() + u"\\"_s, u"MAME.EXE"_s)));
+    }
 }
 
 TEST(LoadSettings, ALocationFileThatIsAFolderIsReportedWhenItCannotBeWritten)
