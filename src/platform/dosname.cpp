@@ -118,6 +118,14 @@ DosNameRefusal folderRefusal(const QString &dosFolder)
                 why.prepend(u"the level "_s);
             return {level, why};
         }
+        // DOSBox 0.74's CD enters no folder whose name holds a byte above 127, whatever its code
+        // page letter: "CD A\x82B" stays where it is even when the host folder has those very bytes.
+        for (const QChar c : name) {
+            if (c.unicode() > 0x7F) {
+                return {level, u"the level \"%1\" holds \"%2\", and DOSBox enters only folders whose names are plain "
+                               "ASCII letters, digits and signs"_s.arg(level, c)};
+            }
+        }
     }
     const QString shortForm = shortLevels(dosFolder).join(u'\\');
     if (shortForm.size() > MaxDosFolderLength) {

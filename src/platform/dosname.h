@@ -47,8 +47,8 @@ struct DosNameRefusal {
 // scripts' "CD" lines cannot enter, each level taken by the scripts' short-name rule (see
 // shortName): an empty level, "." or "..", a character the command interpreter reads as its own,
 // a control character, ":" or "/", a letter code page 437 cannot hold, more than one dot or a dot
-// at the start. Then the whole folder in that short form, which may be at most
-// MaxDosFolderLength characters after its drive; that refusal names no level.
+// at the start, or any letter outside ASCII (DOSBox enters no such folder). Then the whole folder in that short form,
+// which may be at most MaxDosFolderLength characters after its drive; that refusal names no level.
 DosNameRefusal folderRefusal(const QString &dosFolder);
 
 // The same for the emulator's file name as the scripts write it ("MAME.EXE"): a DOS 8.3 name (at

@@ -93,8 +93,9 @@ TEST(DosNames, FoldersTheScriptsCanEnter)
         {u"C:\\EMU\\MAME"_s, {}, {}},
         {u"C:\\"_s, {}, {}},
         {u"C:\\Program Files\\My Games\\mame.0.37b\\"_s, {}, {}},
-        {u"C:\\Caf\u00e9\\\u00c6ble\\"_s, {}, {}}, // é and Æ are in code page 437
-        {u"C:\\Emulators%old\\"_s, {}, {}},        // the short name "Emulat~1" leaves the % behind
+        // é is in code page 437, but DOSBox enters no folder named with it.
+        {u"C:\\Caf\u00e9\\\u00c6ble\\"_s, u"Caf\u00e9"_s, u"plain ASCII"_s},
+        {u"C:\\Emulators%old\\"_s, {}, {}}, // the short name "Emulat~1" leaves the % behind
         {u"C:\\EMU\\\\MAME\\"_s, QString(u""_s), u"two backslashes"_s},
         {u"C:\\EMU\\..\\MAME\\"_s, u".."_s, u"step to another folder"_s},
         {u"C:\\.\\MAME\\"_s, u"."_s, u"step to another folder"_s},

@@ -243,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"TwoDots", u"a.b.c"_s, u"\"a.b.c\""_s}, Refused{"Brackets", u"[x]"_s, u"\"[\""_s},
                       Refused{"Comma", u"x,y/MAME"_s, u"\",\""_s}, Refused{"Redirection", u"a>b/MAME"_s, u"\">\""_s},
                       Refused{"Percent", u"100%/MAME"_s, u"\"%\""_s}, Refused{"Quote", u"say \"hi\""_s, u"\"\"\""_s},
+                      Refused{"AccentedLetter", u"Jeux \u00e9t\u00e9/MAME"_s, u"\"Jeux \u00e9t\u00e9\""_s},
                       Refused{"NoCodePage437Letter", u"Emulateurs/\u30B2\u30FC\u30E0"_s, u"\u30B2"_s},
                       Refused{"TooLongForDos", u"level001/level002/level003/level004/level005/level006/level007"_s,
                               u"DOS keeps no current folder longer than"_s}),
