@@ -261,10 +261,10 @@ void FileSlot::readLine(QString &line)
     const auto [length, next] = nextLine(m_data, m_pos, m_ends);
     const char *begin = m_data.constData() + m_pos;
     m_pos = next;
-    if (m_encoding == Encoding::CodePage437)
+    if (m_encoding == Encoding::CodePage437 && !isAscii(begin, length))
         cp437::decode(QByteArrayView(begin, length), line);
     else
-        decodeLine(begin, length, line);
+        decodeLine(begin, length, line); // ASCII reads the same in both, the fast way
 }
 
 void FileSlot::writeLine(const QString &line)
