@@ -36,9 +36,10 @@ void FakeFileDialog::showOpen()
     m_fileTitle = dos::fileTitle(choice);
 }
 
-void FakeProgramStart::start(const QString &commandLine, WindowStyle style)
+void FakeProgramStart::start(const QString &commandLine, WindowStyle style, const StartSetup &setup)
 {
     started.emplace_back(commandLine, style);
+    setups.push_back(setup);
     if (fail)
         throw Failure(u"The test's program start failed for %1."_s.arg(commandLine));
     if (onStart)
@@ -52,7 +53,7 @@ void FakeProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool)> don
         return;
     waits.push_back(timeoutMs);
     // A program that never ends is still told about at the time limit.
-    QTimer::singleShot(answerWaits ? 0 : timeoutMs,
+    QTimer::singleShot(answerWaits ? 0 : timeoutMs, &m_context,
                        [this, watch, done = std::move(done), ended = answerWaits && waitResult] {
                            if (watch == m_watch)
                                done(ended);
