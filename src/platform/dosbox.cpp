@@ -389,7 +389,7 @@ void DosBoxProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool end
 
 std::optional<QByteArray> DosBoxProgramStart::lastOutput() const
 {
-    constexpr qint64 kMostOutput = 64 * 1024;
+    constexpr qint64 kMostOutput = qint64(64) * 1024;
     if (m_outputLog.isEmpty() || (m_lastPid > 0 && isRunning(m_lastPid)))
         return std::nullopt;
     QFile log(m_outputLog);

@@ -5,7 +5,6 @@
 #include "window/formmain.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -83,8 +82,8 @@ public:
     std::function<void(const QString &)> onStart;
 
 private:
-    int m_watch = 0;   // the number of the watch that may still answer
-    QObject m_context; // the answers' timers go with the fake
+    int m_watch = 0;                                         // the number of the watch that may still answer
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // the answers' pending timers see it go
 };
 
 class FakeProgramDir final : public ProgramDir {
