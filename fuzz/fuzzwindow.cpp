@@ -29,8 +29,12 @@ public:
 
 class NoStart final : public ProgramStart {
 public:
-    void start(const QString &, WindowStyle) override { throw Failure(u"nothing is started while fuzzing"_s); }
+    void start(const QString &, WindowStyle, const StartSetup &) override
+    {
+        throw Failure(u"nothing is started while fuzzing"_s);
+    }
     bool waitForLast(int) override { return true; }
+    std::optional<QByteArray> lastOutput() const override { return std::nullopt; }
     void whenLastEnds(int, std::function<void(bool)> done) override
     {
         if (done)

@@ -5,12 +5,14 @@
 #include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "platform/fileslot.h"
+#include "platform/outputmirror.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -193,13 +195,26 @@ QString DosBoxProgramStart::findDosBox() const
     return found;
 }
 
-QString DosBoxProgramStart::prepareConf() const
+QString DosBoxProgramStart::prepareConf(const QStringList &configuration) const
 {
-    if (!m_options.confFile.isEmpty())
-        return m_options.confFile;
     QString path = m_options.cacheDir + u"/kivrel-dosbox.conf"_s;
-    FileSlot().writeFile(dos::fromHost(path), ownConf);
+    FileSlot().writeFile(dos::fromHost(path), configuration.isEmpty() ? ownConf : configuration);
     return path;
+}
+
+QString DosBoxProgramStart::prepareMirror(const QString &drive)
+{
+    // The mirror lives at the root of Kivrel's own drive tree, never in the emulator's folder, and
+    // its log beside it; a log left from an earlier start goes first.
+    const QString log = drive + u"/KVMIRROR.LOG"_s;
+    if (QFileInfo(log).isSymLink() || (QFileInfo::exists(log) && !QFile::remove(log)))
+        throw treeFailure(log);
+    QSaveFile program(drive + u"/KVMIRROR.COM"_s);
+    const QByteArray bytes = outputMirrorProgram();
+    if (!program.open(QIODevice::WriteOnly) || program.write(bytes) != bytes.size() || !program.commit())
+        throw treeFailure(program.fileName());
+    m_outputLog = log;
+    return u"C:\\KVMIRROR.COM C:\\KVMIRROR.LOG"_s;
 }
 
 QString DosBoxProgramStart::linkTree(const QString &hostFolder, const QStringList &levels) const
@@ -241,8 +256,9 @@ QString DosBoxProgramStart::linkTree(const QString &hostFolder, const QStringLis
     return drive;
 }
 
-void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style)
+void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style, const StartSetup &setup)
 {
+    m_outputLog.clear();
     const std::optional<DosCommand> command = splitDosCommand(commandLine);
     if (!command) {
         throw Failure(u"Kivrel could not start %1: it names no batch file by its full path."_s.arg(commandLine));
@@ -269,7 +285,7 @@ void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style)
     const QString drive = m_options.cacheDir + u"/drive"_s;
     if (!QDir().mkpath(work) || !QDir().mkpath(drive))
         throw treeFailure(m_options.cacheDir);
-    const QString conf = prepareConf();
+    const QString conf = prepareConf(setup.configuration);
 
     // A batch file at the root of the disk needs no tree: the disk itself is C:.
     const QStringList levels = shortLevels(command->folder);
@@ -283,11 +299,18 @@ void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style)
     if (!command->argument.isEmpty())
         script += u' ' + command->argument;
 
-    QStringList arguments{u"-conf"_s, conf, u"-noautoexec"_s};
+    QStringList arguments{u"-conf"_s, conf};
+    if (!m_options.confFile.isEmpty())
+        arguments << u"-conf"_s << m_options.confFile;
+    arguments << u"-noautoexec"_s;
     if (style == WindowStyle::MaximizedFocus)
         arguments << u"-fullscreen"_s;
     // The script's drive line ("C:\") does not change the drive in DOSBox: the start does.
-    arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"C:"_s << u"-c"_s << script;
+    arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"C:"_s;
+    // The mirror needs the drive tree (a script at the disk's root has none).
+    if (setup.recordOutput && !levels.isEmpty())
+        arguments << u"-c"_s << prepareMirror(mount);
+    arguments << u"-c"_s << script;
     // Whatever happens inside (a folder DOS cannot enter, a script that stops early), DOSBox never
     // stays at its prompt after the script.
     arguments << u"-c"_s << u"EXIT"_s;
@@ -362,6 +385,19 @@ void DosBoxProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool end
             m_endPoll->stop();
     });
     m_endPoll->start(m_pidFd >= 0 ? 0 : 100);
+}
+
+std::optional<QByteArray> DosBoxProgramStart::lastOutput() const
+{
+    constexpr qint64 kMostOutput = qint64(64) * 1024;
+    if (m_outputLog.isEmpty() || (m_lastPid > 0 && isRunning(m_lastPid)))
+        return std::nullopt;
+    QFile log(m_outputLog);
+    if (!log.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (log.size() > kMostOutput)
+        log.seek(log.size() - kMostOutput);
+    return log.read(kMostOutput);
 }
 
 void DosBoxProgramStart::dropWatch()

@@ -48,18 +48,19 @@ QString misleadingLevel(const QString &dosFolder);
 // therefore that tree, not the host's root: the emulator sees its own folder (through the link)
 // and nothing else, so an absolute path in the emulator's own settings does not resolve. Folder
 // names DOS cannot enter once the short-name rule has made them (two dots, characters the
-// command interpreter reads as its own, letters outside code page 437) are refused before a start.
+// command interpreter reads as its own, letters outside ASCII) are refused before a start.
 //
-// DOSBox is started with its own configuration file and without any [autoexec] (-noautoexec), in
-// an empty working folder (a dosbox.conf found there would be read first), detached: it runs on
-// after Kivrel ends, and a game is never killed with the front end. The last command is EXIT, so
-// DOSBox never stays at its prompt.
+// DOSBox is started with a configuration file written for the start (the start's setup, else
+// Kivrel's own; a test's file given in the options is read after it and wins) and without any
+// [autoexec] (-noautoexec), in an empty working folder (a dosbox.conf found there would be read
+// first), detached: it runs on after Kivrel ends, and a game is never killed with the front end.
+// The last command is EXIT, so DOSBox never stays at its prompt.
 class DosBoxProgramStart final : public ProgramStart {
 public:
     struct Options {
         QString program;                // empty: "dosbox" from the PATH
         QString cacheDir;               // empty: the per-user cache folder's "Kivrel/dosbox"
-        QString confFile;               // empty: Kivrel's own, written into the cache folder
+        QString confFile;               // read after the start's own (tests: headless settings)
         QProcessEnvironment environment // what DOSBox runs with (tests: SDL drivers, HOME)
             = QProcessEnvironment::systemEnvironment();
     };
@@ -70,9 +71,12 @@ public:
     DosBoxProgramStart(const DosBoxProgramStart &) = delete;
     DosBoxProgramStart &operator=(const DosBoxProgramStart &) = delete;
 
-    void start(const QString &commandLine, WindowStyle style) override;
+    using ProgramStart::start;
+    void start(const QString &commandLine, WindowStyle style, const StartSetup &setup) override;
     bool waitForLast(int timeoutMs) override;
     void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) override;
+    // The output mirror's log, read once DOSBox has ended (at most its last 64 KB).
+    std::optional<QByteArray> lastOutput() const override;
 
     QString cacheDir() const { return m_options.cacheDir; }
     // The arguments DOSBox was given at the last start, and its process id (0 once it is known to
@@ -82,7 +86,8 @@ public:
 
 private:
     QString findDosBox() const;
-    QString prepareConf() const;
+    QString prepareConf(const QStringList &configuration) const;
+    QString prepareMirror(const QString &drive);
     QString linkTree(const QString &hostFolder, const QStringList &levels) const;
 
     // Learning that the last start has ended: a process file descriptor that becomes readable
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<QTimer> m_deadline;
     std::function<void(bool)> m_done;
     QStringList m_lastArguments;
+    QString m_outputLog; // host path of the last start's mirror log; empty when none was kept
 };
 
 } // namespace kivrel

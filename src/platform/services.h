@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kivrel {
 
@@ -37,13 +40,23 @@ enum class WindowStyle {
     NormalNoFocus = 4,  // normal size and place, the focus stays with Kivrel
 };
 
+// What a start asks of the command interpreter beyond the command line.
+struct StartSetup {
+    // DOSBox's configuration for this start, one line each; empty: the program start's own.
+    QStringList configuration;
+    // Keep a copy of what the DOS programs write to the screen through DOS, for lastOutput(); the
+    // screen shows it all the same, prompts included.
+    bool recordOutput = false;
+};
+
 // Starting a DOS command line (a batch file by its full path, maybe with an argument) without
 // waiting for it and without reading a result. A start that cannot be made throws
 // kivrel::Failure with a text that says why and what to do.
 class ProgramStart {
 public:
     virtual ~ProgramStart() = default;
-    virtual void start(const QString &commandLine, WindowStyle style) = 0;
+    virtual void start(const QString &commandLine, WindowStyle style, const StartSetup &setup) = 0;
+    void start(const QString &commandLine, WindowStyle style) { start(commandLine, style, StartSetup{}); }
     // Waits at most timeoutMs for the program started last to end. True when it has ended or when
     // nothing is known of it; false when it still runs after the time.
     virtual bool waitForLast(int timeoutMs) = 0;
@@ -51,6 +64,9 @@ public:
     // (done(true); at once when it already has, or when nothing is known of it), or when timeoutMs
     // have passed first (done(false)). A later call, or one with an empty done, drops the earlier.
     virtual void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) = 0;
+    // What the DOS programs of the last start wrote to the screen, when that start recorded it and
+    // has ended; nothing otherwise.
+    virtual std::optional<QByteArray> lastOutput() const = 0;
 };
 
 // The program's directory as a DOS path without a trailing backslash.

@@ -161,6 +161,21 @@ private:
     // Puts games, in their order, into the game list and shows how many there are.
     void showListing(GameListing games);
 
+    // Playing (playing.cpp). Starts the game of a set through DOSBox with the hardware the profile
+    // asks for, after naming what DOSBox cannot honour (once for the same options) and a missing
+    // DPMI host; watches for DOSBox's end without blocking.
+    void startGame(const QString &romSet);
+    // When DOSBox has ended: the window comes back to the front, and the emulator's error text,
+    // if it printed one, is shown with the game's name.
+    void gameEnded(const QString &romSet, const QString &title);
+    // Says what to do when the emulator needs a DPMI host and its folder has none; with ask, the
+    // user chooses whether to start all the same (true: start).
+    bool tellMissingDpmiHost(bool ask);
+    // Throws the emulator's error text as a Failure when the catalogue holds it instead of a
+    // listing.
+    void failOnCatalogueError(const QString &dir);
+    QString m_notHonouredShown; // the last notice of what DOSBox cannot honour
+
     Platform m_platform;
     FileSlot m_fileSlot;
     FormAbout *m_about = nullptr;

@@ -160,6 +160,7 @@ void FormMain::ChooseEmulator()
 
     if (const QString warning = execNameWarning(chosen.exec); !warning.isEmpty())
         m_platform.messageBox->show(warning, messageTitle());
+    tellMissingDpmiHost(false);
 }
 
 // ---- the option profile --------------------------------------------------------------------------
@@ -260,7 +261,7 @@ void FormMain::runGameCommand()
         return;
     }
     requireEmulator();
-    m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus);
+    startGame(romSet);
 }
 
 // ---- the game list -------------------------------------------------------------------------------
@@ -276,6 +277,7 @@ void FormMain::showListing(GameListing games)
 
 void FormMain::ShowAllGames()
 {
+    failOnCatalogueError(mameDir());
     Listing listing = readAllTitles(m_fileSlot, mameDir());
     showListing(std::move(listing.games)); // what was read before a failure stays listed
     if (listing.failure)
@@ -324,6 +326,7 @@ void FormMain::RebuildGameList()
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
         const Waited waited = waitForLastProgram(
             u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
+        failOnCatalogueError(dir);
         Listing listing = readAllTitles(m_fileSlot, dir);
         showListing(std::move(listing.games));
         if (waited != Waited::Ended) {

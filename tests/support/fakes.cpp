@@ -36,9 +36,10 @@ void FakeFileDialog::showOpen()
     m_fileTitle = dos::fileTitle(choice);
 }
 
-void FakeProgramStart::start(const QString &commandLine, WindowStyle style)
+void FakeProgramStart::start(const QString &commandLine, WindowStyle style, const StartSetup &setup)
 {
     started.emplace_back(commandLine, style);
+    setups.push_back(setup);
     if (fail)
         throw Failure(u"The test's program start failed for %1."_s.arg(commandLine));
     if (onStart)
@@ -52,11 +53,12 @@ void FakeProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool)> don
         return;
     waits.push_back(timeoutMs);
     // A program that never ends is still told about at the time limit.
-    QTimer::singleShot(answerWaits ? 0 : timeoutMs,
-                       [this, watch, done = std::move(done), ended = answerWaits && waitResult] {
-                           if (watch == m_watch)
-                               done(ended);
-                       });
+    // A fake gone before its answer (a test that did not run the event loop again) answers nothing.
+    QTimer::singleShot(answerWaits ? 0 : timeoutMs, [alive = std::weak_ptr<int>(m_alive), this, watch,
+                                                     done = std::move(done), ended = answerWaits && waitResult] {
+        if (!alive.expired() && watch == m_watch)
+            done(ended);
+    });
 }
 
 Harness::Harness()

@@ -61,7 +61,8 @@ private:
 // and can run a callback for each start (to play the emulator's part).
 class FakeProgramStart final : public ProgramStart {
 public:
-    void start(const QString &commandLine, WindowStyle style) override;
+    using ProgramStart::start;
+    void start(const QString &commandLine, WindowStyle style, const StartSetup &setup) override;
     bool waitForLast(int timeoutMs) override
     {
         waits.push_back(timeoutMs);
@@ -69,8 +70,11 @@ public:
     }
     // Answers waitResult from the event loop, as soon as it runs.
     void whenLastEnds(int timeoutMs, std::function<void(bool)> done) override;
+    std::optional<QByteArray> lastOutput() const override { return output; }
 
     std::vector<std::pair<QString, WindowStyle>> started;
+    std::vector<StartSetup> setups;   // each start's setup, beside started
+    std::optional<QByteArray> output; // what lastOutput() answers
     std::vector<int> waits;
     bool fail = false;
     bool waitResult = true;
@@ -78,7 +82,8 @@ public:
     std::function<void(const QString &)> onStart;
 
 private:
-    int m_watch = 0; // the number of the watch that may still answer
+    int m_watch = 0;                                         // the number of the watch that may still answer
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // the answers' pending timers see it go
 };
 
 class FakeProgramDir final : public ProgramDir {

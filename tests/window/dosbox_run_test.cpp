@@ -9,12 +9,14 @@
 #include "window/optionpages.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QStringListModel>
 #include <QThread>
@@ -63,7 +65,8 @@ bool waitForFile(const QString &path, int timeoutMs)
     return true;
 }
 
-class ThroughDosBox : public ::testing::TestWithParam<Layout> {
+// A headless DOSBox of the test's own, with the stand-in at hand.
+class DosBoxFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -73,8 +76,9 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(standIn)) << "the stand-in emulator was not built: " << standIn.toStdString();
 
         // DOSBox headless, with the test's settings and a home of its own.
-        tmp.write(u"test.conf"_s, "[sdl]\nfullscreen=false\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                                  "[cpu]\ncycles=max\n");
+        tmp.write(u"test.conf"_s,
+                  "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                  "[cpu]\ncycles=max\n");
         tmp.mkdir(u"home"_s);
         DosBoxProgramStart::Options options;
         options.cacheDir = tmp.host(u"cache"_s);
@@ -104,6 +108,8 @@ protected:
     Harness h;
     std::unique_ptr<DosBoxProgramStart> dosbox;
 };
+
+class ThroughDosBox : public DosBoxFixture, public ::testing::WithParamInterface<Layout> {};
 
 } // namespace
 
@@ -248,3 +254,146 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"TooLongForDos", u"level001/level002/level003/level004/level005/level006/level007"_s,
                               u"DOS keeps no current folder longer than"_s}),
     [](const ::testing::TestParamInfo<Refused> &info) { return std::string(info.param.name); });
+
+namespace {
+
+const QString noDpmi = QStringLiteral(KIVREL_BINARY_DIR "/standin/NODPMI.EXE");
+
+// Run Game on the stand-in through real DOSBox, with the output mirror.
+class PlayingThroughDosBox : public DosBoxFixture {
+protected:
+    void SetUp() override
+    {
+        DosBoxFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        install(u"Arcade Games/MAME"_s);
+        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir});
+        fillNumericLists(*w);
+        h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
+        w->cmdSetPath_Click();
+        h.messageBox.shown.clear();
+    }
+
+    // Run Game on a set, as if its title had been selected.
+    void runGame(const QString &romSet, const QString &title)
+    {
+        w->lblRomSet->setText(romSet);
+        w->lblGame->setText(title);
+        w->menuRun->setEnabled(true);
+        w->menuRun_Click();
+    }
+
+    // Runs the event loop until DOSBox has ended and the window has had its say (or the time is
+    // up); returns the microseconds from DOSBox's end to the first message, or -1 without one.
+    qint64 playUntilTheEnd(int timeoutMs)
+    {
+        const QString proc = u"/proc/%1"_s.arg(dosbox->lastProcessId());
+        QElapsedTimer clock;
+        clock.start();
+        qint64 endedAt = -1; // in microseconds
+        while (clock.elapsed() < timeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (endedAt < 0 && !QFileInfo::exists(proc))
+                endedAt = clock.nsecsElapsed() / 1000;
+            if (endedAt >= 0 && !h.messageBox.shown.empty())
+                return clock.nsecsElapsed() / 1000 - endedAt;
+            // Once DOSBox has ended, a message has a second to come.
+            if (endedAt >= 0 && clock.nsecsElapsed() / 1000 - endedAt > 1'000'000)
+                return -1;
+            QThread::usleep(500);
+        }
+        ADD_FAILURE() << "DOSBox did not end in " << timeoutMs << " ms";
+        return -1;
+    }
+
+    std::unique_ptr<FormMain> w;
+};
+
+} // namespace
+
+TEST_F(PlayingThroughDosBox, AnUnknownSetShowsTheEmulatorsErrorOnceDOSBoxHasEnded)
+{
+    runGame(u"nosuch"_s, u"\"No Such Game\""_s);
+    EXPECT_TRUE(h.messageBox.shown.empty()) << "Run Game returns before the game ends";
+    const qint64 toMessage = playUntilTheEnd(30000);
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    const QString text = h.messageBox.shown.front().text;
+    EXPECT_TRUE(text.startsWith(u"\"No Such Game\" (nosuch) did not start."_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"game \"nosuch\" not supported\nERROR: the game cannot be run."_s))
+        << text.toStdString();
+    EXPECT_FALSE(h.emu.exists(u"Arcade Games/MAME/LASTRUN.TXT"_s));
+    std::cout << "[ message  ] DOSBox's end to the message " << toMessage << " us\n";
+    RecordProperty("end_to_message_us", static_cast<int>(toMessage));
+}
+
+TEST_F(PlayingThroughDosBox, AGameThatRunsShowsNothingForItsLoadingLines)
+{
+    runGame(u"galaga"_s, u"\"Galaga (Namco rev. B)\""_s);
+    EXPECT_EQ(playUntilTheEnd(30000), -1) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/LASTRUN.TXT"_s), " galaga\r\n");
+    // The mirror saw the lines the player saw.
+    EXPECT_EQ(dosbox->lastOutput().value_or(QByteArray()).left(24), "loading rom 0: gg1_1b.3p");
+}
+
+TEST_F(PlayingThroughDosBox, APromptStaysOnTheScreenAndTheRunWaitsForTheKey)
+{
+    runGame(u"dkong"_s, u"\"Donkey Kong (US set 1)\""_s);
+    // The stand-in copies the text screen to SCREEN.TXT while its prompt waits.
+    const QString screen = h.emu.host(u"Arcade Games/MAME/SCREEN.TXT"_s);
+    ASSERT_TRUE(waitForFile(screen, 30000)) << "the stand-in did not reach its prompt";
+    QThread::msleep(300); // its last row
+    const QByteArray shown = h.emu.read(u"Arcade Games/MAME/SCREEN.TXT"_s);
+    EXPECT_TRUE(shown.contains("WARNING: This game has protection which is not fully emulated.")) << shown.data();
+    EXPECT_TRUE(shown.contains("Type any key to continue")) << shown.data();
+    // Without a key the game does not go on, and Kivrel says nothing meanwhile.
+    EXPECT_FALSE(dosbox->waitForLast(2000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(h.messageBox.shown.empty());
+    EXPECT_FALSE(h.emu.exists(u"Arcade Games/MAME/LASTRUN.TXT"_s));
+    // TearDown ends this DOSBox.
+}
+
+TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
+{
+    struct Case {
+        const char *name;
+        bool needsDpmi; // MAME.EXE is the DJGPP program without a host; else it is gone
+        QByteArray said;
+    };
+    for (const Case &c : {Case{"no DPMI host", true, "Load error: no DPMI - Get csdpmi*b.zip"}}) {
+        SCOPED_TRACE(c.name);
+        const QString exe = h.emu.host(u"Arcade Games/MAME/MAME.EXE"_s);
+        QFile::remove(exe);
+        QFile::remove(h.emu.host(u"Arcade Games/MAME/QZFLIST.MGL"_s));
+        if (c.needsDpmi) {
+            ASSERT_TRUE(QFile::copy(noDpmi, exe));
+            // Choosing it says what is missing at once.
+            h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
+            w->cmdSetPath_Click();
+            ASSERT_EQ(h.messageBox.shown.size(), 1u);
+            EXPECT_TRUE(h.messageBox.shown.front().text.contains(u"CWSDPMI.EXE"_s));
+            h.messageBox.shown.clear();
+        }
+        w->cmdReBuild_Click();
+        EXPECT_TRUE(h.emu.read(u"Arcade Games/MAME/QZFLIST.MGL"_s).startsWith(c.said));
+        ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(h.messageBox.shown.back().text.contains(QString::fromLatin1(c.said)))
+            << h.messageBox.shown.back().text.toStdString();
+        EXPECT_EQ(w->lblTotalAvail->text(), u"0"_s);
+        h.messageBox.shown.clear();
+    }
+
+    // The emulator gone: the rebuild starts no DOSBox at all and says so, and what an earlier run
+    // of DOSBox left in the catalogue ("Illegal command") is reported, never listed.
+    QFile::remove(h.emu.host(u"Arcade Games/MAME/MAME.EXE"_s));
+    h.emu.write(u"Arcade Games/MAME/QZFLIST.MGL"_s, "Illegal command: MAME.EXE.\r\n");
+    w->cmdReBuild_Click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"cannot find the emulator MAME.EXE"_s));
+    w->optShowAll->click();
+    ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"Illegal command: MAME.EXE."_s))
+        << h.messageBox.shown[1].text.toStdString();
+    EXPECT_EQ(w->lblTotalAvail->text(), u"0"_s);
+}

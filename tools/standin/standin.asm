@@ -3,8 +3,18 @@
 ;
 ;   STANDIN -LISTFULL      writes a small game listing to standard output (CR LF lines), the way
 ;                          the emulator's full listing looks: a header line, then one set a line.
-;   STANDIN anything else  appends its whole command tail, exactly as DOS passed it, as one line
-;                          (CR LF) to LASTRUN.TXT in the current folder.
+;   STANDIN <set> ...      plays one of the five listed sets: appends its whole command tail,
+;                          exactly as DOS passed it, as one line (CR LF) to LASTRUN.TXT in the
+;                          current folder, and ends with errorlevel 0. On the way, as the emulator
+;                          does:
+;                            galaga   prints "loading rom ..." lines first (INT 21h AH=09h);
+;                            dkong    prints a warning and waits for a key (INT 21h AH=08h), after
+;                                     copying the text screen to SCREEN.TXT, so that a test sees
+;                                     what the player sees while the prompt waits;
+;                          the other three say nothing.
+;   STANDIN <other set>    prints the emulator's error for a set it does not know (standard
+;                          output) and ends with errorlevel 1, writing nothing.
+;   STANDIN                (no set) appends the empty tail as above.
 ;
 ; Build: nasm -f bin -o STANDIN.EXE standin.asm
 
@@ -47,7 +57,7 @@ start:
         mov si, TAIL
 .scan:
         cmp cx, listfull_len
-        jb append_tail
+        jb play_set
         push cx
         push si
         mov di, listfull
@@ -85,6 +95,169 @@ write_listing:
         jc fail
         mov ax, 0x4C00
         int 0x21
+
+; The set is the tail's first word, in small letters (at most SET_MAX of them kept).
+play_set:
+        xor bx, bx
+        xor cx, cx
+        mov cl, [es:TAIL_LENGTH]
+        mov si, TAIL
+.skip:
+        jcxz .copied
+        mov al, [es:si]
+        cmp al, ' '
+        je .blank
+        cmp al, 9
+        jne .word
+.blank:
+        inc si
+        dec cx
+        jmp .skip
+.word:
+        xor bx, bx
+.copy:
+        jcxz .copied
+        mov al, [es:si]
+        cmp al, ' '
+        je .copied
+        cmp al, 9
+        je .copied
+        cmp al, 13
+        je .copied
+        cmp al, 'A'
+        jb .keep
+        cmp al, 'Z'
+        ja .keep
+        add al, 'a' - 'A'
+.keep:
+        cmp bx, SET_MAX
+        jae .counted
+        mov [setname + bx], al
+.counted:
+        inc bx
+        inc si
+        dec cx
+        jmp .copy
+.copied:
+        mov [setlen], bx
+        cmp bx, 0
+        je append_tail
+
+        mov di, set_galaga
+        call same_set
+        je loading_road
+        mov di, set_dkong
+        call same_set
+        je warning_road
+        mov di, set_pacman
+        call same_set
+        je append_tail
+        mov di, set_invaders
+        call same_set
+        je append_tail
+        mov di, set_mspacman
+        call same_set
+        je append_tail
+
+        ; A set the emulator does not know.
+        mov dx, unknown_before
+        mov cx, unknown_before_len
+        call print
+        mov dx, setname
+        mov cx, [setlen]
+        cmp cx, SET_MAX
+        jbe .short
+        mov cx, SET_MAX
+.short:
+        call print
+        mov dx, unknown_after
+        mov cx, unknown_after_len
+        call print
+        mov ax, 0x4C01
+        int 0x21
+
+loading_road:
+        mov ah, 0x09
+        mov dx, loading
+        int 0x21
+        jmp append_tail
+
+warning_road:
+        mov dx, warning
+        mov cx, warning_len
+        call print
+        call copy_screen
+        mov ah, 0x08                ; wait for a key, without echo
+        int 0x21
+        jmp append_tail
+
+; ZF set when the set name equals the counted name at DS:DI.
+same_set:
+        push cx
+        push si
+        xor cx, cx
+        mov cl, [di]
+        cmp cx, [setlen]
+        jne .done
+        inc di
+        mov si, setname
+.next:
+        jcxz .equal
+        mov al, [si]
+        cmp al, [di]
+        jne .done
+        inc si
+        inc di
+        dec cx
+        jmp .next
+.equal:
+        cmp cx, cx
+.done:
+        pop si
+        pop cx
+        ret
+
+; Writes CX bytes at DS:DX to standard output.
+print:
+        mov ah, 0x40
+        mov bx, 1
+        int 0x21
+        ret
+
+; Copies the text screen (page 0, 80 x 25) to SCREEN.TXT: one line (CR LF) for each row.
+copy_screen:
+        push es
+        mov ah, 0x3C
+        xor cx, cx
+        mov dx, screen_file
+        int 0x21
+        jc .out
+        mov bx, ax
+        mov ax, 0xB800
+        mov es, ax
+        xor si, si
+        mov bp, 25
+.row:
+        mov di, screen_line
+        mov cx, 80
+.char:
+        mov al, [es:si]
+        mov [di], al
+        add si, 2
+        inc di
+        loop .char
+        mov word [di], 0x0A0D
+        mov ah, 0x40
+        mov cx, 82
+        mov dx, screen_line
+        int 0x21
+        dec bp
+        jnz .row
+        mov ah, 0x3E
+        int 0x21
+.out:
+        pop es
+        ret
 
 append_tail:
         mov dx, lastrun
@@ -129,10 +302,34 @@ fail:
         mov ax, 0x4C01
         int 0x21
 
+SET_MAX         equ 12
+
 listfull:       db '-LISTFULL'
 listfull_len    equ $ - listfull
 lastrun:        db 'LASTRUN.TXT', 0
 crlf:           db 13, 10
+
+set_pacman:     db 6, 'pacman'
+set_galaga:     db 6, 'galaga'
+set_dkong:      db 5, 'dkong'
+set_invaders:   db 8, 'invaders'
+set_mspacman:   db 8, 'mspacman'
+
+unknown_before: db 'game "'
+unknown_before_len equ $ - unknown_before
+unknown_after:  db '" not supported', 13, 10
+                db 'ERROR: the game cannot be run.', 13, 10
+unknown_after_len equ $ - unknown_after
+
+loading:        db 'loading rom 0: gg1_1b.3p', 13, 10
+                db 'loading rom 1: gg1_2b.3m', 13, 10
+                db 'loading rom 2: gg1_4b.2l', 13, 10, '$'
+
+warning:        db 'WARNING: This game has protection which is not fully emulated.', 13, 10
+                db 'Type any key to continue', 13, 10
+warning_len     equ $ - warning
+
+screen_file:    db 'SCREEN.TXT', 0
 
 listing:
         db 'Name:     Description:', 13, 10
@@ -143,6 +340,10 @@ listing:
         db 'mspacman  "Ms. Pac-Man"', 13, 10
 listing_len     equ $ - listing
 
+        align 2, db 0
+setlen:         dw 0
+setname:        times SET_MAX db 0
+screen_line:    times 82 db 0
         align 2, db 0
 image_end:
 image_size      equ image_end - code_origin

@@ -1,0 +1,43 @@
+#include "platform/dpmistub.h"
+
+#include "platform/dospath.h"
+#include "platform/filesearch.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// DJGPP's stub is 2 KB; its information block follows its code.
+constexpr qint64 kStubBytes = 4096;
+
+} // namespace
+
+bool carriesDpmiStub(const QByteArray &head)
+{
+    if (!head.startsWith("MZ"))
+        return false;
+    const QByteArray stub = head.left(kStubBytes);
+    return stub.contains("go32stub") || stub.contains("CWSDPMI");
+}
+
+QString missingDpmiHostText(const QString &dosExecPath)
+{
+    const std::optional<QString> host = dos::toHost(dosExecPath);
+    if (!host)
+        return {};
+    QFile file(*host);
+    if (!file.open(QIODevice::ReadOnly) || !carriesDpmiStub(file.read(kStubBytes)))
+        return {};
+    const QString folder = dosExecPath.left(dosExecPath.lastIndexOf(u'\\') + 1);
+    if (!findFirstFile(folder + u"CWSDPMI.EXE"_s).isEmpty())
+        return {};
+    return u"%1 needs a DPMI host to run, and DOSBox has none of its own: put CWSDPMI.EXE into %2 (it comes in "
+           "csdpmi7b.zip, for example from the DJGPP archive, or with many DOS builds of MAME). Without it the "
+           "emulator only prints \"Load error: no DPMI\" and ends."_s.arg(dos::fileTitle(dosExecPath), folder);
+}
+
+} // namespace kivrel

@@ -1,0 +1,111 @@
+// Playing a game for real through DOSBox: the hardware the options ask for, a missing DPMI host
+// named before the start, and the emulator's own words when a game does not start.
+//
+// After Run Game has written the launch script, startGame builds DOSBox's configuration from the
+// same profile (scripts/dosboxconf.cpp) and starts the script with the output mirror
+// (platform/dosbox.cpp, tools/mirror/kvmirror.asm): a resident DOS program that copies what the
+// emulator writes to the screen into a log, while the screen shows it as before, prompts and all.
+// Kivrel goes on answering; the end of DOSBox arrives from the event loop (whenLastEnds), and
+// gameEnded reads the log and shows the error lines, if any (catalogue/emulatortext.cpp).
+
+#include "catalogue/emulatortext.h"
+#include "platform/dpmistub.h"
+#include "platform/failure.h"
+#include "scripts/dosboxconf.h"
+#include "scripts/launchtext.h"
+#include "settings/profile.h"
+#include "window/formmain.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// How long the end of a game is watched for; a game played longer ends unnoticed. Another start
+// (a second game, a rebuild) ends the watch: its DOSBox is the one watched from then on.
+constexpr int kGameWatchMs = 24 * 60 * 60 * 1000;
+
+} // namespace
+
+void FormMain::startGame(const QString &romSet)
+{
+    // The profile the launch script was just written from; without one, DOSBox gets the base.
+    QStringList profile;
+    try {
+        profile = readProfile(m_fileSlot, m_platform.programDir->dosPath());
+    } catch (const Failure &) {
+        profile.clear();
+    }
+    const DosBoxSetup dosbox = dosBoxSetup(profile, true);
+    const QString notice = notHonouredMessage(dosbox.notHonoured);
+    if (!notice.isEmpty() && notice != m_notHonouredShown)
+        m_platform.messageBox->show(notice, messageTitle());
+    m_notHonouredShown = notice;
+
+    if (!tellMissingDpmiHost(true))
+        return;
+
+    const StartSetup setup{dosbox.configuration, true};
+    m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus, setup);
+    const QString title = lblGame->text();
+    m_platform.programStart->whenLastEnds(kGameWatchMs, [window = QPointer<FormMain>(this), romSet, title](bool ended) {
+        if (ended && window)
+            window->gameEnded(romSet, title);
+    });
+}
+
+void FormMain::gameEnded(const QString &romSet, const QString &title)
+{
+    raise();
+    activateWindow();
+    const std::optional<QByteArray> output = m_platform.programStart->lastOutput();
+    if (!output)
+        return;
+    const std::optional<QString> said = startFailureText(*output);
+    if (!said)
+        return;
+    const QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
+    m_platform.messageBox->show(u"%1 did not start. The emulator said:\n\n%2"_s.arg(game, *said), messageTitle());
+}
+
+bool FormMain::tellMissingDpmiHost(bool ask)
+{
+    const QString exec = lblMameExec->text();
+    if (exec.isEmpty())
+        return true;
+    const QString text = missingDpmiHostText(mameDir() + exec);
+    if (text.isEmpty())
+        return true;
+    if (!ask) {
+        m_platform.messageBox->show(text, messageTitle());
+        return true;
+    }
+    return m_platform.messageBox->ask(text + u"\n\nPress OK to start the game all the same, or Cancel to leave it."_s,
+                                      messageTitle());
+}
+
+void FormMain::failOnCatalogueError(const QString &dir)
+{
+    const std::optional<QString> error = catalogueErrorText(m_fileSlot, dir);
+    if (!error)
+        return;
+    QString advice;
+    if (error->contains(u"no DPMI"_s, Qt::CaseInsensitive)) {
+        advice = missingDpmiHostText(dir + lblMameExec->text());
+        if (advice.isEmpty())
+            advice = u"The emulator needs CWSDPMI.EXE in its folder."_s;
+    } else if (error->contains(u"Illegal command"_s, Qt::CaseInsensitive)) {
+        advice = u"DOSBox found no emulator %1 in %2. Choose it again with \"Set Mame Path\" on the System page."_s.arg(
+            lblMameExec->text(), dir);
+    } else {
+        advice = u"Check on the System page that the emulator's path is right."_s;
+    }
+    throw Failure(u"The emulator did not list its games; the game list file QZFLIST.MGL holds its message instead:\n\n"
+                  "%1\n\n%2 Then press \"Rebuild List\"."_s.arg(*error, advice));
+}
+
+} // namespace kivrel

@@ -1,0 +1,55 @@
+// Whether an emulator needs a DPMI host that its folder lacks.
+
+#include "platform/dpmistub.h"
+
+#include "support/tempdir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+const QString noDpmi = QStringLiteral(KIVREL_BINARY_DIR "/standin/NODPMI.EXE");
+const QString standIn = QStringLiteral(KIVREL_BINARY_DIR "/standin/STANDIN.EXE");
+
+} // namespace
+
+TEST(DpmiStubTest, OnlyAnMZProgramCarryingDjgppsStubNeedsAHost)
+{
+    EXPECT_TRUE(carriesDpmiStub(QByteArray("MZ") + QByteArray(500, '\0') + "go32stub, v 2.02T"));
+    EXPECT_TRUE(carriesDpmiStub(QByteArray("MZ") + QByteArray(100, '\0') + "CWSDPMI.EXE"));
+    EXPECT_FALSE(carriesDpmiStub(QByteArray("MZ") + QByteArray(600, '\0')));
+    EXPECT_FALSE(carriesDpmiStub("go32stub without a header")); // a text file, a .COM
+    EXPECT_FALSE(carriesDpmiStub({}));
+    // Only the stub's own bytes count, not a name deep in the program's data.
+    EXPECT_FALSE(carriesDpmiStub(QByteArray("MZ") + QByteArray(8000, '\0') + "go32stub"));
+}
+
+TEST(DpmiStubTest, MissingHostBesideAStubProgramIsNamedWithWhatToDo)
+{
+    TempDosDir emu;
+    emu.mkdir(u"Arcade Games/MAME"_s);
+    ASSERT_TRUE(QFile::copy(noDpmi, emu.host(u"Arcade Games/MAME/MAME.EXE"_s))) << noDpmi.toStdString();
+    const QString exec = emu.dos(u"Arcade Games/MAME/MAME.EXE"_s);
+
+    const QString text = missingDpmiHostText(exec);
+    EXPECT_TRUE(text.contains(u"CWSDPMI.EXE"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(emu.dos(u"Arcade Games/MAME\\"_s))) << text.toStdString();
+
+    // DOS finds the host whatever the letter case of its name on the host disk.
+    emu.write(u"Arcade Games/MAME/cwsdpmi.exe"_s, "MZ");
+    EXPECT_TRUE(missingDpmiHostText(exec).isEmpty());
+}
+
+TEST(DpmiStubTest, ProgramsWithoutTheStubOrMissingAskForNothing)
+{
+    TempDosDir emu;
+    ASSERT_TRUE(QFile::copy(standIn, emu.host(u"MAME.EXE"_s)));
+    EXPECT_TRUE(missingDpmiHostText(emu.dos(u"MAME.EXE"_s)).isEmpty());
+    EXPECT_TRUE(missingDpmiHostText(emu.dos(u"GONE.EXE"_s)).isEmpty());
+}

@@ -1,0 +1,130 @@
+// DOSBox's configuration for a launch, from the profile the launch script was written from.
+
+#include "scripts/dosboxconf.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+// The value of a key in a section of the configuration; a null text when it is not there.
+QString setting(const QStringList &conf, const QString &section, const QString &key)
+{
+    QString current;
+    for (const QString &line : conf) {
+        if (line.startsWith(u'['))
+            current = line.mid(1, line.size() - 2);
+        else if (current == section && line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+struct Case {
+    const char *name;
+    QStringList profile;
+    QString sbtype, gus, joysticktype;
+    QString notHonoured; // a word the notice holds; empty: nothing is named
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DosBoxHardware : public ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+TEST_P(DosBoxHardware, FollowsTheOptionPages)
+{
+    const Case &c = GetParam();
+    const DosBoxSetup setup = dosBoxSetup(c.profile, true);
+    EXPECT_EQ(setting(setup.configuration, u"sblaster"_s, u"sbtype"_s), c.sbtype);
+    EXPECT_EQ(setting(setup.configuration, u"gus"_s, u"gus"_s), c.gus);
+    EXPECT_EQ(setting(setup.configuration, u"joystick"_s, u"joysticktype"_s), c.joysticktype);
+    const QString notice = notHonouredMessage(setup.notHonoured);
+    if (c.notHonoured.isEmpty())
+        EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+    else
+        EXPECT_TRUE(notice.contains(c.notHonoured)) << notice.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, DosBoxHardware,
+    ::testing::Values(
+        Case{"NoSoundCardOption", {}, u"none"_s, u"false"_s, u"none"_s, {}},
+        Case{"Silence", {u"soundcard 0"_s}, u"none"_s, u"false"_s, u"none"_s, {}},
+        Case{"SoundBlaster", {u"soundcard 1"_s}, u"sb16"_s, u"false"_s, u"none"_s, {}},
+        Case{"ProAudioSpectrum", {u"soundcard 2"_s}, u"none"_s, u"false"_s, u"none"_s, u"Pro Audio Spectrum"_s},
+        Case{"UltrasoundMax", {u"soundcard 3"_s}, u"none"_s, u"false"_s, u"none"_s, u"Ultrasound Max"_s},
+        Case{"Ultrasound", {u"soundcard 4"_s}, u"none"_s, u"true"_s, u"none"_s, {}},
+        Case{"WindowsSoundSystem", {u"soundcard 5"_s}, u"none"_s, u"false"_s, u"none"_s, u"Windows Sound System"_s},
+        Case{"Soundscape", {u"soundcard 6"_s}, u"none"_s, u"false"_s, u"none"_s, u"Soundscape"_s},
+        Case{"LastSoundCardLineWins", {u"soundcard 1"_s, u"soundcard 4"_s}, u"none"_s, u"true"_s, u"none"_s, {}},
+        Case{"StandardJoystick", {u"joy standard"_s}, u"none"_s, u"false"_s, u"2axis"_s, {}},
+        Case{"SixButtons", {u"joy 6button"_s}, u"none"_s, u"false"_s, u"4axis"_s, {}},
+        Case{"FlightstickPro", {u"joy fspro"_s}, u"none"_s, u"false"_s, u"ch"_s, {}},
+        Case{"WingmanExtreme", {u"joy wingex"_s}, u"none"_s, u"false"_s, u"fcs"_s, {}},
+        Case{"SideWinderIsDigital", {u"joy sidewinder"_s}, u"none"_s, u"false"_s, u"auto"_s, u"sidewinder"_s},
+        Case{"ParallelPortPad", {u"joy sneslpt1"_s}, u"none"_s, u"false"_s, u"auto"_s, u"sneslpt1"_s},
+        Case{"HotRodIsAKeyboard", {u"hotrod"_s}, u"none"_s, u"false"_s, u"none"_s, {}},
+        Case{"HotRodSEBesideAJoystick", {u"joy standard"_s, u"hotrodse"_s}, u"none"_s, u"false"_s, u"none"_s, {}},
+        Case{"Fits2MBAt8Bits", {u"resolution 1280x1024"_s, u"depth 8"_s}, u"none"_s, u"false"_s, u"none"_s, {}},
+        Case{"TooBigAt16Bits",
+             {u"resolution 1280x1024"_s, u"depth 16"_s},
+             u"none"_s,
+             u"false"_s,
+             u"none"_s,
+             u"1280x1024 at 16 bits"_s},
+        Case{"TripleBufferFits",
+             {u"resolution 640x480"_s, u"depth 16"_s, u"triplebuffer"_s},
+             u"none"_s,
+             u"false"_s,
+             u"none"_s,
+             {}},
+        Case{"TripleBufferDoesNotFit",
+             {u"resolution 1024x768"_s, u"triplebuffer"_s},
+             u"none"_s,
+             u"false"_s,
+             u"none"_s,
+             u"triple buffering at 1024x768"_s},
+        Case{"OtherOptionsChangeNothing",
+             {u"vsync"_s, u"noscanlines"_s, u"sr 44100"_s},
+             u"none"_s,
+             u"false"_s,
+             u"none"_s,
+             {}}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(DosBoxSetupTest, BaseSettingsAndFullScreenScaling)
+{
+    const QStringList full = dosBoxSetup({}, true).configuration;
+    EXPECT_EQ(setting(full, u"dosbox"_s, u"machine"_s), u"svga_s3"_s);
+    EXPECT_EQ(setting(full, u"dosbox"_s, u"memsize"_s), u"63"_s);
+    EXPECT_EQ(setting(full, u"cpu"_s, u"cputype"_s), u"auto"_s);
+    EXPECT_EQ(setting(full, u"cpu"_s, u"core"_s), u"auto"_s);
+    EXPECT_EQ(setting(full, u"cpu"_s, u"cycles"_s), u"max"_s);
+    EXPECT_EQ(setting(full, u"sdl"_s, u"fullscreen"_s), u"true"_s);
+    EXPECT_EQ(setting(full, u"sdl"_s, u"fullresolution"_s), u"desktop"_s);
+    EXPECT_EQ(setting(full, u"sdl"_s, u"output"_s), u"opengl"_s); // scales; "surface" does not
+
+    const QStringList window = dosBoxSetup({}, false).configuration;
+    EXPECT_EQ(setting(window, u"sdl"_s, u"fullscreen"_s), u"false"_s);
+    EXPECT_EQ(setting(window, u"sdl"_s, u"output"_s), u"surface"_s);
+}
+
+TEST(DosBoxSetupTest, EveryOptionDOSBoxCannotHonourIsNamedInOneNotice)
+{
+    const DosBoxSetup setup =
+        dosBoxSetup({u"resolution 1280x1024"_s, u"depth 16"_s, u"soundcard 2"_s, u"joy psxlpt2"_s}, true);
+    ASSERT_EQ(setup.notHonoured.size(), 3);
+    const QString notice = notHonouredMessage(setup.notHonoured);
+    for (const char *word : {"Pro Audio Spectrum", "psxlpt2", "1280x1024"})
+        EXPECT_TRUE(notice.contains(QLatin1StringView(word))) << word;
+    EXPECT_TRUE(notHonouredMessage({}).isEmpty());
+}
