@@ -38,10 +38,24 @@ void appendFoldedForFind(std::string &out, QStringView text)
 {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    // The ASCII run, nearly every letter of a listing, is written straight into room made for it
+    // once; the rest goes through the case-folding table.
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(size));
+    char *ascii = out.data() + start;
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char16_t c = units[i];
+        if (c >= 0x80)
+            break;
+        if (c == u'"' || c == u'\n' || c == u'\r')
+            continue;
+        *ascii++ = char((c >= u'A' && c <= u'Z') ? c + 32 : c);
+    }
+    out.resize(std::size_t(ascii - out.data()));
+    for (; i < size; ++i) {
         const char16_t c = units[i];
         if (c < 0x80) {
-            // ASCII, nearly every letter of a listing, without a table.
             if (c == u'"' || c == u'\n' || c == u'\r')
                 continue;
             out.push_back(char((c >= u'A' && c <= u'Z') ? c + 32 : c));

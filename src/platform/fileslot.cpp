@@ -174,8 +174,23 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
     QByteArray data = readOrdinaryFile(host, dosPath);
     // A byte-order mark from a text editor is no part of the first line.
     const qsizetype first = encoding == Encoding::Utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // No line is longer than the file, and none is longer than the gap between two LFs around it
+    // (a CR only ends one sooner): only a file with such a gap needs its lines counted exactly.
+    const auto hasLongGap = [&data, first] {
+        const char *bytes = data.constData();
+        qsizetype pos = first;
+        for (;;) {
+            const void *lf = std::memchr(bytes + pos, '\n', static_cast<size_t>(data.size() - pos));
+            const qsizetype end = lf ? static_cast<const char *>(lf) - bytes : data.size();
+            if (end - pos > MaxLineBytes)
+                return true;
+            if (!lf)
+                return false;
+            pos = end + 1;
+        }
+    };
     LineEnds ends;
-    qsizetype pos = first;
+    qsizetype pos = data.size() - first > MaxLineBytes && hasLongGap() ? first : data.size();
     for (qsizetype number = 1; pos < data.size(); ++number) {
         const auto [length, next] = nextLine(data, pos, ends);
         if (length > MaxLineBytes) {
