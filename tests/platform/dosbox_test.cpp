@@ -17,6 +17,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
 using kivrel::test::TempDosDir;
+using kivrel::test::waitForFile;
 
 namespace {
 
@@ -30,17 +31,6 @@ const QByteArray fakeDosBox = "#!/bin/sh\n"
                               "echo \"$SDL_VIDEODRIVER\" > \"$out.env\"\n"
                               "sleep \"${KIVREL_FAKE_SLEEP:-0}\"\n"
                               "echo done > \"$out.done\"\n";
-
-bool waitForFile(const QString &path, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!QFileInfo::exists(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 class DosBoxStart : public ::testing::Test {
 protected:

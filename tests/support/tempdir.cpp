@@ -2,10 +2,12 @@
 
 #include "platform/dospath.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -79,6 +81,17 @@ ReadOnlyFolder::~ReadOnlyFolder()
     if (m_immutable)
         QProcess::execute(u"chattr"_s, {u"-i"_s, m_path});
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool waitForFile(const QString &path, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 QByteArray crlf(const QStringList &lines)

@@ -39,6 +39,10 @@ private:
     bool m_active = false;
 };
 
+// Waits at most timeoutMs for a file to appear (one a program outside the test writes); true
+// when it did.
+bool waitForFile(const QString &path, int timeoutMs);
+
 // Bytes of lines each ended by CR LF.
 QByteArray crlf(const QStringList &lines);
 

@@ -54,17 +54,6 @@ const QByteArray listing = "Name:     Description:\r\n"
                            "invaders  \"Space Invaders\"\r\n"
                            "mspacman  \"Ms. Pac-Man\"\r\n";
 
-bool waitForFile(const QString &path, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!QFileInfo::exists(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 // A headless DOSBox of the test's own, with the stand-in at hand.
 class DosBoxFixture : public ::testing::Test {
 protected:
