@@ -1,10 +1,12 @@
-// The game catalogue through the line rules, the listings and the look-up of a title's set: any
-// bytes list and look up without a crash and leave the slot free; the listing is in its order,
-// the available games are among the listed ones, and every listed title has a set to look up.
+// The game catalogue through the line rules, the listings, the game model and the selection of a
+// title: any bytes list and select without a crash and leave the slot free; the listing is in its
+// order, the available listing holds the same games with a mark each, and every listed title
+// selects a game of that title.
 #include "fuzzsupport.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"
+#include "catalogue/gamemodel.h"
 #include "platform/failure.h"
 
 #include <QDir>
@@ -20,14 +22,16 @@ void checkOrder(const QStringList &titles)
         fuzz::require(!titleLess(titles.at(i), titles.at(i - 1)), "the list is out of order");
 }
 
-void lookUp(fuzz::World &world, const QStringList &titles, qsizetype i)
+void select(fuzz::World &world, GameModel &model, qsizetype i)
 {
-    if (i < 0 || i >= titles.size())
+    if (i < 0 || i >= model.rowCount())
         return;
-    const std::optional<QString> set = findRomSet(world.slot(), world.emuDos(), titles.at(i));
-    fuzz::require(!world.slot().isOpen(), "the file slot was left open after a look-up");
-    fuzz::require(set.has_value(), "a listed title has no line to look up");
-    fuzz::require(!isSetAvailable(world.emuDos(), *set) || !set->isEmpty(), "an empty set name is available");
+    fuzz::require(model.selectRow(int(i)), "a listed row could not be selected");
+    const std::optional<SelectedGame> &selected = model.selected();
+    fuzz::require(selected.has_value() && selected->title == model.titleAt(int(i)),
+                  "a listed title selects another title");
+    fuzz::require(!isSetAvailable(world.emuDos(), selected->romSet) || !selected->romSet.isEmpty(),
+                  "an empty set name is available");
 }
 
 } // namespace
@@ -45,18 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)prepared;
     world.write(world.emuHost(u"QZFLIST.MGL"_s), data, size);
 
-    const Listing all = readAllTitles(world.slot(), world.emuDos());
+    Listing all = readAllTitles(world.slot(), world.emuDos());
     fuzz::require(!world.slot().isOpen(), "the file slot was left open after a listing");
     fuzz::require(!all.failure, "a catalogue that exists could not be listed");
     checkOrder(all.games.titles());
+    const QStringList titles = all.games.titles();
     const qsizetype rows = all.games.size();
-    lookUp(world, all.games.titles(), 0);
-    lookUp(world, all.games.titles(), rows - 1);
-    lookUp(world, all.games.titles(), rows / 2);
+    GameModel model;
+    model.setListing(std::move(all.games), GameModel::Shown::All);
+    select(world, model, 0);
+    select(world, model, rows - 1);
+    select(world, model, rows / 2);
 
-    const QStringList available = readAvailableGames(world.slot(), world.emuDos()).titles();
+    AvailableListing available = readAvailableGames(world.slot(), world.emuDos());
     fuzz::require(!world.slot().isOpen(), "the file slot was left open after a listing");
-    checkOrder(available);
-    fuzz::require(available.size() <= rows, "more games available than listed");
+    fuzz::require(available.games.titles() == titles, "the available listing holds other games");
+    fuzz::require(qsizetype(available.present.size()) == rows, "not every game has its availability");
+    model.setListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
+    fuzz::require(model.rowCount() <= rows, "more games available than listed");
+    checkOrder(model.shownTitles());
     return 0;
 }

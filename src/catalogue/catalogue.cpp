@@ -1,6 +1,7 @@
 #include "catalogue/catalogue.h"
 
 #include "catalogue/catalogueline.h"
+#include "catalogue/emulatortext.h"
 #include "platform/dirindex.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
@@ -53,44 +54,59 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
 {
     const FileSlotGuard guard(slot);
     Listing listing;
+    // Until a header line shows a listing, the lines are kept as read: a short file without one
+    // may be the emulator's error text.
+    bool mayBeError = true;
+    QStringList firstLines;
+    QString line; // one buffer for every line
     try {
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
-        forEachDataLine(slot,
-                        [&listing](const DataLine &line) { listing.games.append(line.title.toString(), line.romSet); });
+        while (!slot.atEnd()) {
+            slot.readLine(line);
+            if (mayBeError) {
+                if (line.startsWith(u"Name"_s)) {
+                    mayBeError = false;
+                    firstLines.clear();
+                } else {
+                    firstLines.append(line);
+                    mayBeError = mayBeCatalogueError(firstLines);
+                }
+            }
+            if (isSkippedLine(line))
+                continue;
+            const DataLine data = splitDataLine(line);
+            listing.games.append(data.title.toString(), data.romSet);
+        }
         slot.close();
     } catch (const Failure &failure) {
         listing.failure = failure.text(); // the titles read before the failure stay listed
     }
+    if (mayBeError)
+        listing.emulatorError = catalogueErrorIn(firstLines);
     listing.games.sortByTitle();
     return listing;
 }
 
-GameListing readAvailableGames(FileSlot &slot, const QString &mameDir)
+AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir)
 {
     // One read of ROMS\ answers the archive test and finds the set folders; a set folder is read
     // only when a set has no archive.
     const DirectoryIndex roms(mameDir + u"ROMS\\"_s);
-    GameListing games;
+    AvailableListing available;
+    std::vector<bool> present;
     QString archive; // the set's archive name, its storage reused
     readCatalogueOrExplain(slot, mameDir, u"list the available games"_s, [&](const DataLine &line) {
         archive.resize(0);
         archive.append(line.romSet).append(".zip"_L1);
-        if (roms.hasFile(archive) || roms.folderHoldsFile(line.romSet))
-            games.append(line.title.toString(), line.romSet);
+        present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(line.romSet));
+        available.games.append(line.title.toString(), line.romSet);
     });
-    games.sortByTitle();
-    return games;
-}
-
-std::optional<QString> findRomSet(FileSlot &slot, const QString &mameDir, const QString &title)
-{
-    // Every line is read: the last line that carries the title gives its ROM set.
-    std::optional<QString> romSet;
-    readCatalogueOrExplain(slot, mameDir, u"look up the game \"%1\""_s.arg(title), [&](const DataLine &line) {
-        if (line.title.size() == title.size() && line.title == title)
-            romSet = line.romSet.toString();
-    });
-    return romSet;
+    // The flags follow their games into the list's order.
+    const std::vector<qsizetype> order = available.games.sortByTitle();
+    available.present.reserve(present.size());
+    for (const qsizetype row : order)
+        available.present.push_back(present[std::size_t(row)]);
+    return available;
 }
 
 bool isSetAvailable(const QString &mameDir, const QString &romSet)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace kivrel {
 
@@ -15,23 +16,25 @@ namespace kivrel {
 
 QString catalogueFilePath(const QString &mameDir);
 
-// Every game of the catalogue (its title and its set), in the game list's order. A catalogue that
-// cannot be read to its end keeps the games read before the failure, and the failure's text says
-// why.
+// Every game of the catalogue (its title and its set), in the game list's order, from one read of
+// the file. A catalogue that cannot be read to its end keeps the games read before the failure,
+// and the failure's text says why. A catalogue that holds the emulator's error text instead of a
+// listing gives that text too (see catalogueErrorIn).
 struct Listing {
     GameListing games;
     std::optional<QString> failure;
+    std::optional<QString> emulatorError;
 };
 Listing readAllTitles(FileSlot &slot, const QString &mameDir);
 
-// The games whose ROM set is present in the folder's "ROMS\" (an archive "<set>.zip", or a
-// folder "<set>" holding a file), in the game list's order. Throws Failure, with what helps, when
-// the catalogue cannot be read.
-GameListing readAvailableGames(FileSlot &slot, const QString &mameDir);
-
-// The ROM set of a title: the set of the last line that carries exactly this title; nothing when
-// no line does. Throws Failure, with what helps, when the catalogue cannot be read.
-std::optional<QString> findRomSet(FileSlot &slot, const QString &mameDir, const QString &title);
+// Every game of the catalogue, in the game list's order, and for each whether its ROM set is
+// present in the folder's "ROMS\" (an archive "<set>.zip", or a folder "<set>" holding a file).
+// Throws Failure, with what helps, when the catalogue cannot be read.
+struct AvailableListing {
+    GameListing games;
+    std::vector<bool> present;
+};
+AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir);
 
 // True when the set's archive "ROMS\<set>.zip" is present.
 bool isSetAvailable(const QString &mameDir, const QString &romSet);

@@ -82,6 +82,11 @@ std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir
     } catch (const Failure &) {
         return std::nullopt;
     }
+    return catalogueErrorIn(lines);
+}
+
+std::optional<QString> catalogueErrorIn(const QStringList &lines)
+{
     if (lines.size() > kMostErrorLines)
         return std::nullopt;
     // A listing's data line ends with its quoted title; the emulator's messages do not.
@@ -91,6 +96,11 @@ std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir
             return shown.join(u'\n');
     }
     return std::nullopt;
+}
+
+bool mayBeCatalogueError(const QStringList &lines)
+{
+    return lines.size() <= kMostErrorLines;
 }
 
 } // namespace kivrel

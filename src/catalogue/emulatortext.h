@@ -29,5 +29,11 @@ std::optional<QString> startFailureText(const QByteArray &output);
 // that text; nothing for a listing, and when the file is missing or cannot be read (the
 // catalogue's own reading says why).
 std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir);
+// The same test on the lines of a catalogue that has no header line, all of them as read, when
+// there are not more of them than an error text can have (see mayBeCatalogueError).
+std::optional<QString> catalogueErrorIn(const QStringList &lines);
+// False once a catalogue without a header has more lines than an error text ever has: it is a
+// listing, whatever it holds, and its lines need not be kept for the test.
+bool mayBeCatalogueError(const QStringList &lines);
 
 } // namespace kivrel

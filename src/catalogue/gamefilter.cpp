@@ -95,7 +95,7 @@ QStringView GameListing::romSet(qsizetype row) const
     return QStringView(m_sets).sliced(m_setStarts[i], m_setStarts[i + 1] - m_setStarts[i]);
 }
 
-void GameListing::sortByTitle()
+std::vector<qsizetype> GameListing::sortByTitle()
 {
     const std::vector<qsizetype> order = titleOrder(m_titles);
     QStringList titles;
@@ -121,6 +121,7 @@ void GameListing::sortByTitle()
     m_setStarts = std::move(setStarts);
     m_folded = std::move(folded);
     m_foldedStarts = std::move(foldedStarts);
+    return order;
 }
 
 std::vector<qsizetype> GameListing::find(QStringView text) const

@@ -24,8 +24,8 @@ public:
     // Adds a game at the end: its title exactly as listed and its ROM set name.
     void append(QString title, QStringView romSet);
     // Puts the games into the game list's order (the titles' order, see sortTitles); each set name
-    // stays beside its title.
-    void sortByTitle();
+    // stays beside its title. Returns the order: the row each game came from.
+    std::vector<qsizetype> sortByTitle();
 
     qsizetype size() const { return m_titles.size(); }
     const QStringList &titles() const { return m_titles; }

@@ -18,16 +18,13 @@ QString listScriptPath(const QString &mameDir)
     return mameDir + u"MAKELIST.BAT"_s;
 }
 
-OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QString &mameDir, const QString &mameExec)
-{
-    QStringList profile;
-    bool failureTaken = false;
-    try {
-        profile = readProfile(slot, programDir);
-    } catch (const Failure &) {
-        failureTaken = true;
-    }
+namespace {
 
+// Writes the script for these profile lines; a failed write is tried once more unless a failure
+// was taken on the way already.
+OptionLine writeLaunchScriptLines(FileSlot &slot, const QString &mameDir, const QString &mameExec,
+                                  const QStringList &profile, bool failureTaken)
+{
     OptionLine options = optionLine(profile);
     const QStringList lines = launchScriptLines(mameDir, mameExec, options.text);
     for (;;) {
@@ -43,6 +40,26 @@ OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QS
             failureTaken = true;
         }
     }
+}
+
+} // namespace
+
+OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QString &mameDir, const QString &mameExec)
+{
+    QStringList profile;
+    bool failureTaken = false;
+    try {
+        profile = readProfile(slot, programDir);
+    } catch (const Failure &) {
+        failureTaken = true;
+    }
+    return writeLaunchScriptLines(slot, mameDir, mameExec, profile, failureTaken);
+}
+
+OptionLine writeLaunchScriptFrom(FileSlot &slot, const QString &mameDir, const QString &mameExec,
+                                 const QStringList &profileLines)
+{
+    return writeLaunchScriptLines(slot, mameDir, mameExec, profileLines, false);
 }
 
 void writeListScript(FileSlot &slot, const QString &mameDir, const QString &mameExec)

@@ -15,6 +15,11 @@ namespace kivrel {
 OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QString &mameDir,
                              const QString &mameExec);
 
+// The same from the profile's lines in hand (the profile as it was just written), with the same
+// second try at the write.
+OptionLine writeLaunchScriptFrom(FileSlot &slot, const QString &mameDir, const QString &mameExec,
+                                 const QStringList &profileLines);
+
 // Writes the catalogue script "MAKELIST.BAT" into the emulator's folder. Both scripts are DOS
 // text: code page 437, CR LF.
 void writeListScript(FileSlot &slot, const QString &mameDir, const QString &mameExec);

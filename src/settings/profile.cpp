@@ -29,9 +29,11 @@ QStringList profileLines(const OptionValues &values)
     return lines;
 }
 
-void writeProfile(FileSlot &slot, const QString &programDir, const OptionValues &values)
+QStringList writeProfile(FileSlot &slot, const QString &programDir, const OptionValues &values)
 {
-    slot.writeFile(profilePath(programDir), profileLines(values));
+    QStringList lines = profileLines(values);
+    slot.writeFile(profilePath(programDir), lines);
+    return lines;
 }
 
 QStringList readProfile(FileSlot &slot, const QString &programDir)

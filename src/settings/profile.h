@@ -28,7 +28,8 @@ using OptionValues = std::array<OptionValue, optionCount>;
 QStringList profileLines(const OptionValues &values);
 
 // Writes the profile, whole or not at all: a profile that cannot be written stays as it was.
-void writeProfile(FileSlot &slot, const QString &programDir, const OptionValues &values);
+// Returns the lines written, as reading the profile back would give them.
+QStringList writeProfile(FileSlot &slot, const QString &programDir, const OptionValues &values);
 
 // The profile's lines, in file order. Throws Failure when it cannot be read.
 QStringList readProfile(FileSlot &slot, const QString &programDir);

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,6 +62,12 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text)
 }
 
 } // namespace
+
+QString plainLabelText(const QString &text)
+{
+    constexpr qsizetype kMostShown = 300;
+    return text.size() <= kMostShown ? text : text.first(kMostShown) + u'…';
+}
 
 int twips(int tw)
 {
@@ -139,7 +144,8 @@ void FormMain::buildGamesPage()
     listGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listGames->setSelectionMode(QAbstractItemView::SingleSelection);
     listGames->setUniformItemSizes(true);
-    listGames->setModel(new QStringListModel(listGames));
+    gameModel = new GameModel(this);
+    listGames->setModel(gameModel);
     placeTw(listGames, 120, 240, 2895, 3975);
     // A selection by mouse or keyboard runs the game selection, as a list box's Click does.
     connect(listGames->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -149,7 +155,7 @@ void FormMain::buildGamesPage()
             });
     // A click on the entry already selected selects it again: its archive may have come since.
     connect(static_cast<GameListView *>(listGames), &GameListView::reselected, this, &FormMain::listGames_Click);
-    gameFind = new GameFind(page, listGames);
+    gameFind = new GameFind(page, listGames, gameModel);
     connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
     connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first
 
@@ -172,10 +178,12 @@ void FormMain::buildGamesPage()
     lblTotalAvail = label(page, u"lblTotalAvail"_s, u"0"_s);
     placeTw(lblTotalAvail, 4200, 1860, 1215, 255);
     placeTw(label(page, u"lblMisc3"_s, u"Current ROMSet Name:"_s), 3120, 2280, 2295, 255);
-    lblRomSet = label(page, u"lblRomSet"_s, u"None Selected"_s);
+    lblRomSet = label(page, u"lblRomSet"_s, noSelection());
+    lblRomSet->setTextFormat(Qt::PlainText);
     placeTw(lblRomSet, 3120, 2520, 2295, 255);
     placeTw(label(page, u"lblMisc7"_s, u"Current Game Name:"_s), 3120, 2880, 2295, 255);
-    lblGame = label(page, u"lblGame"_s, u"None Selected"_s);
+    lblGame = label(page, u"lblGame"_s, noSelection());
+    lblGame->setTextFormat(Qt::PlainText);
     lblGame->setWordWrap(true);
     lblGame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTw(lblGame, 3120, 3120, 2295, 1095);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/gamemodel.h"
 #include "platform/fileslot.h"
 #include "platform/services.h"
 #include "settings/location.h"
@@ -25,7 +26,7 @@ namespace kivrel {
 
 class FormAbout;
 class GameFind;
-class GameListing;
+struct OptionLine;
 
 // The main window. All of the program's state lives in its controls. The event handlers run the
 // procedures (procedures.cpp), which read the controls, have the subsystems (settings, scripts,
@@ -108,6 +109,11 @@ public:
     QLabel *lblRomSet = nullptr;
     QLabel *lblGame = nullptr;
     GameFind *gameFind = nullptr; // the find field under the game list
+    // The games: the catalogue as last read, what the list shows of it, the selected game.
+    GameModel *gameModel = nullptr;
+    // The selected game's ROM set, as Run Game hands it on ("None Selected" before any selection).
+    QString selectedRomSet() const;
+    static QString noSelection();
 
     // System page.
     QLabel *lblMamePath = nullptr;
@@ -145,11 +151,18 @@ private:
     // name as a command; the second also when the emulator is not there.
     void requireReachableFolder() const;
     void requireEmulator() const;
+    // Throws, with what to do, when the emulator is not in its folder.
+    void requireEmulatorPresent() const;
     // File > Save and Run Game.
     void saveCommand();
     void runGameCommand();
-    // Writes the launch script and names the profile lines it left out; returns its option line.
-    QString writeLaunchScriptAndTell();
+    // Writes the profile from the option controls; returns the lines written.
+    QStringList saveProfileLines();
+    // Writes the launch script from these profile lines and names the lines it left out; returns
+    // its option line.
+    QString writeLaunchScriptAndTell(const QStringList &profile);
+    // Names the profile lines a script left out, if any; returns its option line.
+    QString tellLeftOut(const OptionLine &options);
     // The option controls' values, as the profile is written from them.
     OptionValues optionValues() const;
     // Applies one profile line to the option controls.
@@ -158,22 +171,22 @@ private:
     // while: a busy cursor and a small window with the text and "Stop waiting".
     enum class Waited { Ended, TimedOut, Stopped };
     Waited waitForLastProgram(const QString &text, int timeoutMs);
-    // Puts games, in their order, into the game list and shows how many there are.
-    void showListing(GameListing games);
+    // Puts games, in their order, into the game model and shows how many the choice lists.
+    void showListing(GameListing games, GameModel::Shown shown, std::vector<bool> present = {});
 
     // Playing (playing.cpp). Starts the game of a set through DOSBox with the hardware the profile
     // asks for, after naming what DOSBox cannot honour (once for the same options) and a missing
     // DPMI host; watches for DOSBox's end without blocking.
-    void startGame(const QString &romSet);
+    void startGame(const QString &romSet, const QStringList &profile);
     // When DOSBox has ended: the window comes back to the front, and the emulator's error text,
     // if it printed one, is shown with the game's name.
     void gameEnded(const QString &romSet, const QString &title);
     // Says what to do when the emulator needs a DPMI host and its folder has none; with ask, the
     // user chooses whether to start all the same (true: start).
     bool tellMissingDpmiHost(bool ask);
-    // Throws the emulator's error text as a Failure when the catalogue holds it instead of a
-    // listing.
-    void failOnCatalogueError(const QString &dir);
+    // Throws the emulator's error text, found in the catalogue instead of a listing, as a
+    // Failure with what to do.
+    [[noreturn]] void failOnCatalogueError(const QString &errorText);
     QString m_notHonouredShown; // the last notice of what DOSBox cannot honour
 
     Platform m_platform;
@@ -181,6 +194,10 @@ private:
     FormAbout *m_about = nullptr;
     QWidget *m_client = nullptr;
 };
+
+// Text from a file or the disk as a label shows it: at most a few hundred characters, the rest
+// elided (the label itself shows plain text).
+QString plainLabelText(const QString &text);
 
 // Places a control on its parent by the design's twips (15 twips are one pixel).
 void placeTw(QWidget *widget, int left, int top, int width, int height);

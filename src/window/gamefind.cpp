@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QShortcut>
-#include <QStringListModel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,7 +18,7 @@ GameListView::GameListView(QWidget *parent) : QListView(parent) {}
 
 void GameListView::keyboardSearch(const QString &search)
 {
-    const auto *titles = qobject_cast<const QStringListModel *>(model());
+    const auto *titles = qobject_cast<const GameModel *>(model());
     if (!titles || search.isEmpty()) {
         QListView::keyboardSearch(search);
         return;
@@ -33,12 +32,12 @@ void GameListView::keyboardSearch(const QString &search)
     if (sameLetterAgain)
         typed = typed.first(1);
     const QModelIndex current = currentIndex();
-    qsizetype from = current.isValid() ? current.row() : 0;
+    int from = current.isValid() ? current.row() : 0;
     if (current.isValid() && (!goesOn || sameLetterAgain))
         ++from;
-    const qsizetype row = findTypedTitle(titles->stringList(), typed, from);
+    const int row = titles->findTyped(typed, from);
     if (row >= 0)
-        setCurrentIndex(titles->index(int(row)));
+        setCurrentIndex(titles->index(row));
 }
 
 void GameListView::mousePressEvent(QMouseEvent *event)
@@ -60,7 +59,7 @@ void GameListView::keyPressEvent(QKeyEvent *event)
     QListView::keyPressEvent(event);
 }
 
-GameFind::GameFind(QWidget *page, QListView *list) : QObject(page), m_list(list)
+GameFind::GameFind(QWidget *page, QListView *list, GameModel *games) : QObject(page), m_list(list), m_games(games)
 {
     setObjectName(u"gameFind"_s);
     m_field = new QLineEdit(page);
@@ -73,10 +72,12 @@ GameFind::GameFind(QWidget *page, QListView *list) : QObject(page), m_list(list)
 
     m_shown = new QLabel(page);
     m_shown->setObjectName(u"lblShown"_s);
+    m_shown->setTextFormat(Qt::PlainText);
     placeTw(m_shown, 3120, 4320, 2295, 255);
     m_shown->hide();
 
     connect(m_field, &QLineEdit::textChanged, this, &GameFind::textChanged);
+    connect(m_games, &QAbstractItemModel::modelReset, this, &GameFind::showCount);
     connect(m_field, &QLineEdit::returnPressed, this, &GameFind::runRequested);
     if (auto *games = qobject_cast<GameListView *>(list))
         connect(games, &GameListView::runRequested, this, &GameFind::runRequested);
@@ -90,39 +91,22 @@ GameFind::GameFind(QWidget *page, QListView *list) : QObject(page), m_list(list)
     });
 }
 
-void GameFind::setListing(GameListing listing)
-{
-    m_listing = std::move(listing);
-    show();
-}
-
 void GameFind::textChanged()
 {
     // A change that finds the same (a quote mark, another case) leaves the list and its
     // selection as they are.
-    if (foldedForFind(m_field->text()) != m_shownFor)
-        show();
+    m_games->setFindText(m_field->text());
 }
 
-void GameFind::show()
+void GameFind::showCount()
 {
-    auto *model = qobject_cast<QStringListModel *>(m_list->model());
-    if (!model) {
-        model = new QStringListModel(m_list);
-        m_list->setModel(model);
-    }
-    const QString text = m_field->text();
-    m_shownFor = foldedForFind(text);
-    if (m_shownFor.empty()) {
-        model->setStringList(m_listing.titles());
+    if (!m_games->isFinding()) {
         m_shown->hide();
         return;
     }
-    const std::vector<qsizetype> rows = m_listing.find(text);
-    model->setStringList(m_listing.titlesOf(rows));
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     m_shown->setText(
-        u"%1 of %2 shown"_s.arg(english.toString(qsizetype(rows.size())), english.toString(m_listing.size())));
+        u"%1 of %2 shown"_s.arg(english.toString(m_games->shownCount()), english.toString(m_games->listedCount())));
     m_shown->show();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/gamefilter.h"
+#include "catalogue/gamemodel.h"
 
 #include <QElapsedTimer>
 #include <QListView>
@@ -42,19 +42,14 @@ private:
     QElapsedTimer m_lastKey;
 };
 
-// The find field under the game list and the count of the titles shown. It keeps the whole
-// listing and shows in the list the titles whose title or set name holds the field's text; the
-// list's own text of each title is unchanged, so selecting one finds it in the catalogue as ever.
+// The find field under the game list and the count of the titles shown. The field's text narrows
+// what the game model shows to the games whose title or set name holds it.
 class GameFind : public QObject {
     Q_OBJECT
 
 public:
     // Places the field and the count on the page, under and beside the list.
-    GameFind(QWidget *page, QListView *list);
-
-    // Takes a new listing (in the list's order) and shows what of it the field's text finds.
-    void setListing(GameListing listing);
-    const GameListing &listing() const { return m_listing; }
+    GameFind(QWidget *page, QListView *list, GameModel *games);
 
     QLineEdit *field() const { return m_field; }
     QLabel *shownCount() const { return m_shown; }
@@ -70,13 +65,12 @@ protected:
 
 private:
     void textChanged();
-    void show();
+    void showCount();
 
     QListView *m_list;
+    GameModel *m_games;
     QLineEdit *m_field;
     QLabel *m_shown;
-    GameListing m_listing;
-    std::string m_shownFor; // the folded text the list shows the listing for
 };
 
 } // namespace kivrel

@@ -31,15 +31,9 @@ constexpr int kGameWatchMs = 24 * 60 * 60 * 1000;
 
 } // namespace
 
-void FormMain::startGame(const QString &romSet)
+void FormMain::startGame(const QString &romSet, const QStringList &profile)
 {
-    // The profile the launch script was just written from; without one, DOSBox gets the base.
-    QStringList profile;
-    try {
-        profile = readProfile(m_fileSlot, m_platform.programDir->dosPath());
-    } catch (const Failure &) {
-        profile.clear();
-    }
+    // The profile the launch script was just written from.
     const DosBoxSetup dosbox = dosBoxSetup(profile, true);
     const QString notice = notHonouredMessage(dosbox.notHonoured);
     if (!notice.isEmpty() && notice != m_notHonouredShown)
@@ -51,7 +45,8 @@ void FormMain::startGame(const QString &romSet)
 
     const StartSetup setup{dosbox.configuration, true};
     m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus, setup);
-    const QString title = lblGame->text();
+    const std::optional<SelectedGame> &selected = gameModel->selected();
+    const QString title = selected ? selected->title : QString();
     m_platform.programStart->whenLastEnds(kGameWatchMs, [window = QPointer<FormMain>(this), romSet, title](bool ended) {
         if (ended && window)
             window->gameEnded(romSet, title);
@@ -88,11 +83,10 @@ bool FormMain::tellMissingDpmiHost(bool ask)
                                       messageTitle());
 }
 
-void FormMain::failOnCatalogueError(const QString &dir)
+void FormMain::failOnCatalogueError(const QString &errorText)
 {
-    const std::optional<QString> error = catalogueErrorText(m_fileSlot, dir);
-    if (!error)
-        return;
+    const QString dir = mameDir();
+    const std::optional<QString> error = errorText;
     QString advice;
     if (error->contains(u"no DPMI"_s, Qt::CaseInsensitive)) {
         advice = missingDpmiHostText(dir + lblMameExec->text());

@@ -4,14 +4,17 @@
 // The road of Run Game, from the click to DOSBox:
 //   menuRun_Click (formmain.cpp) runs runGameCommand here, inside runCommand, which shows any
 //   Failure that comes out of it;
-//   SaveProfile reads the option controls (optionValues) and settings/profile.cpp writes
-//   "Kivrel.cfg" beside the program through the file slot;
-//   writeLaunchScriptAndTell has scripts/launch.cpp read that profile back and write
-//   "RUNMAME.BAT" in the emulator's folder (the option line from scripts/launchtext.cpp), and
-//   names the profile lines it left out;
-//   launchRefusal (scripts/launchtext.cpp) checks the ROM set name and the command tail;
-//   the platform's ProgramStart (platform/dosbox.cpp) starts "<folder>RUNMAME.BAT <set>" in
-//   DOSBox, through its drive tree, and returns at once.
+//   saveProfileLines reads the option controls (optionValues) and settings/profile.cpp writes
+//   "Kivrel.cfg" beside the program through the file slot, returning the lines it wrote;
+//   the emulator's folder is checked once (requireReachableFolder);
+//   writeLaunchScriptAndTell has scripts/launch.cpp write "RUNMAME.BAT" in the emulator's folder
+//   from those lines (the option line from scripts/launchtext.cpp), and names the profile lines
+//   it left out;
+//   launchRefusal (scripts/launchtext.cpp) checks the selected game's ROM set (the game model's
+//   selection) and the command tail;
+//   startGame (playing.cpp) builds DOSBox's configuration from the same lines, and the
+//   platform's ProgramStart (platform/dosbox.cpp) starts "<folder>RUNMAME.BAT <set>" in DOSBox,
+//   through its drive tree, and returns at once.
 
 #include "catalogue/catalogue.h"
 #include "platform/dosname.h"
@@ -99,6 +102,11 @@ void FormMain::requireReachableFolder() const
 void FormMain::requireEmulator() const
 {
     requireReachableFolder();
+    requireEmulatorPresent();
+}
+
+void FormMain::requireEmulatorPresent() const
+{
     const QString dir = mameDir();
     const QString exec = lblMameExec->text();
     if (!dir.isEmpty() && (exec.isEmpty() || findFirstFile(dir + exec).isEmpty())) {
@@ -180,9 +188,14 @@ OptionValues FormMain::optionValues() const
 
 void FormMain::SaveProfile()
 {
+    saveProfileLines();
+}
+
+QStringList FormMain::saveProfileLines()
+{
     // A profile that cannot be written stays on disk as it was, and the slot is free again when
-    // the failure leaves here, since the launch script reads the profile right after.
-    writeProfile(m_fileSlot, m_platform.programDir->dosPath(), optionValues());
+    // the failure leaves here.
+    return writeProfile(m_fileSlot, m_platform.programDir->dosPath(), optionValues());
 }
 
 void FormMain::applyProfileLine(const QString &line)
@@ -228,11 +241,8 @@ void FormMain::WriteListScript()
     writeListScript(m_fileSlot, mameDir(), lblMameExec->text());
 }
 
-QString FormMain::writeLaunchScriptAndTell()
+QString FormMain::tellLeftOut(const OptionLine &options)
 {
-    requireReachableFolder();
-    const OptionLine options =
-        writeLaunchScript(m_fileSlot, m_platform.programDir->dosPath(), mameDir(), lblMameExec->text());
     if (!options.leftOut.isEmpty())
         m_platform.messageBox->show(leftOutMessage(options.leftOut), messageTitle());
     return options.text;
@@ -240,46 +250,57 @@ QString FormMain::writeLaunchScriptAndTell()
 
 void FormMain::WriteLaunchScript()
 {
-    writeLaunchScriptAndTell();
+    // From the profile on disk: the script follows what was saved, not unsaved changes.
+    requireReachableFolder();
+    tellLeftOut(writeLaunchScript(m_fileSlot, m_platform.programDir->dosPath(), mameDir(), lblMameExec->text()));
+}
+
+QString FormMain::writeLaunchScriptAndTell(const QStringList &profile)
+{
+    return tellLeftOut(writeLaunchScriptFrom(m_fileSlot, mameDir(), lblMameExec->text(), profile));
 }
 
 void FormMain::saveCommand()
 {
-    SaveProfile();
-    WriteLaunchScript();
+    const QStringList profile = saveProfileLines();
+    requireReachableFolder();
+    writeLaunchScriptAndTell(profile);
 }
 
 void FormMain::runGameCommand()
 {
-    SaveProfile();
-    const QString optionLine = writeLaunchScriptAndTell();
-    const QString romSet = lblRomSet->text();
+    // One pass: the profile is written once, and the script and DOSBox's configuration are made
+    // from the lines written; every check runs once.
+    const QStringList profile = saveProfileLines();
+    requireReachableFolder();
+    const QString optionLine = writeLaunchScriptAndTell(profile);
+    const QString romSet = selectedRomSet();
     // A set name the command interpreter would read as a command of its own, or options DOS would
     // cut off, start nothing.
     if (const QString refusal = launchRefusal(romSet, optionLine); !refusal.isEmpty()) {
         m_platform.messageBox->show(refusal, messageTitle());
         return;
     }
-    requireEmulator();
-    startGame(romSet);
+    requireEmulatorPresent();
+    startGame(romSet, profile);
 }
 
 // ---- the game list -------------------------------------------------------------------------------
 
-void FormMain::showListing(GameListing games)
+void FormMain::showListing(GameListing games, GameModel::Shown shown, std::vector<bool> present)
 {
-    // Through the find field, which shows the games its text finds in one reset of the model
-    // (45,000 titles cost one layout instead of 45,000 inserts); "Total:" counts the whole listing.
-    const qsizetype count = games.size();
-    gameFind->setListing(std::move(games));
-    lblTotalAvail->setText(QString::number(count));
+    // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts), which the
+    // find field narrows; "Total:" counts what the choice lists.
+    gameModel->setListing(std::move(games), shown, std::move(present));
+    lblTotalAvail->setText(QString::number(gameModel->listedCount()));
 }
 
 void FormMain::ShowAllGames()
 {
-    failOnCatalogueError(mameDir());
     Listing listing = readAllTitles(m_fileSlot, mameDir());
-    showListing(std::move(listing.games)); // what was read before a failure stays listed
+    if (listing.emulatorError)
+        failOnCatalogueError(*listing.emulatorError);             // the list stays as it was
+    showListing(std::move(listing.games), GameModel::Shown::All); // what was read before a failure stays listed
     if (listing.failure)
         RebuildGameList();
 }
@@ -287,7 +308,19 @@ void FormMain::ShowAllGames()
 void FormMain::ShowAvailableGames()
 {
     // The list stays as it is until the catalogue has been read.
-    showListing(readAvailableGames(m_fileSlot, mameDir()));
+    AvailableListing available = readAvailableGames(m_fileSlot, mameDir());
+    showListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
+}
+
+QString FormMain::selectedRomSet() const
+{
+    const std::optional<SelectedGame> &selected = gameModel->selected();
+    return selected ? selected->romSet : noSelection();
+}
+
+QString FormMain::noSelection()
+{
+    return u"None Selected"_s;
 }
 
 void FormMain::SelectGame()
@@ -295,14 +328,13 @@ void FormMain::SelectGame()
     const QModelIndex current = listGames->currentIndex();
     if (!current.isValid())
         return; // nothing is selected: nothing to look up
-    const QString selected = current.data(Qt::DisplayRole).toString();
-    const QString dir = mameDir();
-    if (const std::optional<QString> romSet = findRomSet(m_fileSlot, dir, selected)) {
-        lblRomSet->setText(*romSet);
-        lblGame->setText(selected);
-    }
-    // Availability follows the set the labels show, matched now or before.
-    const bool present = isSetAvailable(dir, lblRomSet->text());
+    // The model knows the set of every title it lists: no file is read.
+    gameModel->selectRow(current.row());
+    const std::optional<SelectedGame> &selected = gameModel->selected();
+    lblRomSet->setText(selected ? plainLabelText(selected->romSet) : noSelection());
+    lblGame->setText(selected ? plainLabelText(selected->title) : noSelection());
+    // Availability follows the selected set's archive, which may have come or gone since.
+    const bool present = isSetAvailable(mameDir(), selectedRomSet());
     menuRun->setEnabled(present);
     lblAvail->setText(present ? u"Yes"_s : u"No"_s);
 }
@@ -326,9 +358,10 @@ void FormMain::RebuildGameList()
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
         const Waited waited = waitForLastProgram(
             u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
-        failOnCatalogueError(dir);
         Listing listing = readAllTitles(m_fileSlot, dir);
-        showListing(std::move(listing.games));
+        if (listing.emulatorError)
+            failOnCatalogueError(*listing.emulatorError);
+        showListing(std::move(listing.games), GameModel::Shown::All);
         if (waited != Waited::Ended) {
             const QString why =
                 waited == Waited::TimedOut

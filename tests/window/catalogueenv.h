@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
-#include <QStringListModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,8 +30,8 @@ protected:
     void writeCatalogue(const QStringList &lines) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), crlf(lines)); }
     void writeCatalogueBytes(const QByteArray &bytes) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), bytes); }
 
-    QStringListModel *model() const { return qobject_cast<QStringListModel *>(w->listGames->model()); }
-    QStringList listed() const { return model() ? model()->stringList() : QStringList(); }
+    GameModel *model() const { return qobject_cast<GameModel *>(w->listGames->model()); }
+    QStringList listed() const { return model() ? model()->shownTitles() : QStringList(); }
     QString count() const { return w->lblTotalAvail->text(); }
 
     // Selects the row'th entry with this title, as a user's click does.
@@ -68,9 +67,16 @@ public:
         bool runEnabled;
         bool operator==(const Selection &) const = default;
     };
+    // The selection as the model holds it; the labels must show the same.
     Selection selection() const
     {
-        return {w->lblRomSet->text(), w->lblGame->text(), w->lblAvail->text(), w->menuRun->isEnabled()};
+        const std::optional<SelectedGame> &selected = w->gameModel->selected();
+        const QString none = FormMain::noSelection();
+        const Selection held{selected ? selected->romSet : none, selected ? selected->title : none, w->lblAvail->text(),
+                             w->menuRun->isEnabled()};
+        EXPECT_EQ(w->lblRomSet->text(), held.romSet);
+        EXPECT_EQ(w->lblGame->text(), held.game);
+        return held;
     }
 
 protected:

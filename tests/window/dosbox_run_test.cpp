@@ -6,6 +6,7 @@
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "support/fakes.h"
+#include "support/selection.h"
 #include "window/optionpages.h"
 
 #include <QAction>
@@ -127,11 +128,11 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
     // Run Game on a selected set with three options: the emulator gets exactly the set and them.
     h.program.write(u"Kivrel.cfg"_s, "resolution 640x480\r\nnoscanlines\r\nvsync\r\n");
     w.LoadProfile();
-    const QStringList titles = qobject_cast<QStringListModel *>(w.listGames->model())->stringList();
+    const QStringList titles = w.gameModel->shownTitles();
     const qsizetype row = titles.indexOf(u"\"Pac-Man (Midway)\""_s);
     ASSERT_GE(row, 0) << titles.join(u'|').toStdString();
     w.listGames->setCurrentIndex(w.listGames->model()->index(int(row), 0));
-    ASSERT_EQ(w.lblRomSet->text(), u"pacman"_s);
+    ASSERT_EQ(w.selectedRomSet(), u"pacman"_s);
     ASSERT_TRUE(w.menuRun->isEnabled());
     const QString lastRun = h.emu.host(layout.folder + u"/LASTRUN.TXT"_s);
     QElapsedTimer clock;
@@ -220,8 +221,7 @@ TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
     QElapsedTimer clock;
     clock.start();
     w.cmdReBuild_Click();
-    w.lblRomSet->setText(u"pacman"_s);
-    w.menuRun->setEnabled(true);
+    test::selectAsIf(w, u"pacman"_s);
     w.menuRun_Click();
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(dosbox.lastProcessId(), 0) << "DOSBox was started";
@@ -267,9 +267,7 @@ protected:
     // Run Game on a set, as if its title had been selected.
     void runGame(const QString &romSet, const QString &title)
     {
-        w->lblRomSet->setText(romSet);
-        w->lblGame->setText(title);
-        w->menuRun->setEnabled(true);
+        test::selectAsIf(*w, romSet, title);
         w->menuRun_Click();
     }
 

@@ -4,6 +4,7 @@
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "support/fakes.h"
+#include "support/selection.h"
 #include "window/formmain.h"
 
 #include <QAction>
@@ -180,8 +181,7 @@ TEST(Faults, AMissingEmulatorIsSaidAndNothingStarts)
     ASSERT_TRUE(h.messageBox.shown.empty());
     QFile::remove(h.emu.host(u"MAME.EXE"_s));
     w.cmdReBuild_Click();
-    w.lblRomSet->setText(u"pacman"_s);
-    w.menuRun->setEnabled(true);
+    test::selectAsIf(w, u"pacman"_s);
     w.menuRun_Click();
     EXPECT_TRUE(h.programStart.started.empty());
     ASSERT_EQ(h.messageBox.texts().size(), 2);

@@ -243,6 +243,7 @@ TEST_F(GameFindTest, TypingInTheListJumpsPastTheQuoteMark)
     QTest::qWait(QApplication::keyboardInputInterval() + 100);
     QTest::keyClicks(w->listGames, u"pu"_s);
     EXPECT_EQ(w->listGames->currentIndex().data().toString(), kPuckMan);
+    EXPECT_EQ(w->selectedRomSet(), u"puckman"_s);
     EXPECT_EQ(w->lblRomSet->text(), u"puckman"_s);
 }
 

@@ -3,6 +3,7 @@
 #include "scripts/launchtext.h"
 #include "settings/profile.h"
 #include "support/fakes.h"
+#include "support/selection.h"
 #include "window/optionpages.h"
 
 #include <QAction>
@@ -41,8 +42,7 @@ protected:
     void select(const QString &romSet)
     {
         w->LoadProfile();
-        w->lblRomSet->setText(romSet);
-        w->menuRun->setEnabled(true);
+        test::selectAsIf(*w, romSet);
     }
 
     Harness h;

@@ -2,6 +2,7 @@
 // missing DPMI host named, and the emulator's error shown once DOSBox has ended.
 
 #include "support/fakes.h"
+#include "support/selection.h"
 #include "window/optionpages.h"
 
 #include <QAction>
@@ -33,9 +34,7 @@ protected:
     {
         h.program.write(u"Kivrel.cfg"_s, profile);
         w->LoadProfile();
-        w->lblRomSet->setText(u"pacman"_s);
-        w->lblGame->setText(u"\"Pac-Man\""_s);
-        w->menuRun->setEnabled(true);
+        test::selectAsIf(*w, u"pacman"_s, u"\"Pac-Man\""_s);
     }
 
     // Run Game, and what follows from the event loop (the fake's DOSBox ends at once).

@@ -227,8 +227,6 @@ TEST(RebuildAtStartUp, AFirstStartWithoutACatalogueBuildsAndListsIt)
     ASSERT_EQ(h.programStart.started.size(), 1u);
     EXPECT_EQ(h.programStart.started[0].first, dir + u"MAKELIST.BAT"_s);
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
-    const auto *model = qobject_cast<QStringListModel *>(w.listGames->model());
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->stringList(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+    EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"Alpha"_s, u"Beta"_s}));
     EXPECT_EQ(w.lblTotalAvail->text(), u"2"_s);
 }

@@ -3,6 +3,7 @@
 #include "window/catalogueenv.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -58,52 +59,43 @@ TEST_F(SelectGameTest, TheLastLineWithTheTitleWinsForEveryEqualEntry)
     }
 }
 
-TEST_F(SelectGameTest, ATitleThatNoLongerMatchesKeepsTheLabelsAndRetestsTheirSet)
+TEST_F(SelectGameTest, SelectingReadsNoFileButTestsTheArchiveAnew)
+{
+    // The list's games know their sets: with the catalogue gone or changed behind the list, a
+    // selection still shows the listed game's set, and nothing is said.
+    QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
+    select(u"Alpha"_s);
+    EXPECT_EQ(selection(), (Selection{u"alpha"_s, u"Alpha"_s, u"Yes"_s, true}));
+    writeCatalogue({u"other  Alpha"_s});
+    h.emu.write(u"roms/Beta.Zip"_s, "zip"); // the archive is looked for at each selection
+    select(u"Beta"_s);
+    EXPECT_EQ(selection(), (Selection{u"beta"_s, u"Beta"_s, u"Yes"_s, true}));
+    EXPECT_TRUE(h.messageBox.shown.empty());
+    EXPECT_FALSE(w->fileSlot().isOpen());
+}
+
+TEST_F(SelectGameTest, ARefillKeepsTheLastSelection)
 {
     select(u"Beta"_s);
-    ASSERT_EQ(selection(), (Selection{u"beta"_s, u"Beta"_s, u"No"_s, false}));
-    // The catalogue changes behind the list: "Alpha" now differs in case, "Beta" only by trailing spaces.
-    writeCatalogue({u"alpha  ALPHA"_s, u"beta  Beta "_s});
-    h.emu.write(u"roms/Beta.Zip"_s, "zip");
-    select(u"Alpha"_s);
-    EXPECT_EQ(selection(), (Selection{u"beta"_s, u"Beta"_s, u"Yes"_s, true})); // beta's archive, tested anew
+    const Selection before = selection();
     writeCatalogue({});
-    QFile::remove(h.emu.host(u"roms/Beta.Zip"_s));
-    select(u"Twin"_s);
-    EXPECT_EQ(selection(), (Selection{u"beta"_s, u"Beta"_s, u"No"_s, false}));
+    w->ShowAllGames();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(selection(), before);
+    writeCatalogue({u"delta  Delta"_s});
+    w->ShowAllGames();
+    EXPECT_EQ(listed(), QStringList{u"Delta"_s});
+    EXPECT_EQ(selection(), before);
 }
 
-TEST_F(SelectGameTest, BeforeAnyMatchTheTestLooksForNoneSelected)
-{
-    writeCatalogue({});
-    h.emu.write(u"roms/None Selected.zip"_s, "zip");
-    select(u"Alpha"_s);
-    EXPECT_EQ(selection(), (Selection{u"None Selected"_s, u"None Selected"_s, u"Yes"_s, true}));
-}
-
-TEST_F(SelectGameTest, ACatalogueEndingWithACommentIsSearchedToItsEnd)
+TEST_F(SelectGameTest, ACatalogueEndingWithACommentIsListedToItsEnd)
 {
     writeCatalogue({u"alpha  Alpha"_s, u"beta  Alpha"_s, u"; end of list"_s});
     h.emu.write(u"roms/Beta.Zip"_s, "zip");
+    w->ShowAllGames();
     select(u"Alpha"_s);
     EXPECT_EQ(selection(), (Selection{u"beta"_s, u"Alpha"_s, u"Yes"_s, true}));
     EXPECT_TRUE(h.messageBox.shown.empty());
-}
-
-TEST_F(SelectGameTest, MissingCatalogueSaysSoAndChangesNothing)
-{
-    select(u"Alpha"_s);
-    const Selection before = selection();
-    const QStringList list = listed();
-    QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
-    select(u"Beta"_s);
-    EXPECT_EQ(selection(), before);
-    EXPECT_EQ(listed(), list);
-    ASSERT_EQ(h.messageBox.shown.size(), 1u);
-    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"QZFLIST.MGL"_s));
-    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"Beta"_s));
-    EXPECT_FALSE(w->fileSlot().isOpen());
-    EXPECT_TRUE(h.programStart.started.empty());
 }
 
 TEST_F(SelectGameTest, ClickingTheSelectedGameAgainLooksAgain)
@@ -119,7 +111,8 @@ TEST_F(SelectGameTest, ClickingTheSelectedGameAgainLooksAgain)
     EXPECT_EQ(selection(), (Selection{u"pacman"_s, u"\"Pac-Man\""_s, u"Yes"_s, true}));
 
     // A click on another title runs the selection once, not twice.
-    QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
+    QSignalSpy selections(w->gameModel, &GameModel::gameSelected);
     select(u"\"Galaga\""_s);
-    EXPECT_EQ(h.messageBox.texts().size(), 1); // the catalogue is gone: one message for one click
+    EXPECT_EQ(selections.size(), 1);
+    EXPECT_EQ(selection(), (Selection{u"galaga"_s, u"\"Galaga\""_s, u"No"_s, false}));
 }

@@ -1,0 +1,120 @@
+#include "catalogue/gamemodel.h"
+#include "support/qtprint.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+// A catalogue as read, in file order: two lines share the title "Twin", one differs only in case.
+GameListing catalogue()
+{
+    GameListing games;
+    games.append(u"\"Pac-Man\""_s, u"pacman");
+    games.append(u"Twin"_s, u"twin1");
+    games.append(u"\"Galaga\""_s, u"galaga");
+    games.append(u"TWIN"_s, u"twinup");
+    games.append(u"Twin"_s, u"twin2");
+    games.append(u"\"Ms. Pac-Man\""_s, u"mspacman");
+    games.sortByTitle();
+    return games;
+}
+
+// Whether each game of catalogue() is present, in the list's order.
+std::vector<bool> presence(const GameListing &games, const QStringList &presentSets)
+{
+    std::vector<bool> present;
+    for (qsizetype i = 0; i < games.size(); ++i)
+        present.push_back(presentSets.contains(games.romSet(i).toString()));
+    return present;
+}
+
+} // namespace
+
+TEST(GameModel, ListsEveryGameInTheListsOrderWithItsSet)
+{
+    GameModel model;
+    model.setListing(catalogue(), GameModel::Shown::All);
+    EXPECT_EQ(model.shownTitles(),
+              (QStringList{u"\"Galaga\""_s, u"\"Ms. Pac-Man\""_s, u"\"Pac-Man\""_s, u"TWIN"_s, u"Twin"_s, u"Twin"_s}));
+    EXPECT_EQ(model.listedCount(), 6);
+    EXPECT_EQ(model.index(2).data(GameModel::RomSetRole).toString(), u"pacman"_s);
+    EXPECT_EQ(model.index(2).data(Qt::DisplayRole).toString(), u"\"Pac-Man\""_s);
+    EXPECT_FALSE(model.index(6).data().isValid());
+}
+
+TEST(GameModel, SelectingATitleGivesTheSetOfItsLastLine)
+{
+    GameModel model;
+    model.setListing(catalogue(), GameModel::Shown::All);
+    int selections = 0;
+    QObject::connect(&model, &GameModel::gameSelected, &model, [&selections] { ++selections; });
+    EXPECT_FALSE(model.selected().has_value());
+    struct Case {
+        int row;
+        QString title, romSet;
+    };
+    const Case cases[] = {
+        {2, u"\"Pac-Man\""_s, u"pacman"_s},
+        {4, u"Twin"_s, u"twin2"_s}, // either entry of "Twin": the later line's set
+        {5, u"Twin"_s, u"twin2"_s},
+        {3, u"TWIN"_s, u"twinup"_s}, // equal but for case is another title
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(model.selectRow(c.row));
+        ASSERT_TRUE(model.selected().has_value());
+        EXPECT_EQ(model.selected()->title, c.title);
+        EXPECT_EQ(model.selected()->romSet, c.romSet);
+    }
+    EXPECT_EQ(selections, 4);
+    // A row that is not shown selects nothing and keeps the selection.
+    EXPECT_FALSE(model.selectRow(6));
+    EXPECT_FALSE(model.selectRow(-1));
+    EXPECT_EQ(model.selected()->romSet, u"twinup"_s);
+    // A new listing keeps the last selection until the next one.
+    model.setListing(GameListing(), GameModel::Shown::All);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.selected()->romSet, u"twinup"_s);
+}
+
+TEST(GameModel, AvailableAndFindNarrowTogether)
+{
+    GameListing games = catalogue();
+    std::vector<bool> present = presence(games, {u"pacman"_s, u"twin1"_s, u"galaga"_s});
+    GameModel model;
+    model.setListing(std::move(games), GameModel::Shown::Available, std::move(present));
+    EXPECT_EQ(model.shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s, u"Twin"_s}));
+    EXPECT_EQ(model.listedCount(), 3);
+    // Selecting the available "Twin" gives the catalogue's last line of that title, as ever.
+    ASSERT_TRUE(model.selectRow(2));
+    EXPECT_EQ(model.selected()->romSet, u"twin2"_s);
+
+    EXPECT_TRUE(model.setFindText(u"pac"_s));
+    EXPECT_TRUE(model.isFinding());
+    EXPECT_EQ(model.shownTitles(), QStringList{u"\"Pac-Man\""_s}); // Ms. Pac-Man is not present
+    EXPECT_EQ(model.shownCount(), 1);
+    EXPECT_EQ(model.listedCount(), 3);
+    EXPECT_FALSE(model.setFindText(u"\"PAC"_s)); // finds the same: no reset
+    // The find text outlives a new listing.
+    model.setListing(catalogue(), GameModel::Shown::All);
+    EXPECT_EQ(model.shownTitles(), (QStringList{u"\"Ms. Pac-Man\""_s, u"\"Pac-Man\""_s}));
+    EXPECT_TRUE(model.setFindText(u""_s));
+    EXPECT_FALSE(model.isFinding());
+    EXPECT_EQ(model.shownCount(), 6);
+}
+
+TEST(GameModel, TypedTextFindsTheNextTitleGoingRound)
+{
+    GameModel model;
+    model.setListing(catalogue(), GameModel::Shown::All);
+    EXPECT_EQ(model.findTyped(u"t"_s, 0), 3);
+    EXPECT_EQ(model.findTyped(u"t"_s, 4), 4);
+    EXPECT_EQ(model.findTyped(u"pac"_s, 4), 2); // round to the top; the quote mark is passed over
+    EXPECT_EQ(model.findTyped(u"\"ms"_s, 0), 1);
+    EXPECT_EQ(model.findTyped(u"zzz"_s, 0), -1);
+    model.setListing(GameListing(), GameModel::Shown::All);
+    EXPECT_EQ(model.findTyped(u"t"_s, 0), -1);
+}
