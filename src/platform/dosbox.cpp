@@ -357,7 +357,7 @@ QString DosBoxProgramStart::makeTree() const
     // A name no tree has: this process's stamp and the number of the start. A name taken (a tree
     // left by an earlier process with the same stamp) is passed over.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const QString tree = u"%1/%2-%3"_s.arg(starts, ownStamp()).arg(startCount.fetch_add(1));
+        QString tree = u"%1/%2-%3"_s.arg(starts, ownStamp()).arg(startCount.fetch_add(1));
         if (::mkdir(hostName(tree).constData(), 0700) == 0)
             return tree;
         if (errno != EEXIST)
@@ -397,8 +397,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
     }
 
     const std::optional<QString> hostFolder = dos::toHost(folder);
-    const QString script = findFirstFile(folder + command.file);
-    if (!hostFolder || !QFileInfo(*hostFolder).isDir() || script.isEmpty()) {
+    if (!hostFolder || !QFileInfo(*hostFolder).isDir() || findFirstFile(folder + command.file).isEmpty()) {
         throw Failure(u"Kivrel could not start %1: the file %2 does not exist."_s.arg(
             commandText, dos::describe(folder + command.file)));
     }
@@ -435,7 +434,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         }
         const QString copy = command.file.toUpper();
         replaceFile(dos + u'/' + copy, scriptBytes);
-        QStringList conf = setup.configuration.isEmpty() ? ownConf : setup.configuration;
+        const QStringList conf = setup.configuration.isEmpty() ? ownConf : setup.configuration;
         replaceFile(tree + u"/dosbox.conf"_s, (conf.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
 
         arguments << u"-conf"_s << tree + u"/dosbox.conf"_s;
@@ -444,7 +443,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         arguments << u"-noautoexec"_s;
         if (style == WindowStyle::MaximizedFocus)
             arguments << u"-fullscreen"_s;
-        // The script's drive line ("C:\\") does not change the drive in DOSBox: the start does, and
+        // The script's drive line ("C:\") does not change the drive in DOSBox: the start does, and
         // the script is run from D: by its full path while C: stays the current drive.
         arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"MOUNT D \"%1\""_s.arg(dos);
         arguments << u"-c"_s << u"C:"_s;

@@ -523,6 +523,7 @@ TEST_F(DosBoxStart, ManyStartsAtOnceFromThreadsAndProcessesNeverFail)
     }
     std::atomic<int> failed{0};
     std::vector<std::thread> threads;
+    threads.reserve(3);
     for (int i = 0; i < 3; ++i)
         threads.emplace_back([&] { failed += startMany(options, command, kManyStarts); });
     for (std::thread &thread : threads)
