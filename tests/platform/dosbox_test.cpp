@@ -17,9 +17,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -303,6 +305,33 @@ TEST_F(DosBoxStart, ACacheThatCannotHoldTheTreeSaysWhatIsInTheWay)
     } catch (const Failure &failure) {
         EXPECT_TRUE(failure.text().contains(u"may not write there"_s)) << failure.text().toStdString();
     }
+}
+
+TEST_F(DosBoxStart, AFullDiskIsNamedAndLeavesNoTree)
+{
+    // The script's copy cannot be written whole: the files a process may write are held to a few
+    // bytes, as a full disk holds them.
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, QByteArray(4096, 'R'));
+    DosBoxProgramStart start(options);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString text;
+    try {
+        start.start(command(u"emu/MAME"_s, u"a"_s), WindowStyle::NormalNoFocus);
+    } catch (const Failure &failure) {
+        text = failure.text();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(text.contains(u"the disk is full"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"RUNMAME.BAT"_s)) << text.toStdString();
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+    EXPECT_EQ(start.lastProcessId(), 0);
+    EXPECT_FALSE(QFileInfo::exists(out() + u".args"_s));
 }
 
 TEST_F(DosBoxStart, WaitsForTheLastStartAndLeavesItRunningWhenKivrelGoes)
