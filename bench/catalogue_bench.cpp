@@ -62,7 +62,7 @@ public:
 };
 class NoProgramStart final : public ProgramStart {
 public:
-    void start(const QString &, WindowStyle, const StartSetup &) override {}
+    void start(const DosCommand &, WindowStyle, const StartSetup &) override {}
     bool waitForLast(int) override { return true; }
     std::optional<QByteArray> lastOutput() const override { return std::nullopt; }
     void whenLastEnds(int, std::function<void(bool)> done) override

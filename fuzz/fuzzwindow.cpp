@@ -29,7 +29,7 @@ public:
 
 class NoStart final : public ProgramStart {
 public:
-    void start(const QString &, WindowStyle, const StartSetup &) override
+    void start(const DosCommand &, WindowStyle, const StartSetup &) override
     {
         throw Failure(u"nothing is started while fuzzing"_s);
     }

@@ -12,14 +12,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,7 +37,7 @@ namespace {
 // Kivrel's DOSBox settings: a window unless the start asks for full screen (then at the desktop's
 // size), as fast as the host allows, the most memory DOSBox recommends.
 const QStringList ownConf{
-    u"# Written by Kivrel for the DOS programs it starts; rewritten at every start."_s,
+    u"# Written by Kivrel for the DOS programs it starts; one for each start."_s,
     u"[sdl]"_s,
     u"fullscreen=false"_s,
     u"fullresolution=desktop"_s,
@@ -43,32 +48,11 @@ const QStringList ownConf{
     u"cycles=max"_s,
 };
 
-// True when path lies inside the folder root (both canonical, the root itself excluded).
-bool isInside(const QString &path, const QString &root)
-{
-    return !root.isEmpty() && path.startsWith(root + u'/');
-}
-
-// Removes what the link tree holds at path: its own symbolic links are unlinked (never followed),
-// its own folders emptied the same way and removed. Anything else (an ordinary file, a folder
-// that resolves outside the tree) is not the tree's and stays. Returns false when something
-// could not be removed or was not the tree's.
-bool removeOwnTree(const QString &path, const QString &root)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFile::remove(path);
-    if (!info.exists())
-        return true;
-    if (!info.isDir() || !isInside(info.canonicalFilePath(), root))
-        return false;
-    const QDir dir(path);
-    bool ok = true;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries)
-        ok = removeOwnTree(path + u'/' + entry, root) && ok;
-    return ok && QDir().rmdir(path);
-}
+// The largest batch file a start copies into its tree; the two Kivrel writes hold a few hundred
+// bytes.
+constexpr qint64 kMostScriptBytes = qint64(1024) * 1024;
+// The most of the mirror's log that is kept: its last part, where the emulator's error is.
+constexpr qint64 kMostOutput = qint64(64) * 1024;
 
 // True when a level of the tree is one plain folder name: never empty, "." or "..", and without a
 // character that would make it more than one level.
@@ -78,25 +62,208 @@ bool isPlainLevel(const QString &level)
            !level.contains(QChar(0));
 }
 
-Failure treeFailure(const QString &path)
+// What a failed call on the tree means, in the user's words.
+QString cause(int error)
 {
-    return Failure(u"Kivrel could not prepare DOSBox's drive C: in %1. Check that the folder can be written."_s.arg(
-        QDir::toNativeSeparators(path)));
+    switch (error) {
+    case EEXIST:
+    case ENOTDIR: return u"something that is not a folder is in the way"_s;
+    case ENOSPC:
+    case EDQUOT: return u"the disk is full"_s;
+    case EACCES:
+    case EPERM: return u"Kivrel may not write there"_s;
+    case EROFS: return u"the disk is read-only"_s;
+    case ELOOP: return u"a symbolic link is in the way"_s;
+    case ENAMETOOLONG: return u"the path is too long"_s;
+    default: return qt_error_string(error);
+    }
 }
+
+Failure treeFailure(const QString &path, const QString &why)
+{
+    return Failure(u"Kivrel could not prepare DOSBox's drive C: at %1: %2."_s.arg(QDir::toNativeSeparators(path), why));
+}
+
+Failure treeFailure(const QString &path, int error)
+{
+    return treeFailure(path, cause(error));
+}
+
+QByteArray hostName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Makes a folder; one that is there already is fine when it is a folder (a link to one too, for
+// the folders above Kivrel's own).
+void makeFolder(const QString &path)
+{
+    if (::mkdir(hostName(path).constData(), 0777) == 0)
+        return;
+    const int error = errno;
+    struct stat info {};
+    if (error == EEXIST && ::stat(hostName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return;
+    throw treeFailure(path, error);
+}
+
+// Makes a folder and the folders above it that are missing.
+void makeFolders(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    qsizetype at = 0;
+    while ((at = clean.indexOf(u'/', at + 1)) > 0)
+        makeFolder(clean.left(at));
+    makeFolder(clean);
+}
+
+// The process's identity: its id and when it started, in the system's clock ticks since boot, so
+// that a later process given the same id is told apart. Empty when the process is gone.
+QString processStamp(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(u"/proc/self/stat"_s))
+            return {};
+        // Without /proc, the id alone.
+        return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? u"%1-0"_s.arg(pid) : QString();
+    }
+    const QByteArray text = stat.read(4096);
+    const qsizetype paren = text.lastIndexOf(')');
+    // After the name: the state (field 3), ... the start time (field 22).
+    const QList<QByteArray> fields = text.mid(paren + 2).split(' ');
+    if (paren < 0 || fields.size() < 20)
+        return {};
+    return u"%1-%2"_s.arg(pid).arg(QString::fromLatin1(fields.at(19)));
+}
+
+const QString &ownStamp()
+{
+    static const QString stamp = [] {
+        const QString s = processStamp(::getpid());
+        return s.isEmpty() ? u"%1-0"_s.arg(::getpid()) : s;
+    }();
+    return stamp;
+}
+
+// Numbers the starts of this process, whichever object makes them.
+std::atomic<quint64> startCount{0};
 
 // True while the process runs; a process that has ended but was not yet collected (a zombie)
 // counts as ended.
 bool isRunning(qint64 pid)
 {
+    if (pid <= 0)
+        return false;
     QFile stat(u"/proc/%1/stat"_s.arg(pid));
     if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray text = stat.readAll();
+        const QByteArray text = stat.read(4096);
         const qsizetype paren = text.lastIndexOf(')');
         return paren < 0 || paren + 2 >= text.size() || text.at(paren + 2) != 'Z';
     }
     if (QFileInfo::exists(u"/proc/self/stat"_s))
         return false; // /proc works, and the process is gone
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes the entry name of the open folder at, never following a link: a link or a file goes
+// itself, a folder with all it holds. Only what lies on the folder's own file system is entered.
+// True when the entry is gone.
+bool removeEntry(int at, const char *name, dev_t device, int depth = 0)
+{
+    struct stat info {};
+    if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlinkat(at, name, 0) == 0 || errno == ENOENT;
+    if (info.st_dev != device || depth > 64)
+        return false;
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    bool ok = true;
+    for (const QByteArray &entry : names)
+        ok = removeEntry(::dirfd(dir), entry.constData(), device, depth + 1) && ok;
+    ::closedir(dir);
+    return (::unlinkat(at, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
+}
+
+// Removes one tree inside the starts folder, by its name there.
+bool removeTree(const QString &startsDir, const QString &name)
+{
+    const int at = ::open(hostName(startsDir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (at < 0)
+        return errno == ENOENT;
+    struct stat info {};
+    const bool ok = ::fstat(at, &info) == 0 && removeEntry(at, hostName(name).constData(), info.st_dev);
+    ::close(at);
+    return ok;
+}
+
+// A tree's parts.
+QString driveOf(const QString &tree)
+{
+    return tree + u"/drive"_s;
+}
+QString dosOf(const QString &tree)
+{
+    return tree + u"/dos"_s;
+}
+QString logOf(const QString &tree)
+{
+    return tree + u"/dos/KVMIRROR.LOG"_s;
+}
+QString pidFileOf(const QString &tree)
+{
+    return tree + u"/dosbox.pid"_s;
+}
+
+std::optional<QByteArray> readLog(const QString &tree)
+{
+    try {
+        return readFileBytes(dos::fromHost(logOf(tree)), kMostOutput, ReadPart::Tail);
+    } catch (const Failure &) {
+        return std::nullopt; // none was written, or something else is in its place
+    }
+}
+
+// The DOSBox process of a tree, as its start wrote it down; 0 when none was.
+qint64 treeProcess(const QString &tree)
+{
+    try {
+        return readFileBytes(dos::fromHost(pidFileOf(tree)), 32).trimmed().toLongLong();
+    } catch (const Failure &) {
+        return 0;
+    }
+}
+
+// Removes the trees other Kivrel processes left behind: only names of the trees' own form, only
+// when the process that made one and the DOSBox it started are both gone.
+void removeStale(const QString &startsDir)
+{
+    const QStringList names = QDir(startsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : names) {
+        static const QRegularExpression treeName(u"^([0-9]{1,10})-([0-9]{1,20})-[0-9]{1,20}$"_s);
+        const QRegularExpressionMatch match = treeName.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString stamp = match.captured(1) + u'-' + match.captured(2);
+        if (stamp == ownStamp() || processStamp(match.captured(1).toLongLong()) == stamp)
+            continue; // its Kivrel still runs, and looks after it
+        if (isRunning(treeProcess(startsDir + u'/' + name)))
+            continue; // its game still runs
+        removeTree(startsDir, name);
+    }
 }
 
 // A descriptor that becomes readable when the process ends (Linux 5.3 and later); -1 where the
@@ -114,35 +281,6 @@ int openPidFd(qint64 pid)
 
 } // namespace
 
-QString misleadingLevel(const QString &dosFolder)
-{
-    const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
-    for (const QString &name : names) {
-        if (!isPlainLevel(name) || !isPlainLevel(shortName(name)))
-            return name;
-    }
-    return {};
-}
-
-std::optional<DosCommand> splitDosCommand(const QString &commandLine)
-{
-    if (commandLine.size() < 3 || commandLine.at(1) != u':' || commandLine.at(2) != u'\\')
-        return std::nullopt;
-    // The folder ends at the last backslash; the name that follows ends at the first space after
-    // it, and what follows that space is the argument.
-    const qsizetype space = commandLine.indexOf(u' ', commandLine.lastIndexOf(u'\\'));
-    const QString path = space < 0 ? commandLine : commandLine.left(space);
-    const qsizetype slash = path.lastIndexOf(u'\\');
-    DosCommand command;
-    command.folder = path.left(slash + 1);
-    command.file = path.mid(slash + 1);
-    if (space >= 0)
-        command.argument = commandLine.mid(space + 1);
-    if (command.file.isEmpty())
-        return std::nullopt;
-    return command;
-}
-
 QStringList shortLevels(const QString &dosFolder)
 {
     QStringList levels;
@@ -158,6 +296,16 @@ QStringList shortLevels(const QString &dosFolder)
     return levels;
 }
 
+QString misleadingLevel(const QString &dosFolder)
+{
+    const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        if (!isPlainLevel(name) || !isPlainLevel(shortName(name)))
+            return name;
+    }
+    return {};
+}
+
 DosBoxProgramStart::DosBoxProgramStart() : DosBoxProgramStart(Options{}) {}
 
 DosBoxProgramStart::~DosBoxProgramStart()
@@ -165,6 +313,8 @@ DosBoxProgramStart::~DosBoxProgramStart()
     dropWatch();
     if (m_pidFd >= 0)
         ::close(m_pidFd);
+    // A game still running keeps its tree; the next start of a Kivrel removes it once it ends.
+    removeEnded();
 }
 
 DosBoxProgramStart::DosBoxProgramStart(Options options) : m_options(std::move(options))
@@ -195,146 +345,170 @@ QString DosBoxProgramStart::findDosBox() const
     return found;
 }
 
-QString DosBoxProgramStart::prepareConf(const QStringList &configuration) const
+QString DosBoxProgramStart::makeTree() const
 {
-    QString path = m_options.cacheDir + u"/kivrel-dosbox.conf"_s;
-    FileSlot().writeFile(dos::fromHost(path), configuration.isEmpty() ? ownConf : configuration);
-    return path;
+    const QString starts = startsDir();
+    makeFolders(starts);
+    // The starts folder is Kivrel's own: never a link to somewhere else.
+    struct stat info {};
+    if (::lstat(hostName(starts).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw treeFailure(starts, u"a symbolic link or a file is in the way, not a folder of Kivrel's own"_s);
+    removeStale(starts);
+    // A name no tree has: this process's stamp and the number of the start. A name taken (a tree
+    // left by an earlier process with the same stamp) is passed over.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        QString tree = u"%1/%2-%3"_s.arg(starts, ownStamp()).arg(startCount.fetch_add(1));
+        if (::mkdir(hostName(tree).constData(), 0700) == 0)
+            return tree;
+        if (errno != EEXIST)
+            throw treeFailure(tree, errno);
+    }
+    throw treeFailure(starts, u"every name Kivrel tried there is taken"_s);
 }
 
-QString DosBoxProgramStart::prepareMirror(const QString &drive)
+void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, const StartSetup &setup)
 {
-    // The mirror lives at the root of Kivrel's own drive tree, never in the emulator's folder, and
-    // its log beside it; a log left from an earlier start goes first.
-    const QString log = drive + u"/KVMIRROR.LOG"_s;
-    if (QFileInfo(log).isSymLink() || (QFileInfo::exists(log) && !QFile::remove(log)))
-        throw treeFailure(log);
-    QSaveFile program(drive + u"/KVMIRROR.COM"_s);
-    const QByteArray bytes = outputMirrorProgram();
-    if (!program.open(QIODevice::WriteOnly) || program.write(bytes) != bytes.size() || !program.commit())
-        throw treeFailure(program.fileName());
-    m_outputLog = log;
-    return u"C:\\KVMIRROR.COM C:\\KVMIRROR.LOG"_s;
-}
-
-QString DosBoxProgramStart::linkTree(const QString &hostFolder, const QStringList &levels) const
-{
-    // The tree is changed only inside its own folder: each level is checked to be one plain name
-    // and, once it exists, to resolve to the place inside the tree it is meant to be. Only the
-    // tree's own links and folders are ever removed.
-    QString drive = m_options.cacheDir + u"/drive"_s;
-    const QString root = QFileInfo(drive).canonicalFilePath();
-    if (root.isEmpty())
-        throw treeFailure(drive);
-    QString path = drive;
-    QString expected = root;
-    for (qsizetype i = 0; i < levels.size(); ++i) {
-        const QString &level = levels.at(i);
-        if (!isPlainLevel(level))
-            throw treeFailure(path + u'/' + level);
-        path += u'/' + level;
-        expected += u'/' + level;
-        const QFileInfo info(path);
-        const bool last = i == levels.size() - 1;
-        if (!last) {
-            // A folder of the tree; a link left here by an earlier, shallower folder goes.
-            if (info.isSymLink() && !QFile::remove(path))
-                throw treeFailure(path);
-            if (!QFileInfo(path).exists() && !QDir().mkdir(path))
-                throw treeFailure(path);
-            const QFileInfo made(path);
-            if (!made.isDir() || made.isSymLink() || made.canonicalFilePath() != expected)
-                throw treeFailure(path);
-            continue;
-        }
-        // The last level points at the real folder, whatever it pointed at before.
-        if ((info.isSymLink() || info.exists()) && !removeOwnTree(path, root))
-            throw treeFailure(path);
-        if (!QFile::link(hostFolder, path))
-            throw treeFailure(path);
+    const QString commandText = command.text();
+    const auto dosFolder = [&command] {
+        return command.folder.size() >= 3 && command.folder.at(1) == u':' && command.folder.at(2) == u'\\';
+    };
+    if (!dosFolder() || command.file.isEmpty() || command.file.contains(u'\\')) {
+        throw Failure(u"Kivrel could not start %1: it names no batch file by its full path."_s.arg(commandText));
     }
-    return drive;
-}
-
-void DosBoxProgramStart::start(const QString &commandLine, WindowStyle style, const StartSetup &setup)
-{
-    m_outputLog.clear();
-    const std::optional<DosCommand> command = splitDosCommand(commandLine);
-    if (!command) {
-        throw Failure(u"Kivrel could not start %1: it names no batch file by its full path."_s.arg(commandLine));
+    if (!command.argument.isEmpty() && !isSafeSetName(command.argument)) {
+        throw Failure(u"Kivrel did not start %1: the argument may hold only letters, digits and _."_s.arg(commandText));
     }
-    if (!command->argument.isEmpty() && !isSafeSetName(command->argument)) {
-        throw Failure(u"Kivrel did not start %1: the argument may hold only letters, digits and _."_s.arg(commandLine));
-    }
+    if (const DosNameRefusal refusal = programNameRefusal(command.file); !refusal.isNull())
+        throw Failure(u"Kivrel did not start %1: %2."_s.arg(commandText, refusal.reason));
+    const QString folder = dos::withTrailingBackslash(command.folder);
     const QString dosbox = findDosBox();
     // The scripts change folder one level at a time: a "." or ".." level would lead them (and the
     // drive tree) somewhere other than the folder the path names.
-    if (const QString level = misleadingLevel(command->folder); !level.isNull()) {
+    if (const QString level = misleadingLevel(folder); !level.isNull()) {
         throw Failure(u"Kivrel did not start %1: the folder %2 holds the level \"%3\", which DOS reads as a "
                       "step to another folder, not as a folder's name. Choose the emulator again with \"Set Mame "
-                      "Path\" on the System page."_s.arg(commandLine, command->folder, level));
+                      "Path\" on the System page."_s.arg(commandText, folder, level));
+    }
+    const QStringList levels = shortLevels(folder);
+    for (const QString &level : levels) {
+        if (!isPlainLevel(level))
+            throw Failure(
+                u"Kivrel did not start %1: DOS cannot enter the folder level \"%2\"."_s.arg(commandText, level));
     }
 
-    const std::optional<QString> hostFolder = dos::toHost(command->folder);
-    if (!hostFolder || !QFileInfo(*hostFolder).isDir() || findFirstFile(command->folder + command->file).isEmpty()) {
+    const std::optional<QString> hostFolder = dos::toHost(folder);
+    if (!hostFolder || !QFileInfo(*hostFolder).isDir() || findFirstFile(folder + command.file).isEmpty()) {
         throw Failure(u"Kivrel could not start %1: the file %2 does not exist."_s.arg(
-            commandLine, dos::describe(command->folder + command->file)));
+            commandText, dos::describe(folder + command.file)));
     }
+    // The start's own copy of the script: read now, whole, so that a rewrite beside the emulator
+    // from here on changes nothing this DOSBox runs.
+    const QByteArray scriptBytes = readFileBytes(folder + command.file, kMostScriptBytes);
 
-    const QString work = m_options.cacheDir + u"/work"_s;
-    const QString drive = m_options.cacheDir + u"/drive"_s;
-    if (!QDir().mkpath(work) || !QDir().mkpath(drive))
-        throw treeFailure(m_options.cacheDir);
-    const QString conf = prepareConf(setup.configuration);
-
-    // A batch file at the root of the disk needs no tree: the disk itself is C:.
-    const QStringList levels = shortLevels(command->folder);
-    QString mount = u"/"_s;
-    QString script = u"C:\\"_s;
-    if (!levels.isEmpty()) {
-        mount = linkTree(QDir::cleanPath(*hostFolder), levels);
-        script += levels.join(u'\\') + u'\\';
-    }
-    script += command->file.toUpper();
-    if (!command->argument.isEmpty())
-        script += u' ' + command->argument;
-
-    QStringList arguments{u"-conf"_s, conf};
-    if (!m_options.confFile.isEmpty())
-        arguments << u"-conf"_s << m_options.confFile;
-    arguments << u"-noautoexec"_s;
-    if (style == WindowStyle::MaximizedFocus)
-        arguments << u"-fullscreen"_s;
-    // The script's drive line ("C:\") does not change the drive in DOSBox: the start does.
-    arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"C:"_s;
-    // The mirror needs the drive tree (a script at the disk's root has none).
-    if (setup.recordOutput && !levels.isEmpty())
-        arguments << u"-c"_s << prepareMirror(mount);
-    arguments << u"-c"_s << script;
-    // Whatever happens inside (a folder DOS cannot enter, a script that stops early), DOSBox never
-    // stays at its prompt after the script.
-    arguments << u"-c"_s << u"EXIT"_s;
-
-    QProcess process;
-    process.setProgram(dosbox);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(work);
-    process.setProcessEnvironment(m_options.environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // DOSBox's own messages, kept from the last start for anyone who looks into a failed launch.
-    process.setStandardOutputFile(m_options.cacheDir + u"/dosbox.log"_s);
-    process.setStandardErrorFile(m_options.cacheDir + u"/dosbox-errors.log"_s);
+    removeEnded();
+    const QString tree = makeTree();
     qint64 pid = 0;
-    if (!process.startDetached(&pid)) {
-        throw Failure(
-            u"Kivrel could not start DOSBox (%1) for %2: %3."_s.arg(dosbox, commandLine, process.errorString()));
+    QStringList arguments;
+    try {
+        const QString drive = driveOf(tree);
+        const QString dos = dosOf(tree);
+        for (const QString &part : QStringList{drive, dos, tree + u"/work"_s}) {
+            if (::mkdir(hostName(part).constData(), 0700) != 0)
+                throw treeFailure(part, errno);
+        }
+        // The levels the script's CD lines walk, the last a link to the real folder. A batch file
+        // at the root of the disk needs no tree: the disk itself is C:.
+        QString mount = u"/"_s;
+        if (!levels.isEmpty()) {
+            QString path = drive;
+            for (qsizetype i = 0; i < levels.size(); ++i) {
+                path += u'/' + levels.at(i);
+                const bool last = i == levels.size() - 1;
+                const int made =
+                    last ? ::symlink(hostName(QDir::cleanPath(*hostFolder)).constData(), hostName(path).constData())
+                         : ::mkdir(hostName(path).constData(), 0700);
+                if (made != 0)
+                    throw treeFailure(path, errno);
+            }
+            mount = drive;
+        }
+        const QString copy = command.file.toUpper();
+        replaceFile(dos + u'/' + copy, scriptBytes);
+        const QStringList conf = setup.configuration.isEmpty() ? ownConf : setup.configuration;
+        replaceFile(tree + u"/dosbox.conf"_s, (conf.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
+
+        arguments << u"-conf"_s << tree + u"/dosbox.conf"_s;
+        if (!m_options.confFile.isEmpty())
+            arguments << u"-conf"_s << m_options.confFile;
+        arguments << u"-noautoexec"_s;
+        if (style == WindowStyle::MaximizedFocus)
+            arguments << u"-fullscreen"_s;
+        // The script's drive line ("C:\") does not change the drive in DOSBox: the start does, and
+        // the script is run from D: by its full path while C: stays the current drive.
+        arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"MOUNT D \"%1\""_s.arg(dos);
+        arguments << u"-c"_s << u"C:"_s;
+        if (setup.recordOutput) {
+            replaceFile(dos + u"/KVMIRROR.COM"_s, outputMirrorProgram());
+            arguments << u"-c"_s << u"D:\\KVMIRROR.COM D:\\KVMIRROR.LOG"_s;
+        }
+        arguments << u"-c"_s << u"D:\\"_s + copy + (command.argument.isEmpty() ? QString() : u' ' + command.argument);
+        // Whatever happens inside (a folder DOS cannot enter, a script that stops early), DOSBox
+        // never stays at its prompt after the script.
+        arguments << u"-c"_s << u"EXIT"_s;
+
+        QProcess process;
+        process.setProgram(dosbox);
+        process.setArguments(arguments);
+        process.setWorkingDirectory(tree + u"/work"_s);
+        process.setProcessEnvironment(m_options.environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        // DOSBox's own messages; the last ended start's are kept in the cache folder.
+        process.setStandardOutputFile(tree + u"/dosbox.log"_s);
+        process.setStandardErrorFile(tree + u"/dosbox-errors.log"_s);
+        if (!process.startDetached(&pid)) {
+            throw Failure(
+                u"Kivrel could not start DOSBox (%1) for %2: %3."_s.arg(dosbox, commandText, process.errorString()));
+        }
+    } catch (...) {
+        removeTree(startsDir(), QFileInfo(tree).fileName());
+        throw;
     }
+    // Written down for a later Kivrel, which removes the tree only once this DOSBox has ended.
+    try {
+        replaceFile(pidFileOf(tree), QByteArray::number(pid));
+    } catch (const Failure &) {
+        // Without it, the tree is still this process's: it goes once the game has ended.
+    }
+    m_running.push_back(Running{pid, tree});
     dropWatch();
     if (m_pidFd >= 0)
         ::close(m_pidFd);
     m_lastPid = pid;
     m_pidFd = openPidFd(pid);
     m_lastArguments = arguments;
+    m_lastTree = tree;
+    m_lastRecorded = setup.recordOutput;
+    m_lastOutput.reset();
+}
+
+void DosBoxProgramStart::removeEnded()
+{
+    for (auto it = m_running.begin(); it != m_running.end();) {
+        if (isRunning(it->pid)) {
+            ++it;
+            continue;
+        }
+        if (it->tree == m_lastTree && m_lastRecorded)
+            m_lastOutput = readLog(it->tree);
+        // DOSBox's own messages of the start that ended last stay in the cache folder, each by
+        // replacing what was there.
+        for (const QString &log : {u"dosbox.log"_s, u"dosbox-errors.log"_s}) {
+            ::rename(hostName(it->tree + u'/' + log).constData(),
+                     hostName(m_options.cacheDir + u'/' + log).constData());
+        }
+        removeTree(startsDir(), QFileInfo(it->tree).fileName());
+        it = m_running.erase(it);
+    }
 }
 
 bool DosBoxProgramStart::waitForLast(int timeoutMs)
@@ -356,6 +530,7 @@ bool DosBoxProgramStart::waitForLast(int timeoutMs)
         }
     }
     m_lastPid = 0;
+    removeEnded();
     return true;
 }
 
@@ -389,15 +564,13 @@ void DosBoxProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool end
 
 std::optional<QByteArray> DosBoxProgramStart::lastOutput() const
 {
-    constexpr qint64 kMostOutput = qint64(64) * 1024;
-    if (m_outputLog.isEmpty() || (m_lastPid > 0 && isRunning(m_lastPid)))
+    if (!m_lastRecorded || (m_lastPid > 0 && isRunning(m_lastPid)))
         return std::nullopt;
-    QFile log(m_outputLog);
-    if (!log.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (log.size() > kMostOutput)
-        log.seek(log.size() - kMostOutput);
-    return log.read(kMostOutput);
+    for (const Running &running : m_running) {
+        if (running.tree == m_lastTree)
+            return readLog(m_lastTree); // ended, and its tree not yet removed
+    }
+    return m_lastOutput;
 }
 
 void DosBoxProgramStart::dropWatch()
@@ -419,8 +592,10 @@ void DosBoxProgramStart::finishWatch(bool ended)
     if (m_deadline)
         m_deadline.release()->deleteLater();
     m_done = nullptr;
-    if (ended)
+    if (ended) {
         m_lastPid = 0;
+        removeEnded();
+    }
     if (done)
         done(ended);
 }

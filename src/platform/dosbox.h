@@ -9,23 +9,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSocketNotifier;
 class QTimer;
 
 namespace kivrel {
-
-// A DOS command line as the program starts it: a batch file by its full DOS path, maybe followed
-// by one argument ("C:\EMU\MAME\RUNMAME.BAT pacman").
-struct DosCommand {
-    QString folder;   // the batch file's folder, ending with a backslash ("C:\EMU\MAME\")
-    QString file;     // its name ("RUNMAME.BAT")
-    QString argument; // empty when there is none
-};
-
-// Splits a command line into folder, file and argument; nothing when it names no folder on a
-// drive ("X:\...").
-std::optional<DosCommand> splitDosCommand(const QString &commandLine);
 
 // The folder levels of a DOS folder below its drive's root, each by the batch files' short-name
 // rule, in capitals and as DOS reads a name (at most three characters after the dot):
@@ -38,23 +27,28 @@ QStringList shortLevels(const QString &dosFolder);
 // text when every level is a plain name.
 QString misleadingLevel(const QString &dosFolder);
 
-// Starts DOS command lines through DOSBox (Debian's dosbox 0.74).
+// Starts DOS commands through DOSBox (Debian's dosbox 0.74).
 //
 // The scripts change folder one short-named level at a time ("CD Progra~1"), by a rule that does
 // not look at the disk, while DOSBox makes up its own short names for long host names. So DOSBox
-// is not given the host's disk: in the per-user cache folder a tree of folders is kept, named by
-// the same rule along the script's folder, whose last level is a symbolic link to the real folder.
-// That tree is mounted as C:, and the script is run by its path in the tree. DOSBox's C: is
+// is not given the host's disk. Each start gets a drive tree of its own: a fresh folder, named for
+// this process and the start, under "starts" in the per-user cache folder. Its "drive" folder holds
+// folders named by the same rule along the script's folder, whose last level is a symbolic link to
+// the real folder, and is mounted as C:; its "dos" folder, mounted as D:, holds the start's own copy
+// of the batch file (DOSBox runs that copy, so a script rewritten beside the emulator meanwhile
+// never changes what a running DOSBox reads), the output mirror and its log. DOSBox's C: is
 // therefore that tree, not the host's root: the emulator sees its own folder (through the link)
-// and nothing else, so an absolute path in the emulator's own settings does not resolve. Folder
-// names DOS cannot enter once the short-name rule has made them (two dots, characters the
-// command interpreter reads as its own, letters outside ASCII) are refused before a start.
+// and nothing else, so an absolute path in the emulator's own settings does not resolve.
 //
-// DOSBox is started with a configuration file written for the start (the start's setup, else
-// Kivrel's own; a test's file given in the options is read after it and wins) and without any
-// [autoexec] (-noautoexec), in an empty working folder (a dosbox.conf found there would be read
-// first), detached: it runs on after Kivrel ends, and a game is never killed with the front end.
-// The last command is EXIT, so DOSBox never stays at its prompt.
+// A tree is removed once its DOSBox has ended: by this object when it learns of the end, and a
+// tree whose Kivrel and DOSBox are both gone (a crash, or Kivrel ending before its game) by the
+// next start of any Kivrel. Removing never follows a link: the link goes, its target stays.
+//
+// DOSBox is started with the start's own configuration file (the start's setup, else Kivrel's
+// own; a test's file given in the options is read after it and wins) and without any [autoexec]
+// (-noautoexec), in an empty working folder (a dosbox.conf found there would be read first),
+// detached: it runs on after Kivrel ends, and a game is never killed with the front end. The last
+// command is EXIT, so DOSBox never stays at its prompt.
 class DosBoxProgramStart final : public ProgramStart {
 public:
     struct Options {
@@ -72,23 +66,33 @@ public:
     DosBoxProgramStart &operator=(const DosBoxProgramStart &) = delete;
 
     using ProgramStart::start;
-    void start(const QString &commandLine, WindowStyle style, const StartSetup &setup) override;
+    void start(const DosCommand &command, WindowStyle style, const StartSetup &setup) override;
     bool waitForLast(int timeoutMs) override;
     void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) override;
-    // The output mirror's log, read once DOSBox has ended (at most its last 64 KB).
+    // The output mirror's log, once DOSBox has ended (at most its last 64 KB).
     std::optional<QByteArray> lastOutput() const override;
 
     QString cacheDir() const { return m_options.cacheDir; }
-    // The arguments DOSBox was given at the last start, and its process id (0 once it is known to
-    // have ended).
+    // The folder that holds the starts' drive trees.
+    QString startsDir() const { return m_options.cacheDir + QStringLiteral("/starts"); }
+    // The arguments DOSBox was given at the last start, its process id (0 once it is known to
+    // have ended), and the last start's drive tree (gone once that DOSBox has ended).
     QStringList lastArguments() const { return m_lastArguments; }
     qint64 lastProcessId() const { return m_lastPid; }
+    QString lastTree() const { return m_lastTree; }
 
 private:
+    // A start whose tree is still there.
+    struct Running {
+        qint64 pid = 0;
+        QString tree;
+    };
+
     QString findDosBox() const;
-    QString prepareConf(const QStringList &configuration) const;
-    QString prepareMirror(const QString &drive);
-    QString linkTree(const QString &hostFolder, const QStringList &levels) const;
+    QString makeTree() const;
+    // Removes the trees of this object's starts whose DOSBox has ended, keeping the last start's
+    // output first.
+    void removeEnded();
 
     // Learning that the last start has ended: a process file descriptor that becomes readable
     // then (a check every tenth of a second where the system has none), and the time limit.
@@ -103,7 +107,10 @@ private:
     std::unique_ptr<QTimer> m_deadline;
     std::function<void(bool)> m_done;
     QStringList m_lastArguments;
-    QString m_outputLog; // host path of the last start's mirror log; empty when none was kept
+    QString m_lastTree;
+    bool m_lastRecorded = false;            // the last start keeps the mirror's log
+    std::optional<QByteArray> m_lastOutput; // its log, kept when its tree went
+    std::vector<Running> m_running;
 };
 
 } // namespace kivrel

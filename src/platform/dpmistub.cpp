@@ -1,9 +1,9 @@
 #include "platform/dpmistub.h"
 
 #include "platform/dospath.h"
+#include "platform/failure.h"
 #include "platform/filesearch.h"
-
-#include <QFile>
+#include "platform/fileslot.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,11 +26,14 @@ bool carriesDpmiStub(const QByteArray &head)
 
 QString missingDpmiHostText(const QString &dosExecPath)
 {
-    const std::optional<QString> host = dos::toHost(dosExecPath);
-    if (!host)
+    // Read as every file is: a pipe or a device in the emulator's place is passed over at once.
+    QByteArray head;
+    try {
+        head = readFileBytes(dosExecPath, kStubBytes, ReadPart::Head);
+    } catch (const Failure &) {
         return {};
-    QFile file(*host);
-    if (!file.open(QIODevice::ReadOnly) || !carriesDpmiStub(file.read(kStubBytes)))
+    }
+    if (!carriesDpmiStub(head))
         return {};
     const QString folder = dosExecPath.left(dosExecPath.lastIndexOf(u'\\') + 1);
     if (!findFirstFile(folder + u"CWSDPMI.EXE"_s).isEmpty())

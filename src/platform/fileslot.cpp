@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStringDecoder>
 
@@ -73,18 +73,19 @@ QString notOrdinary(mode_t mode)
     return u"it is not an ordinary file, and Kivrel reads only ordinary files"_s;
 }
 
-QString tooLarge()
-{
-    return u"it holds more than %1 MiB, and Kivrel reads no file that large"_s.arg(FileSlot::MaxFileBytes / MiB);
-}
-
-// The whole of an ordinary file, at most FileSlot::MaxFileBytes. The file's type is looked at
+// At most limit bytes of an ordinary file, the part asked for. The file's type is looked at
 // before it is opened (opening a device can do something of its own), and again once it is open,
 // without waiting, in case it was replaced in between.
-QByteArray readOrdinaryFile(const QString &host, const QString &dosPath)
+QByteArray readOrdinaryFile(const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
 {
     const auto failure = [&dosPath](const QString &why) {
         return Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), why));
+    };
+    limit = std::clamp<qint64>(limit, 0, FileSlot::MaxFileBytes);
+    const auto tooLarge = [limit] {
+        if (limit >= MiB)
+            return u"it holds more than %1 MiB, and Kivrel reads no file that large"_s.arg(limit / MiB);
+        return u"it holds more than %1 bytes, and Kivrel reads no file that large"_s.arg(limit);
     };
     const QByteArray name = QFile::encodeName(host);
     struct stat info {};
@@ -93,7 +94,7 @@ QByteArray readOrdinaryFile(const QString &host, const QString &dosPath)
     }
     if (const QString why = notOrdinary(info.st_mode); !why.isNull())
         throw failure(why);
-    if (info.st_size > FileSlot::MaxFileBytes)
+    if (part == ReadPart::Whole && info.st_size > limit)
         throw failure(tooLarge());
 
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -104,15 +105,17 @@ QByteArray readOrdinaryFile(const QString &host, const QString &dosPath)
         throw failure(qt_error_string(errno));
     if (const QString why = notOrdinary(info.st_mode); !why.isNull())
         throw failure(why);
+    if (part == ReadPart::Tail && info.st_size > limit && ::lseek(fd, info.st_size - limit, SEEK_SET) < 0)
+        throw failure(qt_error_string(errno));
 
     // One byte more than the limit tells a file that grew past it while it was read.
-    QByteArray data(std::clamp<qint64>(info.st_size + 1, 4096, FileSlot::MaxFileBytes + 1), Qt::Uninitialized);
+    QByteArray data(std::clamp<qint64>(info.st_size + 1, 4096, limit + 1), Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == data.size()) {
-            if (got > FileSlot::MaxFileBytes)
+            if (got > limit)
                 break;
-            data.resize(std::min<qint64>(data.size() * 2, FileSlot::MaxFileBytes + 1));
+            data.resize(std::min<qint64>(data.size() * 2, limit + 1));
         }
         const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(data.size() - got));
         if (n < 0 && errno == EINTR)
@@ -123,8 +126,11 @@ QByteArray readOrdinaryFile(const QString &host, const QString &dosPath)
             break;
         got += n;
     }
-    if (got > FileSlot::MaxFileBytes)
-        throw failure(tooLarge());
+    if (got > limit) {
+        if (part == ReadPart::Whole)
+            throw failure(tooLarge());
+        got = limit; // a head keeps its first bytes; a tail that grew meanwhile, the bytes read first
+    }
     data.truncate(got);
     return data;
 }
@@ -140,6 +146,114 @@ QString decodeNonAscii(const char *data, qsizetype size)
 }
 
 } // namespace
+
+// A file written by replacing its directory entry: the bytes go to a new temporary file beside the
+// target (made for this write alone, never through a link), which commit() renames over the
+// target. A link in the target's place is replaced, never followed; an existing ordinary file's
+// permissions carry over to the new one.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const QString &target) : m_target(QFile::encodeName(target)) {}
+    ~ReplacingFile() { cancel(); }
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    bool open()
+    {
+        const qsizetype slash = m_target.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray() : m_target.left(slash + 1);
+        const QByteArray name = m_target.mid(slash + 1);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_temp = folder + name + ".kv" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (m_fd >= 0)
+                return true;
+            if (errno != EEXIST)
+                break;
+        }
+        m_errno = errno;
+        m_temp.clear();
+        return false;
+    }
+
+    // All the bytes, or false with the reason kept.
+    bool write(const char *data, qsizetype size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, static_cast<size_t>(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_errno = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    bool commit()
+    {
+        if (m_fd < 0)
+            return false;
+        struct stat old {};
+        if (::lstat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+            ::fchmod(m_fd, old.st_mode & 07777);
+        const bool synced = ::fdatasync(m_fd) == 0;
+        int why = errno;
+        const bool closed = ::close(m_fd) == 0;
+        if (synced)
+            why = errno;
+        m_fd = -1;
+        if (synced && closed && ::rename(m_temp.constData(), m_target.constData()) == 0) {
+            m_temp.clear();
+            return true;
+        }
+        m_errno = synced && closed ? errno : why;
+        cancel();
+        return false;
+    }
+
+    void cancel() noexcept
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (!m_temp.isEmpty())
+            ::unlink(m_temp.constData());
+        m_temp.clear();
+    }
+
+    // Why the last step failed, in the user's words.
+    QString errorString() const
+    {
+        if (m_errno == ENOSPC || m_errno == EFBIG || m_errno == EDQUOT)
+            return u"the disk is full, or the file may not grow any larger"_s;
+        return qt_error_string(m_errno);
+    }
+
+private:
+    QByteArray m_target;
+    QByteArray m_temp;
+    int m_fd = -1;
+    int m_errno = 0;
+};
+
+QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part)
+{
+    return readOrdinaryFile(hostOrFail(dosPath, u"read"_s), dosPath, limit, part);
+}
+
+void replaceFile(const QString &hostPath, const QByteArray &bytes)
+{
+    const auto failure = [&hostPath](const QString &why) {
+        return Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dos::fromHost(hostPath)), why));
+    };
+    ReplacingFile file(hostPath);
+    if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit())
+        throw failure(file.errorString());
+}
 
 void decodeLine(const char *data, qsizetype size, QString &into)
 {
@@ -171,7 +285,7 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
 {
     requireFree(dosPath);
     const QString host = hostOrFail(dosPath, u"read"_s);
-    QByteArray data = readOrdinaryFile(host, dosPath);
+    QByteArray data = readOrdinaryFile(host, dosPath, MaxFileBytes, ReadPart::Whole);
     // A byte-order mark from a text editor is no part of the first line.
     const qsizetype first = encoding == Encoding::Utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     // No line is longer than the file, and none is longer than the gap between two LFs around it
@@ -214,7 +328,8 @@ void FileSlot::openWrite(const QString &dosPath, Encoding encoding)
     requireFree(dosPath);
     const QString host = hostOrFail(dosPath, u"write"_s);
     const QFileInfo info(host);
-    if (info.isDir())
+    // A link in the file's place is replaced, whatever it points at; only a folder itself stays.
+    if (info.isDir() && !info.isSymLink())
         throw Failure(u"Kivrel could not write the file %1: it is a folder."_s.arg(dos::describe(dosPath)));
     // The system's own word for a missing folder is "No such file or directory", which does not
     // say which is missing.
@@ -223,10 +338,9 @@ void FileSlot::openWrite(const QString &dosPath, Encoding encoding)
         throw Failure(
             u"Kivrel could not write the file %1: its folder %2 does not exist."_s.arg(dos::describe(dosPath), folder));
     }
-    auto out = std::make_unique<QSaveFile>(host);
-    // Unbuffered, so that every line reaches the file at once and a short write (a full disk)
-    // shows as one: a buffered write can lose its tail at the final flush without an error.
-    if (!out->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    auto out = std::make_unique<ReplacingFile>(host);
+    // Every line reaches the file at once, so that a short write (a full disk) shows as one.
+    if (!out->open()) {
         throw Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dosPath), out->errorString()));
     }
     m_out = std::move(out);
@@ -305,12 +419,8 @@ void FileSlot::writeLine(const QString &line)
         bytes = line.toUtf8();
     }
     bytes.append("\r\n", 2);
-    const qint64 written = m_out->write(bytes);
-    if (written != bytes.size()) {
-        // A short write without an error of its own is a file that could not grow.
-        const QString why = written >= 0 && m_out->error() == QFileDevice::NoError
-                                ? u"the disk is full, or the file may not grow any larger"_s
-                                : m_out->errorString();
+    if (!m_out->write(bytes.constData(), bytes.size())) {
+        const QString why = m_out->errorString();
         const QString path = m_path;
         release();
         throw Failure(
@@ -344,10 +454,7 @@ void FileSlot::close()
 
 void FileSlot::release() noexcept
 {
-    if (m_out) {
-        m_out->cancelWriting();
-        m_out.reset();
-    }
+    m_out.reset(); // an uncommitted temporary file goes with it
     m_data = QByteArray();
     m_pos = 0;
     m_ends = LineEnds{};

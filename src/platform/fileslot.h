@@ -7,9 +7,9 @@
 #include <memory>
 #include <utility>
 
-class QSaveFile;
-
 namespace kivrel {
+
+class ReplacingFile;
 
 // The single channel through which every file is read or written: at most one file is open at a
 // time. Paths are DOS paths (see dospath.h). Every failure throws kivrel::Failure with a text that
@@ -23,7 +23,9 @@ namespace kivrel {
 // CR LF, LF and CR alone all end a line, and a last line without a line end is read too.
 //
 // Writing goes to a temporary file beside the target, and close() renames it over the target: a
-// write that fails or is abandoned leaves the previous file whole. Every written line ends CR LF.
+// write that fails or is abandoned leaves the previous file whole. The rename replaces the
+// directory entry: a symbolic link in the target's place is replaced by the file, and what it
+// pointed at is never touched. Every written line ends CR LF.
 //
 // The bytes of a line stand for its text by the file's encoding, chosen at open.
 enum class Encoding {
@@ -98,7 +100,7 @@ private:
     qsizetype m_pos = 0;
     LineEnds m_ends;
     qsizetype m_linesWritten = 0;
-    std::unique_ptr<QSaveFile> m_out;
+    std::unique_ptr<ReplacingFile> m_out;
 };
 
 // Frees the file slot when it goes, on every road out of a scope: a file still open then (a
@@ -113,6 +115,23 @@ public:
 private:
     FileSlot &m_slot;
 };
+
+// Which bytes of a file readFileBytes takes.
+enum class ReadPart {
+    Whole, // all of it; a file of more than the limit is refused
+    Head,  // at most the first limit bytes
+    Tail,  // at most the last limit bytes
+};
+
+// The bytes of an ordinary file by its DOS path, read as FileSlot reads: opened without waiting,
+// a pipe, device, socket or folder in its place refused at once, never more than limit bytes
+// (and never more than FileSlot::MaxFileBytes). A failure names the file and the reason.
+QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part = ReadPart::Whole);
+
+// Writes bytes as the file at hostPath by replacing its directory entry (a temporary file beside
+// it, renamed over it): a symbolic link there is replaced, never written through, and a failed
+// write leaves the old file whole. Throws kivrel::Failure naming the file and the reason.
+void replaceFile(const QString &hostPath, const QByteArray &bytes);
 
 // Decodes one line of bytes: UTF-8 when valid, else Latin-1.
 QString decodeLine(const char *data, qsizetype size);

@@ -40,7 +40,25 @@ enum class WindowStyle {
     NormalNoFocus = 4,  // normal size and place, the focus stays with Kivrel
 };
 
-// What a start asks of the command interpreter beyond the command line.
+// A DOS command as a value: a batch file by its folder and name, maybe with one argument. It is
+// handed on as it is and never written out as a command line to be split again.
+struct DosCommand {
+    QString folder;   // the batch file's folder, ending with a backslash ("C:\EMU\MAME\")
+    QString file;     // its name ("RUNMAME.BAT")
+    QString argument; // empty when there is none
+
+    // The command as the user reads it in a message ("C:\EMU\MAME\RUNMAME.BAT pacman").
+    QString text() const
+    {
+        QString line = folder + file;
+        if (!argument.isEmpty())
+            line += u' ' + argument;
+        return line;
+    }
+    bool operator==(const DosCommand &) const = default;
+};
+
+// What a start asks of the command interpreter beyond the command.
 struct StartSetup {
     // DOSBox's configuration for this start, one line each; empty: the program start's own.
     QStringList configuration;
@@ -49,14 +67,14 @@ struct StartSetup {
     bool recordOutput = false;
 };
 
-// Starting a DOS command line (a batch file by its full path, maybe with an argument) without
+// Starting a DOS command (a batch file by its folder and name, maybe with an argument) without
 // waiting for it and without reading a result. A start that cannot be made throws
 // kivrel::Failure with a text that says why and what to do.
 class ProgramStart {
 public:
     virtual ~ProgramStart() = default;
-    virtual void start(const QString &commandLine, WindowStyle style, const StartSetup &setup) = 0;
-    void start(const QString &commandLine, WindowStyle style) { start(commandLine, style, StartSetup{}); }
+    virtual void start(const DosCommand &command, WindowStyle style, const StartSetup &setup) = 0;
+    void start(const DosCommand &command, WindowStyle style) { start(command, style, StartSetup{}); }
     // Waits at most timeoutMs for the program started last to end. True when it has ended or when
     // nothing is known of it; false when it still runs after the time.
     virtual bool waitForLast(int timeoutMs) = 0;

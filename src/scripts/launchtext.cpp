@@ -52,9 +52,14 @@ QStringList launchScriptLines(const QString &mameDir, const QString &mameExec, c
     return lines;
 }
 
-QString startCommand(const QString &mameDir, const QString &romSet)
+DosCommand startCommand(const QString &mameDir, const QString &romSet)
 {
-    return mameDir + u"RUNMAME.BAT "_s + romSet;
+    return DosCommand{mameDir, u"RUNMAME.BAT"_s, romSet};
+}
+
+DosCommand listCommand(const QString &mameDir)
+{
+    return DosCommand{mameDir, u"MAKELIST.BAT"_s, QString()};
 }
 
 QString emulatorTail(const QString &romSet, const QString &optionLine)

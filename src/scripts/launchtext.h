@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dosname.h"
+#include "platform/services.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,11 @@ OptionLine optionLine(const QStringList &profileLines);
 // the option line), "CLS" and "EXIT".
 QStringList launchScriptLines(const QString &mameDir, const QString &mameExec, const QString &optionLine);
 
-// Run Game's start command: mameDir, "RUNMAME.BAT " and the set name, nothing quoted.
-QString startCommand(const QString &mameDir, const QString &romSet);
+// Run Game's start command: "RUNMAME.BAT" in mameDir with the set name as its argument.
+DosCommand startCommand(const QString &mameDir, const QString &romSet);
+
+// "Rebuild List"'s start command: "MAKELIST.BAT" in mameDir, without an argument.
+DosCommand listCommand(const QString &mameDir);
 
 // The command tail the emulator receives from the launch script's emulator line for a set: a
 // space, the set, a space and the option line, without the spaces at its end (DOS drops them).

@@ -352,7 +352,7 @@ void FormMain::RebuildGameList()
     for (int attempt = 1; attempt <= kRebuildAttempts; ++attempt) {
         if (findFirstFile(script).isEmpty())
             WriteListScript();
-        m_platform.programStart->start(script, WindowStyle::NormalNoFocus);
+        m_platform.programStart->start(listCommand(dir), WindowStyle::NormalNoFocus);
         if (!m_platform.messageBox->ask(u"ReBuilding List!"_s, messageTitle()))
             return; // the user stopped the rebuild; the list stays as it is
         // The interpreter writes the redirected listing only when the emulator ends: read it after.

@@ -9,10 +9,22 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -21,14 +33,19 @@ using kivrel::test::waitForFile;
 
 namespace {
 
-// Stands in for DOSBox: records its arguments, its working folder, what that folder holds and
-// one variable of its environment, sleeps as long as KIVREL_FAKE_SLEEP says, then says it is done.
+// Stands in for DOSBox: records its arguments, its working folder, what that folder holds, what
+// its drive D: holds and one variable of its environment; makes its log a FIFO when
+// KIVREL_FAKE_FIFO says so; sleeps as long as KIVREL_FAKE_SLEEP says, then says it is done.
 const QByteArray fakeDosBox = "#!/bin/sh\n"
                               "out=\"$KIVREL_FAKE_OUT\"\n"
+                              "for a; do case \"$a\" in 'MOUNT D \"'*) d=${a#MOUNT D \\\"}; d=${d%\\\"};; esac; done\n"
                               "printf '%s\\n' \"$@\" > \"$out.args\"\n"
                               "pwd > \"$out.pwd\"\n"
                               "ls -A > \"$out.ls\"\n"
+                              "ls -A \"$d\" > \"$out.dos\"\n"
+                              "cat \"$d\"/*.BAT > \"$out.script\"\n"
                               "echo \"$SDL_VIDEODRIVER\" > \"$out.env\"\n"
+                              "[ -n \"$KIVREL_FAKE_FIFO\" ] && mkfifo \"$d/KVMIRROR.LOG\"\n"
                               "sleep \"${KIVREL_FAKE_SLEEP:-0}\"\n"
                               "echo done > \"$out.done\"\n";
 
@@ -51,6 +68,11 @@ protected:
         QFile file(out() + u'.' + QString::fromLatin1(what));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+    DosCommand command(const QString &folder, const QString &argument = QString(),
+                       const QString &file = u"RUNMAME.BAT"_s) const
+    {
+        return DosCommand{tmp.dos(folder) + u'\\', file, argument};
+    }
     // Starts a batch file in a folder of the temporary folder (made, with the file, when missing)
     // and waits for the fake to end.
     void run(DosBoxProgramStart &start, const QString &folder, const QString &argument, WindowStyle style)
@@ -59,49 +81,36 @@ protected:
         if (!tmp.exists(file))
             tmp.write(file, "EXIT\r\n");
         QFile::remove(out() + u".done"_s);
-        QString command = tmp.dos(folder) + u"\\RUNMAME.BAT"_s;
-        if (!argument.isEmpty())
-            command += u' ' + argument;
-        start.start(command, style);
+        start.start(command(folder, argument), style);
         ASSERT_TRUE(start.waitForLast(10000));
         ASSERT_TRUE(waitForFile(out() + u".done"_s, 5000));
     }
-    QString treePath(const QString &folder) const
+    // Where a tree's link to the folder is.
+    QString linkIn(const QString &tree, const QString &folder) const
     {
-        return options.cacheDir + u"/drive/"_s + shortLevels(tmp.dos(folder) + u'\\').join(u'/');
+        return tree + u"/drive/"_s + shortLevels(tmp.dos(folder) + u'\\').join(u'/');
+    }
+    QStringList trees() const
+    {
+        return QDir(options.cacheDir + u"/starts"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     }
 
     TempDosDir tmp;
     DosBoxProgramStart::Options options;
 };
 
-} // namespace
-
-TEST(DosCommandLine, SplitsFolderFileAndArgument)
+// The identity a tree's name carries: the process id and its start time, from /proc.
+QString stampOf(qint64 pid)
 {
-    struct Case {
-        QString line;
-        std::optional<DosCommand> command;
-    };
-    const Case cases[] = {
-        {u"C:\\Program Files\\MAME\\RUNMAME.BAT pacman"_s,
-         DosCommand{u"C:\\Program Files\\MAME\\"_s, u"RUNMAME.BAT"_s, u"pacman"_s}},
-        {u"C:\\My Games\\MAME\\MAKELIST.BAT"_s, DosCommand{u"C:\\My Games\\MAME\\"_s, u"MAKELIST.BAT"_s, QString()}},
-        {u"C:\\RUNMAME.BAT x"_s, DosCommand{u"C:\\"_s, u"RUNMAME.BAT"_s, u"x"_s}},
-        {u"RUNMAME.BAT pacman"_s, std::nullopt},
-        {u"C:\\MAME\\"_s, std::nullopt},
-        {QString(), std::nullopt},
-    };
-    for (const Case &c : cases) {
-        const std::optional<DosCommand> got = splitDosCommand(c.line);
-        ASSERT_EQ(got.has_value(), c.command.has_value()) << c.line.toStdString();
-        if (!got)
-            continue;
-        EXPECT_EQ(got->folder, c.command->folder) << c.line.toStdString();
-        EXPECT_EQ(got->file, c.command->file) << c.line.toStdString();
-        EXPECT_EQ(got->argument, c.command->argument) << c.line.toStdString();
-    }
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return u"%1-%2"_s.arg(pid).arg(QString::fromLatin1(fields.value(19)));
 }
+
+} // namespace
 
 TEST(DosCommandLine, ShortLevelsFollowTheScriptsRule)
 {
@@ -114,85 +123,118 @@ TEST(DosCommandLine, ShortLevelsFollowTheScriptsRule)
     EXPECT_TRUE(shortLevels(u"C:\\"_s).isEmpty());
 }
 
-TEST_F(DosBoxStart, RunsTheScriptByItsShortPathInANeutralFolder)
+TEST_F(DosBoxStart, RunsItsOwnCopyOfTheScriptFromATreeOfItsOwn)
 {
     tmp.write(u"emu/Program Files/mame.0.37b/MAME.EXE"_s, "stand-in");
+    tmp.write(u"emu/Program Files/mame.0.37b/RUNMAME.BAT"_s, "CD \\\r\nMAME.EXE %1 \r\nEXIT\r\n");
+    options.environment.insert(u"KIVREL_FAKE_SLEEP"_s, u"0.5"_s);
     DosBoxProgramStart start(options);
-    run(start, u"emu/Program Files/mame.0.37b"_s, u"pacman"_s, WindowStyle::MaximizedFocus);
+    start.start(command(u"emu/Program Files/mame.0.37b"_s, u"pacman"_s), WindowStyle::MaximizedFocus,
+                StartSetup{{u"[cpu]"_s, u"cycles=max"_s}, true});
+    const QString tree = start.lastTree();
+    ASSERT_TRUE(tree.startsWith(options.cacheDir + u"/starts/"_s)) << tree.toStdString();
+    // Its name: this process, then a number.
+    EXPECT_TRUE(QFileInfo(tree).fileName().startsWith(stampOf(::getpid()) + u'-')) << tree.toStdString();
 
-    const QString cache = options.cacheDir;
-    const QString script = u"C:\\"_s + shortLevels(tmp.dos(u"emu/Program Files/mame.0.37b"_s) + u'\\').join(u'\\') +
-                           u"\\RUNMAME.BAT pacman"_s;
-    const QStringList expected{u"-conf"_s,       cache + u"/kivrel-dosbox.conf"_s,
+    const QStringList expected{u"-conf"_s,       tree + u"/dosbox.conf"_s,
                                u"-noautoexec"_s, u"-fullscreen"_s,
-                               u"-c"_s,          u"MOUNT C \"%1/drive\""_s.arg(cache),
+                               u"-c"_s,          u"MOUNT C \"%1/drive\""_s.arg(tree),
+                               u"-c"_s,          u"MOUNT D \"%1/dos\""_s.arg(tree),
                                u"-c"_s,          u"C:"_s,
-                               u"-c"_s,          script,
+                               u"-c"_s,          u"D:\\KVMIRROR.COM D:\\KVMIRROR.LOG"_s,
+                               u"-c"_s,          u"D:\\RUNMAME.BAT pacman"_s,
                                u"-c"_s,          u"EXIT"_s};
-    EXPECT_EQ(record("args"), expected.join(u'\n') + u'\n');
     EXPECT_EQ(start.lastArguments(), expected);
-    EXPECT_EQ(record("pwd"), cache + u"/work\n"_s);
+    ASSERT_TRUE(waitForFile(out() + u".env"_s, 5000));
+    EXPECT_EQ(record("args"), expected.join(u'\n') + u'\n');
+    EXPECT_EQ(record("pwd"), tree + u"/work\n"_s);
     EXPECT_EQ(record("ls"), QString()); // nothing in the working folder for DOSBox to read
     EXPECT_EQ(record("env"), u"dummy\n"_s);
-    EXPECT_TRUE(QFile(cache + u"/kivrel-dosbox.conf"_s).size() > 0);
+    // D: holds the script's copy, byte for byte, and the mirror.
+    EXPECT_EQ(record("dos"), u"KVMIRROR.COM\nRUNMAME.BAT\n"_s);
+    EXPECT_EQ(record("script"), u"CD \\\r\nMAME.EXE %1 \r\nEXIT\r\n"_s);
+    EXPECT_EQ(tmp.read(QString(tree + u"/dosbox.conf"_s).mid(tmp.host().size() + 1)), "[cpu]\r\ncycles=max\r\n");
 
-    // The tree's last level is a link to the real folder, so the short path reaches it.
-    const QFileInfo link(treePath(u"emu/Program Files/mame.0.37b"_s));
+    // The tree's last level is a link to the real folder, so the script's CD lines reach it.
+    const QFileInfo link(linkIn(tree, u"emu/Program Files/mame.0.37b"_s));
     EXPECT_TRUE(link.isSymLink());
     EXPECT_TRUE(QFileInfo::exists(link.filePath() + u"/MAME.EXE"_s));
 
-    // A window start leaves out -fullscreen; a script without an argument has none on -c.
+    // Once DOSBox has ended, the tree goes (not what its link points at), and DOSBox's own
+    // messages stay in the cache folder.
+    ASSERT_TRUE(start.waitForLast(10000));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+    EXPECT_EQ(tmp.read(u"emu/Program Files/mame.0.37b/MAME.EXE"_s), "stand-in");
+    EXPECT_TRUE(QFileInfo::exists(options.cacheDir + u"/dosbox.log"_s));
+
+    // A window start leaves out -fullscreen, one without recording leaves out the mirror, and a
+    // script without an argument has none on its line.
     tmp.write(u"emu/Program Files/mame.0.37b/MAKELIST.BAT"_s, "EXIT\r\n");
     QFile::remove(out() + u".done"_s);
-    start.start(tmp.dos(u"emu/Program Files/mame.0.37b/MAKELIST.BAT"_s), WindowStyle::NormalNoFocus);
+    start.start(command(u"emu/Program Files/mame.0.37b"_s, QString(), u"MAKELIST.BAT"_s), WindowStyle::NormalNoFocus);
     ASSERT_TRUE(waitForFile(out() + u".done"_s, 5000));
     EXPECT_FALSE(record("args").contains(u"-fullscreen"_s));
-    EXPECT_TRUE(record("args").endsWith(u"\\MAKELIST.BAT\n-c\nEXIT\n"_s)) << record("args").toStdString();
+    EXPECT_FALSE(record("args").contains(u"KVMIRROR"_s));
+    EXPECT_TRUE(record("args").endsWith(u"\n-c\nC:\n-c\nD:\\MAKELIST.BAT\n-c\nEXIT\n"_s))
+        << record("args").toStdString();
+    EXPECT_EQ(record("dos"), u"MAKELIST.BAT\n"_s);
 }
 
-TEST_F(DosBoxStart, ReshapingTheTreeNeverReachesThroughALink)
+TEST_F(DosBoxStart, StartsThatOverlapNeverShareOrChangeATree)
 {
-    // A folder, then one inside it (its link becomes a folder of the tree), then the first again
-    // (the tree's folder becomes a link again): the real folders keep every file.
-    tmp.write(u"emu/MAME/keep.txt"_s, "mine");
-    tmp.write(u"emu/MAME/Sub Folder/keep.txt"_s, "mine too");
-    DosBoxProgramStart start(options);
-    run(start, u"emu/MAME"_s, u"a"_s, WindowStyle::NormalNoFocus);
-    run(start, u"emu/MAME/Sub Folder"_s, u"b"_s, WindowStyle::NormalNoFocus);
-    EXPECT_FALSE(QFileInfo(treePath(u"emu/MAME"_s)).isSymLink());
-    EXPECT_TRUE(QFileInfo(treePath(u"emu/MAME/Sub Folder"_s)).isSymLink());
-    run(start, u"emu/MAME"_s, u"c"_s, WindowStyle::NormalNoFocus);
-    EXPECT_TRUE(QFileInfo(treePath(u"emu/MAME"_s)).isSymLink());
+    // Two folders with one short path, started one after the other while the first still runs,
+    // from two program starts (two Kivrels) and from one: each tree keeps its own link.
+    tmp.write(u"emu/Mame Collection 1/RUNMAME.BAT"_s, "EXIT\r\n");
+    tmp.write(u"emu/Mame Collection 2/RUNMAME.BAT"_s, "EXIT\r\n");
+    tmp.write(u"emu/Mame Collection 1/keep.txt"_s, "mine");
+    ASSERT_EQ(shortLevels(tmp.dos(u"emu/Mame Collection 1"_s)), shortLevels(tmp.dos(u"emu/Mame Collection 2"_s)));
+    options.environment.insert(u"KIVREL_FAKE_SLEEP"_s, u"1"_s);
+    DosBoxProgramStart first(options);
+    DosBoxProgramStart second(options);
+    first.start(command(u"emu/Mame Collection 1"_s, u"a"_s), WindowStyle::NormalNoFocus);
+    second.start(command(u"emu/Mame Collection 2"_s, u"b"_s), WindowStyle::NormalNoFocus);
+    const QString firstTree = first.lastTree();
+    first.start(command(u"emu/Mame Collection 2"_s, u"c"_s), WindowStyle::NormalNoFocus);
+    EXPECT_EQ(trees().size(), 3);
+    EXPECT_NE(firstTree, second.lastTree());
+    EXPECT_NE(firstTree, first.lastTree());
+    const auto target = [this](const QString &tree) {
+        return QFileInfo(linkIn(tree, u"emu/Mame Collection 1"_s)).symLinkTarget();
+    };
+    EXPECT_EQ(target(firstTree), tmp.host(u"emu/Mame Collection 1"_s));
+    EXPECT_EQ(target(second.lastTree()), tmp.host(u"emu/Mame Collection 2"_s));
+    EXPECT_EQ(target(first.lastTree()), tmp.host(u"emu/Mame Collection 2"_s));
 
-    EXPECT_EQ(tmp.read(u"emu/MAME/keep.txt"_s), "mine");
-    EXPECT_EQ(tmp.read(u"emu/MAME/Sub Folder/keep.txt"_s), "mine too");
-    EXPECT_TRUE(tmp.exists(u"emu/MAME/Sub Folder/RUNMAME.BAT"_s));
-
-    // Two folders with the same short path: the link follows the folder started last.
-    tmp.write(u"emu/Arcade Emulators/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
-    tmp.write(u"emu/Arcade Emulators Old/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
-    run(start, u"emu/Arcade Emulators Old/MAME"_s, u"d"_s, WindowStyle::NormalNoFocus);
-    run(start, u"emu/Arcade Emulators/MAME"_s, u"e"_s, WindowStyle::NormalNoFocus);
-    EXPECT_EQ(QFileInfo(treePath(u"emu/Arcade Emulators/MAME"_s)).symLinkTarget(),
-              QFileInfo(tmp.host(u"emu/Arcade Emulators/MAME"_s)).absoluteFilePath());
+    // A start's end removes its own trees only (the first's earlier one too, once it has ended).
+    ASSERT_TRUE(second.waitForLast(10000));
+    EXPECT_FALSE(QFileInfo::exists(second.lastTree()));
+    ASSERT_TRUE(first.waitForLast(10000));
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+    EXPECT_EQ(tmp.read(u"emu/Mame Collection 1/keep.txt"_s), "mine");
+    EXPECT_TRUE(tmp.exists(u"emu/Mame Collection 2/RUNMAME.BAT"_s));
 }
 
 TEST_F(DosBoxStart, RefusesWithAClearMessageAndChangesNothing)
 {
     tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
-    const QString script = tmp.dos(u"emu/MAME/RUNMAME.BAT"_s);
+    const DosCommand script = command(u"emu/MAME"_s);
     struct Case {
         const char *name;
         QString program;
-        QString command;
+        DosCommand command;
         QString says;
     };
     const Case cases[] = {
-        {"DOSBox missing", u"kivrel-no-such-dosbox"_s, script + u" pacman"_s, u"sudo apt-get install dosbox"_s},
+        {"DOSBox missing", u"kivrel-no-such-dosbox"_s, command(u"emu/MAME"_s, u"pacman"_s),
+         u"sudo apt-get install dosbox"_s},
         {"DOSBox path missing", tmp.host(u"nowhere/dosbox"_s), script, u"apt-get install dosbox"_s},
-        {"script missing", options.program, tmp.dos(u"emu/MAME/NOSUCH.BAT"_s), u"does not exist"_s},
-        {"argument with a redirection", options.program, script + u" a>b"_s, u"letters, digits and _"_s},
-        {"no folder", options.program, u"RUNMAME.BAT pacman"_s, u"full path"_s},
+        {"script missing", options.program, command(u"emu/MAME"_s, QString(), u"NOSUCH.BAT"_s), u"does not exist"_s},
+        {"argument with a redirection", options.program, command(u"emu/MAME"_s, u"a>b"_s), u"letters, digits and _"_s},
+        {"argument with a space", options.program, command(u"emu/MAME"_s, u"a b"_s), u"letters, digits and _"_s},
+        {"no folder", options.program, DosCommand{QString(), u"RUNMAME.BAT"_s, u"pacman"_s}, u"full path"_s},
+        {"a path for a name", options.program, DosCommand{tmp.dos() + u'\\', u"emu\\MAME\\RUNMAME.BAT"_s, QString()},
+         u"full path"_s},
     };
     for (const Case &c : cases) {
         DosBoxProgramStart::Options o = options;
@@ -210,21 +252,106 @@ TEST_F(DosBoxStart, RefusesWithAClearMessageAndChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(out() + u".args"_s));
 }
 
+TEST_F(DosBoxStart, ACacheThatCannotHoldTheTreeSaysWhatIsInTheWay)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    tmp.write(u"elsewhere/keep.txt"_s, "mine");
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        QString says;
+    };
+    const QString cache = options.cacheDir;
+    const Case cases[] = {
+        {"a file where the starts folder goes", [&] { tmp.write(u"cache/starts"_s, "stray"); },
+         u"something that is not a folder is in the way"_s},
+        {"a file where the cache folder goes", [&] { tmp.write(u"cache"_s, "stray"); },
+         u"something that is not a folder is in the way"_s},
+        {"a link where the starts folder goes",
+         [&] {
+             QDir().mkpath(cache);
+             QFile::link(tmp.host(u"elsewhere"_s), cache + u"/starts"_s);
+         },
+         u"symbolic link"_s},
+    };
+    for (const Case &c : cases) {
+        c.make();
+        DosBoxProgramStart start(options);
+        try {
+            start.start(command(u"emu/MAME"_s, u"a"_s), WindowStyle::NormalNoFocus);
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(c.says)) << c.name << ": " << failure.text().toStdString();
+            EXPECT_FALSE(failure.text().contains(u"Check that the folder can be written"_s)) << c.name;
+        }
+        EXPECT_EQ(start.lastProcessId(), 0) << c.name;
+        QFile::remove(cache + u"/starts"_s);
+        QFile::remove(cache);
+        QDir(cache).removeRecursively();
+    }
+    EXPECT_EQ(tmp.read(u"elsewhere/keep.txt"_s), "mine");
+    EXPECT_EQ(QDir(tmp.host(u"elsewhere"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{u"keep.txt"_s});
+
+    // A cache folder that may not be written says so.
+    QDir().mkpath(cache);
+    kivrel::test::ReadOnlyFolder readOnly(cache);
+    if (!readOnly.active())
+        return;
+    DosBoxProgramStart start(options);
+    try {
+        start.start(command(u"emu/MAME"_s, u"a"_s), WindowStyle::NormalNoFocus);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure &failure) {
+        EXPECT_TRUE(failure.text().contains(u"may not write there"_s)) << failure.text().toStdString();
+    }
+}
+
+TEST_F(DosBoxStart, AFullDiskIsNamedAndLeavesNoTree)
+{
+    // The script's copy cannot be written whole: the files a process may write are held to a few
+    // bytes, as a full disk holds them.
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, QByteArray(4096, 'R'));
+    DosBoxProgramStart start(options);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString text;
+    try {
+        start.start(command(u"emu/MAME"_s, u"a"_s), WindowStyle::NormalNoFocus);
+    } catch (const Failure &failure) {
+        text = failure.text();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(text.contains(u"the disk is full"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"RUNMAME.BAT"_s)) << text.toStdString();
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+    EXPECT_EQ(start.lastProcessId(), 0);
+    EXPECT_FALSE(QFileInfo::exists(out() + u".args"_s));
+}
+
 TEST_F(DosBoxStart, WaitsForTheLastStartAndLeavesItRunningWhenKivrelGoes)
 {
     tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
     options.environment.insert(u"KIVREL_FAKE_SLEEP"_s, u"0.6"_s);
+    QString tree;
     {
         DosBoxProgramStart start(options);
-        start.start(tmp.dos(u"emu/MAME/RUNMAME.BAT"_s) + u" pacman"_s, WindowStyle::MaximizedFocus);
+        start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::MaximizedFocus);
+        tree = start.lastTree();
         EXPECT_FALSE(start.waitForLast(50));
         EXPECT_FALSE(QFileInfo::exists(out() + u".done"_s));
     } // the program start goes, as it does when Kivrel ends
+    EXPECT_TRUE(QFileInfo::exists(tree)) << "the running game lost its tree";
     EXPECT_TRUE(waitForFile(out() + u".done"_s, 10000));
 
     DosBoxProgramStart start(options);
     EXPECT_TRUE(start.waitForLast(0)); // nothing started yet
-    start.start(tmp.dos(u"emu/MAME/RUNMAME.BAT"_s) + u" pacman"_s, WindowStyle::MaximizedFocus);
+    start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::MaximizedFocus);
     EXPECT_TRUE(start.waitForLast(10000));
     EXPECT_TRUE(QFileInfo::exists(out() + u".done"_s));
 }
@@ -240,7 +367,7 @@ TEST_F(DosBoxStart, AFolderThatClimbsOutOfTheTreeIsRefusedAndTheRealFolderSurviv
     for (const QString &folder : {climb, tmp.dos(u"victim/./VICTIM"_s), tmp.dos(u"victim/VICTIM/ROMS/. ."_s)}) {
         DosBoxProgramStart start(options);
         try {
-            start.start(folder + u"\\MAKELIST.BAT"_s, WindowStyle::NormalNoFocus);
+            start.start(DosCommand{folder + u'\\', u"MAKELIST.BAT"_s, QString()}, WindowStyle::NormalNoFocus);
             ADD_FAILURE() << "started " << folder.toStdString();
         } catch (const Failure &failure) {
             EXPECT_TRUE(failure.text().contains(u"Set Mame Path"_s)) << failure.text().toStdString();
@@ -254,27 +381,194 @@ TEST_F(DosBoxStart, AFolderThatClimbsOutOfTheTreeIsRefusedAndTheRealFolderSurviv
     EXPECT_FALSE(QFileInfo::exists(out() + u".args"_s));
 }
 
-TEST_F(DosBoxStart, TheTreeRemovesOnlyWhatItMadeItself)
+TEST_F(DosBoxStart, StaleTreesGoOnlyWhenTheirKivrelAndTheirDosBoxAreGoneAndNoLinkIsFollowed)
 {
-    // Something that is not the tree's own where the tree wants its link: an ordinary file in a
-    // folder of the tree, and a link to a real folder in place of a folder of the tree.
     tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
     tmp.write(u"real/keep.txt"_s, "mine");
-    const QStringList levels = shortLevels(tmp.dos(u"emu/MAME"_s) + u'\\');
-    const QString last = options.cacheDir + u"/drive/"_s + levels.join(u'/');
-    tmp.write(QString(last).remove(0, tmp.host().size() + 1) + u"/stranger.txt"_s, "not the tree's");
-    DosBoxProgramStart start(options);
-    EXPECT_THROW(start.start(tmp.dos(u"emu/MAME/RUNMAME.BAT"_s) + u" a"_s, WindowStyle::NormalNoFocus), Failure);
-    EXPECT_EQ(QFileInfo(last + u"/stranger.txt"_s).size(), 14);
+    tmp.write(u"victim.bin"_s, "victim");
+    const QString starts = options.cacheDir + u"/starts/"_s;
 
-    // A link in place of the first folder of the tree is the tree's own: it goes, and the real
-    // folder it pointed at keeps its file.
-    QDir(options.cacheDir + u"/drive/"_s + levels.first()).removeRecursively();
-    ASSERT_TRUE(QFile::link(tmp.host(u"real"_s), options.cacheDir + u"/drive/"_s + levels.first()));
-    run(start, u"emu/MAME"_s, u"b"_s, WindowStyle::NormalNoFocus);
-    EXPECT_TRUE(QFileInfo(last).isSymLink());
+    // A process that has ended, and one that runs (standing for a game still played).
+    QProcess ended;
+    ended.start(u"sh"_s, {u"-c"_s, u"echo $$"_s});
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    const qint64 gone = ended.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_GT(gone, 1);
+    QProcess game;
+    game.start(u"sleep"_s, {u"30"_s});
+    ASSERT_TRUE(game.waitForStarted(5000));
+    const qint64 running = game.processId();
+    const QString goneStamp = u"%1-1"_s.arg(gone);
+
+    // Left by a Kivrel that crashed: links to a real folder and to a file, a folder of its own.
+    const QString stale = starts + goneStamp + u"-0"_s;
+    QDir().mkpath(stale + u"/drive/EMU"_s);
+    QDir().mkpath(stale + u"/dos"_s);
+    ASSERT_TRUE(QFile::link(tmp.host(u"real"_s), stale + u"/drive/EMU/MAME"_s));
+    ASSERT_TRUE(QFile::link(tmp.host(u"victim.bin"_s), stale + u"/dos/KVMIRROR.COM"_s));
+    ASSERT_TRUE(QFile::link(tmp.host(u"real"_s), stale + u"/drive/LINKED"_s));
+    // Left by a crashed Kivrel whose game still runs; made by a Kivrel that still runs; and
+    // something that is not a tree at all.
+    const QString playing = starts + goneStamp + u"-1"_s;
+    QDir().mkpath(playing + u"/drive"_s);
+    tmp.write(QString(playing + u"/dosbox.pid"_s).mid(tmp.host().size() + 1), QByteArray::number(running));
+    const QString alive = starts + stampOf(running) + u"-0"_s;
+    QDir().mkpath(alive + u"/drive"_s);
+    QDir().mkpath(starts + u"mine"_s);
+
+    DosBoxProgramStart start(options);
+    run(start, u"emu/MAME"_s, u"a"_s, WindowStyle::NormalNoFocus);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(playing));
+    EXPECT_TRUE(QFileInfo::exists(alive));
+    EXPECT_TRUE(QFileInfo::exists(starts + u"mine"_s));
     EXPECT_EQ(tmp.read(u"real/keep.txt"_s), "mine");
     EXPECT_EQ(QDir(tmp.host(u"real"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"keep.txt"_s});
+    EXPECT_EQ(tmp.read(u"victim.bin"_s), "victim");
+
+    // Once the game has ended, its tree goes at the next start.
+    game.kill();
+    game.waitForFinished(5000);
+    run(start, u"emu/MAME"_s, u"b"_s, WindowStyle::NormalNoFocus);
+    EXPECT_FALSE(QFileInfo::exists(playing));
+    EXPECT_TRUE(QFileInfo::exists(starts + u"mine"_s));
+}
+
+TEST_F(DosBoxStart, ALinkAtTheMirrorsOldPlaceIsNeverWrittenThrough)
+{
+    // The tree every start once shared, with its mirror program a link to another file.
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    tmp.write(u"victim.bin"_s, "victim");
+    QDir().mkpath(options.cacheDir + u"/drive"_s);
+    ASSERT_TRUE(QFile::link(tmp.host(u"victim.bin"_s), options.cacheDir + u"/drive/KVMIRROR.COM"_s));
+    ASSERT_TRUE(QFile::link(tmp.host(u"victim.bin"_s), options.cacheDir + u"/drive/KVMIRROR.LOG"_s));
+    ASSERT_TRUE(QFile::link(tmp.host(u"victim.bin"_s), options.cacheDir + u"/kivrel-dosbox.conf"_s));
+    DosBoxProgramStart start(options);
+    start.start(command(u"emu/MAME"_s, u"a"_s), WindowStyle::NormalNoFocus, StartSetup{{}, true});
+    ASSERT_TRUE(start.waitForLast(10000));
+    ASSERT_TRUE(waitForFile(out() + u".done"_s, 5000));
+    EXPECT_EQ(tmp.read(u"victim.bin"_s), "victim");
+}
+
+TEST_F(DosBoxStart, AFifoInTheLogsPlaceNeverBlocks)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    options.environment.insert(u"KIVREL_FAKE_FIFO"_s, u"1"_s);
+    DosBoxProgramStart start(options);
+    start.start(command(u"emu/MAME"_s, u"a"_s), WindowStyle::NormalNoFocus, StartSetup{{}, true});
+    const QString log = start.lastTree() + u"/dos/KVMIRROR.LOG"_s;
+    ASSERT_TRUE(waitForFile(out() + u".done"_s, 5000));
+    ASSERT_TRUE(QFileInfo(log).exists());
+    // Guarded: a read that blocks is let go by a writer that opens the FIFO once the time is up.
+    auto answer = std::async(std::launch::async, [&start] {
+        const bool ended = start.waitForLast(10000);
+        return std::pair(ended, start.lastOutput());
+    });
+    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading the log blocked on the FIFO";
+        const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const auto [ended, output] = answer.get();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(output.has_value());
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+}
+
+namespace {
+
+// Starts a game count times against the test's cache folder; the number of starts that failed.
+int startMany(const DosBoxProgramStart::Options &options, const DosCommand &command, int count)
+{
+    int failed = 0;
+    DosBoxProgramStart start(options);
+    for (int i = 0; i < count; ++i) {
+        try {
+            start.start(command, WindowStyle::NormalNoFocus, StartSetup{{}, i % 2 == 0});
+            if (i % 3 == 0)
+                start.waitForLast(10000);
+        } catch (const Failure &failure) {
+            ++failed;
+            std::fprintf(stderr, "start %d failed: %s\n", i, qPrintable(failure.text()));
+        }
+    }
+    start.waitForLast(10000);
+    return failed;
+}
+
+constexpr int kManyStarts = 40;
+
+} // namespace
+
+// Several Kivrels (processes) and several program starts of one (threads), all starting at once
+// against one cache folder: every start works, every DOSBox finds its own tree whole, and once all
+// have ended no tree is left.
+TEST_F(DosBoxStart, ManyStartsAtOnceFromThreadsAndProcessesNeverFail)
+{
+    if (qEnvironmentVariableIsSet("KIVREL_START_WORKER")) {
+        // One of the processes this test starts.
+        options.program = qEnvironmentVariable("KIVREL_START_WORKER_PROGRAM");
+        options.cacheDir = qEnvironmentVariable("KIVREL_START_WORKER_CACHE");
+        const DosCommand command{qEnvironmentVariable("KIVREL_START_WORKER_FOLDER"), u"RUNMAME.BAT"_s, u"x"_s};
+        options.environment = QProcessEnvironment::systemEnvironment();
+        EXPECT_EQ(startMany(options, command, kManyStarts), 0);
+        return;
+    }
+    // The stand-in checks that its drives hold the script and reach the emulator.
+    const QByteArray checking = "#!/bin/sh\n"
+                                "for a; do case \"$a\" in\n"
+                                "  'MOUNT C \"'*) c=${a#MOUNT C \\\"}; c=${c%\\\"};;\n"
+                                "  'MOUNT D \"'*) d=${a#MOUNT D \\\"}; d=${d%\\\"};;\n"
+                                "esac; done\n"
+                                "sleep 0.05\n"
+                                "if [ \"$(cat \"$d/RUNMAME.BAT\")\" != EXIT ] || [ ! -f \"$c/$KIVREL_CHECK\" ]; then\n"
+                                "  echo \"$d\" >> \"$KIVREL_BAD\"\n"
+                                "fi\n";
+    tmp.write(u"fake/checking"_s, checking);
+    QFile::setPermissions(tmp.host(u"fake/checking"_s), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    tmp.write(u"emu/Mame Collection/RUNMAME.BAT"_s, "EXIT");
+    tmp.write(u"emu/Mame Collection/MAME.EXE"_s, "stand-in");
+    const DosCommand command = this->command(u"emu/Mame Collection"_s, u"x"_s);
+    options.program = tmp.host(u"fake/checking"_s);
+    options.environment = QProcessEnvironment::systemEnvironment();
+    options.environment.insert(u"KIVREL_CHECK"_s, shortLevels(command.folder).join(u'/') + u"/MAME.EXE"_s);
+    options.environment.insert(u"KIVREL_BAD"_s, tmp.host(u"out/bad"_s));
+
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < 2; ++i) {
+        auto worker = std::make_unique<QProcess>();
+        QProcessEnvironment env = options.environment;
+        env.insert(u"KIVREL_START_WORKER"_s, u"1"_s);
+        env.insert(u"KIVREL_START_WORKER_PROGRAM"_s, options.program);
+        env.insert(u"KIVREL_START_WORKER_CACHE"_s, options.cacheDir);
+        env.insert(u"KIVREL_START_WORKER_FOLDER"_s, command.folder);
+        worker->setProcessEnvironment(env);
+        worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        worker->start(QFileInfo(u"/proc/self/exe"_s).symLinkTarget(),
+                      {u"--gtest_filter=DosBoxStart.ManyStartsAtOnceFromThreadsAndProcessesNeverFail"_s});
+        ASSERT_TRUE(worker->waitForStarted(5000));
+        workers.push_back(std::move(worker));
+    }
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    threads.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back([&] { failed += startMany(options, command, kManyStarts); });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(failed.load(), 0);
+    for (const auto &worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(120000));
+        EXPECT_EQ(worker->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(worker->exitCode(), 0) << "a start in another process failed";
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.host(u"out/bad"_s))) << tmp.read(u"out/bad"_s).constData();
+    // Trees left by the other processes' last starts go at the next start once their games ended.
+    DosBoxProgramStart last(options);
+    last.start(command, WindowStyle::NormalNoFocus);
+    ASSERT_TRUE(last.waitForLast(10000));
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
 }
 
 TEST_F(DosBoxStart, TellsTheEventLoopWhenTheLastStartEndsWithoutBlocking)
@@ -309,16 +603,19 @@ TEST_F(DosBoxStart, TellsTheEventLoopWhenTheLastStartEndsWithoutBlocking)
         return std::tuple(answer, answers, ticks, clock.elapsed());
     };
 
-    start.start(tmp.dos(u"emu/MAME/RUNMAME.BAT"_s) + u" pacman"_s, WindowStyle::MaximizedFocus);
+    start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::MaximizedFocus);
+    const QString tree = start.lastTree();
     const auto [early, earlyAnswers, earlyTicks, earlyMs] = watch(200);
     EXPECT_EQ(early, false); // the time limit came first
     EXPECT_EQ(earlyAnswers, 1);
+    EXPECT_TRUE(QFileInfo::exists(tree));
     const auto [ended, answers, ticks, ms] = watch(10000);
     EXPECT_EQ(ended, true);
     EXPECT_EQ(answers, 1);
     EXPECT_GE(ticks, 5) << "the event loop did not run while waiting";
     EXPECT_LT(ms, 5000);
     EXPECT_TRUE(QFileInfo::exists(out() + u".done"_s));
+    EXPECT_FALSE(QFileInfo::exists(tree)) << "the tree outlived its DOSBox";
 
     // An end that has already happened is told at once.
     const auto [again, againAnswers, againTicks, againMs] = watch(10000);

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
 using namespace kivrel::test;
@@ -52,4 +58,22 @@ TEST(DpmiStubTest, ProgramsWithoutTheStubOrMissingAskForNothing)
     ASSERT_TRUE(QFile::copy(standIn, emu.host(u"MAME.EXE"_s)));
     EXPECT_TRUE(missingDpmiHostText(emu.dos(u"MAME.EXE"_s)).isEmpty());
     EXPECT_TRUE(missingDpmiHostText(emu.dos(u"GONE.EXE"_s)).isEmpty());
+}
+
+// A pipe in the emulator's place (nothing ever writes into it) is passed over at once: the check
+// runs at start-up, before the window shows.
+TEST(DpmiStubTest, AFifoInTheEmulatorsPlaceNeverBlocks)
+{
+    TempDosDir emu;
+    const QByteArray fifo = QFile::encodeName(emu.host(u"MAME.EXE"_s));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    auto answer = std::async(std::launch::async, [&emu] { return missingDpmiHostText(emu.dos(u"MAME.EXE"_s)); });
+    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the check blocked on the FIFO";
+        // Lets the blocked open go, so that the test ends.
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_TRUE(answer.get().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -281,4 +282,85 @@ TEST(FileSlot, AWriteIntoAMissingFolderSaysWhichFolder)
         EXPECT_FALSE(failure.text().contains(u"No such file"_s)) << failure.what();
     }
     EXPECT_FALSE(slot.isOpen());
+}
+
+// A link in the place of a file Kivrel writes (RUNMAME.BAT beside the emulator made a link to a
+// file elsewhere) is replaced by the file; what it pointed at keeps its bytes.
+TEST(FileSlot, AWriteReplacesALinkInTheFilesPlaceNeverItsTarget)
+{
+    struct Case {
+        const char *name;
+        QString target; // what the link points at, inside the temporary folder
+    };
+    for (const Case &c : {Case{"a link to a file", u"elsewhere/victim.txt"_s},
+                          Case{"a link to a folder", u"elsewhere"_s}, Case{"a dangling link", u"nowhere/gone.txt"_s}}) {
+        TempDosDir dir;
+        dir.write(u"elsewhere/victim.txt"_s, "victim");
+        dir.mkdir(u"MAME"_s);
+        ASSERT_TRUE(QFile::link(dir.host(c.target), dir.host(u"MAME/RUNMAME.BAT"_s))) << c.name;
+        FileSlot slot;
+        slot.writeFile(dir.dos(u"MAME/RUNMAME.BAT"_s), {u"CLS"_s, u"EXIT"_s}, Encoding::CodePage437);
+        const QFileInfo written(dir.host(u"MAME/RUNMAME.BAT"_s));
+        EXPECT_FALSE(written.isSymLink()) << c.name;
+        EXPECT_EQ(dir.read(u"MAME/RUNMAME.BAT"_s), "CLS\r\nEXIT\r\n"_ba) << c.name;
+        EXPECT_EQ(dir.read(u"elsewhere/victim.txt"_s), "victim"_ba) << c.name;
+        EXPECT_EQ(QDir(dir.host(u"elsewhere"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{u"victim.txt"_s})
+            << c.name;
+        EXPECT_FALSE(dir.exists(u"nowhere"_s)) << c.name;
+
+        // The same for a whole file written at once (the programs Kivrel puts into DOSBox's tree).
+        ASSERT_TRUE(QFile::remove(dir.host(u"MAME/RUNMAME.BAT"_s)));
+        ASSERT_TRUE(QFile::link(dir.host(c.target), dir.host(u"MAME/KVMIRROR.COM"_s))) << c.name;
+        replaceFile(dir.host(u"MAME/KVMIRROR.COM"_s), "\xB4\x4C\xCD\x21");
+        EXPECT_FALSE(QFileInfo(dir.host(u"MAME/KVMIRROR.COM"_s)).isSymLink()) << c.name;
+        EXPECT_EQ(dir.read(u"MAME/KVMIRROR.COM"_s), "\xB4\x4C\xCD\x21"_ba) << c.name;
+        EXPECT_EQ(dir.read(u"elsewhere/victim.txt"_s), "victim"_ba) << c.name;
+    }
+}
+
+TEST(FileSlot, ARewriteKeepsTheFilesPermissions)
+{
+    TempDosDir dir;
+    dir.write(u"RUNMAME.BAT"_s, "old");
+    ASSERT_TRUE(QFile::setPermissions(dir.host(u"RUNMAME.BAT"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther));
+    const QFileDevice::Permissions before = QFileInfo(dir.host(u"RUNMAME.BAT"_s)).permissions();
+    FileSlot().writeFile(dir.dos(u"RUNMAME.BAT"_s), {u"new"_s});
+    EXPECT_EQ(QFileInfo(dir.host(u"RUNMAME.BAT"_s)).permissions(), before);
+}
+
+// The bounded reader for whole files, their first or their last bytes.
+TEST(FileSlot, ReadsTheBytesAskedForAndNoMore)
+{
+    TempDosDir dir;
+    dir.write(u"LOG.TXT"_s, "0123456789");
+    const QString log = dir.dos(u"LOG.TXT"_s);
+    struct Case {
+        qint64 limit;
+        ReadPart part;
+        QByteArray bytes; // empty: refused
+    };
+    for (const Case &c : {Case{10, ReadPart::Whole, "0123456789"}, Case{9, ReadPart::Whole, {}},
+                          Case{4, ReadPart::Head, "0123"}, Case{4, ReadPart::Tail, "6789"},
+                          Case{64, ReadPart::Tail, "0123456789"}, Case{64, ReadPart::Head, "0123456789"}}) {
+        const std::string name = std::to_string(c.limit) + " part " + std::to_string(int(c.part));
+        if (c.bytes.isEmpty()) {
+            try {
+                readFileBytes(log, c.limit, c.part);
+                ADD_FAILURE() << name << ": no failure";
+            } catch (const Failure &failure) {
+                EXPECT_TRUE(failure.text().contains(u"more than 9 bytes"_s)) << failure.text().toStdString();
+            }
+        } else {
+            EXPECT_EQ(readFileBytes(log, c.limit, c.part), c.bytes) << name;
+        }
+    }
+    // A pipe is refused at once, whichever part is asked for.
+    ASSERT_EQ(::mkfifo(dir.host(u"KVMIRROR.LOG"_s).toLocal8Bit().constData(), 0600), 0);
+    QElapsedTimer clock;
+    clock.start();
+    for (const ReadPart part : {ReadPart::Whole, ReadPart::Head, ReadPart::Tail})
+        EXPECT_THROW(readFileBytes(dir.dos(u"KVMIRROR.LOG"_s), 4096, part), Failure);
+    EXPECT_LT(clock.elapsed(), 2000);
 }

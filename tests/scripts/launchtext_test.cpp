@@ -66,11 +66,15 @@ TEST(LaunchText, ScriptBytes)
         EXPECT_EQ(crlf(launchScriptLines(c.mameDir, c.mameExec, c.options)), c.bytes) << c.mameDir.toStdString();
 }
 
-TEST(LaunchText, StartCommandIsJoinedUnquoted)
+TEST(LaunchText, StartCommandsAreValuesShownUnquoted)
 {
-    EXPECT_EQ(startCommand(u"C:\\MAME\\"_s, u"S"_s), u"C:\\MAME\\RUNMAME.BAT S"_s);
-    EXPECT_EQ(startCommand(u"C:\\Program Files\\MAME\\"_s, u"pacman"_s),
-              u"C:\\Program Files\\MAME\\RUNMAME.BAT pacman"_s);
+    EXPECT_EQ(startCommand(u"C:\\MAME\\"_s, u"S"_s), (DosCommand{u"C:\\MAME\\"_s, u"RUNMAME.BAT"_s, u"S"_s}));
+    const DosCommand spaced = startCommand(u"C:\\Program Files\\MAME\\"_s, u"pacman"_s);
+    EXPECT_EQ(spaced, (DosCommand{u"C:\\Program Files\\MAME\\"_s, u"RUNMAME.BAT"_s, u"pacman"_s}));
+    EXPECT_EQ(spaced.text(), u"C:\\Program Files\\MAME\\RUNMAME.BAT pacman"_s);
+    const DosCommand list = listCommand(u"C:\\Program Files\\MAME\\"_s);
+    EXPECT_EQ(list, (DosCommand{u"C:\\Program Files\\MAME\\"_s, u"MAKELIST.BAT"_s, QString()}));
+    EXPECT_EQ(list.text(), u"C:\\Program Files\\MAME\\MAKELIST.BAT"_s);
 }
 
 TEST(LaunchText, SetNamesTheInterpreterPassesUnchanged)

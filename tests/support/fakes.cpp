@@ -36,14 +36,15 @@ void FakeFileDialog::showOpen()
     m_fileTitle = dos::fileTitle(choice);
 }
 
-void FakeProgramStart::start(const QString &commandLine, WindowStyle style, const StartSetup &setup)
+void FakeProgramStart::start(const DosCommand &command, WindowStyle style, const StartSetup &setup)
 {
-    started.emplace_back(commandLine, style);
+    started.emplace_back(command.text(), style);
+    commands.push_back(command);
     setups.push_back(setup);
     if (fail)
-        throw Failure(u"The test's program start failed for %1."_s.arg(commandLine));
+        throw Failure(u"The test's program start failed for %1."_s.arg(command.text()));
     if (onStart)
-        onStart(commandLine);
+        onStart(command.text());
 }
 
 void FakeProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool)> done)

@@ -57,12 +57,13 @@ private:
     QString m_fileTitle;
 };
 
-// A program start that records the command lines it was asked to start; it can be told to fail,
-// and can run a callback for each start (to play the emulator's part).
+// A program start that records the commands it was asked to start (each as the value it was
+// given, and as the text a message shows of it); it can be told to fail, and can run a callback
+// for each start (to play the emulator's part).
 class FakeProgramStart final : public ProgramStart {
 public:
     using ProgramStart::start;
-    void start(const QString &commandLine, WindowStyle style, const StartSetup &setup) override;
+    void start(const DosCommand &command, WindowStyle style, const StartSetup &setup) override;
     bool waitForLast(int timeoutMs) override
     {
         waits.push_back(timeoutMs);
@@ -72,9 +73,10 @@ public:
     void whenLastEnds(int timeoutMs, std::function<void(bool)> done) override;
     std::optional<QByteArray> lastOutput() const override { return output; }
 
-    std::vector<std::pair<QString, WindowStyle>> started;
-    std::vector<StartSetup> setups;   // each start's setup, beside started
-    std::optional<QByteArray> output; // what lastOutput() answers
+    std::vector<std::pair<QString, WindowStyle>> started; // each command's text and style
+    std::vector<DosCommand> commands;                     // each command, beside started
+    std::vector<StartSetup> setups;                       // each start's setup, beside started
+    std::optional<QByteArray> output;                     // what lastOutput() answers
     std::vector<int> waits;
     bool fail = false;
     bool waitResult = true;

@@ -2,6 +2,7 @@
 // for emulator folders whose names DOS cannot take as they are.
 
 #include "platform/dosbox.h"
+#include "platform/fileslot.h"
 #include "scripts/launchtext.h"
 #include "settings/location.h"
 #include "settings/profile.h"
@@ -10,12 +11,16 @@
 #include "window/optionpages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -70,7 +75,6 @@ protected:
                   "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
                   "[cpu]\ncycles=max\n");
         tmp.mkdir(u"home"_s);
-        DosBoxProgramStart::Options options;
         options.cacheDir = tmp.host(u"cache"_s);
         options.confFile = tmp.host(u"test.conf"_s);
         options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
@@ -94,10 +98,29 @@ protected:
         h.emu.write(folder + u"/ROMS/pacman.zip"_s, "PK\x05\x06");
     }
 
+    // The drive trees left in the cache folder.
+    QStringList trees() const
+    {
+        return QDir(options.cacheDir + u"/starts"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
     TempDosDir tmp;
     Harness h;
+    DosBoxProgramStart::Options options;
     std::unique_ptr<DosBoxProgramStart> dosbox;
 };
+
+// Waits at most timeoutMs for a process to be gone; true when it is.
+bool waitForEnd(qint64 pid, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (QFileInfo::exists(u"/proc/%1"_s.arg(pid))) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 class ThroughDosBox : public DosBoxFixture, public ::testing::WithParamInterface<Layout> {};
 
@@ -383,4 +406,99 @@ TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
     EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"Illegal command: MAME.EXE."_s))
         << h.messageBox.shown[1].text.toStdString();
     EXPECT_EQ(w->lblTotalAvail->text(), u"0"_s);
+}
+
+namespace {
+
+class OverlappingThroughDosBox : public DosBoxFixture {};
+
+} // namespace
+
+// Two emulator folders whose names DOS shortens alike (MAMECO~1), a game from each at once, from
+// two Kivrels: each game sees and writes only its own folder, and each tree goes with its DOSBox.
+TEST_F(OverlappingThroughDosBox, TwoFoldersWithOneShortNameNeverCross)
+{
+    install(u"Mame Collection 1"_s);
+    install(u"Mame Collection 2"_s);
+    const QString first = h.emu.dos(u"Mame Collection 1"_s) + u'\\';
+    const QString second = h.emu.dos(u"Mame Collection 2"_s) + u'\\';
+    ASSERT_EQ(shortLevels(first), shortLevels(second));
+    FileSlot slot;
+    for (const QString &dir : {first, second})
+        slot.writeFile(dir + u"RUNMAME.BAT"_s, launchScriptLines(dir, u"MAME.EXE"_s, QString()), Encoding::CodePage437);
+
+    // dkong waits at its prompt (having written SCREEN.TXT) while pacman runs from the other folder.
+    DosBoxProgramStart other(options);
+    dosbox->start(startCommand(first, u"dkong"_s), WindowStyle::NormalNoFocus, StartSetup{{}, true});
+    other.start(startCommand(second, u"pacman"_s), WindowStyle::NormalNoFocus, StartSetup{{}, true});
+    EXPECT_EQ(trees().size(), 2);
+    ASSERT_TRUE(waitForFile(h.emu.host(u"Mame Collection 1/SCREEN.TXT"_s), 30000)) << "dkong did not reach its prompt";
+    ASSERT_TRUE(waitForFile(h.emu.host(u"Mame Collection 2/LASTRUN.TXT"_s), 30000)) << "pacman did not run";
+    ASSERT_TRUE(other.waitForLast(30000));
+    EXPECT_EQ(h.emu.read(u"Mame Collection 2/LASTRUN.TXT"_s), " pacman\r\n");
+    EXPECT_TRUE(h.emu.read(u"Mame Collection 1/SCREEN.TXT"_s).contains("Type any key to continue"));
+    EXPECT_FALSE(h.emu.exists(u"Mame Collection 1/LASTRUN.TXT"_s));
+    EXPECT_FALSE(h.emu.exists(u"Mame Collection 2/SCREEN.TXT"_s));
+    EXPECT_EQ(trees().size(), 1) << "the ended start's tree was left";
+
+    // The waiting game ends (as if its window were closed): its tree goes too.
+    ::kill(static_cast<pid_t>(dosbox->lastProcessId()), SIGTERM);
+    ASSERT_TRUE(dosbox->waitForLast(10000));
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+    EXPECT_TRUE(h.emu.exists(u"Mame Collection 1/MAME.EXE"_s));
+}
+
+namespace {
+
+// A DOS program standing in for an emulator that plays for about two seconds: it makes
+// SLEEPING.TXT in the current folder, waits 40 ticks of the BIOS clock, and ends.
+//   mov ah,3Ch / xor cx,cx / mov dx,name / int 21h / jc wait / mov bx,ax / mov ah,3Eh / int 21h
+//   wait: mov ax,40h / mov es,ax / mov bx,[es:6Ch]
+//   loop: mov ax,[es:6Ch] / sub ax,bx / cmp ax,40 / jb loop / mov ax,4C00h / int 21h
+//   name: db "SLEEPING.TXT",0
+const QByteArray sleeper("\xb4\x3c\x31\xc9\xba\x2b\x01\xcd\x21\x72\x06\x89\xc3\xb4\x3e\xcd\x21\xb8\x40\x00\x8e\xc0"
+                         "\x26\x8b\x1e\x6c\x00\x26\xa1\x6c\x00\x29\xd8\x83\xf8\x28\x72\xf5\xb8\x00\x4c\xcd\x21"
+                         "SLEEPING.TXT\0",
+                         56);
+
+} // namespace
+
+// A second Run Game while a game plays rewrites RUNMAME.BAT beside the emulator, with a value whose
+// text sits, in the new script, exactly where the playing DOSBox goes on reading once its emulator
+// ends ("MD PROOF"). That DOSBox reads its own copy: nothing of the new text runs there.
+TEST_F(PlayingThroughDosBox, ARunGameWhileAGamePlaysChangesNothingItsDosBoxRuns)
+{
+    const QString exe = h.emu.host(u"Arcade Games/MAME/MAME.EXE"_s);
+    QFile::remove(exe);
+    h.emu.write(u"Arcade Games/MAME/MAME.EXE"_s, sleeper);
+    auto *skip = w->findChild<QCheckBox *>(u"chkSkipLines"_s);
+    auto *lines = w->findChild<QLineEdit *>(u"txtSkipLines"_s);
+    ASSERT_TRUE(skip && lines);
+    skip->setChecked(true);
+    const QString firstValue(20, u'x');
+    lines->setText(firstValue);
+    runGame(u"pacman"_s, u"\"Pac-Man (Midway)\""_s);
+    const qint64 playing = dosbox->lastProcessId();
+    ASSERT_GT(playing, 0) << h.messageBox.texts().join(u'\n').toStdString();
+    const QByteArray before = h.emu.read(u"Arcade Games/MAME/RUNMAME.BAT"_s);
+    ASSERT_TRUE(waitForFile(h.emu.host(u"Arcade Games/MAME/SLEEPING.TXT"_s), 30000)) << "the emulator did not start";
+
+    // Where the playing DOSBox reads next: the line after the emulator's.
+    const qsizetype next = before.indexOf("\r\n", before.indexOf("MAME.EXE")) + 2;
+    const qsizetype value = before.indexOf(firstValue.toLatin1());
+    ASSERT_GT(next - value, 0);
+    lines->setText(u"1234567890"_s.repeated(4).left(next - value) + u"MD PROOF"_s);
+    runGame(u"pacman"_s, u"\"Pac-Man (Midway)\""_s);
+    const QByteArray after = h.emu.read(u"Arcade Games/MAME/RUNMAME.BAT"_s);
+    ASSERT_EQ(after.mid(next, 8), "MD PROOF") << after.constData();
+    const qint64 second = dosbox->lastProcessId();
+    ASSERT_NE(second, playing);
+
+    ASSERT_TRUE(waitForEnd(playing, 30000));
+    ASSERT_TRUE(dosbox->waitForLast(30000));
+    EXPECT_FALSE(h.emu.exists(u"Arcade Games/MAME/PROOF"_s)) << "the playing DOSBox ran a line of the new script";
+    QDirIterator anywhere(h.emu.host(), {u"PROOF"_s}, QDir::AllEntries | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+    EXPECT_FALSE(anywhere.hasNext()) << anywhere.next().toStdString();
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
 }
