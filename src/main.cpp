@@ -1,6 +1,8 @@
 #include "platform/dosbox.h"
+#include "platform/gamepad.h"
 #include "platform/programdir.h"
 #include "window/formmain.h"
+#include "window/fullscreenview.h"
 #include "window/look.h"
 #include "window/qtplatform.h"
 
@@ -13,16 +15,21 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    // --version and --help answer and end before any window; every other argument is ignored.
+    // --version and --help answer and end before any window; --full-screen opens the full-screen
+    // view at the start; every other argument is ignored.
+    bool fullScreen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--full-screen")
+            fullScreen = true;
         if (argument == "--version") {
             std::printf("Kivrel %s\n", KIVREL_VERSION);
             return 0;
         }
         if (argument == "--help") {
-            std::printf("Usage: kivrel [--version | --help]\n"
-                        "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n");
+            std::printf("Usage: kivrel [--full-screen | --version | --help]\n"
+                        "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n"
+                        "  --full-screen  start in the full-screen view, for the keyboard or a gamepad alone\n");
             return 0;
         }
     }
@@ -44,6 +51,16 @@ int main(int argc, char *argv[])
     if (!programDir.problem().isEmpty())
         messageBox.show(programDir.problem(), kivrel::FormMain::messageTitle());
     window.Form_Load();
-    window.show();
+    // Gamepads drive the full-screen view; without SDL's game controller part, Kivrel goes on
+    // without them.
+    kivrel::Gamepads pads;
+    if (pads.available())
+        window.fullScreenView->attachGamepads(&pads);
+    else
+        std::fprintf(stderr, "kivrel: no gamepads: %s\n", qPrintable(pads.problem()));
+    if (fullScreen)
+        window.fullScreenView->open();
+    else
+        window.show();
     return app.exec();
 }
