@@ -31,7 +31,7 @@ SDL_GameController *controllerOf(void *pad)
 
 } // namespace
 
-Gamepads::Gamepads(QObject *parent) : QObject(parent)
+PadReader::PadReader()
 {
     // Kivrel keeps its own handling of Ctrl+C and of the end of the session; the pads are read
     // whichever window has the focus (Kivrel decides what it acts on).
@@ -42,46 +42,34 @@ Gamepads::Gamepads(QObject *parent) : QObject(parent)
         return;
     }
     m_available = true;
-    m_clock.start();
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kPollEveryMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { poll(m_clock.elapsed()); });
     followPlugging();
 }
 
-Gamepads::~Gamepads()
+PadReader::~PadReader()
 {
     if (!m_available)
         return;
-    closeAll();
+    for (const Pad &pad : m_pads)
+        SDL_GameControllerClose(controllerOf(pad.controller));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Gamepads::setListening(bool listening)
-{
-    if (!m_available || listening == m_listening)
-        return;
-    m_listening = listening;
-    if (!listening) {
-        m_timer.stop();
-        return;
-    }
-    // What is held now was pressed for someone else: it acts after being let go.
-    followPlugging();
-    m_held = readHeld();
-    m_waitRelease = m_held;
-    m_timer.start();
-}
-
-void Gamepads::poll(qint64 nowMs)
+void PadReader::startListening()
 {
     if (!m_available)
         return;
     followPlugging();
-    if (!m_listening)
-        return;
-    const Held held = readHeld();
+    m_held = readHeld();
+    m_waitRelease = m_held;
+}
+
+std::vector<PadAction> PadReader::poll(qint64 nowMs)
+{
     std::vector<PadAction> actions;
+    if (!m_available)
+        return actions;
+    followPlugging();
+    const Held held = readHeld();
     for (std::size_t i = 0; i < kInputs; ++i) {
         if (!held[i]) {
             m_waitRelease[i] = false;
@@ -92,19 +80,15 @@ void Gamepads::poll(qint64 nowMs)
             m_next[i] = nowMs + kRepeatDelayMs;
         } else if (repeats(i) && nowMs >= m_next[i]) {
             actions.push_back(static_cast<PadAction>(i));
-            m_next[i] = std::max(m_next[i] + kRepeatEveryMs, nowMs - kRepeatEveryMs);
+            // A late look repeats once, not once for every interval it missed.
+            m_next[i] = (nowMs - m_next[i] >= kRepeatEveryMs ? nowMs : m_next[i]) + kRepeatEveryMs;
         }
     }
     m_held = held;
-    // An action may stop the listening (a game starts): what follows it is not acted on.
-    for (const PadAction a : actions) {
-        if (!m_listening)
-            break;
-        emit action(a);
-    }
+    return actions;
 }
 
-void Gamepads::followPlugging()
+bool PadReader::followPlugging()
 {
     // SDL_PumpEvents reads the pads' state and queues what was plugged in or pulled out; the
     // state is read directly, so every other event is dropped.
@@ -141,11 +125,10 @@ void Gamepads::followPlugging()
         openPad(i);
         changed = changed || m_pads.size() != before;
     }
-    if (changed)
-        emit padsChanged(padCount());
+    return changed;
 }
 
-void Gamepads::openPad(int deviceIndex)
+void PadReader::openPad(int deviceIndex)
 {
     if (!SDL_IsGameController(deviceIndex))
         return;
@@ -157,14 +140,7 @@ void Gamepads::openPad(int deviceIndex)
         m_pads.push_back({controller, instance});
 }
 
-void Gamepads::closeAll()
-{
-    for (const Pad &pad : m_pads)
-        SDL_GameControllerClose(controllerOf(pad.controller));
-    m_pads.clear();
-}
-
-Gamepads::Held Gamepads::readHeld()
+PadReader::Held PadReader::readHeld()
 {
     Held held{};
     const auto press = [&](PadAction a) { held[index(a)] = true; };
@@ -202,6 +178,41 @@ Gamepads::Held Gamepads::readHeld()
     if (down)
         press(PadAction::Down);
     return held;
+}
+
+Gamepads::Gamepads(QObject *parent) : QObject(parent)
+{
+    m_clock.start();
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(kPollEveryMs);
+    connect(&m_timer, &QTimer::timeout, this, &Gamepads::poll);
+}
+
+void Gamepads::setListening(bool listening)
+{
+    if (!available() || listening == m_listening)
+        return;
+    m_listening = listening;
+    if (!listening) {
+        m_timer.stop();
+        return;
+    }
+    m_reader.startListening();
+    m_timer.start();
+}
+
+void Gamepads::poll()
+{
+    const int before = m_reader.padCount();
+    const std::vector<PadAction> actions = m_reader.poll(m_clock.elapsed());
+    if (m_reader.padCount() != before)
+        emit padsChanged(m_reader.padCount());
+    // An action may stop the listening (a game starts): what follows it is not acted on.
+    for (const PadAction a : actions) {
+        if (!m_listening)
+            break;
+        emit action(a);
+    }
 }
 
 } // namespace kivrel
