@@ -244,8 +244,8 @@ void FullScreenView::leave()
         return;
     m_message->hide();
     m_waiting.clear();
-    m_window.show();
     hide();
+    m_window.show();
     m_window.raise();
     m_window.activateWindow();
     const QModelIndex current = m_window.listGames->currentIndex();
@@ -359,8 +359,17 @@ void FullScreenView::selectFirstWhenNone()
 
 void FullScreenView::typeIntoFind(const QString &text, bool replace)
 {
+    // The game selected stays selected when the new text still finds it.
+    const QString selected = m_list->currentIndex().data(Qt::DisplayRole).toString();
     QLineEdit *field = m_window.gameFind->field();
     field->setText(replace ? text : field->text() + text);
+    QAbstractItemModel *model = m_window.listGames->model();
+    if (!selected.isEmpty() && model && !m_window.listGames->currentIndex().isValid()) {
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::DisplayRole, selected, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!found.isEmpty())
+            m_window.listGames->setCurrentIndex(found.front());
+    }
     followFind();
 }
 
