@@ -28,8 +28,7 @@ int main(int argc, char *argv[])
         }
         if (argument == "--help") {
             std::printf("Usage: kivrel [--full-screen | --version | --help]\n"
-                        "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n"
-                        "  --full-screen  start in the full-screen view, for the keyboard or a gamepad alone\n");
+                        "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n");
             return 0;
         }
     }

@@ -166,8 +166,8 @@ FullScreenView::FullScreenView(FormMain &window)
     auto *messageLayout = new QVBoxLayout(m_message);
     m_messageText = plainLabel(m_message, u"fullScreenMessageText"_s);
     m_messageText->setWordWrap(true);
-    QLabel *hint = plainLabel(m_message, u"fullScreenMessageHint"_s);
-    hint->setText(u"Press A or Enter to close."_s);
+    auto *hint = new QLabel(u"Press A or Enter to close."_s, m_message);
+    hint->setTextFormat(Qt::PlainText);
     hint->setAlignment(Qt::AlignRight);
     messageLayout->addWidget(m_messageText);
     messageLayout->addWidget(hint);
