@@ -7,11 +7,20 @@
 #include "window/qtplatform.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// How long after the start the gamepads are looked for.
+constexpr int kPadsAfterMs = 250;
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,13 +59,17 @@ int main(int argc, char *argv[])
     if (!programDir.problem().isEmpty())
         messageBox.show(programDir.problem(), kivrel::FormMain::messageTitle());
     window.Form_Load();
-    // Gamepads drive the full-screen view; without SDL's game controller part, Kivrel goes on
+    // Gamepads drive the full-screen view. They are looked for a moment after the window shows,
+    // so that they cost the start nothing; without SDL's game controller part, Kivrel goes on
     // without them.
-    kivrel::Gamepads pads;
-    if (pads.available())
-        window.fullScreenView->attachGamepads(&pads);
-    else
-        std::fprintf(stderr, "kivrel: no gamepads: %s\n", qPrintable(pads.problem()));
+    std::unique_ptr<kivrel::Gamepads> pads;
+    QTimer::singleShot(kPadsAfterMs, &window, [&pads, &window] {
+        pads = std::make_unique<kivrel::Gamepads>();
+        if (pads->available())
+            window.fullScreenView->attachGamepads(pads.get());
+        else
+            std::fprintf(stderr, "kivrel: no gamepads: %s\n", qPrintable(pads->problem()));
+    });
     if (fullScreen)
         window.fullScreenView->open();
     else

@@ -229,6 +229,10 @@ void FullScreenView::open()
     followFind();
     refreshDetails();
 
+    // The whole screen also where no window manager makes a full-screen window so (a cabinet's
+    // bare X server).
+    if (screen)
+        setGeometry(screen->geometry());
     showFullScreen();
     m_window.hide();
     raise();
