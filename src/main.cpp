@@ -1,27 +1,42 @@
 #include "platform/dosbox.h"
+#include "platform/gamepad.h"
 #include "platform/programdir.h"
 #include "window/formmain.h"
+#include "window/fullscreenview.h"
 #include "window/look.h"
 #include "window/qtplatform.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// How long after the start the gamepads are looked for.
+constexpr int kPadsAfterMs = 250;
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    // --version and --help answer and end before any window; every other argument is ignored.
+    // --version and --help answer and end before any window; --full-screen opens the full-screen
+    // view at the start; every other argument is ignored.
+    bool fullScreen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--full-screen")
+            fullScreen = true;
         if (argument == "--version") {
             std::printf("Kivrel %s\n", KIVREL_VERSION);
             return 0;
         }
         if (argument == "--help") {
-            std::printf("Usage: kivrel [--version | --help]\n"
+            std::printf("Usage: kivrel [--full-screen | --version | --help]\n"
                         "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n");
             return 0;
         }
@@ -44,6 +59,20 @@ int main(int argc, char *argv[])
     if (!programDir.problem().isEmpty())
         messageBox.show(programDir.problem(), kivrel::FormMain::messageTitle());
     window.Form_Load();
-    window.show();
+    // Gamepads drive the full-screen view. They are looked for a moment after the window shows,
+    // so that they cost the start nothing; without SDL's game controller part, Kivrel goes on
+    // without them.
+    std::unique_ptr<kivrel::Gamepads> pads;
+    QTimer::singleShot(kPadsAfterMs, &window, [&pads, &window] {
+        pads = std::make_unique<kivrel::Gamepads>();
+        if (pads->available())
+            window.fullScreenView->attachGamepads(pads.get());
+        else
+            std::fprintf(stderr, "kivrel: no gamepads: %s\n", qPrintable(pads->problem()));
+    });
+    if (fullScreen)
+        window.fullScreenView->open();
+    else
+        window.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "window/formabout.h"
+#include "window/fullscreenview.h"
 #include "window/gamefind.h"
 #include "window/optionpages.h"
 
@@ -234,6 +235,7 @@ void FormMain::buildMenus()
     connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);
     connect(menuRun, &QAction::triggered, this, &FormMain::menuRun_Click);
     connect(menuAbout, &QAction::triggered, this, &FormMain::menuAbout_Click);
+    fullScreenView = new FullScreenView(*this); // adds the "View" menu after the entries above
 }
 
 void FormMain::runCommand(const std::function<void()> &command)

@@ -25,6 +25,7 @@ class QRadioButton;
 namespace kivrel {
 
 class FormAbout;
+class FullScreenView;
 class GameFind;
 struct OptionLine;
 
@@ -84,6 +85,8 @@ public:
     static QString messageTitle();
 
     const Platform &platform() const { return m_platform; }
+    // The message box every later message goes to (the full-screen view routes them).
+    void routeMessages(MessageBox *box) { m_platform.messageBox = box; }
     FileSlot &fileSlot() { return m_fileSlot; }
 
     // Page list and pages.
@@ -134,6 +137,9 @@ public:
     QAction *menuExit = nullptr;
     QAction *menuRun = nullptr;
     QAction *menuAbout = nullptr;
+
+    // The full-screen view and its "View" menu (fullscreenview.cpp).
+    FullScreenView *fullScreenView = nullptr;
 
     // The About dialog, created the first time it is shown.
     FormAbout *formAbout() const { return m_about; }

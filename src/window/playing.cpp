@@ -15,6 +15,7 @@
 #include "scripts/launchtext.h"
 #include "settings/profile.h"
 #include "window/formmain.h"
+#include "window/fullscreenview.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -55,8 +56,7 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile)
 
 void FormMain::gameEnded(const QString &romSet, const QString &title)
 {
-    raise();
-    activateWindow();
+    fullScreenView->bringToFront(); // the full-screen view when it is open, else this window
     const std::optional<QByteArray> output = m_platform.programStart->lastOutput();
     if (!output)
         return;

@@ -52,8 +52,11 @@ done
 entry="$usr/share/applications/kivrel.desktop"
 check "desktop-file-validate accepts the menu entry" desktop-file-validate "$entry"
 check "the menu entry is a game and an emulator" grep -qx 'Categories=Game;Emulator;' "$entry"
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-check "the menu entry starts the installed program" test -x "$usr/bin/$exec_name"
+# The entry and each of its actions (the full-screen view).
+for exec_name in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry"); do
+    check "the menu entry starts the installed program" test -x "$usr/bin/$exec_name"
+done
+check "the menu entry has the full-screen action" grep -qx 'Exec=kivrel --full-screen' "$entry"
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
 check "the menu entry's icon is in the hicolor theme" test -f "$usr/share/icons/hicolor/48x48/apps/$icon_name.png"
 

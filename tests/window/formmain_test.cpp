@@ -110,7 +110,7 @@ TEST(FormMain, MenuBar)
     Harness h;
     FormMain &w = h.make();
     const QList<QAction *> top = w.menuBar()->actions();
-    ASSERT_EQ(top.size(), 3);
+    ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->text(), u"File"_s);
     EXPECT_EQ(top[0]->menu(), w.findChild<QMenu *>(u"menuFile"_s));
     EXPECT_EQ(top[1]->objectName(), u"menuRun"_s);
@@ -118,6 +118,7 @@ TEST(FormMain, MenuBar)
     EXPECT_FALSE(top[1]->isEnabled());
     EXPECT_EQ(top[2]->objectName(), u"menuAbout"_s);
     EXPECT_EQ(top[2]->text(), u"About"_s);
+    EXPECT_EQ(top[3]->menu(), w.findChild<QMenu *>(u"menuView"_s)); // the full-screen view's
 
     const QList<QAction *> file = top[0]->menu()->actions();
     ASSERT_EQ(file.size(), 4);

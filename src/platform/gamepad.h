@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kivrel {
+
+// What a press on a gamepad asks for, whatever the pad's make.
+enum class PadAction {
+    Up,        // d-pad or left stick up
+    Down,      // d-pad or left stick down
+    PageUp,    // left shoulder button
+    PageDown,  // right shoulder button
+    Run,       // A
+    Back,      // B
+    Favourite, // Y
+    Open,      // Start
+};
+
+// The gamepads plugged in, read through SDL's game controller API (no SDL video): every pad SDL
+// knows a mapping for, so that A, B, the d-pad… are the same buttons on every make. Each look
+// (poll) follows pads plugged in or pulled out and gives the presses since the last look; moves
+// and pages repeat while held, like a key. A press held when listening starts acts only once it
+// has been let go and pressed again, so nothing pressed while another program had the pad
+// reaches Kivrel. Time comes from the caller; nothing here needs an event loop.
+class PadReader {
+public:
+    PadReader();
+    ~PadReader();
+    PadReader(const PadReader &) = delete;
+    PadReader &operator=(const PadReader &) = delete;
+
+    // False when SDL's game controller part could not start; problem() says why.
+    bool available() const { return m_available; }
+    QString problem() const { return m_problem; }
+
+    // Follows pads plugged in or pulled out; true when the pads open changed.
+    bool followPlugging();
+    // Takes what is held now as held for someone else: it acts once let go and pressed again.
+    void startListening();
+    // One look at the pads at a time in milliseconds: the presses since the last look.
+    std::vector<PadAction> poll(qint64 nowMs);
+    // The pads open now.
+    int padCount() const { return int(m_pads.size()); }
+
+    // After the first press, a held move repeats after kRepeatDelayMs, then every kRepeatEveryMs.
+    static constexpr qint64 kRepeatDelayMs = 400;
+    static constexpr qint64 kRepeatEveryMs = 75;
+
+private:
+    static constexpr std::size_t kInputs = 8; // one per PadAction
+    using Held = std::array<bool, kInputs>;
+
+    void openPad(int deviceIndex);
+    Held readHeld();
+
+    struct Pad {
+        void *controller; // SDL_GameController
+        std::int32_t instance;
+    };
+    std::vector<Pad> m_pads;
+    bool m_available = false;
+    QString m_problem;
+    Held m_held{};
+    Held m_waitRelease{};                    // held when listening started: ignored until let go
+    std::array<qint64, kInputs> m_next{};    // when a held input repeats next
+    std::array<bool, kInputs> m_stickDown{}; // the stick's half of Up and Down, with hysteresis
+};
+
+// The pads for the window: while listening, a look about 60 times a second from a timer on the
+// thread that made it, and a signal for each press.
+class Gamepads : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Gamepads(QObject *parent = nullptr);
+
+    bool available() const { return m_reader.available(); }
+    QString problem() const { return m_reader.problem(); }
+    int padCount() const { return m_reader.padCount(); }
+
+    // Starts or stops looking at the pads.
+    void setListening(bool listening);
+    bool isListening() const { return m_listening; }
+
+    static constexpr int kPollEveryMs = 16;
+
+signals:
+    void action(kivrel::PadAction action);
+    // A pad was plugged in or pulled out.
+    void padsChanged(int count);
+
+private:
+    void poll();
+
+    PadReader m_reader;
+    bool m_listening = false;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+} // namespace kivrel

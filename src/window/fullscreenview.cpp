@@ -1,0 +1,504 @@
+#include "window/fullscreenview.h"
+
+#include "platform/gamepad.h"
+#include "window/formmain.h"
+#include "window/gamefind.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// Text from files is shown at most this long.
+constexpr qsizetype kShownLength = 200;
+
+QString bounded(QString text)
+{
+    if (text.size() > kShownLength) {
+        text.truncate(kShownLength - 1);
+        text.append(u'\u2026');
+    }
+    return text;
+}
+
+QLabel *plainLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The game list's title without the quotes the emulator's listing puts around it.
+QString withoutQuotes(const QString &title)
+{
+    if (title.size() >= 2 && title.front() == u'"' && title.back() == u'"')
+        return title.mid(1, title.size() - 2);
+    return title;
+}
+
+} // namespace
+
+GameDetails desktopDetails(const FormMain &window, const QModelIndex &current)
+{
+    if (!current.isValid())
+        return {};
+    GameDetails details;
+    details.title = bounded(withoutQuotes(current.data(Qt::DisplayRole).toString()));
+    details.lines = {{u"ROM set:"_s, bounded(window.lblRomSet->text())}, {u"Available:"_s, window.lblAvail->text()}};
+    return details;
+}
+
+// The window's message box while the view is open: its messages are shown in the view, where the
+// player looks; questions still come as the box they are.
+class FullScreenView::ViewMessageBox final : public MessageBox {
+public:
+    ViewMessageBox(MessageBox *inner, FullScreenView *view) : m_inner(inner), m_view(view) {}
+    void show(const QString &text, const QString &title) override
+    {
+        if (!m_view->showMessage(text))
+            m_inner->show(text, title);
+    }
+    bool ask(const QString &text, const QString &title) override { return m_inner->ask(text, title); }
+
+private:
+    MessageBox *m_inner;
+    FullScreenView *m_view;
+};
+
+FullScreenView::FullScreenView(FormMain &window)
+    : QWidget(&window, Qt::Window), m_window(window),
+      m_details([&window](const QModelIndex &current) { return desktopDetails(window, current); })
+{
+    setObjectName(u"fullScreenView"_s);
+    setWindowTitle(u"Kivrel"_s);
+
+    // Light text on a dark ground, the selected game in amber, whether the list has the focus
+    // or not.
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Window, QColor(0x10, 0x10, 0x18));
+        colours.setColor(group, QPalette::Base, QColor(0x10, 0x10, 0x18));
+        colours.setColor(group, QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        colours.setColor(group, QPalette::Text, QColor(0xee, 0xee, 0xee));
+        colours.setColor(group, QPalette::Highlight, QColor(0xf0, 0xb0, 0x00));
+        colours.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    auto *root = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    m_show = plainLabel(this, u"fullScreenShow"_s);
+    m_find = plainLabel(this, u"fullScreenFind"_s);
+    m_find->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(m_show, 1);
+    top->addWidget(m_find, 1);
+    root->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    m_list = new QListView(this);
+    m_list->setObjectName(u"fullScreenList"_s);
+    m_list->setAccessibleName(u"Games"_s);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One height for every row: moving through 45,000 titles lays out nothing.
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->installEventFilter(this);
+    body->addWidget(m_list, 3);
+
+    auto *details = new QVBoxLayout;
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(u"fullScreenPicture"_s);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->hide();
+    m_title = plainLabel(this, u"fullScreenTitle"_s);
+    m_title->setWordWrap(true);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_lines = new QGridLayout;
+    m_lines->setColumnStretch(1, 1);
+    details->addWidget(m_picture);
+    details->addWidget(m_title);
+    details->addLayout(m_lines);
+    details->addStretch(1);
+    body->addLayout(details, 2);
+    root->addLayout(body, 1);
+
+    m_message = new QFrame(this);
+    m_message->setObjectName(u"fullScreenMessage"_s);
+    m_message->setFrameShape(QFrame::Box);
+    m_message->setLineWidth(3);
+    m_message->setAutoFillBackground(true);
+    QPalette messageColours = colours;
+    messageColours.setColor(QPalette::Window, QColor(0x20, 0x20, 0x40));
+    messageColours.setColor(QPalette::WindowText, QColor(0xf0, 0xb0, 0x00));
+    m_message->setPalette(messageColours);
+    auto *messageLayout = new QVBoxLayout(m_message);
+    m_messageText = plainLabel(m_message, u"fullScreenMessageText"_s);
+    m_messageText->setWordWrap(true);
+    auto *hint = new QLabel(u"Press A or Enter to close."_s, m_message);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setAlignment(Qt::AlignRight);
+    messageLayout->addWidget(m_messageText);
+    messageLayout->addWidget(hint);
+    m_message->hide();
+
+    m_menu = m_window.menuBar()->addMenu(u"View"_s);
+    m_menu->setObjectName(u"menuView"_s);
+    m_action = m_menu->addAction(u"Full Screen"_s);
+    m_action->setObjectName(u"menuFullScreen"_s);
+    m_action->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(m_action, &QAction::triggered, this, &FullScreenView::open);
+
+    if (MessageBox *inner = m_window.platform().messageBox) {
+        m_messages = std::make_unique<ViewMessageBox>(inner, this);
+        m_window.routeMessages(m_messages.get());
+    }
+    follow();
+}
+
+FullScreenView::~FullScreenView() = default;
+
+void FullScreenView::follow()
+{
+    QAbstractItemModel *model = m_window.listGames->model();
+    QItemSelectionModel *selection = m_window.listGames->selectionModel();
+    if (m_list->model() != model)
+        m_list->setModel(model);
+    if (m_list->selectionModel() != selection) {
+        QItemSelectionModel *own = m_list->selectionModel();
+        m_list->setSelectionModel(selection);
+        if (own && own != selection && own->parent() == m_list)
+            own->deleteLater();
+        disconnect(m_currentChanged);
+        // After the desktop window's own handler, which selects the game for Run Game.
+        m_currentChanged = connect(selection, &QItemSelectionModel::currentChanged, this, [this] {
+            refreshDetails();
+            if (m_list->currentIndex().isValid())
+                m_list->scrollTo(m_list->currentIndex());
+        });
+    }
+}
+
+void FullScreenView::open()
+{
+    follow();
+    selectFirstWhenNone();
+    // The "Show …" choice of the Games page, whichever it is.
+    m_show->clear();
+    for (const QRadioButton *choice : m_window.frameGames->findChildren<QRadioButton *>()) {
+        if (choice->objectName().startsWith(u"optShow"_s) && choice->isChecked())
+            m_show->setText(choice->text());
+    }
+    // Letters a sixteenth of the screen's height tall at most, readable from across a room.
+    const QScreen *screen = m_window.screen();
+    const int height = screen ? screen->geometry().height() : 768;
+    QFont large = font();
+    large.setPixelSize(qBound(18, height / 24, 72));
+    setFont(large);
+    followFind();
+    refreshDetails();
+
+    // The whole screen also where no window manager makes a full-screen window so (a cabinet's
+    // bare X server).
+    if (screen)
+        setGeometry(screen->geometry());
+    showFullScreen();
+    m_window.hide();
+    raise();
+    activateWindow();
+    m_list->setFocus(Qt::OtherFocusReason);
+    if (m_list->currentIndex().isValid())
+        m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void FullScreenView::leave()
+{
+    if (!isOpen())
+        return;
+    m_message->hide();
+    m_waiting.clear();
+    hide();
+    m_window.show();
+    m_window.raise();
+    m_window.activateWindow();
+    const QModelIndex current = m_window.listGames->currentIndex();
+    if (current.isValid())
+        m_window.listGames->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}
+
+void FullScreenView::bringToFront()
+{
+    if (!isOpen()) {
+        m_window.raise();
+        m_window.activateWindow();
+        return;
+    }
+    raise();
+    activateWindow();
+    m_list->setFocus(Qt::OtherFocusReason);
+    if (m_list->currentIndex().isValid())
+        m_list->scrollTo(m_list->currentIndex());
+}
+
+bool FullScreenView::showMessage(const QString &text)
+{
+    if (!isOpen())
+        return false;
+    if (m_message->isVisible()) {
+        m_waiting.append(text);
+        return true;
+    }
+    m_messageText->setText(text);
+    m_message->show();
+    placeMessage();
+    m_message->raise();
+    return true;
+}
+
+QString FullScreenView::shownMessage() const
+{
+    return m_message->isVisible() ? m_messageText->text() : QString();
+}
+
+void FullScreenView::closeMessage()
+{
+    if (m_waiting.isEmpty()) {
+        m_message->hide();
+        return;
+    }
+    m_messageText->setText(m_waiting.takeFirst());
+    placeMessage();
+}
+
+void FullScreenView::placeMessage()
+{
+    const int width = this->width() * 7 / 10;
+    m_message->setFixedWidth(width);
+    m_message->adjustSize();
+    m_message->move((this->width() - width) / 2, (this->height() - m_message->height()) / 2);
+}
+
+void FullScreenView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_message->isVisible())
+        placeMessage();
+}
+
+void FullScreenView::setDetailsSource(DetailsSource source)
+{
+    m_details = std::move(source);
+    refreshDetails();
+}
+
+void FullScreenView::refreshDetails()
+{
+    const GameDetails details = m_details ? m_details(m_list->currentIndex()) : GameDetails{};
+    m_title->setText(details.title);
+    if (details.picture.isNull()) {
+        m_picture->clear();
+        m_picture->hide();
+    } else {
+        const int side = qMax(64, height() / 3);
+        m_picture->setPixmap(QPixmap::fromImage(
+            details.picture.scaled(side * 4 / 3, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_picture->show();
+    }
+    // The labels of the lines are made once and reused.
+    while (m_lineLabels.size() < details.lines.size()) {
+        const int row = int(m_lineLabels.size());
+        QLabel *caption = plainLabel(this, u"fullScreenCaption%1"_s.arg(row));
+        QLabel *value = plainLabel(this, u"fullScreenValue%1"_s.arg(row));
+        value->setWordWrap(true);
+        m_lines->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignTop);
+        m_lines->addWidget(value, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        m_lineLabels.emplace_back(caption, value);
+    }
+    for (std::size_t i = 0; i < m_lineLabels.size(); ++i) {
+        const bool used = i < details.lines.size();
+        m_lineLabels[i].first->setText(used ? details.lines[i].first : QString());
+        m_lineLabels[i].second->setText(used ? details.lines[i].second : QString());
+        m_lineLabels[i].first->setVisible(used);
+        m_lineLabels[i].second->setVisible(used);
+    }
+}
+
+void FullScreenView::selectFirstWhenNone()
+{
+    QAbstractItemModel *model = m_list->model();
+    if (model && !m_list->currentIndex().isValid() && model->rowCount() > 0)
+        m_list->setCurrentIndex(model->index(0, 0));
+}
+
+void FullScreenView::typeIntoFind(const QString &text, bool replace)
+{
+    // The game selected stays selected when the new text still finds it.
+    const QString selected = m_list->currentIndex().data(Qt::DisplayRole).toString();
+    QLineEdit *field = m_window.gameFind->field();
+    field->setText(replace ? text : field->text() + text);
+    QAbstractItemModel *model = m_window.listGames->model();
+    if (!selected.isEmpty() && model && !m_window.listGames->currentIndex().isValid()) {
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::DisplayRole, selected, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!found.isEmpty())
+            m_window.listGames->setCurrentIndex(found.front());
+    }
+    followFind();
+}
+
+void FullScreenView::followFind()
+{
+    follow();
+    const QString text = m_window.gameFind->field()->text();
+    if (text.isEmpty()) {
+        m_find->clear();
+    } else {
+        const QLabel *count = m_window.gameFind->shownCount();
+        m_find->setText(
+            u"Find: %1   %2"_s.arg(bounded(text), count->isVisibleTo(m_window.frameGames) ? count->text() : QString()));
+    }
+    selectFirstWhenNone();
+    refreshDetails();
+}
+
+bool FullScreenView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FullScreenView::handleKey(QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const int code = key->key();
+    const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
+    if (m_message->isVisible()) {
+        // A message waits for its answer; nothing else is acted on meanwhile.
+        if (enter || code == Qt::Key_Escape || code == Qt::Key_Space)
+            closeMessage();
+        return true;
+    }
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
+        return false;
+    switch (code) {
+    case Qt::Key_Escape:
+    case Qt::Key_F11: leave(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The game selected here; nothing when the find shows no game.
+        if (m_list->currentIndex().isValid())
+            m_window.menuRun_Click();
+        return true;
+    case Qt::Key_Backspace: {
+        const QString text = m_window.gameFind->field()->text();
+        if (!text.isEmpty())
+            typeIntoFind(text.chopped(1), true);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return false; // the list moves
+    default: break;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
+        typeIntoFind(text, false);
+        return true;
+    }
+    return false;
+}
+
+void FullScreenView::closeEvent(QCloseEvent *event)
+{
+    // Closing the view goes back to the desktop window; the program goes on.
+    event->ignore();
+    leave();
+}
+
+bool FullScreenView::gameRunning() const
+{
+    ProgramStart *start = m_window.platform().programStart;
+    return start && !start->waitForLast(0);
+}
+
+void FullScreenView::attachGamepads(Gamepads *pads)
+{
+    // The pads are looked at only while Kivrel is the active program: while DOSBox has the game,
+    // its presses are the game's.
+    const auto listen = [pads](Qt::ApplicationState state) { pads->setListening(state == Qt::ApplicationActive); };
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, pads, listen);
+    listen(QGuiApplication::applicationState());
+    connect(pads, &Gamepads::action, this, &FullScreenView::padAction);
+}
+
+void FullScreenView::padAction(PadAction action)
+{
+    // Not while another program or a dialog has the player, nor while a game runs.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive || QApplication::activeModalWidget() ||
+        !m_window.isEnabled() || gameRunning())
+        return;
+    if (!isOpen()) {
+        if (action == PadAction::Open)
+            open();
+        return;
+    }
+    if (m_message->isVisible()) {
+        if (action == PadAction::Run || action == PadAction::Back)
+            closeMessage();
+        return;
+    }
+    const auto press = [this](Qt::Key code) {
+        QKeyEvent key(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_list, &key);
+    };
+    switch (action) {
+    case PadAction::Up: press(Qt::Key_Up); break;
+    case PadAction::Down: press(Qt::Key_Down); break;
+    case PadAction::PageUp: press(Qt::Key_PageUp); break;
+    case PadAction::PageDown: press(Qt::Key_PageDown); break;
+    case PadAction::Run: press(Qt::Key_Return); break;
+    case PadAction::Back: leave(); break;
+    case PadAction::Favourite:
+        if (m_list->currentIndex().isValid())
+            emit favouriteToggleWanted(m_list->currentIndex());
+        break;
+    case PadAction::Open: break;
+    }
+}
+
+} // namespace kivrel

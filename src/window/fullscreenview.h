@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QImage>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QListView;
+class QMenu;
+
+namespace kivrel {
+
+class FormMain;
+class Gamepads;
+enum class PadAction;
+
+// What the full-screen view shows of the selected game beside the list: a title, caption and
+// value lines (in the style of "Available:"), and a picture when there is one.
+struct GameDetails {
+    QString title;
+    std::vector<std::pair<QString, QString>> lines; // caption, value
+    QImage picture;
+};
+// Gives the details of the game at an index of the game list's model (invalid: none selected).
+using DetailsSource = std::function<GameDetails(const QModelIndex &)>;
+
+// The details the desktop window knows today: the title, the set name and whether it is there.
+GameDetails desktopDetails(const FormMain &window, const QModelIndex &current);
+
+// The games large and readable from a distance, for a player on a sofa or at a cabinet, driven
+// by the keyboard or a gamepad alone. It shows the desktop window's own game list (its model and
+// its selection), so the same game is selected in both, and the find field's text, so both show
+// the same games. The desktop window is hidden while the view is open.
+class FullScreenView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the view (hidden), the "View" menu with "Full Screen" (F11) on the window's menu
+    // bar, and sends the window's messages into the view while it is open.
+    explicit FullScreenView(FormMain &window);
+    ~FullScreenView() override;
+
+    bool isOpen() const { return isVisible(); }
+    // Opens the view full screen at the selected game, or leaves it for the desktop window.
+    void open();
+    void leave();
+    // After a game: the view, when open, comes back in front, ready for the next press; else the
+    // desktop window does.
+    void bringToFront();
+
+    // Shows a message in the view, closed with A or Enter; false when the view is not open.
+    // Messages that come while one is shown wait their turn.
+    bool showMessage(const QString &text);
+    QString shownMessage() const;
+
+    void setDetailsSource(DetailsSource source);
+    // Reads the details of the selected game again (after something about it changed).
+    void refreshDetails();
+
+    // The gamepads drive the view while Kivrel is the active program and no game runs; Start
+    // opens it from the desktop window.
+    void attachGamepads(Gamepads *pads);
+    void padAction(PadAction action);
+
+    QListView *list() const { return m_list; }
+    QAction *fullScreenAction() const { return m_action; }
+
+signals:
+    // Y on a pad: the favourite mark of the game at the index should be toggled.
+    void favouriteToggleWanted(const QModelIndex &index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *key);
+    void typeIntoFind(const QString &text, bool replace);
+    void followFind();
+    void selectFirstWhenNone();
+    void follow(); // takes up the list's model again if the desktop list has a new one
+    void closeMessage();
+    void placeMessage();
+    bool gameRunning() const;
+
+    FormMain &m_window;
+    DetailsSource m_details;
+    QAction *m_action = nullptr;
+    QMenu *m_menu = nullptr;
+    QListView *m_list = nullptr;
+    QLabel *m_show = nullptr;
+    QLabel *m_find = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_picture = nullptr;
+    QGridLayout *m_lines = nullptr;
+    std::vector<std::pair<QLabel *, QLabel *>> m_lineLabels;
+    QFrame *m_message = nullptr;
+    QLabel *m_messageText = nullptr;
+    QStringList m_waiting; // messages after the one shown
+    class ViewMessageBox;
+    std::unique_ptr<MessageBox> m_messages;
+    QMetaObject::Connection m_currentChanged;
+};
+
+} // namespace kivrel

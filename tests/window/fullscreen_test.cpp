@@ -1,0 +1,320 @@
+// The full-screen view on the keyboard alone: opened with F11 on the desktop window's own list,
+// typing finds, Enter runs with the saved options, Escape returns at the same game, the moves
+// through a long list, and what a game's end and a failed start bring.
+
+#include "support/qtprint.h"
+#include "window/catalogueenv.h"
+#include "window/fullscreenview.h"
+#include "window/gamefind.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+const QStringList kCatalogue = {
+    u"Name:     Description:"_s,
+    u"pacman    \"Pac-Man (Midway)\""_s,
+    u"mspacman  \"Ms. Pac-Man\""_s,
+    u"galaga    \"Galaga\""_s,
+    u"galaga88  \"Galaga '88\""_s,
+    u"puckman   \"PuckMan (Japan set 1)\""_s,
+    u"sf2       \"Street Fighter II: The World Warrior (World 910522)\""_s,
+};
+const QString kGalaga88 = u"\"Galaga '88\""_s;
+const QString kGalaga = u"\"Galaga\""_s;
+const QString kMsPacMan = u"\"Ms. Pac-Man\""_s;
+const QString kPacMan = u"\"Pac-Man (Midway)\""_s;
+
+// True once the widget's window is the application's active one, as keys and shortcuts see it
+// (a little after the platform's window is).
+bool active(QWidget *widget)
+{
+    return QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); });
+}
+
+// A shown, active desktop window listing a catalogue, with the sets of Pac-Man and Galaga
+// present, and its full-screen view.
+class FullScreenTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        writeCatalogue(kCatalogue);
+        h.emu.write(u"ROMS/pacman.zip"_s, "zip");
+        h.emu.write(u"ROMS/galaga.zip"_s, "zip");
+        show();
+        view = w->fullScreenView;
+        ASSERT_NE(view, nullptr);
+    }
+
+    void show()
+    {
+        w->listMain->setCurrentRow(0);
+        w->ShowAllGames();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(active(w));
+    }
+
+    void open()
+    {
+        view->fullScreenAction()->trigger();
+        ASSERT_TRUE(active(view));
+    }
+
+    void key(Qt::Key code) const { QTest::keyClick(view->list(), code); }
+    QString current() const { return view->list()->currentIndex().data().toString(); }
+    QString desktopCurrent() const { return w->listGames->currentIndex().data().toString(); }
+    QString text(const char *name) const
+    {
+        const auto *label = view->findChild<QLabel *>(QString::fromLatin1(name));
+        return label && label->isVisibleTo(view) ? label->text() : QString();
+    }
+    // The details beside the list, "caption value" a line.
+    QStringList detailLines() const
+    {
+        QStringList lines;
+        for (int row = 0;; ++row) {
+            const auto *caption = view->findChild<QLabel *>(u"fullScreenCaption%1"_s.arg(row));
+            const auto *value = view->findChild<QLabel *>(u"fullScreenValue%1"_s.arg(row));
+            if (!caption || !value)
+                return lines;
+            if (caption->isVisibleTo(view))
+                lines.append(caption->text() + u' ' + value->text());
+        }
+    }
+
+    FullScreenView *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
+{
+    // A "View" menu after the entries that were there, which stay as they are.
+    QStringList entries;
+    for (const QAction *entry : w->menuBar()->actions())
+        entries.append(entry->text());
+    EXPECT_EQ(entries, (QStringList{u"File"_s, u"Run Game"_s, u"About"_s, u"View"_s}));
+    auto *menu = w->findChild<QMenu *>(u"menuView"_s);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), u"Full Screen"_s);
+    EXPECT_EQ(menu->actions().front()->shortcut(), QKeySequence(Qt::Key_F11));
+
+    select(kMsPacMan);
+    QTest::keyClick(w, Qt::Key_F11);
+    ASSERT_TRUE(active(view));
+    EXPECT_TRUE(view->isFullScreen());
+    EXPECT_FALSE(w->isVisible()) << "the desktop window waits hidden";
+    // The desktop list's own model and selection, not a copy.
+    EXPECT_EQ(view->list()->model(), w->listGames->model());
+    EXPECT_EQ(view->list()->selectionModel(), w->listGames->selectionModel());
+    EXPECT_TRUE(view->list()->uniformItemSizes());
+    EXPECT_EQ(current(), kMsPacMan);
+    EXPECT_EQ(QApplication::focusWidget(), view->list());
+    EXPECT_EQ(text("fullScreenShow"), u"Show All ROMs"_s);
+    EXPECT_EQ(text("fullScreenFind"), QString());
+    EXPECT_EQ(text("fullScreenTitle"), u"Ms. Pac-Man"_s);
+    EXPECT_EQ(detailLines(), (QStringList{u"ROM set: mspacman"_s, u"Available: No"_s}));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), kPacMan);
+    EXPECT_EQ(w->lblRomSet->text(), u"pacman"_s) << "Run Game follows the view's selection";
+    EXPECT_EQ(text("fullScreenTitle"), u"Pac-Man (Midway)"_s);
+    EXPECT_EQ(detailLines(), (QStringList{u"ROM set: pacman"_s, u"Available: Yes"_s}));
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(view->isOpen());
+    ASSERT_TRUE(active(w));
+    EXPECT_EQ(desktopCurrent(), kPacMan);
+    EXPECT_EQ(w->lblGame->text(), kPacMan);
+    EXPECT_TRUE(w->menuRun->isEnabled());
+
+    // F11 leaves as Escape does; the "Show …" choice shown is the page's.
+    w->optShowAvail->click();
+    QTest::keyClick(w, Qt::Key_F11);
+    ASSERT_TRUE(active(view));
+    EXPECT_EQ(text("fullScreenShow"), u"Show Available ROMs"_s);
+    EXPECT_TRUE(current() == kGalaga || current() == kPacMan) << current().toStdString();
+    key(Qt::Key_F11);
+    EXPECT_FALSE(view->isOpen());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(FullScreenTest, TypingFindsAsTheFindFieldDoesAndEnterRunsTheGameWithTheSavedOptions)
+{
+    h.program.write(u"Kivrel.cfg"_s, "vsync\r\n");
+    w->LoadProfile();
+    select(kMsPacMan);
+    open();
+
+    QTest::keyClicks(view->list(), u"gal"_s);
+    EXPECT_EQ(w->gameFind->field()->text(), u"gal"_s) << "the desktop's find field holds the text";
+    EXPECT_EQ(listed(), (QStringList{kGalaga88, kGalaga}));
+    EXPECT_EQ(text("fullScreenFind"), u"Find: gal   2 of 6 shown"_s);
+    EXPECT_EQ(current(), kGalaga88) << "the first game found is selected";
+    EXPECT_EQ(w->lblRomSet->text(), u"galaga88"_s);
+
+    // Galaga '88's set is not there: Enter starts nothing, as Run Game would not.
+    key(Qt::Key_Return);
+    EXPECT_TRUE(h.programStart.started.empty());
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), kGalaga);
+    key(Qt::Key_Return);
+    ASSERT_EQ(h.programStart.started.size(), 1u);
+    EXPECT_EQ(h.programStart.started[0].first, w->mameDir() + u"RUNMAME.BAT galaga"_s);
+    EXPECT_EQ(h.programStart.started[0].second, WindowStyle::MaximizedFocus);
+    EXPECT_TRUE(h.emu.read(u"RUNMAME.BAT"_s).contains("-vsync")) << "with the saved options";
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+
+    // Backspace takes letters back; the selected game stays while it is found.
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(w->gameFind->field()->text(), u"ga"_s);
+    EXPECT_EQ(current(), kGalaga);
+    // Letters that find nothing: an empty list, and Enter starts nothing.
+    QTest::keyClicks(view->list(), u"zz"_s);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(text("fullScreenFind"), u"Find: gazz   0 of 6 shown"_s);
+    EXPECT_EQ(text("fullScreenTitle"), QString());
+    key(Qt::Key_Enter);
+    EXPECT_EQ(h.programStart.started.size(), 1u);
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Backspace);
+    EXPECT_EQ(w->gameFind->field()->text(), QString());
+    EXPECT_EQ(listed().size(), 6);
+    EXPECT_EQ(text("fullScreenFind"), QString());
+    // A title with a space and capitals, found in either case.
+    QTest::keyClicks(view->list(), u"MS. P"_s);
+    EXPECT_EQ(listed(), QStringList{kMsPacMan});
+
+    // Back on the desktop, the same filter and game.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(w->gameFind->field()->text(), u"MS. P"_s);
+    EXPECT_EQ(desktopCurrent(), kMsPacMan);
+}
+
+TEST_F(FullScreenTest, HomeEndAndPagesMoveThroughALongList)
+{
+    QStringList lines{u"Name:     Description:"_s};
+    for (int i = 0; i < 300; ++i)
+        lines.append(u"g%1      \"Game %1\""_s.arg(i, 3, 10, QLatin1Char('0')));
+    writeCatalogue(lines);
+    w->ShowAllGames();
+    open();
+    const auto row = [this] { return view->list()->currentIndex().row(); };
+    EXPECT_EQ(row(), 0) << "the first game when none was selected";
+
+    key(Qt::Key_End);
+    EXPECT_EQ(row(), 299);
+    EXPECT_EQ(w->lblRomSet->text(), u"g299"_s);
+    key(Qt::Key_Down);
+    EXPECT_EQ(row(), 299) << "the end stays the end";
+    key(Qt::Key_Home);
+    EXPECT_EQ(row(), 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(row(), 0);
+
+    // A page is what the view shows, more than a row and less than the list.
+    key(Qt::Key_PageDown);
+    const int page = row();
+    EXPECT_GT(page, 2);
+    EXPECT_LT(page, 100);
+    EXPECT_TRUE(view->list()->viewport()->rect().intersects(view->list()->visualRect(view->list()->currentIndex())));
+    key(Qt::Key_PageDown);
+    EXPECT_GT(row(), page);
+    key(Qt::Key_PageUp);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(row(), 0);
+    EXPECT_EQ(w->lblRomSet->text(), u"g000"_s);
+}
+
+TEST_F(FullScreenTest, AfterTheGameTheViewIsInFrontAtTheSameGameAndAFailedStartSaysWhyInIt)
+{
+    select(kGalaga);
+    open();
+    // DOSBox's window takes the focus while the game runs.
+    QWidget dosbox;
+    h.programStart.onStart = [&](const QString &) {
+        dosbox.show();
+        dosbox.activateWindow();
+        ASSERT_TRUE(active(&dosbox));
+    };
+    h.programStart.output = "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n";
+    key(Qt::Key_Return);
+    ASSERT_EQ(h.programStart.started.size(), 1u);
+    dosbox.hide();
+    QCoreApplication::processEvents(); // the fake's DOSBox ends
+    EXPECT_TRUE(view->isOpen());
+    EXPECT_TRUE(active(view)) << "the view is back in front";
+    EXPECT_EQ(QApplication::focusWidget(), view->list());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(current(), kGalaga);
+    const QString said = view->shownMessage();
+    EXPECT_TRUE(said.startsWith(u"\"Galaga\" (galaga) did not start."_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"galaga.3p NOT FOUND"_s)) << said.toStdString();
+    EXPECT_TRUE(h.messageBox.shown.empty()) << "shown in the view, where the player looks";
+
+    // While the message is shown, keys do not move or run; Enter closes it.
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(current(), kGalaga);
+    EXPECT_TRUE(view->isOpen());
+    EXPECT_EQ(view->shownMessage(), QString()) << "Escape closed it too";
+
+    // A start that fails at once; two messages come one after the other.
+    h.programStart.onStart = {};
+    h.programStart.fail = true;
+    view->showMessage(u"first"_s);
+    key(Qt::Key_Down); // not acted on
+    EXPECT_EQ(view->shownMessage(), u"first"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->shownMessage(), QString());
+    key(Qt::Key_Return);
+    EXPECT_EQ(h.programStart.started.size(), 2u);
+    EXPECT_TRUE(view->shownMessage().contains(u"The test's program start failed"_s))
+        << view->shownMessage().toStdString();
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->shownMessage(), QString());
+    EXPECT_EQ(current(), kGalaga);
+
+    // Back on the desktop, messages are the message box's again.
+    key(Qt::Key_Escape);
+    w->menuRun_Click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"The test's program start failed"_s));
+}
+
+TEST_F(FullScreenTest, TheDetailsComeFromTheirSourceAsPlainText)
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    view->setDetailsSource([&](const QModelIndex &index) {
+        GameDetails details;
+        details.title = u"<b>%1</b>"_s.arg(index.row());
+        details.lines = {{u"Year:"_s, u"1981"_s}, {u"Manufacturer:"_s, u"<i>Namco</i>"_s}, {u"Played:"_s, u"Never"_s}};
+        details.picture = index.row() == 1 ? picture : QImage();
+        return details;
+    });
+    open();
+    EXPECT_EQ(text("fullScreenTitle"), u"<b>0</b>"_s);
+    EXPECT_EQ(view->findChild<QLabel *>(u"fullScreenTitle"_s)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(detailLines(), (QStringList{u"Year: 1981"_s, u"Manufacturer: <i>Namco</i>"_s, u"Played: Never"_s}));
+    const auto *shown = view->findChild<QLabel *>(u"fullScreenPicture"_s);
+    EXPECT_FALSE(shown->isVisibleTo(view)) << "no picture, no room for one";
+    key(Qt::Key_Down);
+    EXPECT_EQ(text("fullScreenTitle"), u"<b>1</b>"_s);
+    EXPECT_TRUE(shown->isVisibleTo(view));
+    EXPECT_FALSE(shown->pixmap().isNull());
+}

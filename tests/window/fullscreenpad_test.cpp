@@ -1,0 +1,172 @@
+// The full-screen view on a gamepad alone (SDL's virtual pad, no hardware): Start opens it, the
+// d-pad moves with a key's repeat, the shoulder pages, A runs, B goes back, Y asks for the
+// favourite mark; a failed start's message closes with A; nothing acts while a game runs.
+
+#include "platform/gamepad.h"
+#include "support/qtprint.h"
+#include "support/virtualpad.h"
+#include "window/catalogueenv.h"
+#include "window/fullscreenview.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+const QStringList kCatalogue = {
+    u"Name:     Description:"_s,
+    u"pacman    \"Pac-Man (Midway)\""_s,
+    u"mspacman  \"Ms. Pac-Man\""_s,
+    u"galaga    \"Galaga\""_s,
+    u"galaga88  \"Galaga '88\""_s,
+    u"puckman   \"PuckMan (Japan set 1)\""_s,
+    u"sf2       \"Street Fighter II: The World Warrior (World 910522)\""_s,
+};
+const QString kGalaga88 = u"\"Galaga '88\""_s;
+const QString kGalaga = u"\"Galaga\""_s;
+const QString kMsPacMan = u"\"Ms. Pac-Man\""_s;
+const QString kPacMan = u"\"Pac-Man (Midway)\""_s;
+
+// A shown, active desktop window with its view driven by the gamepads, and one virtual pad
+// plugged in after the window started.
+class PadRoad : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        ASSERT_TRUE(pads.available()) << pads.problem().toStdString();
+        writeCatalogue(kCatalogue);
+        h.emu.write(u"ROMS/pacman.zip"_s, "zip");
+        h.emu.write(u"ROMS/galaga.zip"_s, "zip");
+        w->listMain->setCurrentRow(0);
+        w->ShowAllGames();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }));
+        view = w->fullScreenView;
+        view->attachGamepads(&pads);
+        ASSERT_TRUE(pads.isListening()) << "Kivrel is the active program";
+        pad = std::make_unique<VirtualPad>();
+        ASSERT_TRUE(pad->plugged()) << VirtualPad::error();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pads.padCount() >= 1; })) << "the pad plugged in is picked up";
+    }
+
+    // A short press, as a thumb gives it: a few of the pads' looks down, then up.
+    void tap(SDL_GameControllerButton button)
+    {
+        pad->press(button);
+        QTest::qWait(4 * Gamepads::kPollEveryMs);
+        pad->release(button);
+        QTest::qWait(3 * Gamepads::kPollEveryMs);
+    }
+    QString current() const { return view->list()->currentIndex().data().toString(); }
+
+    Gamepads pads;
+    std::unique_ptr<VirtualPad> pad;
+    FullScreenView *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(PadRoad, StartOpensTheViewThePadMovesRunsAndGoesBack)
+{
+    select(kMsPacMan);
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(h.programStart.started.empty()) << "A on the desktop window does not run";
+    tap(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == view; }));
+    EXPECT_EQ(current(), kMsPacMan);
+
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(current(), kPacMan);
+    EXPECT_EQ(w->lblRomSet->text(), u"pacman"_s);
+    // Held, the d-pad repeats: three rows up in well under a second, to the first game.
+    pad->press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    QTest::qWait(int(PadReader::kRepeatDelayMs + 4 * PadReader::kRepeatEveryMs));
+    pad->release(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    QTest::qWait(3 * Gamepads::kPollEveryMs);
+    EXPECT_EQ(current(), kGalaga88);
+    // The stick moves too; the right shoulder pages to the end of this short list.
+    pad->stickY(30000);
+    QTest::qWait(4 * Gamepads::kPollEveryMs);
+    pad->stickY(0);
+    QTest::qWait(3 * Gamepads::kPollEveryMs);
+    EXPECT_EQ(current(), kGalaga);
+    tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    EXPECT_EQ(view->list()->currentIndex().row(), 5);
+    tap(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ(view->list()->currentIndex().row(), 0);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(current(), kGalaga);
+
+    // Y asks for the favourite mark of the game selected.
+    QSignalSpy favourite(view, &FullScreenView::favouriteToggleWanted);
+    tap(SDL_CONTROLLER_BUTTON_Y);
+    ASSERT_EQ(favourite.size(), 1);
+    EXPECT_EQ(favourite.front().front().toModelIndex().data().toString(), kGalaga);
+
+    // A runs it with the saved options; the view is back when DOSBox ends.
+    tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(h.programStart.started.size(), 1u);
+    EXPECT_EQ(h.programStart.started[0].first, w->mameDir() + u"RUNMAME.BAT galaga"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == view; }));
+    EXPECT_EQ(current(), kGalaga);
+
+    // B goes back to the desktop window at the same game.
+    tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(view->isOpen());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }));
+    EXPECT_EQ(w->listGames->currentIndex().data().toString(), kGalaga);
+    EXPECT_EQ(w->lblRomSet->text(), u"galaga"_s);
+}
+
+TEST_F(PadRoad, AFailedStartIsClosedWithAAndNothingActsWhileAGameRuns)
+{
+    select(kGalaga);
+    tap(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(view->isOpen());
+    h.programStart.output = "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n";
+    tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(h.programStart.started.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->shownMessage().isEmpty(); }));
+    EXPECT_TRUE(view->shownMessage().startsWith(u"\"Galaga\" (galaga) did not start."_s))
+        << view->shownMessage().toStdString();
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(current(), kGalaga) << "the message first";
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(view->shownMessage(), QString());
+    EXPECT_EQ(h.programStart.started.size(), 1u) << "the A that closed the message ran nothing";
+    EXPECT_TRUE(view->isOpen());
+
+    // While DOSBox has the game, the pad's presses are the game's.
+    h.programStart.output.reset();
+    h.programStart.waitResult = false; // the game still runs
+    tap(SDL_CONTROLLER_BUTTON_A);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(h.programStart.started.size(), 1u);
+    EXPECT_EQ(current(), kGalaga);
+    EXPECT_TRUE(view->isOpen());
+    // It has ended: the pad is Kivrel's again.
+    h.programStart.waitResult = true;
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_NE(current(), kGalaga);
+}
+
+TEST_F(PadRoad, APadPulledOutIsDroppedAndOnePluggedInDrives)
+{
+    const int before = pads.padCount();
+    QSignalSpy changed(&pads, &Gamepads::padsChanged);
+    pad.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == before - 1; }));
+    EXPECT_GE(changed.size(), 1);
+    pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == before; }));
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(view->isOpen());
+}
