@@ -139,10 +139,54 @@ DosNameRefusal folderRefusal(const QString &dosFolder)
     return {};
 }
 
+const QStringList DosInternalCommands{// DOSBox 0.74's shell.
+                                      u"ATTRIB"_s, u"CALL"_s, u"CD"_s, u"CHDIR"_s, u"CHOICE"_s, u"CLS"_s, u"COPY"_s,
+                                      u"DEL"_s, u"DELETE"_s, u"DIR"_s, u"ECHO"_s, u"ERASE"_s, u"EXIT"_s, u"GOTO"_s,
+                                      u"HELP"_s, u"IF"_s, u"LH"_s, u"LOADHIGH"_s, u"MD"_s, u"MKDIR"_s, u"PATH"_s,
+                                      u"PAUSE"_s, u"RD"_s, u"REM"_s, u"REN"_s, u"RENAME"_s, u"RMDIR"_s, u"SET"_s,
+                                      u"SHIFT"_s, u"SUBST"_s, u"TYPE"_s, u"VER"_s,
+                                      // DOS's COMMAND.COM besides those.
+                                      u"BREAK"_s, u"CHCP"_s, u"CTTY"_s, u"DATE"_s, u"FOR"_s, u"LOCK"_s, u"PROMPT"_s,
+                                      u"TIME"_s, u"TRUENAME"_s, u"UNLOCK"_s, u"VERIFY"_s, u"VOL"_s};
+
+DosNameRefusal commandNameRefusal(const QString &fileName)
+{
+    // As the interpreter splits a line: blanks and an "@" in front go, then the word so far is
+    // looked up at every "." and "\\", and the whole word where it ends.
+    qsizetype begin = 0;
+    while (begin < fileName.size() && (fileName.at(begin) == u' ' || fileName.at(begin) == u'\t'))
+        ++begin;
+    if (begin < fileName.size() && fileName.at(begin) == u'@')
+        ++begin;
+    while (begin < fileName.size() && (fileName.at(begin) == u' ' || fileName.at(begin) == u'\t'))
+        ++begin;
+    const auto refusal = [&](qsizetype end) -> DosNameRefusal {
+        const QString word = fileName.mid(begin, end - begin).toUpper();
+        if (!DosInternalCommands.contains(word))
+            return {};
+        return {fileName, u"the name \"%1\" begins with \"%2\", which DOS reads as its own command %3: the line "
+                          "meant to start the emulator would run %3 on the rest of the line instead"_s.arg(
+                              withVisibleControls(fileName), fileName.mid(begin, end - begin), word)};
+    };
+    qsizetype end = begin;
+    for (; end < fileName.size(); ++end) {
+        const QChar c = fileName.at(end);
+        if (c == u' ' || c == u'\t' || c == u'/' || c == u'=')
+            break;
+        if (c == u'.' || c == u'\\') {
+            if (DosNameRefusal why = refusal(end); !why.isNull())
+                return why;
+        }
+    }
+    return refusal(end);
+}
+
 DosNameRefusal programNameRefusal(const QString &fileName)
 {
     if (fileName.isEmpty())
         return {fileName, u"the program has no file name"_s};
+    if (DosNameRefusal why = commandNameRefusal(fileName); !why.isNull())
+        return why;
     if (fileName.contains(u' '))
         return {fileName, u"the name \"%1\" holds a space, which ends a command's name for DOS"_s.arg(fileName)};
     if (const QString why = nameRefusal(fileName); !why.isNull())

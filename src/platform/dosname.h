@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace kivrel {
@@ -55,5 +56,15 @@ DosNameRefusal folderRefusal(const QString &dosFolder);
 // most 8 characters, a dot and at most 3), without a space or any character refused in a folder
 // level, ending in .EXE, .COM or .BAT, the programs DOS starts.
 DosNameRefusal programNameRefusal(const QString &fileName);
+
+// The command interpreter's own commands: DOSBox 0.74's (its shell runs them without looking at
+// the disk) and those of DOS's COMMAND.COM. Upper case.
+extern const QStringList DosInternalCommands;
+
+// The same for a program's file name that the command interpreter would read as one of its own
+// commands instead of starting the file: it takes a line's first word up to a ".", "\", space,
+// tab, "/" or "=" as a command when that word is one of its own, so "DEL.EXE %1" deletes every
+// .EXE of the folder and "MD.EXE" makes a folder ".EXE". Null when no part of the name is one.
+DosNameRefusal commandNameRefusal(const QString &fileName);
 
 } // namespace kivrel
