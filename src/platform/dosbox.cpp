@@ -118,7 +118,7 @@ QString misleadingLevel(const QString &dosFolder)
 {
     const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
     for (const QString &name : names) {
-        if (!isPlainLevel(name) || !isPlainLevel(shortName(name)))
+        if (!isPlainLevel(name) || !isPlainLevel(dosLevelName(name)))
             return name;
     }
     return {};
@@ -149,7 +149,7 @@ QStringList shortLevels(const QString &dosFolder)
     const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
     for (const QString &name : names) {
         // DOS reads at most three characters after the dot: "CD ab.cde~1" looks for AB.CDE.
-        QString level = shortName(name).toUpper();
+        QString level = dosLevelName(name).toUpper();
         const qsizetype dot = level.indexOf(u'.');
         if (dot >= 0)
             level.truncate(dot + 4);

@@ -27,15 +27,15 @@ struct DosCommand {
 // drive ("X:\...").
 std::optional<DosCommand> splitDosCommand(const QString &commandLine);
 
-// The folder levels of a DOS folder below its drive's root, each by the batch files' short-name
-// rule, in capitals and as DOS reads a name (at most three characters after the dot):
-// "C:\Program Files\mame.0.37b\ab.cdefghij\" gives PROGRA~1, MAME.0~1 and AB.CDE. These are the
-// folders the scripts' directory lines reach.
+// The folder levels of a DOS folder below its drive's root, each by the name DOS enters it by
+// (see dosLevelName), in capitals and as DOS reads a name (at most three characters after the
+// dot): "C:\Program Files\mame.0.37b\ab.cdefghij\Jeux été\" gives PROGRA~1, MAME.0~1, AB.CDE and
+// JEUXETE. These are the folders the scripts' directory lines reach.
 QStringList shortLevels(const QString &dosFolder);
 
 // The first level of a DOS folder below its drive's root that is no folder name of its own ("."
-// or "..", alone or once the short-name rule has taken its spaces out, or holding "/"); a null
-// text when every level is a plain name.
+// or "..", alone or once the name DOS enters it by has taken its spaces out, or holding "/"); a
+// null text when every level is a plain name.
 QString misleadingLevel(const QString &dosFolder);
 
 // Starts DOS command lines through DOSBox (Debian's dosbox 0.74).
@@ -46,9 +46,10 @@ QString misleadingLevel(const QString &dosFolder);
 // the same rule along the script's folder, whose last level is a symbolic link to the real folder.
 // That tree is mounted as C:, and the script is run by its path in the tree. DOSBox's C: is
 // therefore that tree, not the host's root: the emulator sees its own folder (through the link)
-// and nothing else, so an absolute path in the emulator's own settings does not resolve. Folder
-// names DOS cannot enter once the short-name rule has made them (two dots, characters the
-// command interpreter reads as its own, letters outside ASCII) are refused before a start.
+// and nothing else, so an absolute path in the emulator's own settings does not resolve. A level
+// DOS could not enter by its short form (two dots, characters the command interpreter reads as
+// its own, letters outside ASCII) has a name made for it (see dosLevelName), in the scripts and
+// the tree alike; a "." or ".." level is refused before a start.
 //
 // DOSBox is started with a configuration file written for the start (the start's setup, else
 // Kivrel's own; a test's file given in the options is read after it and wins) and without any

@@ -1,4 +1,5 @@
 #include "platform/dosname.h"
+#include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,50 @@ TEST(CommandNames, EveryCommandOfTheInterpreterIsRefusedInAnyCase)
             EXPECT_FALSE(commandNameRefusal(name).isNull()) << name.toStdString();
         }
     }
+}
+
+TEST(DosLevelName, AShortFormDosEntersStaysAndAnyOtherLevelGetsAName)
+{
+    const std::pair<QString, QString> cases[] = {
+        // The short form as the batch files have always written it.
+        {u"EMU"_s, u"EMU"_s},
+        {u"Program Files"_s, u"Progra~1"_s},
+        {u"mame.0.37b"_s, u"mame.0~1"_s},
+        {u"Emulators%old"_s, u"Emulat~1"_s}, // the "%" is cut off with the rest
+        {u"Games & Fun"_s, u"Games&~1"_s},
+        {u"a."_s, u"a."_s},
+        {u"mame 0.37.1"_s, u"mame0.~1"_s}, // one dot once cut to eight
+        // Accents go where ASCII has the base letter.
+        {u"Jeux \u00e9t\u00e9"_s, u"JEUXETE"_s},
+        {u"T\u00e9l\u00e9chargements"_s, u"TELECH~1"_s},
+        {u"M\u00fasica"_s, u"MUSICA"_s},
+        {u"V\u00eddeos"_s, u"VIDEOS"_s},
+        {u"\u01d6ber"_s, u"UBER"_s}, // two marks on the u
+        // Letters without an ASCII base, one "_" each, a pair of surrogates included.
+        {u"\u30B2\u30FC\u30E0"_s, u"___"_s},
+        {u"\u0418\u0433\u0440\u044b"_s, u"____"_s},
+        {u"\u00c6ble"_s, u"_BLE"_s},
+        {u"Stra\u00dfe"_s, u"STRA_E"_s},
+        {u"\U0001F600x"_s, u"_X"_s},
+        // Characters the command interpreter reads as its own.
+        {u"[x]"_s, u"_X_"_s},
+        {u"x,y"_s, u"X_Y"_s},
+        {u"a>b"_s, u"A_B"_s},
+        {u"100%"_s, u"100_"_s},
+        {u"say \"hi\""_s, u"SAY_HI_"_s},
+        {u"a:b"_s, u"A_B"_s},
+        {u"Arc;ade Games"_s, u"ARC_AD~1"_s},
+        // Dots: leading ones go, of the others the last stays.
+        {u"ver 1.2.3"_s, u"VER12.3"_s},
+        {u"a.b.c"_s, u"AB.C"_s},
+        {u".mame"_s, u"MAME"_s},
+        {u"..."_s, u"_"_s},
+        {u"   "_s, u"_"_s},
+        // Steps to another folder stay steps, for the callers to refuse.
+        {u"."_s, u"."_s},
+        {u".."_s, u".."_s},
+        {u". ."_s, u".."_s},
+    };
+    for (const auto &[level, expected] : cases)
+        EXPECT_EQ(dosLevelName(level), expected) << level.toStdString();
 }
