@@ -114,9 +114,13 @@ void FormMain::requireEmulator() const
 void FormMain::LoadSettings()
 {
     // Only the file's existence decides; an existing file is read whatever it holds. A location
-    // that cannot be read is reported, and the profile is applied all the same.
+    // that cannot be read is reported, and the profile is applied all the same. A folder, a pipe
+    // or a device in the file's place is named, and neither read nor written over.
     runCommand([this] {
-        if (locationFileExists(m_platform.programDir->dosPath()))
+        const QString programDir = m_platform.programDir->dosPath();
+        if (const QString notAFile = locationFileNotAFile(programDir); !notAFile.isNull())
+            throw Failure(notAFile);
+        if (locationFileExists(programDir))
             ReadLocationFile();
         else
             FirstRunSetup();
