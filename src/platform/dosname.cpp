@@ -113,7 +113,7 @@ QString withVisibleControls(QStringView text)
 
 QString dosLevelName(const QString &level)
 {
-    const QString plain = shortName(level);
+    QString plain = shortName(level);
     if (!plain.isEmpty() && isAscii(plain) && nameRefusal(plain).isNull())
         return plain; // today's text, exactly
     QString spaced = level;
