@@ -54,8 +54,8 @@ public:
 };
 
 // Why DOS cannot reach this emulator folder or run a program of this name from a command line
-// (a name it would read as a command of its own), with what to do; empty when it can. Names DOS can only start once
-// renamed (not 8.3) are warned about elsewhere and are no reason to refuse.
+// (a name it would read as a command of its own), with what to do; empty when it can. Names DOS
+// can only start once renamed (not 8.3) are warned about elsewhere and are no reason to refuse.
 QString locationRefusal(const QString &folder, const QString &exec)
 {
     if (const DosNameRefusal refusal = folderRefusal(folder); !refusal.isNull()) {
