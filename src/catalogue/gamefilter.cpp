@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <cstring>
+
 namespace kivrel {
 
 namespace {
@@ -136,16 +138,42 @@ std::vector<qsizetype> GameListing::find(QStringView text) const
         return rows;
     }
     // One search through the whole folded listing: each match names its game, and the search goes
-    // on at the next game's start.
-    const std::string_view haystack(m_folded);
+    // on at the next game's start. Knuth, Morris and Pratt's search looks at each byte of the
+    // listing a bounded number of times whatever the text (a search that compares the whole text
+    // at every place takes seconds for a long pasted "aaa...ab" against long titles); a place
+    // where no match has begun is skipped to the next byte the text begins with.
+    const std::size_t length = needle.size();
+    std::vector<std::size_t> border(length, 0); // the longest proper border of needle[0..i]
+    for (std::size_t i = 1, k = 0; i < length; ++i) {
+        while (k > 0 && needle[i] != needle[k])
+            k = border[k - 1];
+        if (needle[i] == needle[k])
+            ++k;
+        border[i] = k;
+    }
+    const char *haystack = m_folded.data();
+    const std::size_t end = m_folded.size();
     const quint32 *starts = m_foldedStarts.data();
     qsizetype row = 0;
-    std::size_t at = 0;
-    while ((at = haystack.find(needle, at)) != std::string_view::npos) {
+    std::size_t matched = 0;
+    for (std::size_t at = 0; at < end; ++at) {
+        if (matched == 0) {
+            const void *first = std::memchr(haystack + at, needle[0], end - at);
+            if (!first)
+                break;
+            at = std::size_t(static_cast<const char *>(first) - haystack);
+        }
+        while (matched > 0 && haystack[at] != needle[matched])
+            matched = border[matched - 1];
+        if (haystack[at] == needle[matched])
+            ++matched;
+        if (matched < length)
+            continue;
         while (starts[row + 1] <= at)
             ++row;
         rows.push_back(row);
-        at = starts[++row];
+        matched = 0;
+        at = std::size_t(starts[++row]) - 1; // the loop's step takes it to the next game's start
     }
     return rows;
 }

@@ -281,13 +281,23 @@ int openPidFd(qint64 pid)
 
 } // namespace
 
+QString misleadingLevel(const QString &dosFolder)
+{
+    const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        if (!isPlainLevel(name) || !isPlainLevel(dosLevelName(name)))
+            return name;
+    }
+    return {};
+}
+
 QStringList shortLevels(const QString &dosFolder)
 {
     QStringList levels;
     const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
     for (const QString &name : names) {
         // DOS reads at most three characters after the dot: "CD ab.cde~1" looks for AB.CDE.
-        QString level = shortName(name).toUpper();
+        QString level = dosLevelName(name).toUpper();
         const qsizetype dot = level.indexOf(u'.');
         if (dot >= 0)
             level.truncate(dot + 4);
@@ -296,15 +306,6 @@ QStringList shortLevels(const QString &dosFolder)
     return levels;
 }
 
-QString misleadingLevel(const QString &dosFolder)
-{
-    const QStringList names = dosFolder.mid(3).split(u'\\', Qt::SkipEmptyParts);
-    for (const QString &name : names) {
-        if (!isPlainLevel(name) || !isPlainLevel(shortName(name)))
-            return name;
-    }
-    return {};
-}
 
 DosBoxProgramStart::DosBoxProgramStart() : DosBoxProgramStart(Options{}) {}
 

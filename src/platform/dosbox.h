@@ -16,15 +16,15 @@ class QTimer;
 
 namespace kivrel {
 
-// The folder levels of a DOS folder below its drive's root, each by the batch files' short-name
-// rule, in capitals and as DOS reads a name (at most three characters after the dot):
-// "C:\Program Files\mame.0.37b\ab.cdefghij\" gives PROGRA~1, MAME.0~1 and AB.CDE. These are the
-// folders the scripts' directory lines reach.
+// The folder levels of a DOS folder below its drive's root, each by the name DOS enters it by
+// (see dosLevelName), in capitals and as DOS reads a name (at most three characters after the
+// dot): "C:\Program Files\mame.0.37b\ab.cdefghij\Jeux été\" gives PROGRA~1, MAME.0~1, AB.CDE and
+// JEUXETE. These are the folders the scripts' directory lines reach.
 QStringList shortLevels(const QString &dosFolder);
 
 // The first level of a DOS folder below its drive's root that is no folder name of its own ("."
-// or "..", alone or once the short-name rule has taken its spaces out, or holding "/"); a null
-// text when every level is a plain name.
+// or "..", alone or once the name DOS enters it by has taken its spaces out, or holding "/"); a
+// null text when every level is a plain name.
 QString misleadingLevel(const QString &dosFolder);
 
 // Starts DOS commands through DOSBox (Debian's dosbox 0.74).
@@ -38,7 +38,10 @@ QString misleadingLevel(const QString &dosFolder);
 // of the batch file (DOSBox runs that copy, so a script rewritten beside the emulator meanwhile
 // never changes what a running DOSBox reads), the output mirror and its log. DOSBox's C: is
 // therefore that tree, not the host's root: the emulator sees its own folder (through the link)
-// and nothing else, so an absolute path in the emulator's own settings does not resolve.
+// and nothing else, so an absolute path in the emulator's own settings does not resolve. A level
+// DOS could not enter by its short form (two dots, characters the command interpreter reads as
+// its own, letters outside ASCII) has a name made for it (see dosLevelName), in the scripts and
+// the tree alike; a "." or ".." level is refused before a start.
 //
 // A tree is removed once its DOSBox has ended: by this object when it learns of the end, and a
 // tree whose Kivrel and DOSBox are both gone (a crash, or Kivrel ending before its game) by the

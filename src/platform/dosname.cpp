@@ -44,6 +44,22 @@ QString characterRefusal(const QString &name, QChar c)
     return {};
 }
 
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// An ASCII letter or digit, or a sign DOS takes in a name and the command interpreter passes on.
+bool isDosNameCharacter(QChar c)
+{
+    static constexpr QStringView signs = u"!#$&'()-@^_`{}~";
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || signs.contains(c);
+}
+
 // Why DOS cannot take a name: its characters first, then its dots. Null when it can.
 QString nameRefusal(const QString &name)
 {
@@ -95,6 +111,48 @@ QString withVisibleControls(QStringView text)
     return shown;
 }
 
+QString dosLevelName(const QString &level)
+{
+    QString plain = shortName(level);
+    if (!plain.isEmpty() && isAscii(plain) && nameRefusal(plain).isNull())
+        return plain; // today's text, exactly
+    QString spaced = level;
+    spaced.remove(u' ');
+    if (spaced == "."_L1 || spaced == ".."_L1)
+        return spaced;
+
+    QString made;
+    made.reserve(spaced.size());
+    const QList<uint> points = spaced.toUcs4();
+    for (const uint point : points) {
+        // The first character of the canonical decomposition is the base letter: "é" is "e"
+        // and an acute accent, "ǖ" is "u" and two marks.
+        const QString decomposed =
+            QString::fromUcs4(reinterpret_cast<const char32_t *>(&point), 1).normalized(QString::NormalizationForm_D);
+        const QChar base = decomposed.isEmpty() ? QChar(u'_') : decomposed.front();
+        if (base == u'.')
+            made += u'.';
+        else if (isDosNameCharacter(base))
+            made += base.toUpper();
+        else
+            made += u'_';
+    }
+    // Leading dots go; of the others only the last stays, and one at the end says nothing.
+    while (made.startsWith(u'.'))
+        made.remove(0, 1);
+    const qsizetype lastDot = made.lastIndexOf(u'.');
+    if (lastDot >= 0) {
+        made = made.left(lastDot).remove(u'.') + made.mid(lastDot);
+        if (made.endsWith(u'.'))
+            made.chop(1);
+    }
+    if (made.isEmpty())
+        made = u"_"_s;
+    if (made.size() > 8)
+        made = made.left(6) + u"~1"_s;
+    return made;
+}
+
 DosNameRefusal folderRefusal(const QString &dosFolder)
 {
     if (dosFolder.size() < 3 || dosFolder.at(1) != u':' || dosFolder.at(2) != u'\\')
@@ -105,25 +163,13 @@ DosNameRefusal folderRefusal(const QString &dosFolder)
     for (const QString &level : levels) {
         if (level.isEmpty())
             return {level, u"it holds two backslashes in a row, an empty level DOS cannot enter"_s};
-        const QString name = shortName(level);
-        if (level == "."_L1 || level == ".."_L1 || name == "."_L1 || name == ".."_L1) {
+        const QString name = dosLevelName(level);
+        if (name == "."_L1 || name == ".."_L1) {
             return {level, u"the level \"%1\" is a step to another folder for DOS, not a folder's name"_s.arg(level)};
         }
-        if (name.isEmpty())
-            return {level, u"the level \"%1\" is only spaces, which DOS drops, leaving no name"_s.arg(level)};
-        if (QString why = nameRefusal(name); !why.isNull()) {
-            if (name != level)
-                why = u"the level \"%1\" is \"%2\" for DOS, and "_s.arg(withVisibleControls(level), name) + why;
-            else
-                why.prepend(u"the level "_s);
-            return {level, why};
-        }
-        // DOSBox 0.74's CD enters no folder whose name holds a byte above 127, whatever its code
-        // page letter: "CD A\x82B" stays where it is even when the host folder has those very bytes.
-        for (const QChar c : name) {
-            if (c.unicode() > 0x7F) {
-                return {level, u"the level \"%1\" holds \"%2\", and DOSBox enters only folders whose names are plain "
-                               "ASCII letters, digits and signs"_s.arg(level, c)};
+        for (const QChar c : level) {
+            if (isControl(c) || c == u'/') {
+                return {level, u"the level "_s + characterRefusal(level, c)};
             }
         }
     }
@@ -139,10 +185,54 @@ DosNameRefusal folderRefusal(const QString &dosFolder)
     return {};
 }
 
+const QStringList DosInternalCommands{// DOSBox 0.74's shell.
+                                      u"ATTRIB"_s, u"CALL"_s, u"CD"_s, u"CHDIR"_s, u"CHOICE"_s, u"CLS"_s, u"COPY"_s,
+                                      u"DEL"_s, u"DELETE"_s, u"DIR"_s, u"ECHO"_s, u"ERASE"_s, u"EXIT"_s, u"GOTO"_s,
+                                      u"HELP"_s, u"IF"_s, u"LH"_s, u"LOADHIGH"_s, u"MD"_s, u"MKDIR"_s, u"PATH"_s,
+                                      u"PAUSE"_s, u"RD"_s, u"REM"_s, u"REN"_s, u"RENAME"_s, u"RMDIR"_s, u"SET"_s,
+                                      u"SHIFT"_s, u"SUBST"_s, u"TYPE"_s, u"VER"_s,
+                                      // DOS's COMMAND.COM besides those.
+                                      u"BREAK"_s, u"CHCP"_s, u"CTTY"_s, u"DATE"_s, u"FOR"_s, u"LOCK"_s, u"PROMPT"_s,
+                                      u"TIME"_s, u"TRUENAME"_s, u"UNLOCK"_s, u"VERIFY"_s, u"VOL"_s};
+
+DosNameRefusal commandNameRefusal(const QString &fileName)
+{
+    // As the interpreter splits a line: blanks and an "@" in front go, then the word so far is
+    // looked up at every "." and "\\", and the whole word where it ends.
+    qsizetype begin = 0;
+    while (begin < fileName.size() && (fileName.at(begin) == u' ' || fileName.at(begin) == u'\t'))
+        ++begin;
+    if (begin < fileName.size() && fileName.at(begin) == u'@')
+        ++begin;
+    while (begin < fileName.size() && (fileName.at(begin) == u' ' || fileName.at(begin) == u'\t'))
+        ++begin;
+    const auto refusal = [&](qsizetype end) -> DosNameRefusal {
+        const QString word = fileName.mid(begin, end - begin).toUpper();
+        if (!DosInternalCommands.contains(word))
+            return {};
+        return {fileName, u"the name \"%1\" begins with \"%2\", which DOS reads as its own command %3: the line "
+                          "meant to start the emulator would run %3 on the rest of the line instead"_s.arg(
+                              withVisibleControls(fileName), fileName.mid(begin, end - begin), word)};
+    };
+    qsizetype end = begin;
+    for (; end < fileName.size(); ++end) {
+        const QChar c = fileName.at(end);
+        if (c == u' ' || c == u'\t' || c == u'/' || c == u'=')
+            break;
+        if (c == u'.' || c == u'\\') {
+            if (DosNameRefusal why = refusal(end); !why.isNull())
+                return why;
+        }
+    }
+    return refusal(end);
+}
+
 DosNameRefusal programNameRefusal(const QString &fileName)
 {
     if (fileName.isEmpty())
         return {fileName, u"the program has no file name"_s};
+    if (DosNameRefusal why = commandNameRefusal(fileName); !why.isNull())
+        return why;
     if (fileName.contains(u' '))
         return {fileName, u"the name \"%1\" holds a space, which ends a command's name for DOS"_s.arg(fileName)};
     if (const QString why = nameRefusal(fileName); !why.isNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace kivrel {
@@ -10,6 +11,19 @@ namespace kivrel {
 // The short form of one folder level as the batch files write it: spaces removed, then a name
 // longer than 8 characters cut to its first 6 followed by "~1".
 QString shortName(const QString &level);
+
+// The name DOS enters one folder level by, in the scripts' "CD" lines and Kivrel's drive tree.
+// A level whose short form (see shortName) is already a plain DOS name (ASCII letters, digits and
+// !#$&'()-@^_`{}~, at most one dot and not at its start) keeps it as it is: "Program Files" is
+// "Progra~1". Any other level is given a name the way DOS makes its own short names: spaces
+// removed, a letter with an accent reduced to its ASCII base letter ("é" is "E"), every other
+// character DOS cannot use (a letter outside ASCII, a character the command interpreter reads as
+// its own, a control character) made "_", leading dots dropped and of the other dots only the
+// last kept, in capitals, then the same eight-character "~1" rule: "Téléchargements" is
+// "TELECH~1", "mame 0.37.1" is "MAME03~1", "[x]" is "_X_", a level of spaces only is "_".
+// A level that is "." or ".." once its spaces are out is a step to another folder, never a name:
+// it comes back as that step, for the callers to refuse.
+QString dosLevelName(const QString &level);
 
 // True when a ROM set name holds only ASCII letters, digits and "_" (and is not empty), so that
 // the command interpreter passes it on unchanged.
@@ -43,11 +57,10 @@ struct DosNameRefusal {
     bool isNull() const { return reason.isNull(); }
 };
 
-// The first level of a DOS folder ("C:\EMU\MAME\", the backslash at the end or not) that the
-// scripts' "CD" lines cannot enter, each level taken by the scripts' short-name rule (see
-// shortName): an empty level, "." or "..", a character the command interpreter reads as its own,
-// a control character, ":" or "/", a letter code page 437 cannot hold, more than one dot or a dot
-// at the start, or any letter outside ASCII (DOSBox enters no such folder). Then the whole folder in that short form,
+// The first level of a DOS folder ("C:\EMU\MAME\", the backslash at the end or not) that DOS
+// cannot be led into by a name of its own (see dosLevelName): an empty level, "." or ".." (alone
+// or once its spaces are out), a control character (no line of the scripts or of the location
+// file can hold one) or "/" (a separator for DOS). Then the whole folder in the names DOS enters,
 // which may be at most MaxDosFolderLength characters after its drive; that refusal names no level.
 DosNameRefusal folderRefusal(const QString &dosFolder);
 
@@ -55,5 +68,15 @@ DosNameRefusal folderRefusal(const QString &dosFolder);
 // most 8 characters, a dot and at most 3), without a space or any character refused in a folder
 // level, ending in .EXE, .COM or .BAT, the programs DOS starts.
 DosNameRefusal programNameRefusal(const QString &fileName);
+
+// The command interpreter's own commands: DOSBox 0.74's (its shell runs them without looking at
+// the disk) and those of DOS's COMMAND.COM. Upper case.
+extern const QStringList DosInternalCommands;
+
+// The same for a program's file name that the command interpreter would read as one of its own
+// commands instead of starting the file: it takes a line's first word up to a ".", "\", space,
+// tab, "/" or "=" as a command when that word is one of its own, so "DEL.EXE %1" deletes every
+// .EXE of the folder and "MD.EXE" makes a folder ".EXE". Null when no part of the name is one.
+DosNameRefusal commandNameRefusal(const QString &fileName);
 
 } // namespace kivrel

@@ -3,6 +3,7 @@
 #include "platform/codepage437.h"
 #include "platform/dosname.h"
 #include "scripts/scripttext.h"
+#include "settings/optiontable.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,7 +12,20 @@ namespace kivrel {
 namespace {
 
 // Why a profile line stays out of the launch script; the first that applies.
-enum class LeftOut { No, Control, Shell, NotDos };
+enum class LeftOut { No, Control, Shell, NotDos, NotOffered };
+
+// The option a profile line ticks without a value the emulator can take: one its list does not
+// offer ("resolution 640x480 [autoexec]", "depth " saved from a list with nothing chosen), or an
+// empty text box ("skiplines "); nullptr when there is none.
+const OptionRow *refusedOption(const QString &profileLine)
+{
+    for (const LineMatch &match : matchProfileLine(profileLine)) {
+        const bool emptyText = match.row->kind == ValueKind::Text && match.value.trimmed().isEmpty();
+        if (emptyText || !offersValue(*match.row, match.value))
+            return match.row;
+    }
+    return nullptr;
+}
 
 LeftOut whyLeftOut(const QString &profileLine)
 {
@@ -23,7 +37,9 @@ LeftOut whyLeftOut(const QString &profileLine)
     }
     if (shell)
         return LeftOut::Shell;
-    return cp437::firstUnencodable(profileLine) >= 0 ? LeftOut::NotDos : LeftOut::No;
+    if (cp437::firstUnencodable(profileLine) >= 0)
+        return LeftOut::NotDos;
+    return refusedOption(profileLine) ? LeftOut::NotOffered : LeftOut::No;
 }
 
 } // namespace
@@ -103,11 +119,15 @@ QString leftOutMessage(const QStringList &leftOut)
     QStringList control;
     QStringList shell;
     QStringList notDos;
+    QStringList notOffered;
     for (const QString &line : leftOut) {
         const QString quoted = u'"' + withVisibleControls(line) + u'"';
         switch (whyLeftOut(line)) {
         case LeftOut::Control: control.append(quoted); break;
         case LeftOut::NotDos: notDos.append(quoted); break;
+        case LeftOut::NotOffered:
+            notOffered.append(u"%1 (%2)"_s.arg(quoted, refusedOption(line)->caption.trimmed()));
+            break;
         case LeftOut::Shell:
         case LeftOut::No: shell.append(quoted); break;
         }
@@ -125,6 +145,11 @@ QString leftOutMessage(const QStringList &leftOut)
     if (!notDos.isEmpty()) {
         sentences.append(u"Kivrel left these options out of the launch script, because they hold characters DOS (code "
                          "page 437) cannot hold: %1."_s.arg(notDos.join(u", "_s)));
+    }
+    if (!notOffered.isEmpty()) {
+        sentences.append(u"Kivrel left these options out of the launch script, because they have no value the "
+                         "emulator could take (none, or one the option's list does not offer): %1. Choose or type "
+                         "a value on the option's page and save, or correct the line."_s.arg(notOffered.join(u", "_s)));
     }
     sentences.append(u"The option profile still holds them."_s);
     return sentences.join(u' ');

@@ -16,8 +16,10 @@ inline constexpr qsizetype MaxCommandTail = 126;
 
 // True when a profile line can go into the launch script: a line holding "<", ">", "|" or "%"
 // would be read by the command interpreter as a redirection, a pipe or a variable; a control
-// character as the end of the line (CR) or of the file (Ctrl-Z), or worse; and a character code
-// page 437 cannot hold cannot be written into the script at all.
+// character as the end of the line (CR) or of the file (Ctrl-Z), or worse; a character code
+// page 437 cannot hold cannot be written into the script at all; and a line that ticks an
+// option without a value (a list's option with a value the list does not offer, a text box's
+// with none) would give the emulator an empty or unknown value, or take the next option for it.
 bool isSafeOptionLine(const QString &profileLine);
 
 // The option line made from the profile's lines: "-", the line and " " for every line, in file

@@ -19,7 +19,7 @@ QStringList directorySequence(const QString &mameDir)
     qsizetype p = dir.indexOf(u'\\'); // 0-based; the 1-based position less one
     while (p >= 0 && p < dir.size() - 1) {
         const qsizetype q = dir.indexOf(u'\\', p + 1);
-        lines.append(u"CD "_s + shortName(dir.mid(p + 1, q - p - 1)));
+        lines.append(u"CD "_s + dosLevelName(dir.mid(p + 1, q - p - 1)));
         p = q;
     }
     return lines;

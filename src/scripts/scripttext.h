@@ -12,7 +12,8 @@ namespace kivrel {
 // The drive line: the emulator folder up to and including its first backslash.
 QString driveLine(const QString &mameDir);
 
-// "CD " and the short name of each folder level of mameDir below the drive's root. A folder that
+// "CD " and the name DOS enters each folder level of mameDir by, below the drive's root (see
+// dosLevelName: the short form when DOS can enter that, else a name made for it). A folder that
 // does not end with a backslash is read as if it did.
 QStringList directorySequence(const QString &mameDir);
 

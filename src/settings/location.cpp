@@ -1,8 +1,13 @@
 #include "settings/location.h"
 
 #include "platform/dospath.h"
+#include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "settings/locationtext.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +31,35 @@ QString locationFilePath(const QString &programDir)
 bool locationFileExists(const QString &programDir)
 {
     return !findFirstFile(locationFilePath(programDir)).isEmpty();
+}
+
+QString locationFileKind(const QString &programDir)
+{
+    const std::optional<QString> host = dos::toHost(locationFilePath(programDir));
+    if (!host)
+        return {};
+    struct stat info {};
+    if (::stat(QFile::encodeName(*host).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    if (S_ISDIR(info.st_mode))
+        return u"a folder"_s;
+    if (S_ISFIFO(info.st_mode))
+        return u"a pipe (FIFO)"_s;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return u"a device"_s;
+    if (S_ISSOCK(info.st_mode))
+        return u"a socket"_s;
+    return u"no ordinary file"_s;
+}
+
+QString locationFileNotAFile(const QString &programDir)
+{
+    const QString kind = locationFileKind(programDir);
+    if (kind.isNull())
+        return {};
+    return u"Kivrel keeps where the emulator is in %1, but that is %2, not a file: Kivrel did not read it and "
+           "has not written over it. Remove it or rename it, then choose the emulator with \"Set Mame Path\" on "
+           "the System page."_s.arg(dos::describe(locationFilePath(programDir)), kind);
 }
 
 Location readLocationFile(FileSlot &slot, const QString &programDir, Location location)
@@ -53,6 +87,11 @@ Location chosenLocation(const QString &path, const QString &exec)
 
 void writeLocationFile(FileSlot &slot, const QString &programDir, const Location &location)
 {
+    if (const QString kind = locationFileKind(programDir); !kind.isNull()) {
+        throw Failure(u"Kivrel did not write where the emulator is: %1 is %2, not a file, and Kivrel does not write "
+                      "over it. Remove it or rename it, then choose the emulator again with \"Set Mame Path\" on the "
+                      "System page."_s.arg(dos::describe(locationFilePath(programDir)), kind));
+    }
     slot.writeFile(locationFilePath(programDir), locationFileLines(location.path, location.exec, location.dir));
 }
 

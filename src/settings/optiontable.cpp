@@ -206,6 +206,22 @@ std::optional<QString> soundCardItemFor(const QString &value)
     return std::nullopt;
 }
 
+bool offersValue(const OptionRow &row, const QString &value)
+{
+    switch (row.kind) {
+    case ValueKind::None:
+    case ValueKind::Text: return true;
+    case ValueKind::SoundCard: return soundCardItemFor(value).has_value();
+    case ValueKind::List: break;
+    }
+    if (row.isNumericList()) {
+        bool number = false;
+        const int n = value.toInt(&number);
+        return number && n >= row.firstNumber && n <= row.lastNumber && QString::number(n) == value;
+    }
+    return row.items.contains(value);
+}
+
 QString profileLine(const OptionRow &row, const QString &fieldText)
 {
     switch (row.kind) {

@@ -96,6 +96,11 @@ const QStringList &soundCardItems();
 // stands for none.
 std::optional<QString> soundCardItemFor(const QString &value);
 
+// True when a profile value is one the option's list offers, exactly as the list holds it (for
+// the sound card, its digit; for a numeric list, a number in its range as numberItems writes it).
+// Any value does for a text box, and a bare option has none to refuse.
+bool offersValue(const OptionRow &row, const QString &value);
+
 // The profile line of a checked option, given its value field's current text (ignored for a bare
 // option). The value is neither checked nor trimmed.
 QString profileLine(const OptionRow &row, const QString &fieldText);

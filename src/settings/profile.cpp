@@ -11,9 +11,10 @@ QString profilePath(const QString &programDir)
     return programDir + u"\\Kivrel.cfg"_s;
 }
 
-QStringList profileLines(const OptionValues &values)
+QStringList profileLines(const OptionValues &values, const QStringList &previous)
 {
     QStringList lines;
+    std::vector<bool> kept(std::size_t(previous.size()), false);
     const auto &table = optionTable();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (!values[i].checked)
@@ -24,14 +25,48 @@ QStringList profileLines(const OptionValues &values)
             throw Failure(u"Kivrel did not save the options: the value of \"%1\" holds a line break. Take it out "
                           "and save again; the option profile was left as it was."_s.arg(table[i].caption.trimmed()));
         }
-        lines.append(profileLine(table[i], values[i].field));
+        const QString line = profileLine(table[i], values[i].field);
+        if (offersValue(table[i], lineValue(line))) {
+            lines.append(line);
+            continue;
+        }
+        // Checked with no value its list offers: the lines that checked it stay as they were
+        // written; with none, the line as the controls hold it.
+        bool found = false;
+        for (qsizetype p = 0; p < previous.size(); ++p) {
+            for (const LineMatch &match : matchProfileLine(previous[p])) {
+                if (match.row != &table[i])
+                    continue;
+                found = true;
+                if (!kept[std::size_t(p)])
+                    lines.append(previous[p]);
+                kept[std::size_t(p)] = true;
+            }
+        }
+        if (!found)
+            lines.append(line);
     }
     return lines;
 }
 
 QStringList writeProfile(FileSlot &slot, const QString &programDir, const OptionValues &values)
 {
-    QStringList lines = profileLines(values);
+    // The profile as it stands is read only when an option's list holds no value it offers.
+    QStringList previous;
+    const auto &table = optionTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!values[i].checked || offersValue(table[i], lineValue(profileLine(table[i], values[i].field))))
+            continue;
+        if (!slot.isOpen()) { // a slot in use fails the write below, as it always has
+            try {
+                previous = readProfile(slot, programDir);
+            } catch (const Failure &) {
+                // nothing to keep: the controls' lines are written
+            }
+        }
+        break;
+    }
+    QStringList lines = profileLines(values, previous);
     slot.writeFile(profilePath(programDir), lines);
     return lines;
 }

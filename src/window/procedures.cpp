@@ -56,9 +56,9 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// Why DOS cannot reach this emulator folder or run a program of this name from a command line,
-// with what to do; empty when it can. Names DOS can only start once renamed (not 8.3) are
-// warned about elsewhere and are no reason to refuse.
+// Why DOS cannot reach this emulator folder or run a program of this name from a command line
+// (a name it would read as a command of its own), with what to do; empty when it can. Names DOS
+// can only start once renamed (not 8.3) are warned about elsewhere and are no reason to refuse.
 QString locationRefusal(const QString &folder, const QString &exec)
 {
     if (const DosNameRefusal refusal = folderRefusal(folder); !refusal.isNull()) {
@@ -72,6 +72,10 @@ QString locationRefusal(const QString &folder, const QString &exec)
                    "command, not of a name. Rename the file, then choose it again with \"Set Mame Path\" on the "
                    "System page."_s.arg(withVisibleControls(exec), withVisibleControls(QStringView(&c, 1)));
         }
+    }
+    if (const DosNameRefusal refusal = commandNameRefusal(exec); !refusal.isNull()) {
+        return u"Kivrel cannot use the emulator \"%1\": %2. Rename it (MAME.EXE, for example), then choose it again "
+               "with \"Set Mame Path\" on the System page."_s.arg(withVisibleControls(exec), refusal.reason);
     }
     return {};
 }
@@ -118,9 +122,13 @@ void FormMain::requireEmulatorPresent() const
 void FormMain::LoadSettings()
 {
     // Only the file's existence decides; an existing file is read whatever it holds. A location
-    // that cannot be read is reported, and the profile is applied all the same.
+    // that cannot be read is reported, and the profile is applied all the same. A folder, a pipe
+    // or a device in the file's place is named, and neither read nor written over.
     runCommand([this] {
-        if (locationFileExists(m_platform.programDir->dosPath()))
+        const QString programDir = m_platform.programDir->dosPath();
+        if (const QString notAFile = locationFileNotAFile(programDir); !notAFile.isNull())
+            throw Failure(notAFile);
+        if (locationFileExists(programDir))
             ReadLocationFile();
         else
             FirstRunSetup();

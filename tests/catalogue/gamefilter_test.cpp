@@ -2,9 +2,12 @@
 #include "catalogue/gamefilter.h"
 #include "support/qtprint.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -126,6 +129,56 @@ TEST(GameListing, RealListingFindsWhatAPlainSearchFinds)
         }
         EXPECT_EQ(listing.find(text), expected) << text.toStdString();
     }
+}
+
+TEST(GameListing, RepetitiveTextsFindWhatAPlainSearchFinds)
+{
+    // Titles and texts made of few letters, where a match that fails late must go on from the
+    // right place: every text against every title, as a plain search finds them.
+    const QStringList titles = {u"aabaabaaab"_s, u"abababab"_s, u"aaaaaaaa"_s, u"abaabab"_s,  u"baaa"_s,
+                                u"aabaaab"_s,    u"ab"_s,       u"b"_s,        u"abcabcabd"_s};
+    GameListing listing;
+    for (const QString &title : titles)
+        listing.append(title, u"set");
+    const QStringList texts = {u"a"_s,         u"b"_s,    u"aab"_s,        u"aaab"_s,   u"abaab"_s,   u"ababab"_s,
+                               u"aaaaaaaaa"_s, u"abab"_s, u"baab"_s,       u"abcabd"_s, u"cabcabd"_s, u"abd"_s,
+                               u"aabaaab"_s,   u"bset"_s, u"aabaabaaab"_s, u"baaab"_s};
+    for (const QString &text : texts) {
+        std::vector<qsizetype> expected;
+        for (qsizetype row = 0; row < titles.size(); ++row) {
+            if (titles[row].contains(text) || u"set"_s.contains(text))
+                expected.push_back(row);
+        }
+        EXPECT_EQ(listing.find(text), expected) << text.toStdString();
+    }
+}
+
+TEST(GameListing, ALongPastedTextTakesTimeInProportionToTheListing)
+{
+    // 30 titles of 1 MiB of "a", and a pasted 32,766 "a" and one "b": a search that compares the
+    // whole text at every place does about 10^12 comparisons (seconds); one that keeps what it has
+    // matched looks at each byte a few times.
+    GameListing listing;
+    const QString title(1 << 20, u'a');
+    for (int i = 0; i < 30; ++i)
+        listing.append(title, u"set");
+    const QString worst = QString(32766, u'a') + u'b';
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<qsizetype> none = listing.find(worst);
+    const qint64 worstMs = clock.elapsed();
+    EXPECT_TRUE(none.empty());
+    // The same length that does match, in the last title only.
+    GameListing ending = listing;
+    ending.append(QString(1 << 20, u'a') + u'b', u"end");
+    clock.restart();
+    EXPECT_EQ(ending.find(worst), std::vector<qsizetype>{30});
+    const qint64 matchMs = clock.elapsed();
+    std::cout << "[ find     ] 30 titles of 1 MiB, 32,766 \"a\" and a \"b\": " << worstMs << " ms (" << matchMs
+              << " ms with a match at the end)\n";
+    RecordProperty("worst_find_ms", static_cast<int>(worstMs));
+    EXPECT_LT(worstMs, 2000);
+    EXPECT_LT(matchMs, 2000);
 }
 
 TEST(TypeAhead, BeginsWithTheTypedTextPastALeadingQuoteMark)

@@ -1,4 +1,5 @@
 #include "scripts/launchtext.h"
+#include "support/qtprint.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST(LaunchText, OptionLineFromProfileLines)
         {{QString()}, u"- "_s, {}},                            // an empty line gives a lone dash
         {{u"  joy auto"_s}, u"-  joy auto "_s, {}},            // leading spaces stay after the dash
         {{u"madeup"_s, u"cheat"_s}, u"-madeup -cheat "_s, {}}, // unknown words go through, in file order
-        {{u"resolution "_s}, u"-resolution  "_s, {}},          // an empty value keeps its space
+        {{u"resolution "_s}, QString(), {u"resolution "_s}},   // no value the list offers: left out
         {{u"vsync"_s, u"cheat > NUL"_s, u"debug"_s}, u"-vsync -debug "_s, {u"cheat > NUL"_s}},
         {{u"a<b"_s, u"a|b"_s, u"%PATH%"_s, u"ok"_s}, u"-ok "_s, {u"a<b"_s, u"a|b"_s, u"%PATH%"_s}},
         // DOS reads a CR as the end of the line: the rest would run as a command of its own.
@@ -36,6 +37,52 @@ TEST(LaunchText, OptionLineFromProfileLines)
         EXPECT_EQ(line.text, c.text) << c.profile.join(u'/').toStdString();
         EXPECT_EQ(line.leftOut, c.leftOut) << c.profile.join(u'/').toStdString();
     }
+}
+
+TEST(LaunchText, AListsOptionWithAValueItDoesNotOfferIsLeftOutAndNamed)
+{
+    struct Case {
+        QString line;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {u"resolution 640x480 [autoexec]"_s, true},
+        {u"resolution 640x480"_s, false},
+        {u"resolution"_s, true}, // the keyword alone: its value is itself
+        {u"depth 8"_s, false},
+        {u"depth 24"_s, true},
+        {u"depth "_s, true},
+        {u"monitor PAL"_s, true}, // the list's items in their own case only
+        {u"monitor pal"_s, false},
+        {u"gamma 12"_s, false},
+        {u"gamma 13"_s, true},
+        {u"gamma 03"_s, true},
+        {u"centerx -8"_s, false},
+        {u"centerx -9"_s, true},
+        {u"soundcard 3"_s, false},
+        {u"soundcard 7"_s, true},
+        {u"soundcard "_s, true},
+        {u"joystick auto"_s, false}, // the "joy" option's line, as the load reads it
+        {u"srate 22050"_s, false},
+        {u"srate 22051"_s, true},
+        {u"skiplines 2"_s, false}, // a text box takes any value...
+        {u"skiplines  "_s, true},  // ...but one
+        {u"skiplines"_s, false},   // its value is "skiplines", as the load reads it
+        {u"vsync"_s, false},
+        {u"madeup 640x480 [x]"_s, false}, // no option of the pages: the emulator's own business
+    };
+    for (const Case &c : cases) {
+        const OptionLine line = optionLine({c.line, u"vsync"_s});
+        EXPECT_EQ(line.leftOut, c.leftOut ? QStringList{c.line} : QStringList()) << c.line.toStdString();
+        EXPECT_EQ(line.text, (c.leftOut ? QString() : u'-' + c.line + u' ') + u"-vsync "_s) << c.line.toStdString();
+        // Never an option without its value.
+        EXPECT_FALSE(line.text.contains(u"  -"_s)) << c.line.toStdString();
+    }
+    const QString text = leftOutMessage({u"resolution 640x480 [autoexec]"_s, u"depth "_s, u"a|b"_s});
+    for (const QString &part :
+         {u"\"resolution 640x480 [autoexec]\" (Specify Resolution)"_s, u"\"depth \" (Force Depth)"_s,
+          u"no value the emulator could take"_s, u"\"a|b\""_s, u"profile still holds"_s})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
 }
 
 TEST(LaunchText, ScriptBytes)

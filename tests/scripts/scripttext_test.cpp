@@ -1,5 +1,7 @@
+#include "platform/dosbox.h"
 #include "platform/dosname.h"
 #include "scripts/scripttext.h"
+#include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,34 @@ TEST(ListScript, WritesTheCatalogueScriptLineByLine)
         EXPECT_EQ(listScriptLines(c.dir, c.exec), c.lines) << c.dir.toStdString();
 }
 
+TEST(ListScript, EntersALevelDosCannotTakeAsItIsByTheNameMadeForIt)
+{
+    struct Case {
+        QString dir;
+        QStringList directories; // the "CD" lines after "CD \\"
+    };
+    const Case cases[] = {
+        {u"C:\\Jeux \u00e9t\u00e9\\MAME\\"_s, {u"CD JEUXETE"_s, u"CD MAME"_s}},
+        {u"C:\\home\\me\\T\u00e9l\u00e9chargements\\MAME\\"_s,
+         {u"CD home"_s, u"CD me"_s, u"CD TELECH~1"_s, u"CD MAME"_s}},
+        {u"C:\\\u30B2\u30FC\u30E0\\MAME\\"_s, {u"CD ___"_s, u"CD MAME"_s}},
+        {u"C:\\mame 0.37.1\\MAME\\"_s, {u"CD mame0.~1"_s, u"CD MAME"_s}}, // as before
+        {u"C:\\ver 1.2.3\\MAME\\"_s, {u"CD VER12.3"_s, u"CD MAME"_s}},
+        {u"C:\\[x]\\MAME\\"_s, {u"CD _X_"_s, u"CD MAME"_s}},
+        {u"C:\\Program Files\\.mame\\   \\"_s, {u"CD Progra~1"_s, u"CD MAME"_s, u"CD _"_s}},
+    };
+    for (const Case &c : cases) {
+        QStringList expected{u"CLS"_s, u"ECHO OFF"_s, u"CLS"_s, u"C:\\"_s, u"CD \\"_s};
+        expected << c.directories << u"MAME.EXE -LISTFULL > QZFLIST.MGL"_s << u"CLS"_s << u"EXIT"_s;
+        EXPECT_EQ(listScriptLines(c.dir, u"MAME.EXE"_s), expected) << c.dir.toStdString();
+        // Kivrel's drive tree has the same levels, as DOS reads those names.
+        QStringList tree;
+        for (const QString &line : c.directories)
+            tree.append(line.mid(3).toUpper());
+        EXPECT_EQ(shortLevels(c.dir), tree) << c.dir.toStdString();
+    }
+}
+
 namespace {
 
 struct RefusalCase {
@@ -93,23 +123,28 @@ TEST(DosNames, FoldersTheScriptsCanEnter)
         {u"C:\\EMU\\MAME"_s, {}, {}},
         {u"C:\\"_s, {}, {}},
         {u"C:\\Program Files\\My Games\\mame.0.37b\\"_s, {}, {}},
-        // é is in code page 437, but DOSBox enters no folder named with it.
-        {u"C:\\Caf\u00e9\\\u00c6ble\\"_s, u"Caf\u00e9"_s, u"plain ASCII"_s},
         {u"C:\\Emulators%old\\"_s, {}, {}}, // the short name "Emulat~1" leaves the % behind
+        {u"C:\\Games & Fun\\"_s, {}, {}},   // & means nothing to DOS
+        // Levels DOS cannot enter by their short form get a name made for them.
+        {u"C:\\Caf\u00e9\\\u00c6ble\\"_s, {}, {}},
+        {u"C:\\a;b\\"_s, {}, {}},
+        {u"C:\\a:b\\"_s, {}, {}},
+        {u"C:\\EMU\\\u00c6r\u00f8\\"_s, {}, {}},
+        {u"C:\\\u20acuro\\\u30B2\u30FC\u30E0\\"_s, {}, {}},
+        {u"C:\\a.b.c\\"_s, {}, {}},
+        {u"C:\\.mame\\"_s, {}, {}},
+        {u"C:\\...\\"_s, {}, {}},
+        {u"C:\\   \\MAME\\"_s, {}, {}},
+        {u"C:\\Arc;ade Games\\"_s, {}, {}},
+        // Still refused: steps to another folder, empty levels, what no line can hold.
         {u"C:\\EMU\\\\MAME\\"_s, QString(u""_s), u"two backslashes"_s},
         {u"C:\\EMU\\..\\MAME\\"_s, u".."_s, u"step to another folder"_s},
         {u"C:\\.\\MAME\\"_s, u"."_s, u"step to another folder"_s},
         {u"C:\\EMU\\. .\\"_s, u". ."_s, u"step to another folder"_s}, // ".." once the spaces are out
-        {u"C:\\   \\MAME\\"_s, u"   "_s, u"only spaces"_s},
-        {u"C:\\a;b\\"_s, u"a;b"_s, u"\";\""_s},
-        {u"C:\\Games & Fun\\"_s, {}, {}}, // & means nothing to DOS
-        {u"C:\\a:b\\"_s, u"a:b"_s, u"part of the path"_s},
+        {u"C:\\EMU\\ ..\\"_s, u" .."_s, u"step to another folder"_s},
         {u"C:\\vsync\rx\\"_s, u"vsync\rx"_s, u"<CR>"_s},
-        {u"C:\\EMU\\\u00c6r\u00f8\\"_s, u"\u00c6r\u00f8"_s, u"\"\u00f8\", a letter DOS (code page 437)"_s},
-        {u"C:\\\u20acuro\\"_s, u"\u20acuro"_s, u"\"\u20ac\""_s},
-        {u"C:\\a.b.c\\"_s, u"a.b.c"_s, u"more than one dot"_s},
-        {u"C:\\.mame\\"_s, u".mame"_s, u"begins with a dot"_s},
-        {u"C:\\Arc;ade Games\\"_s, u"Arc;ade Games"_s, u"is \"Arc;ad~1\" for DOS"_s},
+        {u"C:\\Emulators\x1a\\"_s, u"Emulators\x1a"_s, u"^Z"_s}, // even where the short form cuts it off
+        {u"C:\\a/b\\"_s, u"a/b"_s, u"part of the path"_s},
         {u"EMU\\MAME\\"_s, u"EMU\\MAME\\"_s, u"no full DOS path"_s},
     };
     for (const RefusalCase &c : cases)
@@ -118,8 +153,7 @@ TEST(DosNames, FoldersTheScriptsCanEnter)
     // Every character the command interpreter reads as its own, in the middle of a level.
     for (const QChar c : DosShellCharacters) {
         const QString level = u"ab"_s + c + u"cd"_s;
-        expectRefusal(folderRefusal(u"C:\\EMU\\"_s + level + u"\\MAME\\"_s),
-                      {level, level, u"\""_s + c + u"\", which DOS reads as part of the command"_s});
+        expectRefusal(folderRefusal(u"C:\\EMU\\"_s + level + u"\\MAME\\"_s), {level, {}, {}});
     }
 }
 

@@ -177,14 +177,22 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EmulatorFolders, ThroughDosBox,
-                         ::testing::Values(Layout{"ProgramFiles", u"Program Files/MAME"_s, QString()},
-                                           Layout{"MyGames", u"My Games/MAME"_s, QString()},
-                                           Layout{"DottedName", u"mame.0.37b"_s, QString()},
-                                           Layout{"LongExtension", u"ab.cdefghij/MAME"_s, QString()},
-                                           Layout{"SiblingSharingSixLetters", u"Arcade Emulators/MAME"_s,
-                                                  u"Arcade Emulators Old/MAME"_s}),
-                         [](const ::testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EmulatorFolders, ThroughDosBox,
+    ::testing::Values(
+        Layout{"ProgramFiles", u"Program Files/MAME"_s, QString()}, Layout{"MyGames", u"My Games/MAME"_s, QString()},
+        Layout{"DottedName", u"mame.0.37b"_s, QString()}, Layout{"LongExtension", u"ab.cdefghij/MAME"_s, QString()},
+        Layout{"SiblingSharingSixLetters", u"Arcade Emulators/MAME"_s, u"Arcade Emulators Old/MAME"_s},
+        // Levels DOS cannot enter by their short form, entered by the names made for them.
+        Layout{"AccentedLetters", u"Jeux \u00e9t\u00e9/MAME"_s, QString()},
+        Layout{"AccentedAndLong", u"T\u00e9l\u00e9chargements/MAME"_s, QString()},
+        Layout{"Japanese", u"\u30B2\u30FC\u30E0/MAME"_s, QString()},
+        Layout{"TwoDots", u"mame 0.37.1/MAME"_s, QString()},
+        Layout{"TwoDotsAfterTheRule", u"ver 1.2.3/MAME"_s, QString()}, Layout{"Brackets", u"[x]/MAME"_s, QString()},
+        Layout{"ShellCharacters", u"say \"100%\", a>b/MAME"_s, QString()},
+        Layout{"LeadingDotAndSpacesOnly", u".mame/   /MAME"_s, QString()},
+        Layout{"AccentedLastLevel", u"Emulateurs/\u00c9mulateur MAME"_s, u"Emulateurs/Emulateur MAME"_s}),
+    [](const ::testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -201,9 +209,10 @@ void PrintTo(const Refused &refused, std::ostream *os)
 
 } // namespace
 
-// Folders DOS cannot enter after the short-name rule: choosing the emulator there is refused
-// with the level and what to do, nothing is written; a location file that names one anyway makes
-// "Rebuild List" and Run Game say so at once, with no DOSBox left at its prompt and no wait.
+// Folders DOS cannot be led into (a "." or ".." step, a control character, a path too long for
+// DOS): choosing the emulator there is refused with the level and what to do, nothing is
+// written; a location file that names one anyway makes "Rebuild List" and Run Game say so at
+// once, with no DOSBox left at its prompt and no wait.
 class RefusedFolders : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
@@ -257,12 +266,8 @@ TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
 
 INSTANTIATE_TEST_SUITE_P(
     EmulatorFolders, RefusedFolders,
-    ::testing::Values(Refused{"TwoDotsAfterTheRule", u"ver 1.2.3/MAME"_s, u"\"ver 1.2.3\""_s},
-                      Refused{"TwoDots", u"a.b.c"_s, u"\"a.b.c\""_s}, Refused{"Brackets", u"[x]"_s, u"\"[\""_s},
-                      Refused{"Comma", u"x,y/MAME"_s, u"\",\""_s}, Refused{"Redirection", u"a>b/MAME"_s, u"\">\""_s},
-                      Refused{"Percent", u"100%/MAME"_s, u"\"%\""_s}, Refused{"Quote", u"say \"hi\""_s, u"\"\"\""_s},
-                      Refused{"AccentedLetter", u"Jeux \u00e9t\u00e9/MAME"_s, u"\"Jeux \u00e9t\u00e9\""_s},
-                      Refused{"NoCodePage437Letter", u"Emulateurs/\u30B2\u30FC\u30E0"_s, u"\u30B2"_s},
+    ::testing::Values(Refused{"DotsOnceTheSpacesAreOut", u"EMU/. ./MAME"_s, u"step to another folder"_s},
+                      Refused{"ControlCharacter", u"tab\there/MAME"_s, u"<TAB>"_s},
                       Refused{"TooLongForDos", u"level001/level002/level003/level004/level005/level006/level007"_s,
                               u"DOS keeps no current folder longer than"_s}),
     [](const ::testing::TestParamInfo<Refused> &info) { return std::string(info.param.name); });

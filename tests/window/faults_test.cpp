@@ -172,6 +172,47 @@ TEST(Faults, AnEmulatorNameDosWouldReadAsACommandIsRefused)
     EXPECT_FALSE(h.emu.exists(u"MAKELIST.BAT"_s));
 }
 
+TEST(Faults, AnEmulatorNamedLikeACommandOfDosIsRefusedAndNothingIsWrittenOrStarted)
+{
+    // "DEL.EXE %1" in the launch script would be DOS's own DEL of every .EXE in the folder.
+    Harness h;
+    FormMain &w = h.make();
+    h.emu.write(u"DEL.EXE"_s, "emulator");
+    h.emu.write(u"CWSDPMI.EXE"_s, "dpmi host");
+    const QStringList before = QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    h.fileDialog.choices.push_back(h.emu.dos(u"DEL.EXE"_s));
+    w.cmdSetPath_Click();
+    ASSERT_EQ(h.messageBox.texts().size(), 1);
+    const QString text = h.messageBox.texts()[0];
+    EXPECT_TRUE(text.contains(u"\"DEL.EXE\""_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"own command DEL"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Rename it"_s)) << text.toStdString();
+    EXPECT_TRUE(w.lblMameExec->text().isEmpty());
+    EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
+    EXPECT_EQ(QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    EXPECT_TRUE(h.programStart.started.empty());
+}
+
+TEST(Faults, ALocationFileNamingACommandOfDosStartsNothing)
+{
+    // Written by hand or by an older Kivrel: the start-up rebuild (no game list yet), Rebuild
+    // List and Run Game all refuse it, and no script is written beside the emulator.
+    Harness h;
+    h.emu.write(u"MD.EXE"_s, "emulator");
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MD.EXE"_s), u"MameExec=MD.EXE"_s,
+                                             u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    FormMain &w = h.start();
+    w.cmdReBuild_Click();
+    w.lblRomSet->setText(u"pacman"_s);
+    w.menuRun->setEnabled(true);
+    w.menuRun_Click();
+    EXPECT_TRUE(h.programStart.started.empty());
+    EXPECT_EQ(QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"MD.EXE"_s});
+    ASSERT_EQ(h.messageBox.texts().filter(u"own command MD"_s).size(), 3)
+        << h.messageBox.texts().join(u'|').toStdString();
+    EXPECT_EQ(w.lblMameExec->text(), u"MD.EXE"_s); // the location file stays as the user wrote it
+}
+
 TEST(Faults, AMissingEmulatorIsSaidAndNothingStarts)
 {
     // The emulator went away after it was chosen: neither the rebuild nor Run Game start the

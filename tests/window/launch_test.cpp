@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 
@@ -198,6 +199,43 @@ TEST_F(Launch, RunGameStartsWithoutALeftOutOptionAndSaysSo)
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"\"skiplines 1|2\""_s));
     EXPECT_EQ(h.programStart.started.size(), 1u);
+}
+
+TEST_F(Launch, AValueTheListRefusedIsLeftOutAndTheProfileKeepsIt)
+{
+    // Hand-edited lines the lists refuse on load: their boxes are checked with nothing chosen.
+    // Run Game saves the profile first, and then starts without them, naming them.
+    const QByteArray typed = "resolution 640x480 [autoexec]\r\ndepth 24\r\nvsync\r\nmonitor PAL\r\n";
+    writeProfile(typed);
+    select(u"pacman"_s);
+    w->menuRun_Click();
+    EXPECT_EQ(script(), scriptWith(u"-vsync "_s));
+    EXPECT_EQ(profile(), "resolution 640x480 [autoexec]\r\ndepth 24\r\nvsync\r\nmonitor PAL\r\n"_ba);
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'|').toStdString();
+    const QString said = h.messageBox.shown[0].text;
+    for (const QString &part : {u"\"resolution 640x480 [autoexec]\" (Specify Resolution)"_s,
+                                u"\"depth 24\" (Force Depth)"_s, u"\"monitor PAL\" (Force Monitor Type)"_s})
+        EXPECT_TRUE(said.contains(part)) << said.toStdString();
+    EXPECT_EQ(h.programStart.started.size(), 1u);
+
+    // Once a value is chosen on the page, it is saved and goes to the emulator.
+    QComboBox *resolution = w->findChild<QComboBox *>(u"cmbRes"_s);
+    resolution->setCurrentIndex(resolution->findText(u"800x600"_s));
+    h.messageBox.shown.clear();
+    w->menuRun_Click();
+    EXPECT_EQ(profile(), "resolution 800x600\r\ndepth 24\r\nvsync\r\nmonitor PAL\r\n"_ba);
+    EXPECT_EQ(script(), scriptWith(u"-resolution 800x600 -vsync "_s));
+
+    // A box checked on the page with nothing chosen is saved as the controls hold it, and still
+    // never reaches the emulator empty.
+    writeProfile("vsync\r\n");
+    w->findChild<QCheckBox *>(u"chkVGAFreq"_s)->setChecked(true);
+    h.messageBox.shown.clear();
+    w->menuSave_Click();
+    EXPECT_TRUE(profile().contains("vgafreq \r\n"));
+    EXPECT_FALSE(script().contains("-vgafreq")) << script().toStdString();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"\"vgafreq \" (Force VGA Frequency)"_s));
 }
 
 TEST_F(Launch, FailedStartIsReportedAndKeepsWhatWasWritten)

@@ -3,10 +3,15 @@
 #include "support/fakes.h"
 #include "window/formmain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -176,19 +181,47 @@ TEST(ReadLocationFile, SpacesAtTheEndOfTheFolderLeaveNoEmptyLevel)
     }
 }
 
-TEST(LoadSettings, ALocationFileThatIsAFolderIsReportedWhenItCannotBeWritten)
+TEST(LoadSettings, AFolderAPipeOrADeviceInTheLocationFilesPlaceIsNamedAndLeftAsItIs)
 {
-    Harness h;
-    h.program.mkdir(u"QXCONFIG.CFG"_s); // not an ordinary file: the start is a first run
-    h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
-    FormMain &w = h.start();
-    // (The start-up listing that follows has its own messages.)
-    ASSERT_GE(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'|').toStdString();
-    EXPECT_EQ(h.messageBox.shown[0].text, kFirstRun);
-    EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"QXCONFIG.CFG"_s));
-    EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"folder"_s));
-    EXPECT_FALSE(w.fileSlot().isOpen());
-    EXPECT_EQ(w.lblMameExec->text(), u"MAME.EXE"_s); // the program goes on with the choice
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &host)> make;
+        QString kind;
+    };
+    const Case cases[] = {
+        {"folder", [](const QString &host) { return QDir().mkdir(host); }, u"a folder"_s},
+        {"pipe", [](const QString &host) { return ::mkfifo(QFile::encodeName(host).constData(), 0600) == 0; },
+         u"a pipe (FIFO)"_s},
+        {"device", [](const QString &host) { return QFile::link(u"/dev/zero"_s, host); }, u"a device"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        const QString host = h.program.host(u"QXCONFIG.CFG"_s);
+        ASSERT_TRUE(c.make(host));
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(host).constData(), &before), 0);
+        h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
+        FormMain &w = h.start();
+        // No first run: what stands there is named, and the emulator is not asked for.
+        EXPECT_TRUE(h.messageBox.texts().filter(kFirstRun).isEmpty());
+        EXPECT_EQ(h.fileDialog.opened, 0);
+        ASSERT_FALSE(h.messageBox.shown.empty());
+        const QString said = h.messageBox.shown[0].text;
+        EXPECT_TRUE(said.contains(u"QXCONFIG.CFG"_s)) << said.toStdString();
+        EXPECT_TRUE(said.contains(u"is "_s + c.kind + u", not a file"_s)) << said.toStdString();
+        EXPECT_FALSE(w.fileSlot().isOpen());
+
+        // Choosing the emulator does not write over it either.
+        h.messageBox.shown.clear();
+        w.cmdSetPath->click();
+        EXPECT_TRUE(h.messageBox.texts().join(u'|').contains(c.kind)) << h.messageBox.texts().join(u'|').toStdString();
+        EXPECT_FALSE(w.fileSlot().isOpen());
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(host).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
 }
 
 TEST(ChooseEmulator, AProgramFolderThatCannotBeWrittenIsReportedAndNothingIsLost)
