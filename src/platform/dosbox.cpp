@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "platform/fileslot.h"
+#include "platform/mirrorlog.h"
 #include "platform/outputmirror.h"
 
 #include <QDeadlineTimer>
@@ -387,17 +388,11 @@ void DosBoxProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool end
     m_endPoll->start(m_pidFd >= 0 ? 0 : 100);
 }
 
-std::optional<QByteArray> DosBoxProgramStart::lastOutput() const
+EmulatorEnd DosBoxProgramStart::lastEnd() const
 {
-    constexpr qint64 kMostOutput = qint64(64) * 1024;
     if (m_outputLog.isEmpty() || (m_lastPid > 0 && isRunning(m_lastPid)))
-        return std::nullopt;
-    QFile log(m_outputLog);
-    if (!log.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (log.size() > kMostOutput)
-        log.seek(log.size() - kMostOutput);
-    return log.read(kMostOutput);
+        return {};
+    return readMirrorLogFile(m_outputLog);
 }
 
 void DosBoxProgramStart::dropWatch()

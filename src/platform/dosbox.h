@@ -75,8 +75,8 @@ public:
     void start(const QString &commandLine, WindowStyle style, const StartSetup &setup) override;
     bool waitForLast(int timeoutMs) override;
     void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) override;
-    // The output mirror's log, read once DOSBox has ended (at most its last 64 KB).
-    std::optional<QByteArray> lastOutput() const override;
+    // The output mirror's log (see mirrorlog.h), read once DOSBox has ended.
+    EmulatorEnd lastEnd() const override;
 
     QString cacheDir() const { return m_options.cacheDir; }
     // The arguments DOSBox was given at the last start, and its process id (0 once it is known to

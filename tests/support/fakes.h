@@ -70,11 +70,11 @@ public:
     }
     // Answers waitResult from the event loop, as soon as it runs.
     void whenLastEnds(int timeoutMs, std::function<void(bool)> done) override;
-    std::optional<QByteArray> lastOutput() const override { return output; }
+    EmulatorEnd lastEnd() const override { return end; }
 
     std::vector<std::pair<QString, WindowStyle>> started;
-    std::vector<StartSetup> setups;   // each start's setup, beside started
-    std::optional<QByteArray> output; // what lastOutput() answers
+    std::vector<StartSetup> setups; // each start's setup, beside started
+    EmulatorEnd end;                // what lastEnd() answers
     std::vector<int> waits;
     bool fail = false;
     bool waitResult = true;
