@@ -1,10 +1,12 @@
 // The game catalogue through the line rules, the listings and the look-up of a title's set: any
 // bytes list and look up without a crash and leave the slot free; the listing is in its order,
-// the available games are among the listed ones, and every listed title has a set to look up.
+// the available games are among the listed ones, and every listed title has a set to look up. An
+// error text found instead of a listing is quoted within a few kilobytes.
 #include "fuzzsupport.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"
+#include "catalogue/emulatortext.h"
 #include "platform/failure.h"
 
 #include <QDir>
@@ -58,5 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::require(!world.slot().isOpen(), "the file slot was left open after a listing");
     checkOrder(available);
     fuzz::require(available.size() <= rows, "more games available than listed");
+
+    const std::optional<QString> error = catalogueErrorText(world.slot(), world.emuDos());
+    fuzz::require(!world.slot().isOpen(), "the file slot was left open after reading an error");
+    fuzz::require(!error || error->size() <= MostQuotedCharacters + MostQuotedLineCharacters + MostQuotedLines + 60,
+                  "an error text is quoted longer than a few kilobytes");
     return 0;
 }
