@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString file = world.emuHost(u"KVMIRROR.LOG"_s);
     world.write(file, data, size);
     const EmulatorEnd read = readMirrorLogFile(file);
-    const EmulatorEnd window = readMirrorLog(bytes.first(qMin(bytes.size(), MirrorLogHeaderBytes + MirrorLogRingBytes)));
-    fuzz::require(read.exitCode == window.exitCode && read.output == window.output && read.outputCut == window.outputCut,
+    const EmulatorEnd window =
+        readMirrorLog(bytes.first(qMin(bytes.size(), MirrorLogHeaderBytes + MirrorLogRingBytes)));
+    fuzz::require(read.exitCode == window.exitCode && read.output == window.output &&
+                      read.outputCut == window.outputCut,
                   "the file reads otherwise than its bytes");
 
     // The message for the same output after a failed end, whatever code the log holds; and the

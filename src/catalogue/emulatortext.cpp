@@ -7,7 +7,6 @@
 #include "platform/failure.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -50,6 +49,24 @@ QStringList shownLines(const QList<QStringView> &lines, bool keepProgress)
         shown.append(shownLine(trimmed));
     }
     return shown;
+}
+
+// The lines of a text: CR LF, LF and CR alone each end one.
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(begin, i - begin));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        begin = i + 1;
+    }
+    lines.append(text.sliced(begin));
+    return lines;
 }
 
 QString moreLines(qsizetype count)
@@ -101,7 +118,7 @@ QString quoteLines(const QStringList &lines, bool fromEnd)
 QString emulatorWords(const QByteArray &output, bool cut)
 {
     const QString text = cp437::decode(output);
-    QList<QStringView> lines = QStringView(text).split(QRegularExpression(u"\r\n|\r|\n"_s));
+    QList<QStringView> lines = splitLines(text);
     if (cut && !lines.isEmpty())
         lines.removeFirst(); // begins somewhere in a line
     QStringList shown = shownLines(lines, false);
