@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -328,9 +329,14 @@ TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
 TEST_F(EndThroughDosBox, AnEmulatorThatWritesOnAndOnKeepsTheLogSmallAndItsLastWords)
 {
     play(u"chatter"_s, u"chatter"_s);
-    const QString log = tmp.host(u"cache/drive/KVMIRROR.LOG"_s);
-    ASSERT_TRUE(QFileInfo::exists(log));
-    EXPECT_EQ(QFileInfo(log).size(), MirrorLogHeaderBytes + MirrorLogRingBytes) << "the stand-in wrote about 90 KB";
+    // The log, wherever in Kivrel's cache the start kept it: a header and a full ring, no more.
+    QStringList logs;
+    for (QDirIterator it(tmp.host(u"cache"_s), {u"KVMIRROR.LOG"_s}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        logs.append(it.next());
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(QFileInfo(logs.front()).size(), MirrorLogHeaderBytes + MirrorLogRingBytes)
+        << "the stand-in wrote about 90 KB";
     const EmulatorEnd end = dosbox->lastEnd();
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_TRUE(end.outputCut);
