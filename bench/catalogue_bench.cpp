@@ -64,7 +64,7 @@ class NoProgramStart final : public ProgramStart {
 public:
     void start(const DosCommand &, WindowStyle, const StartSetup &) override {}
     bool waitForLast(int) override { return true; }
-    std::optional<QByteArray> lastOutput() const override { return std::nullopt; }
+    EmulatorEnd lastEnd() const override { return {}; }
     void whenLastEnds(int, std::function<void(bool)> done) override
     {
         if (done)

@@ -1,12 +1,14 @@
 // The game catalogue through the line rules, the listings, the game model and the selection of a
 // title: any bytes list and select without a crash and leave the slot free; the listing is in its
 // order, the available listing holds the same games with a mark each, and every listed title
-// selects a game of that title.
+// selects a game of that title. An error text found instead of a listing is quoted within a few
+// kilobytes.
 #include "fuzzsupport.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"
 #include "catalogue/gamemodel.h"
+#include "catalogue/emulatortext.h"
 #include "platform/failure.h"
 
 #include <QDir>
@@ -68,5 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     model.setListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
     fuzz::require(model.rowCount() <= rows, "more games available than listed");
     checkOrder(model.shownTitles());
+
+    const std::optional<QString> error = catalogueErrorText(world.slot(), world.emuDos());
+    fuzz::require(!world.slot().isOpen(), "the file slot was left open after reading an error");
+    fuzz::require(!error || error->size() <= MostQuotedCharacters + MostQuotedLineCharacters + MostQuotedLines + 60,
+                  "an error text is quoted longer than a few kilobytes");
     return 0;
 }

@@ -34,7 +34,7 @@ public:
         throw Failure(u"nothing is started while fuzzing"_s);
     }
     bool waitForLast(int) override { return true; }
-    std::optional<QByteArray> lastOutput() const override { return std::nullopt; }
+    EmulatorEnd lastEnd() const override { return {}; }
     void whenLastEnds(int, std::function<void(bool)> done) override
     {
         if (done)

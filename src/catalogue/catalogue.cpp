@@ -54,24 +54,16 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
 {
     const FileSlotGuard guard(slot);
     Listing listing;
-    // Until a header line shows a listing, the lines are kept as read: a short file without one
-    // may be the emulator's error text.
-    bool mayBeError = true;
-    QStringList firstLines;
+    // A short file without a header may be the emulator's error text: judged as it is read.
+    CatalogueErrorCheck errorCheck;
+    bool judging = true;
     QString line; // one buffer for every line
     try {
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
         while (!slot.atEnd()) {
             slot.readLine(line);
-            if (mayBeError) {
-                if (line.startsWith(u"Name"_s)) {
-                    mayBeError = false;
-                    firstLines.clear();
-                } else {
-                    firstLines.append(line);
-                    mayBeError = mayBeCatalogueError(firstLines);
-                }
-            }
+            if (judging)
+                judging = errorCheck.add(line);
             if (isSkippedLine(line))
                 continue;
             const DataLine data = splitDataLine(line);
@@ -81,8 +73,7 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
     } catch (const Failure &failure) {
         listing.failure = failure.text(); // the titles read before the failure stay listed
     }
-    if (mayBeError)
-        listing.emulatorError = catalogueErrorIn(firstLines);
+    listing.emulatorError = errorCheck.text();
     listing.games.sortByTitle();
     return listing;
 }

@@ -3,9 +3,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"
 #include "platform/codepage437.h"
+#include "platform/dosname.h"
 #include "platform/failure.h"
 
-#include <QRegularExpression>
+#include <QLocale>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,31 +16,63 @@ namespace kivrel {
 
 namespace {
 
-// A message keeps at most this many lines of the emulator's text: the first of them, which name
-// the cause (a set with many missing files lists them all).
-constexpr qsizetype kMostLines = 20;
 // An error text is short; a catalogue longer than this is a listing, whatever it holds.
 constexpr qsizetype kMostErrorLines = 200;
+// Whether a line reads as an error is told by its beginning: the marks come early.
+constexpr qsizetype kMostJudgedCharacters = 1000;
 
 bool isProgressLine(QStringView line)
 {
     return line.startsWith(u"loading"_s, Qt::CaseInsensitive);
 }
 
-QStringList shownLines(const QStringList &lines)
+// A line of outside text as a message shows it: trimmed, tabs as spaces, other control
+// characters named, cut after MostQuotedLineCharacters.
+QString shownLine(QStringView line)
+{
+    QString text = line.left(MostQuotedLineCharacters + 1).toString();
+    text.replace(u'\t', u' ');
+    text = withVisibleControls(QStringView(text).trimmed());
+    if (text.size() > MostQuotedLineCharacters || line.size() > MostQuotedLineCharacters + 1)
+        text = text.left(MostQuotedLineCharacters) + u'…';
+    return text;
+}
+
+// The lines worth showing: blank ones dropped; progress lines too, unless keepProgress.
+QStringList shownLines(const QList<QStringView> &lines, bool keepProgress)
 {
     QStringList shown;
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || isProgressLine(trimmed))
+    for (const QStringView line : lines) {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || (!keepProgress && isProgressLine(trimmed)))
             continue;
-        if (shown.size() == kMostLines) {
-            shown.append(u"…"_s);
-            break;
-        }
-        shown.append(trimmed);
+        shown.append(shownLine(trimmed));
     }
     return shown;
+}
+
+// The lines of a text: CR LF, LF and CR alone each end one.
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(begin, i - begin));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        begin = i + 1;
+    }
+    lines.append(text.sliced(begin));
+    return lines;
+}
+
+QString moreLines(qsizetype count)
+{
+    return u"… and %1 more %2"_s.arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(count)),
+                                     count == 1 ? u"line"_s : u"lines"_s);
 }
 
 } // namespace
@@ -49,58 +84,107 @@ bool isErrorLine(QStringView line)
         u"wrong"_s,   u"bad checksum"_s, u"incorrect"_s,     u"missing"_s,     u"illegal command"_s,
         u"invalid"_s, u"cannot"_s,       u"can't"_s,         u"no dpmi"_s,     u"not enough memory"_s,
     };
+    const QStringView judged = line.left(kMostJudgedCharacters);
     for (const QString &mark : marks) {
-        if (line.contains(mark, Qt::CaseInsensitive))
+        if (judged.contains(mark, Qt::CaseInsensitive))
             return true;
     }
     return false;
 }
 
-std::optional<QString> startFailureText(const QByteArray &output)
+QString quoteLines(const QStringList &lines, bool fromEnd)
 {
-    const QStringList lines = cp437::decode(output).split(QRegularExpression(u"\r\n|\r|\n"_s));
-    const QStringList shown = shownLines(lines);
-    for (const QString &line : shown) {
-        if (isErrorLine(line))
-            return shown.join(u'\n');
+    QStringList quoted;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(fromEnd ? lines.size() - 1 - i : i);
+        const QString cut = line.size() > MostQuotedLineCharacters ? line.left(MostQuotedLineCharacters) + u'…' : line;
+        if (!quoted.isEmpty() && (quoted.size() == MostQuotedLines || characters + cut.size() > MostQuotedCharacters))
+            break;
+        characters += cut.size();
+        quoted.append(cut);
     }
-    return std::nullopt;
+    const qsizetype left = lines.size() - quoted.size();
+    if (fromEnd) {
+        std::reverse(quoted.begin(), quoted.end());
+        if (left > 0)
+            quoted.prepend(moreLines(left) + u" before these"_s);
+    } else if (left > 0) {
+        quoted.append(moreLines(left));
+    }
+    return quoted.join(u'\n');
+}
+
+QString emulatorWords(const QByteArray &output, bool cut)
+{
+    const QString text = cp437::decode(output);
+    QList<QStringView> lines = splitLines(text);
+    if (cut && !lines.isEmpty())
+        lines.removeFirst(); // begins somewhere in a line
+    QStringList shown = shownLines(lines, false);
+    if (shown.isEmpty())
+        shown = shownLines(lines, true);
+    return quoteLines(shown, cut);
+}
+
+std::optional<QString> gameEndText(const QString &game, const EmulatorEnd &end)
+{
+    if (!end.exitCode || *end.exitCode == 0)
+        return std::nullopt;
+    const QString name = shownLine(game);
+    const QString said = emulatorWords(end.output, end.outputCut);
+    if (said.isEmpty()) {
+        return u"%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote."_s.arg(
+            name, QString::number(*end.exitCode));
+    }
+    return u"%1 did not start. The emulator said:\n\n%2"_s.arg(name, said);
 }
 
 std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir)
 {
-    QStringList lines;
+    CatalogueErrorCheck check;
     try {
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
         const FileSlotGuard guard(slot);
-        while (!slot.atEnd() && lines.size() <= kMostErrorLines) {
-            QString line = slot.readLine();
-            if (isSkippedLine(line) && line.startsWith(u"Name"_s))
-                return std::nullopt; // a listing's header
-            lines.append(std::move(line));
+        QString line;
+        while (!slot.atEnd()) {
+            slot.readLine(line);
+            if (!check.add(line))
+                return std::nullopt;
         }
     } catch (const Failure &) {
         return std::nullopt;
     }
-    return catalogueErrorIn(lines);
+    return check.text();
 }
 
-std::optional<QString> catalogueErrorIn(const QStringList &lines)
+bool CatalogueErrorCheck::add(QStringView line)
 {
-    if (lines.size() > kMostErrorLines)
-        return std::nullopt;
-    // A listing's data line ends with its quoted title; the emulator's messages do not.
-    const QStringList shown = shownLines(lines);
-    for (const QString &line : shown) {
-        if (isErrorLine(line) && !line.endsWith(u'"'))
-            return shown.join(u'\n');
+    if (m_listing)
+        return false;
+    if (isSkippedLine(line) && line.startsWith(u"Name"_s) || m_lines.size() == kMostErrorLines) {
+        m_listing = true; // a listing's header, or too many lines for an error text
+        m_lines.clear();
+        return false;
     }
-    return std::nullopt;
+    // Only the beginning of each line is kept: a line of megabytes is judged and quoted by it. A
+    // listing's data line ends with its quoted title; the emulator's messages do not.
+    const QStringView trimmed = line.trimmed();
+    if (!trimmed.isEmpty() && !isProgressLine(trimmed) && isErrorLine(trimmed) && !trimmed.endsWith(u'"'))
+        m_error = true;
+    m_lines.append(line.left(kMostJudgedCharacters).toString());
+    return true;
 }
 
-bool mayBeCatalogueError(const QStringList &lines)
+std::optional<QString> CatalogueErrorCheck::text() const
 {
-    return lines.size() <= kMostErrorLines;
+    if (m_listing || !m_error)
+        return std::nullopt;
+    QList<QStringView> views;
+    views.reserve(m_lines.size());
+    for (const QString &line : m_lines)
+        views.append(line);
+    return quoteLines(shownLines(views, false));
 }
 
 } // namespace kivrel

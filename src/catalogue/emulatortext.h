@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileslot.h"
+#include "platform/services.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,27 +14,57 @@ namespace kivrel {
 
 // What the emulator prints when it cannot do what it was asked (a ROM file missing or with a
 // wrong checksum, a set it does not know, an option it refuses, no DPMI host), and what DOSBox
-// prints when there is no emulator to start. The emulator returns only 0 or 1; its text says why.
+// prints when there is no emulator to start. Whether a game started is told by the code the
+// emulator ended with (0 for a normal end), never by its words: a game may print a warning that
+// reads like an error and then run.
 
 // True when a line of the emulator's text reads as an error ("... NOT FOUND", "ERROR: ...",
 // "game \"x\" not supported", "Load error: no DPMI ...", "Illegal command: MAME.EXE.").
 bool isErrorLine(QStringView line);
 
-// The lines worth showing from what the emulator wrote to the screen (code page 437): progress
-// lines ("loading rom ...") and blank lines dropped, the rest trimmed and kept in order; nothing
-// when no line reads as an error (a game that ran normally).
-std::optional<QString> startFailureText(const QByteArray &output);
+// A message quotes at most this much of a text from outside: MostQuotedLines lines and
+// MostQuotedCharacters characters in all, each line cut after MostQuotedLineCharacters (with
+// "…"); the lines left out are counted ("… and 1,234 more lines").
+inline constexpr qsizetype MostQuotedLines = 20;
+inline constexpr qsizetype MostQuotedCharacters = 2000;
+inline constexpr qsizetype MostQuotedLineCharacters = 300;
+
+// The lines of a text from outside as a message quotes them, within the bounds above: the first
+// ones, the rest counted after them; or (fromEnd) the last ones, the rest counted before them
+// ("… and 12 more lines before these"). At least one line is quoted when there is one.
+QString quoteLines(const QStringList &lines, bool fromEnd = false);
+
+// The lines worth showing from what the emulator wrote to the screen (code page 437), quoted as
+// above: blank lines dropped, the rest trimmed, tabs as spaces and other control characters
+// named (<ESC>, ^Z, …); progress lines ("loading rom ...") dropped unless there is nothing else.
+// When the output is only the last part of what the emulator wrote (cut), its first, partial
+// line is dropped and the last lines are quoted. Empty when nothing is left.
+QString emulatorWords(const QByteArray &output, bool cut = false);
+
+// The message for the end of a game (named as the player knows it, "\"Pac-Man\" (pacman)"), or
+// nothing: only an end with a code other than 0 did not start; an end with 0 ran, whatever it
+// printed, and an end without a recorded code (DOSBox closed mid-game) claims nothing.
+std::optional<QString> gameEndText(const QString &game, const EmulatorEnd &end);
 
 // When the catalogue file "QZFLIST.MGL" holds the emulator's error text instead of a listing (no
 // header line, and a line that reads as an error and does not end with a listing's quoted title),
-// that text; nothing for a listing, and when the file is missing or cannot be read (the
-// catalogue's own reading says why).
+// that text, quoted as above; nothing for a listing, and when the file is missing or cannot be
+// read (the catalogue's own reading says why).
 std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir);
-// The same test on the lines of a catalogue that has no header line, all of them as read, when
-// there are not more of them than an error text can have (see mayBeCatalogueError).
-std::optional<QString> catalogueErrorIn(const QStringList &lines);
-// False once a catalogue without a header has more lines than an error text ever has: it is a
-// listing, whatever it holds, and its lines need not be kept for the test.
-bool mayBeCatalogueError(const QStringList &lines);
+// The same test made line by line while the catalogue is read for its listing, so that the file
+// is read once: add each line as read, then ask for the text.
+class CatalogueErrorCheck {
+public:
+    // Takes the next line; false once the file is known to be a listing (a header line, or more
+    // lines than an error text ever has), after which no line need be added.
+    bool add(QStringView line);
+    // The error text, when the lines added make one.
+    std::optional<QString> text() const;
+
+private:
+    QStringList m_lines; // each kept by its beginning only
+    bool m_error = false;
+    bool m_listing = false;
+};
 
 } // namespace kivrel

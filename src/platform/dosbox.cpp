@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "platform/fileslot.h"
+#include "platform/mirrorlog.h"
 #include "platform/outputmirror.h"
 
 #include <QDeadlineTimer>
@@ -52,7 +53,6 @@ const QStringList ownConf{
 // bytes.
 constexpr qint64 kMostScriptBytes = qint64(1024) * 1024;
 // The most of the mirror's log that is kept: its last part, where the emulator's error is.
-constexpr qint64 kMostOutput = qint64(64) * 1024;
 
 // True when a level of the tree is one plain folder name: never empty, "." or "..", and without a
 // character that would make it more than one level.
@@ -228,13 +228,9 @@ QString pidFileOf(const QString &tree)
     return tree + u"/dosbox.pid"_s;
 }
 
-std::optional<QByteArray> readLog(const QString &tree)
+EmulatorEnd readLog(const QString &tree)
 {
-    try {
-        return readFileBytes(dos::fromHost(logOf(tree)), kMostOutput, ReadPart::Tail);
-    } catch (const Failure &) {
-        return std::nullopt; // none was written, or something else is in its place
-    }
+    return readMirrorLogFile(logOf(tree)); // nothing when none was written, or something else is in its place
 }
 
 // The DOSBox process of a tree, as its start wrote it down; 0 when none was.
@@ -489,7 +485,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
     m_lastArguments = arguments;
     m_lastTree = tree;
     m_lastRecorded = setup.recordOutput;
-    m_lastOutput.reset();
+    m_lastEnd = {};
 }
 
 void DosBoxProgramStart::removeEnded()
@@ -500,7 +496,7 @@ void DosBoxProgramStart::removeEnded()
             continue;
         }
         if (it->tree == m_lastTree && m_lastRecorded)
-            m_lastOutput = readLog(it->tree);
+            m_lastEnd = readLog(it->tree);
         // DOSBox's own messages of the start that ended last stay in the cache folder, each by
         // replacing what was there.
         for (const QString &log : {u"dosbox.log"_s, u"dosbox-errors.log"_s}) {
@@ -563,15 +559,15 @@ void DosBoxProgramStart::whenLastEnds(int timeoutMs, std::function<void(bool end
     m_endPoll->start(m_pidFd >= 0 ? 0 : 100);
 }
 
-std::optional<QByteArray> DosBoxProgramStart::lastOutput() const
+EmulatorEnd DosBoxProgramStart::lastEnd() const
 {
     if (!m_lastRecorded || (m_lastPid > 0 && isRunning(m_lastPid)))
-        return std::nullopt;
+        return {};
     for (const Running &running : m_running) {
         if (running.tree == m_lastTree)
             return readLog(m_lastTree); // ended, and its tree not yet removed
     }
-    return m_lastOutput;
+    return m_lastEnd;
 }
 
 void DosBoxProgramStart::dropWatch()

@@ -72,8 +72,8 @@ public:
     void start(const DosCommand &command, WindowStyle style, const StartSetup &setup) override;
     bool waitForLast(int timeoutMs) override;
     void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) override;
-    // The output mirror's log, once DOSBox has ended (at most its last 64 KB).
-    std::optional<QByteArray> lastOutput() const override;
+    // The output mirror's log (see mirrorlog.h), read once DOSBox has ended.
+    EmulatorEnd lastEnd() const override;
 
     QString cacheDir() const { return m_options.cacheDir; }
     // The folder that holds the starts' drive trees.
@@ -112,7 +112,7 @@ private:
     QStringList m_lastArguments;
     QString m_lastTree;
     bool m_lastRecorded = false;            // the last start keeps the mirror's log
-    std::optional<QByteArray> m_lastOutput; // its log, kept when its tree went
+    EmulatorEnd m_lastEnd; // its log, kept when its tree went
     std::vector<Running> m_running;
 };
 

@@ -62,9 +62,20 @@ struct DosCommand {
 struct StartSetup {
     // DOSBox's configuration for this start, one line each; empty: the program start's own.
     QStringList configuration;
-    // Keep a copy of what the DOS programs write to the screen through DOS, for lastOutput(); the
-    // screen shows it all the same, prompts included.
+    // Keep a copy of what the DOS programs write to the screen through DOS, and the code the
+    // emulator ends with, for lastEnd(); the screen shows it all the same, prompts included.
     bool recordOutput = false;
+};
+
+// How the emulator of a start ended, as far as Kivrel could learn it.
+struct EmulatorEnd {
+    // The code of its DOS terminate call (0 for a normal end); nothing when none was recorded:
+    // DOSBox closed or killed mid-game, a start that kept no record, or one that still runs.
+    std::optional<int> exitCode;
+    // What the DOS programs wrote to the screen through DOS: all of it, or its last part when
+    // outputCut (it wrote more than is kept).
+    QByteArray output;
+    bool outputCut = false;
 };
 
 // Starting a DOS command (a batch file by its folder and name, maybe with an argument) without
@@ -82,9 +93,9 @@ public:
     // (done(true); at once when it already has, or when nothing is known of it), or when timeoutMs
     // have passed first (done(false)). A later call, or one with an empty done, drops the earlier.
     virtual void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) = 0;
-    // What the DOS programs of the last start wrote to the screen, when that start recorded it and
-    // has ended; nothing otherwise.
-    virtual std::optional<QByteArray> lastOutput() const = 0;
+    // How the last start ended, when that start recorded it and has ended; an EmulatorEnd without
+    // exit code and output otherwise.
+    virtual EmulatorEnd lastEnd() const = 0;
 };
 
 // The program's directory as a DOS path without a trailing backslash.

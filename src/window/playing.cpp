@@ -5,8 +5,10 @@
 // same profile (scripts/dosboxconf.cpp) and starts the script with the output mirror
 // (platform/dosbox.cpp, tools/mirror/kvmirror.asm): a resident DOS program that copies what the
 // emulator writes to the screen into a log, while the screen shows it as before, prompts and all.
-// Kivrel goes on answering; the end of DOSBox arrives from the event loop (whenLastEnds), and
-// gameEnded reads the log and shows the error lines, if any (catalogue/emulatortext.cpp).
+// The mirror also records the code the emulator ended with. Kivrel goes on answering; the end of
+// DOSBox arrives from the event loop (whenLastEnds), and gameEnded reads the log: only an emulator
+// that ended with a code other than 0 did not start, and then its words are shown
+// (catalogue/emulatortext.cpp).
 
 #include "catalogue/emulatortext.h"
 #include "platform/dpmistub.h"
@@ -57,14 +59,9 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile)
 void FormMain::gameEnded(const QString &romSet, const QString &title)
 {
     fullScreenView->bringToFront(); // the full-screen view when it is open, else this window
-    const std::optional<QByteArray> output = m_platform.programStart->lastOutput();
-    if (!output)
-        return;
-    const std::optional<QString> said = startFailureText(*output);
-    if (!said)
-        return;
     const QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
-    m_platform.messageBox->show(u"%1 did not start. The emulator said:\n\n%2"_s.arg(game, *said), messageTitle());
+    if (const std::optional<QString> text = gameEndText(game, m_platform.programStart->lastEnd()))
+        m_platform.messageBox->show(*text, messageTitle());
 }
 
 bool FormMain::tellMissingDpmiHost(bool ask)

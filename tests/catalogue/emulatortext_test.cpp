@@ -1,8 +1,12 @@
-// The emulator's error text: after a start that failed, and in a catalogue instead of a listing.
+// The emulator's words: whether a game's end is worth a message (by its exit code, never by its
+// words), what the message quotes of them and how much, and a catalogue holding an error.
 
 #include "catalogue/emulatortext.h"
 
+#include "support/qtprint.h"
 #include "support/tempdir.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,45 +14,133 @@ using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
 using namespace kivrel::test;
 
-TEST(StartFailureTextTest, ErrorsAreShownWithoutProgressLines)
+namespace {
+
+const QByteArray missingRoms = "loading rom 0: pacman.6e\r\n"
+                               "loading rom 1: pacman.6f\r\n"
+                               "pacman.6h NOT FOUND\r\n"
+                               "pacman.6j has wrong checksum\r\n"
+                               "\r\n"
+                               "ERROR: required files are missing, the game cannot be run.\r\n";
+
+EmulatorEnd ended(std::optional<int> code, QByteArray output, bool cut = false)
 {
-    const QByteArray missingRoms = "loading rom 0: pacman.6e\r\n"
-                                   "loading rom 1: pacman.6f\r\n"
-                                   "pacman.6h NOT FOUND\r\n"
-                                   "pacman.6j has wrong checksum\r\n"
-                                   "\r\n"
-                                   "ERROR: required files are missing, the game cannot be run.\r\n";
-    EXPECT_EQ(startFailureText(missingRoms),
-              u"pacman.6h NOT FOUND\npacman.6j has wrong checksum\nERROR: required files are missing, the game "
-              "cannot be run."_s);
-    EXPECT_EQ(startFailureText("game \"zzz\" not supported\r\n"), u"game \"zzz\" not supported"_s);
-    EXPECT_EQ(startFailureText("Load error: no DPMI - Get csdpmi*b.zip\r\n"),
-              u"Load error: no DPMI - Get csdpmi*b.zip"_s);
-    EXPECT_EQ(startFailureText("error: unknown option -blah\n"), u"error: unknown option -blah"_s);
-    // Code page 437 text arrives as the player read it.
-    EXPECT_EQ(startFailureText("caf\x82.rom NOT FOUND\r\n"), u"café.rom NOT FOUND"_s);
+    return EmulatorEnd{code, std::move(output), cut};
 }
 
-TEST(StartFailureTextTest, ANormalRunShowsNothing)
+QStringList numbered(int count, const QString &text = u"line %1"_s)
 {
-    EXPECT_EQ(startFailureText({}), std::nullopt);
-    EXPECT_EQ(startFailureText("loading rom 0: gg1_1b.3p\r\nloading rom 1: gg1_2b.3m\r\n"), std::nullopt);
-    // A warning the player answered is no failure.
-    EXPECT_EQ(startFailureText("WARNING: This game has protection which is not fully emulated.\r\nType any key to "
-                               "continue\r\n"),
-              std::nullopt);
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(text.arg(i));
+    return lines;
 }
 
-TEST(StartFailureTextTest, ALongListOfMissingFilesIsCut)
+} // namespace
+
+TEST(GameEndTextTest, OnlyAnEndWithACodeOtherThanZeroIsAFailedStart)
 {
-    QByteArray many;
-    for (int i = 0; i < 50; ++i)
-        many += "rom" + QByteArray::number(i) + ".bin NOT FOUND\r\n";
-    const std::optional<QString> text = startFailureText(many);
+    const QString said = u"\"Pac-Man\" (pacman) did not start. The emulator said:\n\n"_s;
+    const QString unread = u"\"Pac-Man\" (pacman) did not start: the emulator ended with code %1, and Kivrel could "
+                           "not read what it wrote."_s;
+    struct Case {
+        const char *name;
+        EmulatorEnd end;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {"missing files", ended(1, missingRoms),
+         said + u"pacman.6h NOT FOUND\npacman.6j has wrong checksum\nERROR: required files are missing, the game "
+                "cannot be run."_s},
+        {"a set it does not know", ended(1, "game \"zzz\" not supported\r\n"), said + u"game \"zzz\" not supported"_s},
+        {"no DPMI host, LF only", ended(255, "Load error: no DPMI - Get csdpmi*b.zip\n"),
+         said + u"Load error: no DPMI - Get csdpmi*b.zip"_s},
+        {"code page 437", ended(1, "caf\x82.rom NOT FOUND\r\n"), said + u"café.rom NOT FOUND"_s},
+        // A note that reads like an error, then a normal end: the game ran.
+        {"a warning, then 0", ended(0, "There are known problems with this game: cocktail mode is not supported.\r\n"),
+         std::nullopt},
+        {"ran, printing nothing", ended(0, {}), std::nullopt},
+        // DOSBox closed or killed mid-game: nothing is claimed, whatever was printed.
+        {"no code recorded", ended(std::nullopt, missingRoms), std::nullopt},
+        // A failed end whose words say nothing an error would: they are shown all the same.
+        {"words without an error mark", ended(3, "Bye.\r\n"), said + u"Bye."_s},
+        {"only progress lines", ended(1, "loading rom 0: gg1_1b.3p\r\n"), said + u"loading rom 0: gg1_1b.3p"_s},
+        // Never an empty quote after "The emulator said:".
+        {"nothing written", ended(1, {}), unread.arg(1)},
+        {"only blank lines", ended(2, "\r\n  \r\n\t\r\n"), unread.arg(2)},
+        {"control bytes named", ended(1, QByteArrayLiteral("\x1b[31mERROR\x1b[0m: bad\x00 file\x1a\r\n\x07\r\n")),
+         said + u"<ESC>[31mERROR<ESC>[0m: bad<NUL> file^Z\n^G"_s},
+        {"tabs as spaces", ended(1, "rom\tNOT FOUND\r\n"), said + u"rom NOT FOUND"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gameEndText(u"\"Pac-Man\" (pacman)"_s, c.end), c.text);
+    }
+}
+
+TEST(GameEndTextTest, AHugeTitleOrOutputMakesAShortMessage)
+{
+    const QString title = QString(2 * 1024 * 1024, u'x');
+    QByteArray flood;
+    for (int i = 0; i < 1500; ++i)
+        flood += "ERROR " + QByteArray::number(i) + ' ' + QByteArray(400, 'y') + "\r\n";
+    const std::optional<QString> text = gameEndText(title, ended(1, flood));
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->startsWith(u"rom0.bin NOT FOUND\n"_s));
-    EXPECT_FALSE(text->contains(u"rom20.bin"_s));
-    EXPECT_TRUE(text->endsWith(u"…"_s));
+    EXPECT_LT(text->size(), 3000);
+    EXPECT_TRUE(text->startsWith(QString(MostQuotedLineCharacters, u'x') + u"… did not start."_s));
+    EXPECT_TRUE(text->contains(u"\nERROR 0 yyy"_s)) << "the first lines name the cause";
+    EXPECT_TRUE(text->endsWith(u" more lines"_s)) << text->right(40).toStdString();
+}
+
+TEST(GameEndTextTest, OutputTheMirrorKeptOnlyTheLastPartOfShowsItsLastLines)
+{
+    // The ring's last part begins in the middle of a line.
+    QByteArray tail = "ne 3278\r\n";
+    for (int i = 3279; i <= 5000; ++i)
+        tail += "chatter line " + QByteArray::number(i) + "\r\n";
+    tail += "ERROR: chatter could not stop talking.\r\n";
+    const QString words = emulatorWords(tail, true);
+    EXPECT_TRUE(words.endsWith(u"chatter line 5000\nERROR: chatter could not stop talking."_s));
+    EXPECT_TRUE(words.startsWith(u"… and 1,703 more lines before these\nchatter line 4982\n"_s)) << words.toStdString();
+    EXPECT_FALSE(words.contains(u"ne 3278"_s));
+}
+
+TEST(QuoteLinesTest, AtMostAFewKilobytesTheRestCounted)
+{
+    struct Case {
+        const char *name;
+        QStringList lines;
+        bool fromEnd;
+        QString first; // the quote's first line
+        QString last;  // and its last
+        qsizetype lineCount;
+    };
+    const QString longLine = QString(2 * 1024 * 1024, u'z');
+    const Case cases[] = {
+        {"all of a short text", numbered(3), false, u"line 1"_s, u"line 3"_s, 3},
+        {"twenty lines and one more", numbered(21), false, u"line 1"_s, u"… and 1 more line"_s, 21},
+        {"thousands counted with separators", numbered(1254), false, u"line 1"_s, u"… and 1,234 more lines"_s, 21},
+        {"from the end", numbered(25), true, u"… and 5 more lines before these"_s, u"line 25"_s, 21},
+        {"a line of megabytes is cut",
+         {longLine, u"after"_s},
+         false,
+         QString(MostQuotedLineCharacters, u'z') + u'…',
+         u"after"_s,
+         2},
+        // Long lines fill the characters before the lines run out; one line is always quoted.
+        {"long lines", numbered(20, QString(250, u'w') + u"%1"_s), false, QString(250, u'w') + u'1',
+         u"… and 13 more lines"_s, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString quote = quoteLines(c.lines, c.fromEnd);
+        const QStringList lines = quote.split(u'\n');
+        EXPECT_EQ(lines.first(), c.first);
+        EXPECT_EQ(lines.last(), c.last);
+        EXPECT_EQ(lines.size(), c.lineCount);
+        EXPECT_LE(quote.size(), MostQuotedCharacters + MostQuotedLineCharacters + 40);
+    }
+    EXPECT_EQ(quoteLines({}), QString());
 }
 
 TEST(CatalogueErrorTextTest, TheEmulatorsMessageInsteadOfAListing)
@@ -62,6 +154,7 @@ TEST(CatalogueErrorTextTest, TheEmulatorsMessageInsteadOfAListing)
     };
     EXPECT_EQ(errorIn("Load error: no DPMI - Get csdpmi*b.zip\r\n"), u"Load error: no DPMI - Get csdpmi*b.zip"_s);
     EXPECT_EQ(errorIn("Illegal command: MAME.EXE.\r\n"), u"Illegal command: MAME.EXE."_s);
+    EXPECT_EQ(errorIn("\x1b[1mERROR\x1b[0m\r\n"), u"<ESC>[1mERROR<ESC>[0m"_s);
     EXPECT_FALSE(slot.isOpen());
 
     // Listings, with or without their header, even when a title reads like an error.
@@ -72,4 +165,35 @@ TEST(CatalogueErrorTextTest, TheEmulatorsMessageInsteadOfAListing)
     // No catalogue at all is the catalogue's own reading to report.
     EXPECT_EQ(catalogueErrorText(slot, emu.dos(u"elsewhere\\"_s)), std::nullopt);
     EXPECT_FALSE(slot.isOpen());
+}
+
+TEST(CatalogueErrorTextTest, AnErrorOfMegabytesIsQuotedShortAndAtOnce)
+{
+    TempDosDir emu;
+    const QString dir = emu.dos() + u'\\';
+    FileSlot slot;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString first;
+    };
+    QByteArray manyLong;
+    for (int i = 0; i < 150; ++i)
+        manyLong += "ERROR " + QByteArray::number(i) + ' ' + QByteArray(14000, 'e') + "\r\n";
+    const Case cases[] = {
+        {"one line of 2 MB", "ERROR: " + QByteArray(2000 * 1000, 'x') + "\r\n",
+         u"ERROR: "_s + QString(MostQuotedLineCharacters - 7, u'x') + u'…'},
+        {"150 lines of 14 KB", manyLong, u"ERROR 0 "_s + QString(MostQuotedLineCharacters - 8, u'e') + u'…'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        emu.write(u"QZFLIST.MGL"_s, c.bytes);
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QString> error = catalogueErrorText(slot, dir);
+        EXPECT_LT(clock.elapsed(), 2000);
+        ASSERT_TRUE(error);
+        EXPECT_LE(error->size(), MostQuotedCharacters + MostQuotedLineCharacters + 40);
+        EXPECT_EQ(error->split(u'\n').first(), c.first);
+    }
 }

@@ -71,12 +71,12 @@ public:
     }
     // Answers waitResult from the event loop, as soon as it runs.
     void whenLastEnds(int timeoutMs, std::function<void(bool)> done) override;
-    std::optional<QByteArray> lastOutput() const override { return output; }
+    EmulatorEnd lastEnd() const override { return end; }
 
     std::vector<std::pair<QString, WindowStyle>> started; // each command's text and style
     std::vector<DosCommand> commands;                     // each command, beside started
     std::vector<StartSetup> setups;                       // each start's setup, beside started
-    std::optional<QByteArray> output;                     // what lastOutput() answers
+    EmulatorEnd end;                                      // what lastEnd() answers
     std::vector<int> waits;
     bool fail = false;
     bool waitResult = true;

@@ -348,7 +348,7 @@ TEST_F(PlayingThroughDosBox, AGameThatRunsShowsNothingForItsLoadingLines)
     EXPECT_EQ(playUntilTheEnd(30000), -1) << h.messageBox.texts().join(u'\n').toStdString();
     EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/LASTRUN.TXT"_s), " galaga\r\n");
     // The mirror saw the lines the player saw.
-    EXPECT_EQ(dosbox->lastOutput().value_or(QByteArray()).left(24), "loading rom 0: gg1_1b.3p");
+    EXPECT_EQ(dosbox->lastEnd().output.left(24), "loading rom 0: gg1_1b.3p");
 }
 
 TEST_F(PlayingThroughDosBox, APromptStaysOnTheScreenAndTheRunWaitsForTheKey)

@@ -1,6 +1,9 @@
 // Playing a game: DOSBox's hardware from the options, what DOSBox cannot honour said once, a
-// missing DPMI host named, and the emulator's error shown once DOSBox has ended.
+// missing DPMI host named, and the emulator's error shown once DOSBox has ended, only when the
+// emulator ended with a code other than 0 (on fakes, then through real DOSBox).
 
+#include "platform/dosbox.h"
+#include "platform/mirrorlog.h"
 #include "support/fakes.h"
 #include "support/selection.h"
 #include "window/optionpages.h"
@@ -8,10 +11,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -53,8 +63,10 @@ protected:
 TEST_F(Playing, TheEmulatorsErrorIsShownWithTheGameOnceDOSBoxHasEnded)
 {
     select("vsync\r\n");
-    h.programStart.output = "loading rom 0: pacman.6e\r\npacman.6f NOT FOUND\r\nERROR: required files are missing, the "
-                            "game cannot be run.\r\n";
+    h.programStart.end = {1,
+                          "loading rom 0: pacman.6e\r\npacman.6f NOT FOUND\r\nERROR: required files are missing, the "
+                          "game cannot be run.\r\n",
+                          false};
     w->menuRun_Click();
     ASSERT_EQ(h.programStart.started.size(), 1u);
     EXPECT_TRUE(h.programStart.setups.back().recordOutput);
@@ -67,17 +79,32 @@ TEST_F(Playing, TheEmulatorsErrorIsShownWithTheGameOnceDOSBoxHasEnded)
     EXPECT_FALSE(text.contains(u"loading"_s));
 }
 
-TEST_F(Playing, AGameThatRanOrWhoseOutputIsUnknownShowsNothing)
+TEST_F(Playing, AGameThatRanOrWhoseEndIsUnknownShowsNothing)
 {
     select("vsync\r\n");
-    for (const std::optional<QByteArray> &output :
-         {std::optional<QByteArray>("loading rom 0: pacman.6e\r\n"), std::optional<QByteArray>(QByteArray()),
-          std::optional<QByteArray>()}) {
-        h.programStart.output = output;
+    const QByteArray warning = "There are known problems with this game: cocktail mode is not supported.\r\n";
+    for (const EmulatorEnd &end :
+         {EmulatorEnd{0, "loading rom 0: pacman.6e\r\n", false}, EmulatorEnd{0, warning, false},
+          EmulatorEnd{0, {}, false}, EmulatorEnd{std::nullopt, warning, false}, EmulatorEnd{}}) {
+        h.programStart.end = end;
         runGame();
     }
-    EXPECT_EQ(h.programStart.started.size(), 3u);
+    EXPECT_EQ(h.programStart.started.size(), 5u);
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+}
+
+TEST_F(Playing, AFailedEndThatSaidNothingReadableIsStillNamed)
+{
+    select("vsync\r\n");
+    for (const QByteArray &output : {QByteArray(), QByteArray("\r\n \r\n")}) {
+        h.messageBox.shown.clear();
+        h.programStart.end = {2, output, false};
+        runGame();
+        ASSERT_EQ(h.messageBox.shown.size(), 1u);
+        EXPECT_EQ(h.messageBox.shown.front().text,
+                  u"\"Pac-Man\" (pacman) did not start: the emulator ended with code 2, "
+                  "and Kivrel could not read what it wrote."_s);
+    }
 }
 
 TEST_F(Playing, DOSBoxGetsTheHardwareOfTheProfileTheLaunchUses)
@@ -151,6 +178,23 @@ TEST_F(Playing, AMissingDpmiHostIsNamedWhenChosenAndBeforeEachStart)
     EXPECT_EQ(h.programStart.started.size(), 2u);
 }
 
+TEST_F(Playing, ACatalogueErrorOfMegabytesIsReportedShort)
+{
+    QByteArray huge;
+    for (int i = 0; i < 100; ++i)
+        huge += "ERROR: " + QByteArray(20000, 'x') + "\r\n";
+    h.programStart.onStart = [&](const QString &) { h.emu.write(u"QZFLIST.MGL"_s, huge); };
+    QElapsedTimer clock;
+    clock.start();
+    w->cmdReBuild_Click();
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').left(500).toStdString();
+    const QString text = h.messageBox.shown.back().text;
+    EXPECT_LT(text.size(), 4000);
+    EXPECT_TRUE(text.contains(u"… and 9"_s)) << text.toStdString(); // "… and 93 more lines", or so
+    EXPECT_TRUE(text.contains(u"Rebuild List"_s));
+}
+
 TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
 {
     struct Case {
@@ -177,4 +221,139 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
     h.window->Form_Load();
     EXPECT_EQ(h.window->lblTotalAvail->text(), u"0"_s);
     EXPECT_TRUE(h.messageBox.texts().join(u'\n').contains(u"Illegal command: MAME.EXE."_s));
+}
+
+namespace {
+
+const QString standIn = QStringLiteral(KIVREL_BINARY_DIR "/standin/STANDIN.EXE");
+
+// Run Game on the stand-in through a headless DOSBox of the test's own, with the output mirror.
+class EndThroughDosBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"dosbox"_s).isEmpty())
+            GTEST_SKIP() << "dosbox is not installed: the runs through DOSBox are skipped";
+        tmp.write(u"test.conf"_s,
+                  "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                  "[cpu]\ncycles=max\n");
+        tmp.mkdir(u"home"_s);
+        DosBoxProgramStart::Options options;
+        options.cacheDir = tmp.host(u"cache"_s);
+        options.confFile = tmp.host(u"test.conf"_s);
+        options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
+        options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
+        options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
+        dosbox = std::make_unique<DosBoxProgramStart>(options);
+        h.emu.mkdir(u"Arcade Games/MAME/ROMS"_s);
+        ASSERT_TRUE(QFile::copy(standIn, h.emu.host(u"Arcade Games/MAME/MAME.EXE"_s))) << standIn.toStdString();
+        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir});
+        fillNumericLists(*w);
+        h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
+        w->cmdSetPath_Click();
+        h.messageBox.shown.clear();
+    }
+
+    void TearDown() override
+    {
+        if (dosbox && !dosbox->waitForLast(0))
+            ::kill(static_cast<pid_t>(dosbox->lastProcessId()), SIGTERM);
+    }
+
+    // Run Game on a set, as if its title had been selected.
+    void start(const QString &romSet, const QString &title)
+    {
+        w->lblRomSet->setText(romSet);
+        w->lblGame->setText(title);
+        w->menuRun->setEnabled(true);
+        w->menuRun_Click();
+        ASSERT_GT(dosbox->lastProcessId(), 0);
+    }
+
+    // The same, then the event loop until DOSBox has ended and the window has had a second for
+    // its say.
+    void play(const QString &romSet, const QString &title)
+    {
+        start(romSet, title);
+        playOn();
+    }
+
+    void playOn()
+    {
+        const QString proc = u"/proc/%1"_s.arg(dosbox->lastProcessId());
+        QElapsedTimer clock;
+        clock.start();
+        qint64 endedAt = -1;
+        while (clock.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (endedAt < 0 && !QFileInfo::exists(proc))
+                endedAt = clock.elapsed();
+            if (endedAt >= 0 && (!h.messageBox.shown.empty() || clock.elapsed() - endedAt > 1000))
+                return;
+            QThread::usleep(500);
+        }
+        ADD_FAILURE() << "DOSBox did not end in 30 s";
+    }
+
+    TempDosDir tmp;
+    Harness h;
+    std::unique_ptr<DosBoxProgramStart> dosbox;
+    std::unique_ptr<FormMain> w;
+};
+
+} // namespace
+
+TEST_F(EndThroughDosBox, AWarningThenANormalEndShowsNothing)
+{
+    play(u"invaders"_s, u"\"Space Invaders\""_s);
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/LASTRUN.TXT"_s), " invaders\r\n");
+    // The warning reached the mirror, and so did the emulator's code.
+    const EmulatorEnd end = dosbox->lastEnd();
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_TRUE(end.output.startsWith("There are known problems with this game: cocktail mode is not supported."))
+        << end.output.toStdString();
+}
+
+TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
+{
+    play(u"nosuch"_s, u"\"No Such Game\""_s);
+    EXPECT_EQ(dosbox->lastEnd().exitCode, 1);
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_EQ(h.messageBox.shown.front().text,
+              u"\"No Such Game\" (nosuch) did not start. The emulator said:\n\ngame \"nosuch\" not supported\nERROR: "
+              "the game cannot be run."_s);
+}
+
+TEST_F(EndThroughDosBox, AnEmulatorThatWritesOnAndOnKeepsTheLogSmallAndItsLastWords)
+{
+    play(u"chatter"_s, u"chatter"_s);
+    // The log, wherever in Kivrel's cache the start kept it: a header and a full ring, no more.
+    QStringList logs;
+    for (QDirIterator it(tmp.host(u"cache"_s), {u"KVMIRROR.LOG"_s}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        logs.append(it.next());
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(QFileInfo(logs.front()).size(), MirrorLogHeaderBytes + MirrorLogRingBytes)
+        << "the stand-in wrote about 90 KB";
+    const EmulatorEnd end = dosbox->lastEnd();
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_TRUE(end.outputCut);
+    EXPECT_TRUE(end.output.endsWith("chatter line 5000\r\nERROR: chatter could not stop talking.\r\n"));
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    const QString text = h.messageBox.shown.front().text;
+    EXPECT_TRUE(text.startsWith(u"chatter did not start. The emulator said:\n\n… and "_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"chatter line 5000\nERROR: chatter could not stop talking."_s)) << text.toStdString();
+}
+
+TEST_F(EndThroughDosBox, DOSBoxClosedMidGameClaimsNothing)
+{
+    start(u"dkong"_s, u"\"Donkey Kong (US set 1)\""_s);
+    // Its warning on the screen, the stand-in waits for a key; the player closes DOSBox instead.
+    ASSERT_TRUE(waitForFile(h.emu.host(u"Arcade Games/MAME/SCREEN.TXT"_s), 30000));
+    ASSERT_FALSE(dosbox->waitForLast(0));
+    ASSERT_EQ(::kill(static_cast<pid_t>(dosbox->lastProcessId()), SIGTERM), 0);
+    playOn();
+    EXPECT_EQ(dosbox->lastEnd().exitCode, std::nullopt);
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }

@@ -11,7 +11,12 @@
 ;                            dkong    prints a warning and waits for a key (INT 21h AH=08h), after
 ;                                     copying the text screen to SCREEN.TXT, so that a test sees
 ;                                     what the player sees while the prompt waits;
-;                          the other three say nothing.
+;                            invaders prints a note on known problems ("... is not supported.")
+;                                     and goes on as a game that runs;
+;                          the other two say nothing.
+;   STANDIN chatter        (not listed) prints 5000 numbered lines, then the emulator's error, and
+;                          ends with errorlevel 1: an emulator that writes far more than the
+;                          output mirror keeps.
 ;   STANDIN <other set>    prints the emulator's error for a set it does not know (standard
 ;                          output) and ends with errorlevel 1, writing nothing.
 ;   STANDIN                (no set) appends the empty tail as above.
@@ -152,9 +157,7 @@ play_set:
         mov di, set_pacman
         call same_set
         je append_tail
-        mov di, set_invaders
-        call same_set
-        je append_tail
+        call end_code_roads         ; returns only for the sets it does not play
         mov di, set_mspacman
         call same_set
         je append_tail
@@ -190,6 +193,60 @@ warning_road:
         mov ah, 0x08                ; wait for a key, without echo
         int 0x21
         jmp append_tail
+
+; ---- The roads that show how the emulator ends: a note on known problems, then a normal end
+; (errorlevel 0); and a flood of lines before an error (errorlevel 1). ---------------------------
+
+end_code_roads:
+        mov di, set_invaders
+        call same_set
+        je .known_problems
+        mov di, set_chatter
+        call same_set
+        je .chatter
+        ret
+.known_problems:
+        mov dx, known_problems
+        mov cx, known_problems_len
+        call print
+        jmp append_tail
+.chatter:
+        mov bp, CHATTER_LINES
+.line:
+        ; The counter's four digits go up by one, from the last.
+        mov si, chatter_digits + 3
+.carry:
+        inc byte [si]
+        cmp byte [si], '9'
+        jbe .counted
+        mov byte [si], '0'
+        dec si
+        cmp si, chatter_digits
+        jae .carry
+.counted:
+        mov dx, chatter_line
+        mov cx, chatter_line_len
+        call print
+        dec bp
+        jnz .line
+        mov dx, chatter_end
+        mov cx, chatter_end_len
+        call print
+        mov ax, 0x4C01
+        int 0x21
+
+CHATTER_LINES   equ 5000
+
+set_chatter:    db 7, 'chatter'
+known_problems: db 'There are known problems with this game: cocktail mode is not supported.', 13, 10
+known_problems_len equ $ - known_problems
+chatter_line:   db 'chatter line '
+chatter_digits: db '0000', 13, 10
+chatter_line_len equ $ - chatter_line
+chatter_end:    db 'ERROR: chatter could not stop talking.', 13, 10
+chatter_end_len equ $ - chatter_end
+
+; ---- end of the end-code roads --------------------------------------------------------------------
 
 ; ZF set when the set name equals the counted name at DS:DI.
 same_set:
