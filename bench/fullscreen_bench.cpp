@@ -35,9 +35,9 @@ public:
 };
 class NoProgramStart final : public ProgramStart {
 public:
-    void start(const QString &, WindowStyle, const StartSetup &) override {}
+    void start(const DosCommand &, WindowStyle, const StartSetup &) override {}
     bool waitForLast(int) override { return true; }
-    std::optional<QByteArray> lastOutput() const override { return std::nullopt; }
+    EmulatorEnd lastEnd() const override { return {}; }
     void whenLastEnds(int, std::function<void(bool)> done) override
     {
         if (done)

@@ -162,7 +162,7 @@ bool CatalogueErrorCheck::add(QStringView line)
 {
     if (m_listing)
         return false;
-    if (isSkippedLine(line) && line.startsWith(u"Name"_s) || m_lines.size() == kMostErrorLines) {
+    if ((isSkippedLine(line) && line.startsWith(u"Name"_s)) || m_lines.size() == kMostErrorLines) {
         m_listing = true; // a listing's header, or too many lines for an error text
         m_lines.clear();
         return false;

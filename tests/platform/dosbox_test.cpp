@@ -462,7 +462,7 @@ TEST_F(DosBoxStart, AFifoInTheLogsPlaceNeverBlocks)
     // Guarded: a read that blocks is let go by a writer that opens the FIFO once the time is up.
     auto answer = std::async(std::launch::async, [&start] {
         const bool ended = start.waitForLast(10000);
-        return std::pair(ended, start.lastOutput());
+        return std::pair(ended, start.lastEnd());
     });
     if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ADD_FAILURE() << "reading the log blocked on the FIFO";
@@ -470,9 +470,10 @@ TEST_F(DosBoxStart, AFifoInTheLogsPlaceNeverBlocks)
         if (fd >= 0)
             ::close(fd);
     }
-    const auto [ended, output] = answer.get();
+    const auto [ended, end] = answer.get();
     EXPECT_TRUE(ended);
-    EXPECT_FALSE(output.has_value());
+    EXPECT_FALSE(end.exitCode.has_value());
+    EXPECT_TRUE(end.output.isEmpty());
     EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
 }
 

@@ -251,7 +251,7 @@ TEST_F(FullScreenTest, AfterTheGameTheViewIsInFrontAtTheSameGameAndAFailedStartS
         dosbox.activateWindow();
         ASSERT_TRUE(active(&dosbox));
     };
-    h.programStart.output = "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n";
+    h.programStart.end = EmulatorEnd{1, "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n", false};
     key(Qt::Key_Return);
     ASSERT_EQ(h.programStart.started.size(), 1u);
     dosbox.hide();

@@ -130,7 +130,7 @@ TEST_F(PadRoad, AFailedStartIsClosedWithAAndNothingActsWhileAGameRuns)
     select(kGalaga);
     tap(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(view->isOpen());
-    h.programStart.output = "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n";
+    h.programStart.end = EmulatorEnd{1, "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n", false};
     tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_EQ(h.programStart.started.size(), 1u);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !view->shownMessage().isEmpty(); }));
@@ -144,7 +144,7 @@ TEST_F(PadRoad, AFailedStartIsClosedWithAAndNothingActsWhileAGameRuns)
     EXPECT_TRUE(view->isOpen());
 
     // While DOSBox has the game, the pad's presses are the game's.
-    h.programStart.output.reset();
+    h.programStart.end = {};
     h.programStart.waitResult = false; // the game still runs
     tap(SDL_CONTROLLER_BUTTON_A);
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);

@@ -263,9 +263,7 @@ protected:
     // Run Game on a set, as if its title had been selected.
     void start(const QString &romSet, const QString &title)
     {
-        w->lblRomSet->setText(romSet);
-        w->lblGame->setText(title);
-        w->menuRun->setEnabled(true);
+        test::selectAsIf(*w, romSet, title);
         w->menuRun_Click();
         ASSERT_GT(dosbox->lastProcessId(), 0);
     }
@@ -327,15 +325,22 @@ TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
 
 TEST_F(EndThroughDosBox, AnEmulatorThatWritesOnAndOnKeepsTheLogSmallAndItsLastWords)
 {
-    play(u"chatter"_s, u"chatter"_s);
-    // The log, wherever in Kivrel's cache the start kept it: a header and a full ring, no more.
-    QStringList logs;
-    for (QDirIterator it(tmp.host(u"cache"_s), {u"KVMIRROR.LOG"_s}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        logs.append(it.next());
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(QFileInfo(logs.front()).size(), MirrorLogHeaderBytes + MirrorLogRingBytes)
-        << "the stand-in wrote about 90 KB";
+    start(u"chatter"_s, u"chatter"_s);
+    // The log, in the start's own tree while DOSBox runs: never more than a header and a full
+    // ring, however much the emulator writes.
+    const QString proc = u"/proc/%1"_s.arg(dosbox->lastProcessId());
+    qint64 largest = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo::exists(proc) && clock.elapsed() < 30000) {
+        for (QDirIterator it(tmp.host(u"cache"_s), {u"KVMIRROR.LOG"_s}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            largest = std::max(largest, QFileInfo(it.next()).size());
+        QThread::usleep(2000);
+    }
+    playOn();
+    EXPECT_GT(largest, 0) << "no log was seen while the stand-in wrote about 90 KB";
+    EXPECT_LE(largest, MirrorLogHeaderBytes + MirrorLogRingBytes) << "the stand-in wrote about 90 KB";
     const EmulatorEnd end = dosbox->lastEnd();
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_TRUE(end.outputCut);
