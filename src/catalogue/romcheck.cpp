@@ -1,7 +1,11 @@
 #include "catalogue/romcheck.h"
 
 #include <QFile>
+#include <QSet>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -45,6 +49,9 @@ QByteArray foldedBaseName(QByteArrayView path)
 
 QString foldedSet(const QString &set)
 {
+    const auto upper = std::find_if(set.cbegin(), set.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (upper == set.cend())
+        return set; // shared, not copied: set names are mostly in small letters already
     QString folded = set;
     for (QChar &c : folded) {
         if (c >= u'A' && c <= u'Z')
@@ -76,52 +83,76 @@ struct Container {
 
 struct DirEntry {
     fs::path path;
+    std::string fileName; // the host's bytes of its name
     QString hostName;
-    bool isFile = false;
-    bool isDir = false;
 };
 
-// ROMS read once: its entries by case-folded name, the exact host name first.
+// ROMS read once: its archives ("<set>.zip") and its folders, each by its set name in small
+// letters, the host name in small letters first, then in name order.
 class RomsFolder {
 public:
     explicit RomsFolder(const QString &hostFolder)
     {
+        const QByteArray folder = QFile::encodeName(hostFolder);
+        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         std::error_code ec;
-        for (fs::directory_iterator it(fs::path(QFile::encodeName(hostFolder).toStdString()), ec), end;
-             !ec && it != end; it.increment(ec)) {
+        for (fs::directory_iterator it(fs::path(folder.toStdString()), ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code typeError;
+            const bool isFile = it->is_regular_file(typeError);
+            const bool isDir = !isFile && it->is_directory(typeError);
+            if (!isFile && !isDir)
+                continue;
             DirEntry e;
+            e.fileName = it->path().filename().native();
+            const QString name = QFile::decodeName(e.fileName.c_str());
+            QString key = foldedSet(name);
+            if (isFile) {
+                if (!key.endsWith(u".zip"_s))
+                    continue;
+                key.chop(4);
+            }
             e.path = it->path();
-            e.hostName = QFile::decodeName(e.path.filename().native().c_str());
-            e.isFile = it->is_regular_file(typeError);
-            e.isDir = !e.isFile && it->is_directory(typeError);
-            m_byFolded[foldedSet(e.hostName)].push_back(std::move(e));
+            e.hostName = name;
+            (isFile ? m_zips : m_dirs)[key].push_back(std::move(e));
         }
-        for (auto &list : m_byFolded) {
-            std::sort(list.begin(), list.end(),
-                      [](const DirEntry &a, const DirEntry &b) { return a.hostName < b.hostName; });
+        for (auto *index : {&m_zips, &m_dirs}) {
+            for (auto &list : *index) {
+                std::sort(list.begin(), list.end(), [](const DirEntry &a, const DirEntry &b) {
+                    const bool aFolded = a.hostName == foldedSet(a.hostName);
+                    const bool bFolded = b.hostName == foldedSet(b.hostName);
+                    return aFolded != bFolded ? aFolded : a.hostName < b.hostName;
+                });
+            }
         }
     }
-
-    const DirEntry *find(const QString &name, bool wantDir) const
+    ~RomsFolder()
     {
-        const auto found = m_byFolded.constFind(foldedSet(name));
-        if (found == m_byFolded.constEnd())
-            return nullptr;
-        const DirEntry *first = nullptr;
-        for (const DirEntry &e : *found) {
-            if (wantDir ? !e.isDir : !e.isFile)
-                continue;
-            if (e.hostName == name)
-                return &e;
-            if (!first)
-                first = &e;
-        }
-        return first;
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RomsFolder(const RomsFolder &) = delete;
+    RomsFolder &operator=(const RomsFolder &) = delete;
+
+    // The archive or folder of a set (its name in small letters), or nullptr.
+    const DirEntry *archive(const QString &set) const { return first(m_zips, set); }
+    const DirEntry *folder(const QString &set) const { return first(m_dirs, set); }
+
+    // The status of an entry, read relative to the folder (no walk along the whole path).
+    bool status(const DirEntry &e, struct stat &st) const
+    {
+        return m_fd >= 0 ? ::fstatat(m_fd, e.fileName.c_str(), &st, 0) == 0 : ::stat(e.path.c_str(), &st) == 0;
     }
 
 private:
-    QHash<QString, std::vector<DirEntry>> m_byFolded;
+    using Index = QHash<QString, std::vector<DirEntry>>;
+    static const DirEntry *first(const Index &index, const QString &set)
+    {
+        const auto found = index.constFind(set);
+        return found == index.constEnd() ? nullptr : &found->front();
+    }
+    Index m_zips;
+    Index m_dirs;
+    int m_fd = -1;
 };
 
 std::optional<quint32> crcOfFile(const fs::path &path)
@@ -147,6 +178,7 @@ public:
     Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder) : m_roms(romsHostFolder)
     {
         m_bySet.reserve(qsizetype(games.size()));
+        m_changed.reserve(games.size());
         for (const GameInfo &g : games)
             m_bySet.insert(foldedSet(g.name), &g);
     }
@@ -170,36 +202,30 @@ public:
         return sets;
     }
 
-    const Stamp &stamp(const QString &set)
+    // Whether the set's archive or folder differs from its stamp in `stamps`; a changed stamp is
+    // put in its place there (the first time, so that every set depending on it sees the change).
+    bool changed(const QString &set, QHash<QString, Stamp> &stamps)
     {
-        auto found = m_stamps.find(set);
-        if (found != m_stamps.end())
-            return found->second;
-        Stamp s;
-        std::error_code ec;
-        if (const DirEntry *zip = m_roms.find(set + u".zip"_s, false)) {
-            const auto size = fs::file_size(zip->path, ec);
-            if (!ec) {
-                s.zipSize = qint64(size);
-                const auto time = fs::last_write_time(zip->path, ec);
-                s.zipTime = ec ? 0 : timeOf(time);
-            }
-        }
-        if (const DirEntry *dir = m_roms.find(set, true)) {
-            s.folderSize = s.folderFiles = s.folderTime = 0;
-            for (fs::directory_iterator it(dir->path, ec), end; !ec && it != end; it.increment(ec)) {
-                std::error_code fileError;
-                if (!it->is_regular_file(fileError))
-                    continue;
-                ++s.folderFiles;
-                s.folderSize += qint64(it->file_size(fileError));
-                s.folderTime = std::max(s.folderTime, timeOf(it->last_write_time(fileError)));
-            }
-        }
-        return m_stamps.emplace(set, s).first->second;
+        const auto known = m_changed.find(set);
+        if (known != m_changed.end())
+            return known->second;
+        const Stamp now = stamp(set);
+        auto stored = stamps.find(set);
+        const bool differs = stored == stamps.end() || *stored != now;
+        if (stored == stamps.end())
+            stamps.insert(set, now);
+        else if (differs)
+            *stored = now;
+        m_changed.emplace(set, differs);
+        return differs;
     }
 
-    const std::unordered_map<QString, Stamp> &stamps() const { return m_stamps; }
+    // Whether the set's archive or folder was found changed in this check (false when not looked at).
+    bool foundChanged(const QString &set) const
+    {
+        const auto known = m_changed.find(set);
+        return known != m_changed.end() && known->second;
+    }
 
     SetCheck check(const GameInfo &game, const std::vector<QString> &sets)
     {
@@ -272,15 +298,41 @@ public:
     }
 
 private:
+    Stamp stamp(const QString &set) const
+    {
+        Stamp s;
+        std::error_code ec;
+        if (const DirEntry *zip = m_roms.archive(set)) {
+            // One status read for both, the cost of a later check of an unchanged folder.
+            struct stat st;
+            if (m_roms.status(*zip, st)) {
+                s.zipSize = qint64(st.st_size);
+                s.zipTime = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+            }
+        }
+        if (const DirEntry *dir = m_roms.folder(set)) {
+            s.folderSize = s.folderFiles = s.folderTime = 0;
+            for (fs::directory_iterator it(dir->path, ec), end; !ec && it != end; it.increment(ec)) {
+                std::error_code fileError;
+                if (!it->is_regular_file(fileError))
+                    continue;
+                ++s.folderFiles;
+                s.folderSize += qint64(it->file_size(fileError));
+                s.folderTime = std::max(s.folderTime, timeOf(it->last_write_time(fileError)));
+            }
+        }
+        return s;
+    }
+
     Container &container(const QString &set)
     {
         auto found = m_containers.find(set);
         if (found != m_containers.end())
             return found->second;
         Container &c = m_containers[set];
-        if (const DirEntry *dir = m_roms.find(set, true))
+        if (const DirEntry *dir = m_roms.folder(set))
             readFolder(c, *dir);
-        if (const DirEntry *zip = m_roms.find(set + u".zip"_s, false))
+        if (const DirEntry *zip = m_roms.archive(set))
             readZip(c, *zip);
         std::stable_sort(c.entries.begin(), c.entries.end(),
                          [](const Entry &a, const Entry &b) { return a.folded < b.folded; });
@@ -388,7 +440,7 @@ private:
 
     RomsFolder m_roms;
     QHash<QString, const GameInfo *> m_bySet;
-    std::unordered_map<QString, Stamp> m_stamps;
+    std::unordered_map<QString, bool> m_changed;
     std::unordered_map<QString, Container> m_containers;
 };
 
@@ -425,13 +477,15 @@ QStringList problemLines(const SetCheck &check)
     return lines;
 }
 
-CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFolder, const CheckState &previous,
+CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFolder, CheckState previous,
                    const CheckControl &control)
 {
     CheckRun run;
+    run.state = std::move(previous);
+    QHash<QString, SetCheck> &results = run.state.results;
     Checker checker(games, romsHostFolder);
     const qsizetype total = std::ssize(games);
-    run.state.results.reserve(total);
+    results.reserve(total);
     qsizetype done = 0;
     for (; done < total; ++done) {
         if (control.progress && done % 64 == 0)
@@ -442,40 +496,34 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
         }
         const GameInfo &game = games[std::size_t(done)];
         const std::vector<QString> sets = checker.chain(game);
-        bool unchanged = previous.results.contains(game.name);
-        for (const QString &s : sets) {
-            const Stamp &now = checker.stamp(s);
-            const auto known = previous.stamps.constFind(s);
-            if (known == previous.stamps.constEnd() || *known != now)
-                unchanged = false;
-        }
-        if (unchanged) {
-            run.state.results.insert(game.name, previous.results.value(game.name));
+        bool changed = false;
+        for (const QString &s : sets)
+            changed = checker.changed(s, run.state.stamps) || changed;
+        auto known = results.find(game.name);
+        if (known == results.end())
+            results.insert(game.name, checker.check(game, sets));
+        else if (changed)
+            *known = checker.check(game, sets);
+        else
             continue;
-        }
-        run.state.results.insert(game.name, checker.check(game, sets));
         ++run.setsChecked;
     }
-    for (const auto &[set, stamp] : checker.stamps())
-        run.state.stamps.insert(set, stamp);
     if (run.cancelled) {
-        // The places not looked at keep their old stamps, and a set not reached keeps its old
-        // result only while every place it depends on is as that result saw it.
-        for (auto it = previous.stamps.constBegin(); it != previous.stamps.constEnd(); ++it) {
-            if (!run.state.stamps.contains(it.key()))
-                run.state.stamps.insert(it.key(), it.value());
-        }
+        // A set not reached keeps its result only while nothing it depends on was found changed
+        // (a place not looked at keeps its old stamp, so the next check finds its change).
         for (qsizetype i = done; i < total; ++i) {
             const GameInfo &game = games[std::size_t(i)];
-            const auto old = previous.results.constFind(game.name);
-            if (old == previous.results.constEnd())
-                continue;
-            bool unchanged = true;
-            for (const QString &s : checker.chain(game))
-                unchanged = unchanged && previous.stamps.value(s) == run.state.stamps.value(s);
-            if (unchanged)
-                run.state.results.insert(game.name, *old);
+            const std::vector<QString> sets = checker.chain(game);
+            if (std::any_of(sets.begin(), sets.end(), [&](const QString &s) { return checker.foundChanged(s); }))
+                results.remove(game.name);
         }
+    }
+    // Sets no longer in the information go.
+    if (!run.cancelled && results.size() > total) {
+        QSet<QString> names;
+        for (const GameInfo &g : games)
+            names.insert(g.name);
+        results.removeIf([&](const auto &it) { return !names.contains(it.key()); });
     }
     if (control.progress)
         control.progress(done, total);

@@ -89,7 +89,8 @@ struct CheckRun {
 // Checks every set of the information against the host folder "ROMS" (romsHostFolder), looking
 // again only at sets whose own archive or folder, or one along romOf, changed since `previous`
 // (or that have no result there). Touches nothing but those files: it can run on any thread.
-CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFolder, const CheckState &previous = {},
+// `previous` is taken over (move it in): a later check touches only what changed in it.
+CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFolder, CheckState previous = {},
                    const CheckControl &control = {});
 
 } // namespace kivrel
