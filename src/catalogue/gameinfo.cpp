@@ -540,4 +540,17 @@ InfoListing readInfoFile(const QString &hostPath)
     return looksLikeListInfo(bytes) ? parseListInfo(bytes) : parseListClones(bytes);
 }
 
+InfoListing readEmulatorInfo(const QString &infoHostPath, const QString &clonesHostPath)
+{
+    InfoListing info = readInfoFile(infoHostPath);
+    if (!info.games.empty() && info.source == InfoSource::ListInfo)
+        return info;
+    InfoListing clones = readInfoFile(clonesHostPath);
+    if (!clones.games.empty() && clones.source == InfoSource::ListClones)
+        return clones;
+    InfoListing none;
+    none.failure = u"The emulator gave no game information (neither -listinfo nor -listclones)."_s;
+    return none;
+}
+
 } // namespace kivrel

@@ -77,4 +77,9 @@ InfoListing parseListClones(QByteArrayView bytes);
 // no games and the failure's words.
 InfoListing readInfoFile(const QString &hostPath);
 
+// What the information script (MAKEINFO.BAT) had the emulator write: its "-listinfo" output when
+// that holds a set, else its "-listclones" output (names and parents: no ROM check is possible),
+// else no games and a failure that says the emulator gave neither.
+InfoListing readEmulatorInfo(const QString &infoHostPath, const QString &clonesHostPath);
+
 } // namespace kivrel

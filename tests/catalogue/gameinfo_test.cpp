@@ -247,6 +247,35 @@ TEST(GameInfo, ReadInfoFileTellsTheKindsApartAndSaysWhyItCannotRead)
     EXPECT_TRUE(missing.games.empty());
 }
 
+// The emulator's information when it has it, its clones when it has only those, else the words.
+TEST(GameInfo, EmulatorInfoPrefersTheInformationOverTheClones)
+{
+    test::TempDosDir dir;
+    const QByteArray info = "game (\r\n\tname pacman\r\n)\r\n";
+    const QByteArray clones = "Name:    Clone of:\r\npuckman  pacman\r\n";
+    const QByteArray refused = "game \"-listinfo\" not supported\r\nERROR: the game cannot be run.\r\n";
+    struct Case {
+        QByteArray info, clones;
+        InfoSource source;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {info, clones, InfoSource::ListInfo, {u"pacman"_s}},
+        {refused, clones, InfoSource::ListClones, {u"puckman"_s}},
+        {QByteArray(), clones, InfoSource::ListClones, {u"puckman"_s}},
+        {refused, refused, InfoSource::ListInfo, {}},
+    };
+    for (const Case &c : cases) {
+        dir.write(u"QZFINFO.TXT"_s, c.info);
+        dir.write(u"QZFCLONE.TXT"_s, c.clones);
+        const InfoListing got = readEmulatorInfo(dir.host(u"QZFINFO.TXT"_s), dir.host(u"QZFCLONE.TXT"_s));
+        EXPECT_EQ(got.source, c.source);
+        EXPECT_EQ(names(got), c.names);
+        EXPECT_EQ(got.failure.has_value(), c.names.isEmpty());
+    }
+    EXPECT_TRUE(readEmulatorInfo(dir.host(u"none"_s), dir.host(u"none2"_s)).failure);
+}
+
 // The information listing of real size and shape: every block reads, none is damaged.
 TEST(GameInfo, RealListingOf39kGames)
 {
