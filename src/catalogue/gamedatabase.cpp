@@ -115,7 +115,7 @@ public:
         const quint32 n = u32();
         if (!have(n))
             return QByteArray();
-        const QByteArray v = m_bytes.sliced(m_pos, n).toByteArray();
+        QByteArray v = m_bytes.sliced(m_pos, n).toByteArray();
         m_pos += n;
         return v;
     }

@@ -462,7 +462,7 @@ private:
 
 bool looksLikeListInfo(QByteArrayView bytes)
 {
-    Lexer lex(bytes.first(std::min<qsizetype>(bytes.size(), 64 * 1024)));
+    Lexer lex(bytes.first(std::min<qsizetype>(bytes.size(), qsizetype(64) * 1024)));
     for (int i = 0; i < 4096; ++i) {
         const Token t = lex.next();
         if (t.kind == Token::End)
@@ -529,7 +529,7 @@ InfoListing readInfoFile(const QString &hostPath)
     }
     if (file.size() > kMaxInfoFileBytes) {
         out.failure = u"The game information \"%1\" is too large to be read (%2 MB; at most %3 MB)."_s.arg(
-            hostPath, QString::number(file.size() / (1024 * 1024)), QString::number(kMaxInfoFileBytes / (1024 * 1024)));
+            hostPath, QString::number(file.size() >> 20), QString::number(kMaxInfoFileBytes >> 20));
         return out;
     }
     const QByteArray bytes = file.read(kMaxInfoFileBytes);

@@ -27,7 +27,7 @@ Bytes romBytes(const std::string &name, std::size_t size)
     seed &= 0xFF;
     Bytes bytes(size);
     for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>((seed * 7 + i * 13 + (i >> 8) * 5) & 0xFF);
+        bytes[i] = static_cast<unsigned char>((std::size_t(seed) * 7 + i * 13 + (i >> 8) * 5) & 0xFF);
     return bytes;
 }
 
