@@ -3,6 +3,8 @@
 ;
 ;   STANDIN -LISTFULL      writes a small game listing to standard output (CR LF lines), the way
 ;                          the emulator's full listing looks: a header line, then one set a line.
+;   STANDIN -LISTINFO      writes the game information of the five sets (standard output, CR LF),
+;                          the way the emulator's "-listinfo" looks.
 ;   STANDIN <set> ...      plays one of the five listed sets: appends its whole command tail,
 ;                          exactly as DOS passed it, as one line (CR LF) to LASTRUN.TXT in the
 ;                          current folder, and ends with errorlevel 0. On the way, as the emulator
@@ -55,6 +57,7 @@ code_origin:
 start:
         mov ax, cs
         mov ds, ax                  ; DS: our strings; ES stays on the PSP
+        call listinfo_option        ; -LISTINFO: the game information (does not return)
 
         ; Look for "-LISTFULL" anywhere in the tail, in any letter case.
         xor cx, cx
@@ -396,6 +399,124 @@ listing:
         db 'invaders  "Space Invaders"', 13, 10
         db 'mspacman  "Ms. Pac-Man"', 13, 10
 listing_len     equ $ - listing
+
+; The game information ("-LISTINFO" anywhere in the tail, any letter case): the emulator's
+; "-listinfo" blocks for the five sets, written to standard output, then errorlevel 0. The CRCs and
+; sizes are those of the demo folder's ROM files (see demofiles.cpp): pacman and dkong are whole,
+; galaga's archive has one file with a wrong CRC and lacks another, invaders has no archive, and
+; the clone mspacman has all its files in its parent's archive.
+listinfo_option:
+        xor cx, cx
+        mov cl, [es:TAIL_LENGTH]
+        mov si, TAIL
+.scan:
+        cmp cx, listinfo_len
+        jb .none
+        push cx
+        push si
+        mov di, listinfo
+        mov bx, listinfo_len
+.compare:
+        mov al, [es:si]
+        cmp al, 'a'
+        jb .upper
+        cmp al, 'z'
+        ja .upper
+        sub al, 'a' - 'A'
+.upper:
+        cmp al, [di]
+        jne .next
+        inc si
+        inc di
+        dec bx
+        jnz .compare
+        pop si
+        pop cx
+        mov ah, 0x40                ; write to standard output
+        mov bx, 1
+        mov cx, gameinfo_len
+        mov dx, gameinfo
+        int 0x21
+        jc fail
+        mov ax, 0x4C00
+        int 0x21
+.next:
+        pop si
+        pop cx
+        inc si
+        dec cx
+        jmp .scan
+.none:
+        ret
+
+listinfo:       db '-LISTINFO'
+listinfo_len    equ $ - listinfo
+
+gameinfo:
+        db 'game (', 13, 10
+        db 9, 'name pacman', 13, 10
+        db 9, 'description "Pac-Man (Midway)"', 13, 10
+        db 9, 'year 1980', 13, 10
+        db 9, 'manufacturer "Namco (Midway license)"', 13, 10
+        db 9, 'rom ( name pacman.6e size 4096 crc f9369829 )', 13, 10
+        db 9, 'rom ( name pacman.6f size 4096 crc 970602ea )', 13, 10
+        db 9, 'rom ( name pacman.6h size 4096 crc c697cc82 )', 13, 10
+        db 9, 'rom ( name pacman.6j size 4096 crc d27d271e )', 13, 10
+        db 9, 'rom ( name 82s123.7f size 32 crc 223682fd )', 13, 10
+        db 9, 'driver ( status good color good sound good )', 13, 10
+        db ')', 13, 10
+        db 13, 10
+        db 'game (', 13, 10
+        db 9, 'name galaga', 13, 10
+        db 9, 'description "Galaga (Namco rev. B)"', 13, 10
+        db 9, 'year 1981', 13, 10
+        db 9, 'manufacturer "Namco"', 13, 10
+        db 9, 'rom ( name gg1_1b.3p size 4096 crc 70441b74 )', 13, 10
+        db 9, 'rom ( name gg1_2b.3m size 4096 crc 72f80fc6 )', 13, 10
+        db 9, 'rom ( name gg1_4b.2l size 4096 crc 72f80fc6 )', 13, 10
+        db 9, 'driver ( status good color good sound good )', 13, 10
+        db ')', 13, 10
+        db 13, 10
+        db 'game (', 13, 10
+        db 9, 'name dkong', 13, 10
+        db 9, 'description "Donkey Kong (US set 1)"', 13, 10
+        db 9, 'year 1981', 13, 10
+        db 9, 'manufacturer "Nintendo of America"', 13, 10
+        db 9, 'rom ( name c_5et_g.bin size 4096 crc 19e52a53 )', 13, 10
+        db 9, 'rom ( name c_5ct_g.bin size 4096 crc 146988d7 )', 13, 10
+        db 9, 'rom ( name c_5bt_g.bin size 4096 crc 48200d6b )', 13, 10
+        db 9, 'rom ( name c_5at_g.bin size 4096 crc 1fa219f9 )', 13, 10
+        db 9, 'driver ( status imperfect color good sound good )', 13, 10
+        db ')', 13, 10
+        db 13, 10
+        db 'game (', 13, 10
+        db 9, 'name invaders', 13, 10
+        db 9, 'description "Space Invaders"', 13, 10
+        db 9, 'year 1978', 13, 10
+        db 9, 'manufacturer "Taito"', 13, 10
+        db 9, 'rom ( name invaders.h size 2048 crc 8fb1ecf1 )', 13, 10
+        db 9, 'rom ( name invaders.g size 2048 crc aae87804 )', 13, 10
+        db 9, 'rom ( name invaders.f size 2048 crc eb28524a )', 13, 10
+        db 9, 'rom ( name invaders.e size 2048 crc 58b1dd78 )', 13, 10
+        db 9, 'driver ( status good color good sound good )', 13, 10
+        db ')', 13, 10
+        db 13, 10
+        db 'game (', 13, 10
+        db 9, 'name mspacman', 13, 10
+        db 9, 'description "Ms. Pac-Man"', 13, 10
+        db 9, 'year 1981', 13, 10
+        db 9, 'manufacturer "Midway / General Computer Corporation"', 13, 10
+        db 9, 'cloneof pacman', 13, 10
+        db 9, 'romof pacman', 13, 10
+        db 9, 'rom ( name pacman.6e merge pacman.6e size 4096 crc f9369829 )', 13, 10
+        db 9, 'rom ( name pacman.6f merge pacman.6f size 4096 crc 970602ea )', 13, 10
+        db 9, 'rom ( name pacman.6h merge pacman.6h size 4096 crc c697cc82 )', 13, 10
+        db 9, 'rom ( name pacman.6j merge pacman.6j size 4096 crc d27d271e )', 13, 10
+        db 9, 'rom ( name 82s123.7f merge 82s123.7f size 32 crc 223682fd )', 13, 10
+        db 9, 'driver ( status good color good sound good )', 13, 10
+        db ')', 13, 10
+        db 13, 10
+gameinfo_len    equ $ - gameinfo
 
         align 2, db 0
 setlen:         dw 0

@@ -1,0 +1,357 @@
+// The game information and the ROM check at real size, each beside a plain baseline measured in
+// the same run:
+//   - reading the 39k information listing and storing it in the game database, against a plain
+//     C++ pass that splits the same file into its tokens;
+//   - checking 10,000 sets (archives made by the benchmark), against a plain loop that opens each
+//     archive with libzip and reads its directory; and checking again after one archive changed.
+// The summary at the end gives the ratios and the targets.
+//
+// The listing is ../shared/fixtures/listinfo-39k.txt.xz beside the project, unpacked with xz; when
+// it is absent the listing's benchmarks say so and are skipped.
+
+#include "catalogue/gamedatabase.h"
+#include "catalogue/gameinfo.h"
+#include "catalogue/romcheck.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+const char *const kFixture = KIVREL_LISTINFO_39K;
+constexpr int kArchives = 10'000;
+
+struct Env {
+    QTemporaryDir dir;
+    QString listing;             // the unpacked listing, empty when the fixture is absent
+    QString roms;                // ROMS with kArchives archives
+    std::vector<GameInfo> games; // their sets
+    std::vector<QByteArray> archivePaths;
+};
+Env *g_env = nullptr;
+
+QByteArray fileBytes(int set, int file)
+{
+    QByteArray bytes(256 + file * 64, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((set * 31 + file * 7 + i) & 0xFF);
+    return bytes;
+}
+
+quint32 crcOf(const QByteArray &bytes)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+}
+
+bool writeArchive(const QByteArray &path, int set, int salt)
+{
+    int error = 0;
+    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    std::vector<QByteArray> keep;
+    for (int f = 0; f < 4; ++f) {
+        keep.push_back(fileBytes(set + salt, f));
+        zip_source_t *source = zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        const QByteArray name = "rom" + QByteArray::number(f) + ".bin";
+        if (zip_file_add(archive, name.constData(), source, 0) < 0)
+            return false;
+    }
+    return zip_close(archive) == 0;
+}
+
+std::unique_ptr<Env> makeEnv()
+{
+    auto env = std::make_unique<Env>();
+    if (!env->dir.isValid())
+        return nullptr;
+    if (QFile::exists(QString::fromUtf8(kFixture))) {
+        QProcess xz;
+        xz.setStandardOutputFile(env->dir.filePath(u"listinfo.txt"_s));
+        xz.start(u"xz"_s, {u"-dc"_s, QString::fromUtf8(kFixture)});
+        if (xz.waitForFinished(120'000) && xz.exitCode() == 0)
+            env->listing = env->dir.filePath(u"listinfo.txt"_s);
+    }
+    env->roms = env->dir.filePath(u"ROMS"_s);
+    QDir().mkpath(env->roms);
+    for (int set = 0; set < kArchives; ++set) {
+        GameInfo g;
+        g.name = u"set%1"_s.arg(set, 5, 10, QChar(u'0'));
+        for (int f = 0; f < 4; ++f) {
+            RomFile r;
+            r.name = "rom" + QByteArray::number(f) + ".bin";
+            const QByteArray bytes = fileBytes(set, f);
+            r.size = bytes.size();
+            r.crc = crcOf(bytes);
+            r.hasCrc = true;
+            g.roms.push_back(r);
+        }
+        const QByteArray path = QFile::encodeName(env->roms + u'/' + g.name + u".zip"_s);
+        if (!writeArchive(path, set, 0))
+            return nullptr;
+        env->archivePaths.push_back(path);
+        env->games.push_back(std::move(g));
+    }
+    return env;
+}
+
+bool skipWithoutListing(benchmark::State &state)
+{
+    if (!g_env || g_env->listing.isEmpty()) {
+        state.SkipWithError("the 39k information listing ../shared/fixtures/listinfo-39k.txt.xz is absent: skipped");
+        return true;
+    }
+    return false;
+}
+
+// The baseline: the file read and split into its words, quoted strings and brackets.
+void BM_Baseline_SplitListingIntoTokens(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    const std::string path = QFile::encodeName(g_env->listing).toStdString();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string_view> tokens;
+        tokens.reserve(text.size() / 6);
+        std::size_t i = 0;
+        const std::size_t n = text.size();
+        while (i < n) {
+            const char c = text[i];
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                ++i;
+            } else if (c == '"') {
+                const std::size_t end = text.find('"', i + 1);
+                const std::size_t stop = end == std::string::npos ? n : end + 1;
+                tokens.emplace_back(text.data() + i, stop - i);
+                i = stop;
+            } else {
+                const std::size_t start = i;
+                while (i < n && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
+                    ++i;
+                tokens.emplace_back(text.data() + start, i - start);
+            }
+        }
+        benchmark::DoNotOptimize(tokens.data());
+        state.counters["tokens"] = double(tokens.size());
+    }
+}
+BENCHMARK(BM_Baseline_SplitListingIntoTokens)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_ReadListing(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    for (auto _ : state) {
+        const InfoListing listing = readInfoFile(g_env->listing);
+        if (listing.games.size() != 39'446u)
+            state.SkipWithError("the listing read another number of sets");
+        benchmark::DoNotOptimize(listing.games.data());
+    }
+}
+BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Read and stored in a database file (a new one each time, as at the first start).
+void BM_ReadAndStoreListing(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    int round = 0;
+    for (auto _ : state) {
+        const QString folder = g_env->dir.filePath(u"db%1"_s.arg(round++));
+        GameDatabase db(folder);
+        const InfoListing listing = readInfoFile(g_env->listing);
+        if (!db.storeInfo(EmulatorKey{u"C:\\MAME\\MAME.EXE"_s, 1, 1}, listing, QDateTime::currentDateTimeUtc()))
+            state.SkipWithError("the listing could not be stored");
+    }
+}
+BENCHMARK(BM_ReadAndStoreListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_LoadStoredListing(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    const QString folder = g_env->dir.filePath(u"dbload"_s);
+    const EmulatorKey key{u"C:\\MAME\\MAME.EXE"_s, 1, 1};
+    {
+        GameDatabase db(folder);
+        db.storeInfo(key, readInfoFile(g_env->listing), QDateTime::currentDateTimeUtc());
+    }
+    for (auto _ : state) {
+        GameDatabase db(folder);
+        const std::optional<StoredInfo> info = db.loadInfo(key);
+        if (!info || info->listing.games.size() != 39'446u)
+            state.SkipWithError("the stored listing came back with another number of sets");
+    }
+}
+BENCHMARK(BM_LoadStoredListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// The baseline: every archive opened with libzip and its directory read.
+void BM_Baseline_OpenArchivesReadDirectories(benchmark::State &state)
+{
+    for (auto _ : state) {
+        zip_uint64_t files = 0;
+        for (const QByteArray &path : g_env->archivePaths) {
+            int error = 0;
+            zip_t *archive = zip_open(path.constData(), ZIP_RDONLY, &error);
+            if (!archive)
+                continue;
+            const zip_int64_t n = zip_get_num_entries(archive, 0);
+            for (zip_int64_t i = 0; i < n; ++i) {
+                zip_stat_t st;
+                if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0)
+                    files += st.crc != 0;
+            }
+            zip_discard(archive);
+        }
+        benchmark::DoNotOptimize(files);
+    }
+}
+BENCHMARK(BM_Baseline_OpenArchivesReadDirectories)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_CheckArchives(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const CheckRun run = checkRoms(g_env->games, g_env->roms);
+        if (run.state.results.size() != kArchives || run.state.results.value(u"set00000"_s).status != RomStatus::Good)
+            state.SkipWithError("the check did not find every set Good");
+    }
+}
+BENCHMARK(BM_CheckArchives)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// What any check of changes costs at the least: ROMS listed and every archive's status read.
+void BM_Baseline_ListAndStatArchives(benchmark::State &state)
+{
+    const std::filesystem::path roms(QFile::encodeName(g_env->roms).toStdString());
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(roms)) {
+            struct stat st;
+            if (::stat(entry.path().c_str(), &st) == 0)
+                bytes += st.st_size;
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_Baseline_ListAndStatArchives)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Checked again after one archive changed (another one each time); the archive is written outside
+// the measured time.
+void BM_RecheckAfterOneArchiveChanged(benchmark::State &state)
+{
+    CheckState previous = checkRoms(g_env->games, g_env->roms).state;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int set = (round * 97) % kArchives;
+        writeArchive(g_env->archivePaths[std::size_t(set)], set, ++round % 2);
+        state.ResumeTiming();
+        CheckRun run = checkRoms(g_env->games, g_env->roms, std::move(previous));
+        if (run.setsChecked != 1)
+            state.SkipWithError("the check looked at another number of sets than the one changed");
+        previous = std::move(run.state);
+    }
+}
+BENCHMARK(BM_RecheckAfterOneArchiveChanged)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// The console output, then the ratios against their targets.
+class SummaryReporter final : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.function_name;
+            if (!median && medians.count(name))
+                continue;
+            if (median)
+                medians.insert(name);
+            seconds[name] = run.real_accumulated_time / double(run.iterations);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nSummary (real time, median of the repetitions, same run):\n");
+        ratio("read + store the 39k listing / split it into tokens", "BM_ReadAndStoreListing",
+              "BM_Baseline_SplitListingIntoTokens", 3.0);
+        ratio("check 10,000 archives / open them and read directories", "BM_CheckArchives",
+              "BM_Baseline_OpenArchivesReadDirectories", 2.0);
+        const auto again = seconds.find("BM_RecheckAfterOneArchiveChanged");
+        if (again != seconds.end()) {
+            std::printf("  %-58s %6.2f ms  (target <= 50 ms)  %s\n", "check again after one archive changed",
+                        again->second * 1e3, again->second <= 0.050 ? "met" : "MISSED");
+        }
+        ratio("check again / list ROMS and read each archive's status", "BM_RecheckAfterOneArchiveChanged",
+              "BM_Baseline_ListAndStatArchives", 1e9);
+    }
+
+private:
+    void ratio(const char *what, const char *subject, const char *baseline, double target)
+    {
+        const auto s = seconds.find(subject);
+        const auto b = seconds.find(baseline);
+        if (s == seconds.end() || b == seconds.end()) {
+            std::printf("  %-58s not measured\n", what);
+            return;
+        }
+        const double r = s->second / b->second;
+        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.0fx)  %s\n", what, s->second * 1e3,
+                    b->second * 1e3, r, target, r <= target ? "met" : "MISSED");
+    }
+    std::map<std::string, double> seconds;
+    std::set<std::string> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::unique_ptr<Env> env = makeEnv();
+    g_env = env.get();
+    if (!g_env) {
+        std::printf("The benchmark's archives could not be made: nothing is measured.\n");
+        return 1;
+    }
+    if (g_env->listing.isEmpty())
+        std::printf("The information listing %s was not found or not unpacked: its benchmarks are skipped.\n",
+                    kFixture);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_env = nullptr;
+    env.reset();
+    return 0;
+}

@@ -1,0 +1,556 @@
+#include "catalogue/gameinfo.h"
+
+#include "platform/codepage437.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
+}
+
+// The words and quoted strings of the output, with the two brackets as tokens of their own when
+// they stand alone. A quoted string ends at its closing quote or, unclosed, at the end of its line.
+struct Token {
+    enum Kind { Word, String, Open, Close, End };
+    Kind kind = End;
+    const char *begin = nullptr;
+    qsizetype size = 0;
+    bool escaped = false;  // a string holding a backslash
+    bool unclosed = false; // a string whose line ended before its closing quote
+
+    bool is(const char *word) const
+    {
+        const auto n = qsizetype(std::strlen(word));
+        return kind == Word && size == n && std::memcmp(begin, word, size_t(n)) == 0;
+    }
+    QByteArrayView bytes() const { return QByteArrayView(begin, size); }
+};
+
+class Lexer {
+public:
+    explicit Lexer(QByteArrayView bytes) : m_p(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+
+    Token next()
+    {
+        if (m_pushed > 0)
+            return m_back[--m_pushed];
+        Token t;
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        if (m_p == m_end)
+            return t;
+        if (*m_p == '"') {
+            t.kind = Token::String;
+            t.begin = ++m_p;
+            while (m_p < m_end && *m_p != '"' && *m_p != '\n' && *m_p != '\r') {
+                if (*m_p == '\\') {
+                    t.escaped = true;
+                    if (m_p + 1 < m_end && m_p[1] != '\n' && m_p[1] != '\r')
+                        ++m_p;
+                }
+                ++m_p;
+            }
+            t.size = m_p - t.begin;
+            if (m_p < m_end && *m_p == '"')
+                ++m_p;
+            else
+                t.unclosed = true;
+            return t;
+        }
+        t.begin = m_p;
+        while (m_p < m_end && !isSpace(*m_p))
+            ++m_p;
+        t.size = m_p - t.begin;
+        if (t.size == 1 && *t.begin == '(')
+            t.kind = Token::Open;
+        else if (t.size == 1 && *t.begin == ')')
+            t.kind = Token::Close;
+        else
+            t.kind = Token::Word;
+        return t;
+    }
+
+    // Gives a token back to be read again; at most two at a time, the last given back read first.
+    void pushBack(const Token &t)
+    {
+        Q_ASSERT(m_pushed < 2);
+        m_back[m_pushed++] = t;
+    }
+
+private:
+    const char *m_p;
+    const char *m_end;
+    int m_pushed = 0;
+    Token m_back[2];
+};
+
+bool isBlockWord(const Token &t)
+{
+    return t.is("game") || t.is("resource") || t.is("machine");
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes a string stands for, its C escapes resolved ("\"", "\\", "\n", "\x41", "\101").
+QByteArray unescape(QByteArrayView s)
+{
+    QByteArray out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c != '\\' || i + 1 == s.size()) {
+            out += c;
+            continue;
+        }
+        c = s[++i];
+        switch (c) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'v': out += '\v'; break;
+        case 'x': {
+            int value = 0;
+            int digits = 0;
+            while (digits < 2 && i + 1 < s.size() && hexDigit(s[i + 1]) >= 0) {
+                value = value * 16 + hexDigit(s[++i]);
+                ++digits;
+            }
+            out += digits ? char(value) : 'x';
+            break;
+        }
+        default:
+            if (c >= '0' && c <= '7') {
+                int value = c - '0';
+                for (int digits = 1; digits < 3 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7'; ++digits)
+                    value = value * 8 + (s[++i] - '0');
+                out += char(value & 0xFF);
+            } else {
+                out += c; // \" \\ \' \? and anything else: the character itself
+            }
+        }
+    }
+    return out;
+}
+
+// The text of a value, bounded; control characters (a tab, an escaped line end) become spaces.
+QString textOf(const Token &t)
+{
+    QByteArrayView raw = t.bytes();
+    QByteArray resolved;
+    if (t.escaped) {
+        resolved = unescape(raw);
+        raw = resolved;
+    }
+    if (raw.size() > kMaxTextChars)
+        raw = raw.first(kMaxTextChars);
+    QString text = cp437::decode(raw);
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    return text;
+}
+
+// A name (set, ROM file): bytes without escapes, at most kMaxNameBytes.
+bool nameOf(const Token &t, QByteArray &into)
+{
+    if (t.kind != Token::Word && t.kind != Token::String)
+        return false;
+    into = t.escaped ? unescape(t.bytes()) : t.bytes().toByteArray();
+    return !into.isEmpty() && into.size() <= kMaxNameBytes;
+}
+
+bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
+{
+    if (t.kind != Token::Word || t.size == 0 || t.size > 20)
+        return false;
+    QByteArrayView digits = t.bytes();
+    if (base == 16 && digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits = digits.sliced(2);
+    value = 0;
+    for (const char c : digits) {
+        const int d = base == 16 ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (d < 0)
+            return false;
+        value = value * quint64(base) + quint64(d);
+        if (value > limit)
+            return false;
+    }
+    return !digits.isEmpty();
+}
+
+class InfoParser {
+public:
+    explicit InfoParser(QByteArrayView bytes) : m_lex(bytes) {}
+
+    InfoListing run()
+    {
+        for (;;) {
+            Token t = m_lex.next();
+            if (t.kind == Token::End)
+                break;
+            if (t.kind != Token::Word)
+                continue; // a stray bracket or string between blocks
+            const Token open = m_lex.next();
+            if (open.kind != Token::Open) {
+                m_lex.pushBack(open);
+                continue;
+            }
+            if (isBlockWord(t)) {
+                if (!readBlock(t.is("resource")))
+                    break;
+            } else {
+                skipSection(); // another top-level section (a header of the output)
+            }
+        }
+        return std::move(m_out);
+    }
+
+private:
+    // Skips to the bracket that closes a section whose opening bracket was read.
+    void skipSection()
+    {
+        qsizetype depth = 1;
+        for (;;) {
+            const Token t = m_lex.next();
+            if (t.kind == Token::End)
+                return;
+            if (t.kind == Token::Open)
+                ++depth;
+            else if (t.kind == Token::Close && --depth == 0)
+                return;
+        }
+    }
+
+    // After a damaged block: on to the next "game (" or its kin.
+    void resync()
+    {
+        ++m_out.damagedBlocks;
+        for (;;) {
+            const Token t = m_lex.next();
+            if (t.kind == Token::End)
+                return;
+            if (isBlockWord(t)) {
+                const Token open = m_lex.next();
+                if (open.kind == Token::Open) {
+                    // Let the main loop read it.
+                    m_lex.pushBack(open);
+                    m_pending = t;
+                    m_hasPending = true;
+                    return;
+                }
+                m_lex.pushBack(open);
+            }
+        }
+    }
+
+    // Reads one block after its "(": false when reading must stop (the limit of sets).
+    bool readBlock(bool isResource)
+    {
+        for (;;) {
+            GameInfo game;
+            game.isBios = isResource;
+            const Outcome outcome = readFields(game);
+            if (outcome == Outcome::Done) {
+                if (std::ssize(m_out.games) >= kMaxGames) {
+                    m_out.failure =
+                        u"The game information lists more than %1 sets; the rest is not read."_s.arg(kMaxGames);
+                    return false;
+                }
+                m_out.games.push_back(std::move(game));
+                return true;
+            }
+            if (outcome == Outcome::Damaged)
+                resync();
+            else
+                ++m_out.damagedBlocks; // Outcome::NextBlock: a block began inside this one
+            if (!m_hasPending)
+                return true;
+            // The block that follows the damaged one begins here.
+            m_hasPending = false;
+            isResource = m_pending.is("resource");
+            m_lex.next(); // its "("
+        }
+    }
+
+    enum class Outcome { Done, Damaged, NextBlock };
+
+    Outcome readFields(GameInfo &game)
+    {
+        QByteArray name;
+        for (;;) {
+            const Token key = m_lex.next();
+            if (key.kind == Token::End)
+                return Outcome::Damaged;
+            if (key.kind == Token::Close) {
+                if (game.name.isEmpty())
+                    return Outcome::Damaged;
+                return Outcome::Done;
+            }
+            if (key.kind != Token::Word)
+                return Outcome::Damaged;
+            const Token value = m_lex.next();
+            if (value.kind == Token::Open) {
+                if (isBlockWord(key)) {
+                    // The block was never closed: this line begins the next one.
+                    m_lex.pushBack(value);
+                    m_pending = key;
+                    m_hasPending = true;
+                    return Outcome::NextBlock;
+                }
+                if (key.is("rom")) {
+                    if (std::ssize(game.roms) >= kMaxRomsPerGame)
+                        return Outcome::Damaged;
+                    RomFile rom;
+                    if (!readRom(rom))
+                        return Outcome::Damaged;
+                    game.roms.push_back(std::move(rom));
+                } else if (key.is("driver")) {
+                    if (!readDriver(game))
+                        return Outcome::Damaged;
+                } else {
+                    skipSection(); // chip, video, sound, input, dipswitch, disk, …
+                }
+                continue;
+            }
+            if (isBlockWord(value)) {
+                const Token open = m_lex.next();
+                m_lex.pushBack(open);
+                if (open.kind == Token::Open) {
+                    m_lex.pushBack(value); // a field without its value, and the next block
+                    return Outcome::Damaged;
+                }
+            }
+            if (value.kind == Token::End || value.kind == Token::Close || value.unclosed)
+                return Outcome::Damaged; // a field without its value
+            if (key.is("name")) {
+                if (!nameOf(value, name))
+                    return Outcome::Damaged;
+                game.name = cp437::decode(name);
+            } else if (key.is("description")) {
+                game.description = textOf(value);
+            } else if (key.is("year")) {
+                game.year = textOf(value);
+            } else if (key.is("manufacturer")) {
+                game.manufacturer = textOf(value);
+            } else if (key.is("cloneof")) {
+                if (!nameOf(value, name))
+                    return Outcome::Damaged;
+                game.cloneOf = cp437::decode(name);
+            } else if (key.is("romof")) {
+                if (!nameOf(value, name))
+                    return Outcome::Damaged;
+                game.romOf = cp437::decode(name);
+            }
+            // Other fields (history, sampleof, …) are not kept.
+        }
+    }
+
+    // "rom ( name … [merge …] size … crc … [flags nodump] )" after its "(".
+    bool readRom(RomFile &rom)
+    {
+        QByteArray *words = nullptr; // a name whose further words, unquoted, follow it
+        for (;;) {
+            const Token key = m_lex.next();
+            if (key.kind == Token::Close)
+                return !rom.name.isEmpty();
+            if (isBlockWord(key))
+                m_lex.pushBack(key); // the next block begins: this one was not closed
+            if (key.kind != Token::Word || isBlockWord(key))
+                return false;
+            if (words && !isRomField(key)) {
+                // A file name with spaces written without quotes: its next word.
+                if (words->size() + 1 + key.size > kMaxNameBytes)
+                    return false;
+                *words += ' ';
+                *words += key.bytes();
+                continue;
+            }
+            words = nullptr;
+            if (key.is("nodump")) {
+                rom.noDump = true;
+                continue;
+            }
+            if (key.is("baddump") || key.is("optional"))
+                continue;
+            const Token value = m_lex.next();
+            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
+                return false;
+            quint64 number = 0;
+            if (key.is("name")) {
+                if (!nameOf(value, rom.name))
+                    return false;
+                words = value.kind == Token::Word ? &rom.name : nullptr;
+            } else if (key.is("merge")) {
+                if (!nameOf(value, rom.merge))
+                    return false;
+                words = value.kind == Token::Word ? &rom.merge : nullptr;
+            } else if (key.is("size")) {
+                if (!numberOf(value, 10, quint64(1) << 40, number))
+                    return false;
+                rom.size = qint64(number);
+            } else if (key.is("crc")) {
+                if (!numberOf(value, 16, 0xFFFFFFFFu, number))
+                    return false;
+                rom.crc = quint32(number);
+                rom.hasCrc = true;
+                if (rom.crc == 0)
+                    rom.noDump = true; // the old builds' way of saying no good dump is known
+            } else if (key.is("flags")) {
+                if (value.bytes().contains("nodump"))
+                    rom.noDump = true;
+            }
+            // region, offs, sha1, md5, status, …: not needed
+        }
+    }
+
+    static bool isRomField(const Token &t)
+    {
+        static const char *const kFields[] = {"name",     "merge", "size",    "crc",       "flags",  "region",
+                                              "offs",     "sha1",  "md5",     "status",    "nodump", "baddump",
+                                              "optional", "bios",  "dispose", "soundonly", "date",   "value"};
+        return std::any_of(std::begin(kFields), std::end(kFields), [&](const char *f) { return t.is(f); });
+    }
+
+    // "driver ( status … color … sound … )" after its "(".
+    bool readDriver(GameInfo &game)
+    {
+        for (;;) {
+            const Token key = m_lex.next();
+            if (key.kind == Token::Close)
+                return true;
+            if (isBlockWord(key))
+                m_lex.pushBack(key);
+            if (key.kind != Token::Word || isBlockWord(key))
+                return false;
+            const Token value = m_lex.next();
+            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
+                return false;
+            if (key.is("status"))
+                game.driverStatus = textOf(value).left(32);
+        }
+    }
+
+    Lexer m_lex;
+    InfoListing m_out;
+    Token m_pending; // the block word of a block found while recovering
+    bool m_hasPending = false;
+};
+
+bool looksLikeListInfo(QByteArrayView bytes)
+{
+    Lexer lex(bytes.first(std::min<qsizetype>(bytes.size(), qsizetype(64) * 1024)));
+    for (int i = 0; i < 4096; ++i) {
+        const Token t = lex.next();
+        if (t.kind == Token::End)
+            return false;
+        if (isBlockWord(t) && lex.next().kind == Token::Open)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+InfoListing parseListInfo(QByteArrayView bytes)
+{
+    return InfoParser(bytes).run();
+}
+
+InfoListing parseListClones(QByteArrayView bytes)
+{
+    InfoListing out;
+    out.source = InfoSource::ListClones;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = bytes.sliced(pos, end - pos);
+        pos = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith("Name:") || line.startsWith(';'))
+            continue;
+        qsizetype split = 0;
+        while (split < line.size() && !isSpace(line[split]))
+            ++split;
+        const QByteArrayView clone = line.first(split);
+        const QByteArrayView parent = line.sliced(split).trimmed();
+        if (clone.size() > kMaxNameBytes || parent.isEmpty() || parent.size() > kMaxNameBytes ||
+            std::any_of(parent.begin(), parent.end(), isSpace)) {
+            ++out.damagedBlocks;
+            continue;
+        }
+        if (std::ssize(out.games) >= kMaxGames) {
+            out.failure = u"The list of clones names more than %1 sets; the rest is not read."_s.arg(kMaxGames);
+            break;
+        }
+        GameInfo game;
+        game.name = cp437::decode(clone);
+        game.cloneOf = cp437::decode(parent);
+        game.romOf = game.cloneOf;
+        out.games.push_back(std::move(game));
+    }
+    return out;
+}
+
+InfoListing readInfoFile(const QString &hostPath)
+{
+    InfoListing out;
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.failure = u"The game information \"%1\" cannot be read: %2"_s.arg(hostPath, file.errorString());
+        return out;
+    }
+    if (file.size() > kMaxInfoFileBytes) {
+        out.failure = u"The game information \"%1\" is too large to be read (%2 MB; at most %3 MB)."_s.arg(
+            hostPath, QString::number(file.size() >> 20), QString::number(kMaxInfoFileBytes >> 20));
+        return out;
+    }
+    const QByteArray bytes = file.read(kMaxInfoFileBytes);
+    if (file.error() != QFileDevice::NoError) {
+        out.failure = u"The game information \"%1\" cannot be read: %2"_s.arg(hostPath, file.errorString());
+        return out;
+    }
+    return looksLikeListInfo(bytes) ? parseListInfo(bytes) : parseListClones(bytes);
+}
+
+InfoListing readEmulatorInfo(const QString &infoHostPath, const QString &clonesHostPath)
+{
+    InfoListing info = readInfoFile(infoHostPath);
+    if (!info.games.empty() && info.source == InfoSource::ListInfo)
+        return info;
+    InfoListing clones = readInfoFile(clonesHostPath);
+    if (!clones.games.empty() && clones.source == InfoSource::ListClones)
+        return clones;
+    InfoListing none;
+    none.failure = u"The emulator gave no game information (neither -listinfo nor -listclones)."_s;
+    return none;
+}
+
+} // namespace kivrel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace kivrel {
+
+// The emulator's game information: what "-listinfo" prints (every set with its title, year, maker,
+// parent and ROM files) or, from builds older than that, what "-listclones" prints (clones and
+// their parents only).
+
+// One ROM file of a set as the information names it. Names are the emulator's bytes (code page
+// 437; in practice ASCII), compared without regard to letter case.
+struct RomFile {
+    QByteArray name;
+    QByteArray merge; // the name of the same file in the parent's set; empty when it is the set's own
+    qint64 size = -1; // -1 when the information gives none
+    quint32 crc = 0;  // meaningful when hasCrc
+    bool hasCrc = false;
+    bool noDump = false; // no good dump exists ("flags nodump", or a CRC of 0): not required
+
+    bool operator==(const RomFile &) const = default;
+};
+
+struct GameInfo {
+    QString name;         // the set
+    QString description;  // the title, its quotes and escapes resolved
+    QString year;         // as written ("1980", "198?"); empty when not given
+    QString manufacturer; // empty when not given
+    QString cloneOf;      // the parent set; empty for a parent
+    QString romOf;        // the set whose files this one also uses (parent or BIOS); empty when none
+    bool isBios = false;  // a "resource ( … )" block
+    QString driverStatus; // "good", "imperfect", "preliminary", …; empty when not given
+    std::vector<RomFile> roms;
+
+    bool operator==(const GameInfo &) const = default;
+};
+
+enum class InfoSource {
+    ListInfo,   // "-listinfo": everything above, the ROM check is possible
+    ListClones, // "-listclones": names and parents only, no ROM check is possible
+};
+
+struct InfoListing {
+    InfoSource source = InfoSource::ListInfo;
+    std::vector<GameInfo> games; // in the order of the output
+    qsizetype damagedBlocks = 0; // blocks left out because they could not be read whole
+    // Set when the output could not be read to its end (unreadable, too large, too many sets): the
+    // user's words; the games read before it are kept.
+    std::optional<QString> failure;
+};
+
+// Limits that keep a damaged or hostile output from taking the memory: a larger file is not read;
+// a block over a limit is left out as damaged; reading stops after kMaxGames sets.
+inline constexpr qint64 kMaxInfoFileBytes = 256LL * 1024 * 1024;
+inline constexpr qsizetype kMaxGames = 200'000;
+inline constexpr qsizetype kMaxRomsPerGame = 10'000;
+inline constexpr qsizetype kMaxNameBytes = 255;  // set and ROM file names
+inline constexpr qsizetype kMaxTextChars = 1024; // titles and the other texts, cut beyond
+
+// Reads "-listinfo" output: "game ( … )" and "resource ( … )" blocks in any field order and line
+// layout (LF or CR LF), quoted strings with C escapes, unknown fields and sections skipped. A
+// damaged block (unclosed, a field without its value, a ROM line that cannot be read) is left
+// out and counted; reading goes on with the next block.
+InfoListing parseListInfo(QByteArrayView bytes);
+
+// Reads "-listclones" output: a "Name:    Clone of:" header line, then one "<clone> <parent>"
+// line for each clone. Gives the clones with their parents (cloneOf and romOf) and nothing else.
+InfoListing parseListClones(QByteArrayView bytes);
+
+// Reads a file of either kind, told apart by its content (an information listing has a
+// "game (" or "resource (" block). A file that cannot be read or is over kMaxInfoFileBytes gives
+// no games and the failure's words.
+InfoListing readInfoFile(const QString &hostPath);
+
+// What the information script (MAKEINFO.BAT) had the emulator write: its "-listinfo" output when
+// that holds a set, else its "-listclones" output (names and parents: no ROM check is possible),
+// else no games and a failure that says the emulator gave neither.
+InfoListing readEmulatorInfo(const QString &infoHostPath, const QString &clonesHostPath);
+
+} // namespace kivrel

@@ -1,0 +1,258 @@
+#include "catalogue/gamedatabase.h"
+#include "support/qtprint.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+const QString kEmulator = u"C:\\MAME\\MAME.EXE"_s;
+const EmulatorKey kBuild1{kEmulator, 1'234'567, 1'000'000};
+const EmulatorKey kBuild2{kEmulator, 1'300'000, 2'000'000};
+
+InfoListing sampleListing()
+{
+    InfoListing listing;
+    GameInfo pacman;
+    pacman.name = u"pacman"_s;
+    pacman.description = u"Pac-Man (Midway) \u00e9"_s;
+    pacman.year = u"1980"_s;
+    pacman.manufacturer = u"Namco (Midway license)"_s;
+    pacman.driverStatus = u"good"_s;
+    RomFile rom;
+    rom.name = "pacman.6e";
+    rom.size = 4096;
+    rom.crc = 0xc1e6ab10;
+    rom.hasCrc = true;
+    pacman.roms.push_back(rom);
+    rom.name = "nodump.bin";
+    rom.hasCrc = false;
+    rom.noDump = true;
+    rom.merge = "parent.bin";
+    pacman.roms.push_back(rom);
+    GameInfo puckman;
+    puckman.name = u"puckman"_s;
+    puckman.cloneOf = u"pacman"_s;
+    puckman.romOf = u"pacman"_s;
+    GameInfo bios;
+    bios.name = u"neogeo"_s;
+    bios.isBios = true;
+    listing.games = {pacman, puckman, bios};
+    return listing;
+}
+
+CheckState sampleCheck()
+{
+    CheckState state;
+    SetCheck bad;
+    bad.status = RomStatus::Bad;
+    bad.problems.push_back({RomProblem::WrongCrc, "pacman.6e", 0xc1e6ab10, 0x12345678, 4096, 4096});
+    bad.problems.push_back({RomProblem::NotFound, "pacman.6f", 0x1a6fb2d4, 0, 4096, -1});
+    bad.damaged << u"pacman.zip: the archive cannot be read (Not a zip archive)"_s;
+    state.results.insert(u"pacman"_s, bad);
+    state.results.insert(u"puckman"_s, SetCheck{RomStatus::Good, {}, {}});
+    state.results.insert(u"neogeo"_s, SetCheck{RomStatus::Missing, {}, {}});
+    state.stamps.insert(u"pacman"_s, Stamp{100, 200, -1, -1, -1});
+    state.stamps.insert(u"puckman"_s, Stamp{-1, -1, 300, 2, 400});
+    return state;
+}
+
+const QDateTime kStarted = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+
+class GameDatabaseTest : public ::testing::Test {
+protected:
+    QString folder() const { return dir.host(u"data/Kivrel"_s); }
+    QString file() const { return folder() + u"/kivrel.sqlite"_s; }
+    test::TempDosDir dir;
+};
+
+} // namespace
+
+TEST_F(GameDatabaseTest, KeepsInformationAndChecksByEmulatorBuild)
+{
+    {
+        GameDatabase db(folder());
+        EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+        EXPECT_FALSE(db.takeNotice());
+        EXPECT_FALSE(db.loadInfo(kBuild1));
+        ASSERT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
+        ASSERT_TRUE(db.storeCheck(kBuild1, sampleCheck()));
+    }
+    GameDatabase db(folder()); // what was stored is there at the next start
+    const std::optional<StoredInfo> info = db.loadInfo(kBuild1);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readAt, kStarted);
+    EXPECT_EQ(info->listing.source, InfoSource::ListInfo);
+    EXPECT_EQ(info->listing.games, sampleListing().games);
+    const CheckState check = db.loadCheck(kBuild1);
+    EXPECT_EQ(check.results, sampleCheck().results);
+    EXPECT_EQ(check.stamps, sampleCheck().stamps);
+
+    // Another build of the emulator at the same path knows nothing yet; storing its information
+    // drops the older build's.
+    EXPECT_FALSE(db.loadInfo(kBuild2));
+    EXPECT_TRUE(db.loadCheck(kBuild2).results.isEmpty());
+    InfoListing clones;
+    clones.source = InfoSource::ListClones;
+    clones.games = {sampleListing().games[1]};
+    ASSERT_TRUE(db.storeInfo(kBuild2, clones, kStarted));
+    EXPECT_EQ(db.loadInfo(kBuild2)->listing.source, InfoSource::ListClones);
+    EXPECT_EQ(db.loadInfo(kBuild2)->listing.games, clones.games);
+    EXPECT_FALSE(db.loadInfo(kBuild1));
+    EXPECT_TRUE(db.loadCheck(kBuild1).results.isEmpty());
+}
+
+TEST_F(GameDatabaseTest, FavouritesAndPlaysOutliveANewEmulatorBuild)
+{
+    {
+        GameDatabase db(folder());
+        ASSERT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true)); // twice is once
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, false));
+        EXPECT_TRUE(db.setFavourite(u"D:\\OTHER\\MAME.EXE"_s, u"dkong"_s, true));
+        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted, 60));
+        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(2), 3660));
+        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(1), 5));
+        EXPECT_TRUE(db.recordPlay(kEmulator, u"dkong"_s, kStarted, 10));
+        ASSERT_TRUE(db.storeInfo(kBuild2, sampleListing(), kStarted)); // a new build of the emulator
+    }
+    GameDatabase db(folder());
+    EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 3, 3725, kStarted.addDays(2)}));
+    EXPECT_EQ(db.playerRecord(kEmulator, u"galaga"_s), PlayerRecord{});
+    EXPECT_EQ(db.playerRecord(kEmulator, u"dkong"_s), (PlayerRecord{false, 1, 10, kStarted}));
+    const QHash<QString, PlayerRecord> all = db.playerRecords(kEmulator);
+    EXPECT_EQ(all.size(), 2);
+    EXPECT_EQ(all.value(u"pacman"_s), db.playerRecord(kEmulator, u"pacman"_s));
+    EXPECT_EQ(all.value(u"dkong"_s), db.playerRecord(kEmulator, u"dkong"_s));
+    EXPECT_EQ(db.playerRecords(u"D:\\OTHER\\MAME.EXE"_s).keys(), QStringList{u"dkong"_s});
+    EXPECT_TRUE(db.playerRecords(u"E:\\NONE.EXE"_s).isEmpty());
+}
+
+TEST_F(GameDatabaseTest, DeletedBetweenStartsIsBegunAgainQuietly)
+{
+    {
+        GameDatabase db(folder());
+        ASSERT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+    }
+    ASSERT_TRUE(QFile::remove(file()));
+    GameDatabase db(folder());
+    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+    EXPECT_FALSE(db.takeNotice());
+    EXPECT_FALSE(db.playerRecord(kEmulator, u"pacman"_s).favourite);
+    EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+    EXPECT_TRUE(QFile::exists(file()));
+}
+
+// Garbage in place of the database, and a file of another program: moved aside (kept), a new one
+// begun, said once; the next start finds the new one in order.
+TEST_F(GameDatabaseTest, DamagedIsMovedAsideAndRebuilt)
+{
+    const QByteArray garbage = QByteArray(4096, '\xA5') + "not a database";
+    for (const bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "a database of another program" : "garbage bytes");
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        QByteArray before;
+        if (foreign) {
+            {
+                GameDatabase db(folder()); // made with a table of another program, no version
+                ASSERT_EQ(db.state(), GameDatabase::State::Ready);
+            }
+            QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+            QDir(folder()).removeRecursively();
+            QDir().mkpath(folder());
+            other.setDatabaseName(file());
+            ASSERT_TRUE(other.open());
+            QSqlQuery(other).exec(u"CREATE TABLE theirs (x)"_s);
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(u"other"_s);
+        } else {
+            dir.write(u"data/Kivrel/kivrel.sqlite"_s, garbage);
+        }
+        before = dir.read(u"data/Kivrel/kivrel.sqlite"_s);
+        {
+            GameDatabase db(folder());
+            EXPECT_EQ(db.state(), GameDatabase::State::Rebuilt);
+            const std::optional<QString> notice = db.takeNotice();
+            ASSERT_TRUE(notice);
+            EXPECT_TRUE(notice->contains(u"moved aside"_s)) << notice->toStdString();
+            EXPECT_FALSE(db.takeNotice()); // said once
+            EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+            EXPECT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
+        }
+        const QStringList aside = QDir(folder()).entryList({u"kivrel.sqlite.damaged-*"_s}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(dir.read(u"data/Kivrel/"_s + aside[0]), before); // kept as it was
+        GameDatabase again(folder());
+        EXPECT_EQ(again.state(), GameDatabase::State::Ready);
+        EXPECT_FALSE(again.takeNotice());
+        EXPECT_TRUE(again.playerRecord(kEmulator, u"pacman"_s).favourite);
+        EXPECT_TRUE(again.loadInfo(kBuild1));
+    }
+}
+
+// Made read-only between starts: the file is left as it is, said once, and the session works in
+// memory; writable again, the next start finds what was there before.
+TEST_F(GameDatabaseTest, ReadOnlyIsLeftAsItIsAndTheSessionWorksInMemory)
+{
+    {
+        GameDatabase db(folder());
+        ASSERT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+    }
+    const QByteArray before = dir.read(u"data/Kivrel/kivrel.sqlite"_s);
+    QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    {
+        test::ReadOnlyFolder readOnly(folder());
+        if (!readOnly.active())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        GameDatabase db(folder());
+        EXPECT_EQ(db.state(), GameDatabase::State::Unavailable);
+        const std::optional<QString> notice = db.takeNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->contains(u"cannot be written"_s)) << notice->toStdString();
+        EXPECT_FALSE(db.takeNotice());
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+        EXPECT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
+        EXPECT_TRUE(db.loadInfo(kBuild1));
+    }
+    QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(dir.read(u"data/Kivrel/kivrel.sqlite"_s), before);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{u"kivrel.sqlite"_s});
+    GameDatabase db(folder());
+    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+    EXPECT_TRUE(db.playerRecord(kEmulator, u"pacman"_s).favourite);
+    EXPECT_FALSE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+}
+
+TEST_F(GameDatabaseTest, AFolderThatCannotBeMadeLeavesTheSessionInMemory)
+{
+    dir.write(u"data/Kivrel"_s, "a file where the folder belongs");
+    GameDatabase db(folder());
+    EXPECT_EQ(db.state(), GameDatabase::State::Unavailable);
+    ASSERT_TRUE(db.takeNotice());
+    EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+    EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted, 5));
+    EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 1, 5, kStarted}));
+}
+
+TEST(GameDatabaseKey, EmulatorKeyReadsSizeAndTime)
+{
+    test::TempDosDir dir;
+    dir.write(u"MAME.EXE"_s, "MZ1234");
+    const EmulatorKey key = EmulatorKey::of(dir.host(u"MAME.EXE"_s));
+    EXPECT_EQ(key.size, 6);
+    EXPECT_GT(key.modified, 0);
+    EXPECT_EQ(EmulatorKey::of(dir.host(u"NONE.EXE"_s)).size, -1);
+}

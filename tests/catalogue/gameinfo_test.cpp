@@ -1,0 +1,318 @@
+#include "catalogue/gameinfo.h"
+#include "support/qtprint.h"
+#include "support/tempdir.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+RomFile rom(const char *name, qint64 size, quint32 crc, const char *merge = "")
+{
+    RomFile r;
+    r.name = name;
+    r.merge = merge;
+    r.size = size;
+    r.crc = crc;
+    r.hasCrc = true;
+    return r;
+}
+
+QStringList names(const InfoListing &listing)
+{
+    QStringList out;
+    for (const GameInfo &g : listing.games)
+        out << g.name;
+    return out;
+}
+
+const GameInfo *find(const InfoListing &listing, const QString &name)
+{
+    const auto it =
+        std::find_if(listing.games.begin(), listing.games.end(), [&](const GameInfo &g) { return g.name == name; });
+    return it == listing.games.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+// The same game written in different field orders and line layouts reads the same.
+TEST(GameInfo, FieldOrderAndLayoutDoNotMatter)
+{
+    GameInfo expected;
+    expected.name = u"puckman"_s;
+    expected.description = u"PuckMan (Japan set 1)"_s;
+    expected.year = u"1980"_s;
+    expected.manufacturer = u"Namco"_s;
+    expected.cloneOf = u"pacman"_s;
+    expected.romOf = u"pacman"_s;
+    expected.driverStatus = u"good"_s;
+    expected.roms = {rom("pm1.6e", 4096, 0xfee263b3, "pacman.6e"), rom("pm1.6f", 4096, 0x39d1fc83)};
+
+    const char *layouts[] = {
+        // The usual layout, CR LF.
+        "game (\r\n\tname puckman\r\n\tdescription \"PuckMan (Japan set 1)\"\r\n\tyear 1980\r\n"
+        "\tmanufacturer \"Namco\"\r\n\tcloneof pacman\r\n\tromof pacman\r\n"
+        "\trom ( name pm1.6e merge pacman.6e size 4096 crc fee263b3 )\r\n"
+        "\trom ( name pm1.6f size 4096 crc 39d1fc83 )\r\n"
+        "\tdriver ( status good color good sound good )\r\n)\r\n",
+        // Fields shuffled, LF, unknown sections between them, the ROM's own fields in another order.
+        "game (\n driver ( sound imperfect status good )\n rom ( crc fee263b3 size 4096 merge pacman.6e name pm1.6e "
+        "region cpu1 offs 0 )\n chip ( type cpu name Z80 clock 3072000 )\n romof pacman\n"
+        " video ( screen raster orientation vertical x 224 y 288 colors 16 freq 60.606061 )\n"
+        " year 1980 manufacturer \"Namco\"\n input ( players 2 control joy8way buttons 1 coins 2 )\n"
+        " dipswitch ( name \"Lives\" entry \"1\" entry \"2\" default \"2\" )\n"
+        " rom ( name pm1.6f size 4096 crc 39d1fc83 )\n cloneof pacman sample ( name x.wav ) sampleof pacman\n"
+        " history \"a ( tricky ) text\"\n description \"PuckMan (Japan set 1)\"\n name puckman\n)\n",
+        // All on one line, fields and values separated by tabs and several spaces.
+        "game ( name\tpuckman   description \"PuckMan (Japan set 1)\" year 1980 manufacturer Namco cloneof pacman "
+        "romof pacman rom ( name pm1.6e merge pacman.6e size 4096 crc FEE263B3 ) rom ( name pm1.6f size 4096 crc "
+        "39d1fc83 ) driver ( status good ) )",
+    };
+    for (const char *text : layouts) {
+        SCOPED_TRACE(text);
+        const InfoListing listing = parseListInfo(text);
+        ASSERT_EQ(listing.games.size(), 1u);
+        EXPECT_EQ(listing.damagedBlocks, 0);
+        EXPECT_FALSE(listing.failure);
+        EXPECT_EQ(listing.games[0], expected);
+    }
+}
+
+TEST(GameInfo, ResourcesAreBiosSetsAndOtherTopLevelSectionsAreSkipped)
+{
+    const InfoListing listing = parseListInfo("emulator (\r\n\tname \"MAME\"\r\n\tversion 0.37\r\n)\r\n\r\n"
+                                              "resource (\r\n\tname neogeo\r\n\tdescription \"Neo-Geo\"\r\n"
+                                              "\trom ( name sp-s2.sp1 size 131072 crc 9036d879 )\r\n)\r\n\r\n"
+                                              "game (\r\n\tname nam1975\r\n\tdescription \"NAM-1975\"\r\n"
+                                              "\tromof neogeo\r\n\trom ( name 001-p1.bin size 524288 crc cc9fc951 )\r\n"
+                                              ")\r\n");
+    ASSERT_EQ(names(listing), (QStringList{u"neogeo"_s, u"nam1975"_s}));
+    EXPECT_TRUE(listing.games[0].isBios);
+    EXPECT_FALSE(listing.games[1].isBios);
+    EXPECT_EQ(listing.games[1].romOf, u"neogeo"_s);
+    EXPECT_TRUE(listing.games[1].cloneOf.isEmpty());
+    EXPECT_EQ(listing.games[0].roms, (std::vector<RomFile>{rom("sp-s2.sp1", 131072, 0x9036d879)}));
+}
+
+TEST(GameInfo, QuotedStringsResolveTheirEscapes)
+{
+    struct Case {
+        const char *written;
+        QString title;
+    };
+    const Case cases[] = {
+        {R"x("Pac-Man (Midway)")x", u"Pac-Man (Midway)"_s},
+        {R"x("The \"Real\" Ghostbusters")x", u"The \"Real\" Ghostbusters"_s},
+        {R"x("back\\slash")x", u"back\\slash"_s},
+        {R"x("caf\x82")x", u"caf\u00e9"_s},             // a code page 437 byte written as an escape
+        {"\"caf\x82\"", u"caf\u00e9"_s},                // the same byte as it is
+        {R"x("two\nlines\ttab")x", u"two lines tab"_s}, // control characters become spaces
+        {R"x("octal \101")x", u"octal A"_s},
+        {R"x("")x", QString()},
+        {"Bare", u"Bare"_s}, // a single word needs no quotes
+        {R"x("ends with \\")x", u"ends with \\"_s},
+        {R"x("a ) b ( c")x", u"a ) b ( c"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        const QByteArray text = "game ( name g description " + QByteArray(c.written) + " year 1981 )\n";
+        const InfoListing listing = parseListInfo(text);
+        ASSERT_EQ(listing.games.size(), 1u);
+        EXPECT_EQ(listing.games[0].description, c.title);
+        EXPECT_EQ(listing.games[0].year, u"1981"_s);
+    }
+}
+
+TEST(GameInfo, NoDumpsAndFilesWithoutCrc)
+{
+    const InfoListing listing = parseListInfo("game ( name g\n"
+                                              " rom ( name a.bin size 16 crc 00000000 )\n"
+                                              " rom ( name b.bin size 16 flags nodump )\n"
+                                              " rom ( name c.bin size 16 crc 1234abcd flags baddump )\n"
+                                              " rom ( name d.bin size 16 )\n"
+                                              " rom ( name e.bin size 16 crc 0x00000001 nodump )\n"
+                                              " rom ( name abc_6-1.2k merge abc 6-1.2k size 4 crc 4bd5e808 )\n)\n");
+    ASSERT_EQ(listing.games.size(), 1u);
+    const std::vector<RomFile> &roms = listing.games[0].roms;
+    ASSERT_EQ(roms.size(), 6u);
+    EXPECT_EQ(roms[5], rom("abc_6-1.2k", 4, 0x4bd5e808, "abc 6-1.2k")); // a name with a space, unquoted
+    EXPECT_TRUE(roms[0].noDump);                                        // a CRC of 0: the old builds' "no good dump"
+    EXPECT_TRUE(roms[1].noDump);
+    EXPECT_FALSE(roms[1].hasCrc);
+    EXPECT_FALSE(roms[2].noDump); // a bad dump is still needed
+    EXPECT_EQ(roms[2].crc, 0x1234abcdu);
+    EXPECT_FALSE(roms[3].noDump); // no CRC known: needed, checked by size only
+    EXPECT_FALSE(roms[3].hasCrc);
+    EXPECT_EQ(roms[3].size, 16);
+    EXPECT_TRUE(roms[4].noDump);
+    EXPECT_EQ(roms[4].crc, 1u);
+}
+
+// Each damaged block is left out and counted; the blocks around it are read.
+TEST(GameInfo, ADamagedBlockCostsOnlyThatBlock)
+{
+    const char *good1 = "game (\r\n\tname first\r\n\tdescription \"First\"\r\n)\r\n";
+    const char *good2 = "game (\r\n\tname last\r\n\tdescription \"Last\"\r\n"
+                        "\trom ( name l.bin size 1 crc 11111111 )\r\n)\r\n";
+    struct Case {
+        const char *what;
+        const char *damaged;
+    };
+    const Case cases[] = {
+        {"unclosed block", "game (\r\n\tname broken\r\n\tdescription \"Broken\"\r\n"},
+        {"unclosed ROM line", "game (\r\n\tname broken\r\n\trom ( name a size 1 crc 1\r\n"},
+        {"unclosed ROM line, then the block's end", "game (\r\n\tname broken\r\n\trom ( name a size 1\r\n)\r\n"},
+        {"unclosed quote", "game (\r\n\tname broken\r\n\tdescription \"Broken\r\n)\r\n"},
+        {"no name", "game (\r\n\tdescription \"Nameless\"\r\n)\r\n"},
+        {"size not a number", "game (\r\n\tname broken\r\n\trom ( name a size 1k crc 1 )\r\n)\r\n"},
+        {"crc not hexadecimal", "game (\r\n\tname broken\r\n\trom ( name a size 1 crc xyz )\r\n)\r\n"},
+        {"crc too long", "game (\r\n\tname broken\r\n\trom ( name a size 1 crc 123456789 )\r\n)\r\n"},
+        {"ROM without a name", "game (\r\n\tname broken\r\n\trom ( size 1 crc 1 )\r\n)\r\n"},
+        {"field without value before the next block", "game (\r\n\tname broken\r\n\tyear\r\n"},
+        {"cut in the middle of a ROM line", "game (\r\n\tname broken\r\n\trom ( name a si"},
+        {"name too long",
+         "game (\r\n\tname "
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n)\r\n"},
+        {"driver section unclosed", "game (\r\n\tname broken\r\n\tdriver ( status good\r\n"},
+        {"a string where a field belongs", "game (\r\n\tname broken\r\n\t\"stray\" x\r\n)\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = QByteArray(good1) + "\r\n" + c.damaged + "\r\n" + good2;
+        const InfoListing listing = parseListInfo(text);
+        EXPECT_EQ(names(listing), (QStringList{u"first"_s, u"last"_s}));
+        EXPECT_EQ(listing.damagedBlocks, 1);
+        ASSERT_EQ(listing.games.size(), 2u);
+        EXPECT_EQ(listing.games[1].roms.size(), 1u);
+    }
+    // Garbage between the blocks and before the first costs nothing.
+    const InfoListing noisy =
+        parseListInfo(QByteArray(QByteArray("\xff\xfe junk ) ) ( \"x\r\n") + good1 + "42 ) \r\n" + good2));
+    EXPECT_EQ(names(noisy), (QStringList{u"first"_s, u"last"_s}));
+}
+
+TEST(GameInfo, TitlesAreBoundedAndTooManyRomsDamageTheBlock)
+{
+    const QByteArray longTitle(100'000, 'x');
+    InfoListing listing = parseListInfo(QByteArray("game ( name g description \"" + longTitle + "\" )"));
+    ASSERT_EQ(listing.games.size(), 1u);
+    EXPECT_EQ(listing.games[0].description.size(), kMaxTextChars);
+
+    QByteArray many = "game ( name huge\n";
+    for (qsizetype i = 0; i <= kMaxRomsPerGame; ++i)
+        many += " rom ( name r size 1 crc 1 )\n";
+    many += ")\ngame ( name after )\n";
+    listing = parseListInfo(many);
+    EXPECT_EQ(names(listing), QStringList{u"after"_s});
+    EXPECT_EQ(listing.damagedBlocks, 1);
+}
+
+TEST(GameInfo, ListClonesGivesParentsOnly)
+{
+    const InfoListing listing = parseListClones("Name:    Clone of:\r\n"
+                                                "puckman  pacman  \r\n"
+                                                "npacmod  pacman\r\n"
+                                                "mspacmab mspacman\r\n"
+                                                "\r\n"
+                                                "lonely\r\n"
+                                                "too many words\r\n");
+    EXPECT_EQ(listing.source, InfoSource::ListClones);
+    EXPECT_EQ(names(listing), (QStringList{u"puckman"_s, u"npacmod"_s, u"mspacmab"_s}));
+    EXPECT_EQ(listing.games[2].cloneOf, u"mspacman"_s);
+    EXPECT_EQ(listing.games[2].romOf, u"mspacman"_s);
+    EXPECT_TRUE(listing.games[2].roms.empty());
+    EXPECT_EQ(listing.damagedBlocks, 2);
+}
+
+TEST(GameInfo, ReadInfoFileTellsTheKindsApartAndSaysWhyItCannotRead)
+{
+    test::TempDosDir dir;
+    dir.write(u"info.txt"_s, "game (\r\n\tname pacman\r\n)\r\n");
+    dir.write(u"clones.txt"_s, "Name:    Clone of:\r\npuckman  pacman\r\n");
+    EXPECT_EQ(readInfoFile(dir.host(u"info.txt"_s)).source, InfoSource::ListInfo);
+    EXPECT_EQ(names(readInfoFile(dir.host(u"info.txt"_s))), QStringList{u"pacman"_s});
+    EXPECT_EQ(readInfoFile(dir.host(u"clones.txt"_s)).source, InfoSource::ListClones);
+    const InfoListing missing = readInfoFile(dir.host(u"none.txt"_s));
+    ASSERT_TRUE(missing.failure);
+    EXPECT_TRUE(missing.failure->contains(u"none.txt"_s));
+    EXPECT_TRUE(missing.games.empty());
+}
+
+// The emulator's information when it has it, its clones when it has only those, else the words.
+TEST(GameInfo, EmulatorInfoPrefersTheInformationOverTheClones)
+{
+    test::TempDosDir dir;
+    const QByteArray info = "game (\r\n\tname pacman\r\n)\r\n";
+    const QByteArray clones = "Name:    Clone of:\r\npuckman  pacman\r\n";
+    const QByteArray refused = "game \"-listinfo\" not supported\r\nERROR: the game cannot be run.\r\n";
+    struct Case {
+        QByteArray info, clones;
+        InfoSource source;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {info, clones, InfoSource::ListInfo, {u"pacman"_s}},
+        {refused, clones, InfoSource::ListClones, {u"puckman"_s}},
+        {QByteArray(), clones, InfoSource::ListClones, {u"puckman"_s}},
+        {refused, refused, InfoSource::ListInfo, {}},
+    };
+    for (const Case &c : cases) {
+        dir.write(u"QZFINFO.TXT"_s, c.info);
+        dir.write(u"QZFCLONE.TXT"_s, c.clones);
+        const InfoListing got = readEmulatorInfo(dir.host(u"QZFINFO.TXT"_s), dir.host(u"QZFCLONE.TXT"_s));
+        EXPECT_EQ(got.source, c.source);
+        EXPECT_EQ(names(got), c.names);
+        EXPECT_EQ(got.failure.has_value(), c.names.isEmpty());
+    }
+    EXPECT_TRUE(readEmulatorInfo(dir.host(u"none"_s), dir.host(u"none2"_s)).failure);
+}
+
+// The information listing of real size and shape: every block reads, none is damaged.
+TEST(GameInfo, RealListingOf39kGames)
+{
+    const QString fixture = QStringLiteral(KIVREL_SOURCE_DIR "/../shared/fixtures/listinfo-39k.txt.xz");
+    if (!QFileInfo::exists(fixture))
+        GTEST_SKIP() << "the fixture " << fixture.toStdString() << " is not beside the project";
+    QProcess xz;
+    xz.start(u"xz"_s, {u"-dc"_s, fixture});
+    if (!xz.waitForStarted())
+        GTEST_SKIP() << "xz is not installed";
+    ASSERT_TRUE(xz.waitForFinished(60'000));
+    const QByteArray bytes = xz.readAllStandardOutput();
+    ASSERT_GT(bytes.size(), 20'000'000);
+
+    const InfoListing listing = parseListInfo(bytes);
+    EXPECT_FALSE(listing.failure);
+    EXPECT_EQ(listing.damagedBlocks, 0);
+    const auto bios =
+        std::count_if(listing.games.begin(), listing.games.end(), [](const GameInfo &g) { return g.isBios; });
+    const auto clones = std::count_if(listing.games.begin(), listing.games.end(),
+                                      [](const GameInfo &g) { return !g.cloneOf.isEmpty(); });
+    std::size_t roms = 0;
+    for (const GameInfo &g : listing.games)
+        roms += g.roms.size();
+    EXPECT_EQ(std::ssize(listing.games) - bios, 39'372);
+    EXPECT_EQ(bios, 74);
+    EXPECT_EQ(clones, 26'051);
+    EXPECT_EQ(roms, 328'949u);
+
+    const GameInfo *lions = find(listing, u"100lions"_s);
+    ASSERT_TRUE(lions);
+    EXPECT_EQ(lions->romOf, u"aristmk6"_s);
+    EXPECT_EQ(lions->manufacturer, u"Aristocrat"_s);
+    ASSERT_FALSE(lions->roms.empty());
+    EXPECT_EQ(lions->roms[0], rom("24013001_right.u83", 2097152, 0xe97afedf, "24013001_right.u83"));
+    const GameInfo *first = find(listing, u"005"_s);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->driverStatus, u"good"_s);
+    EXPECT_EQ(first->roms.size(), 23u);
+}

@@ -1,0 +1,319 @@
+#include "catalogue/romcheck.h"
+#include "support/qtprint.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <map>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+using Files = std::map<QByteArray, QByteArray>; // file name → its bytes
+
+quint32 crcOf(const QByteArray &bytes)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+}
+
+// The bytes of a ROM file: size bytes from a seed, so that files of the same size differ.
+QByteArray romBytes(char seed, int size = 64)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed * 31 + i * 7);
+    return bytes;
+}
+
+void writeZip(const QString &path, const Files &files, const char *password = nullptr)
+{
+    QFile::remove(path);
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(archive);
+    for (const auto &[name, bytes] : files) {
+        // libzip reads the data at the close: the map keeps it alive until then.
+        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0);
+        if (password) {
+            ASSERT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, password), 0);
+        }
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+RomFile need(const char *name, const QByteArray &bytes, const char *merge = "")
+{
+    RomFile r;
+    r.name = name;
+    r.merge = merge;
+    r.size = bytes.size();
+    r.crc = crcOf(bytes);
+    r.hasCrc = true;
+    return r;
+}
+
+GameInfo game(const QString &name, std::vector<RomFile> roms, const QString &romOf = QString())
+{
+    GameInfo g;
+    g.name = name;
+    g.romOf = romOf;
+    g.cloneOf = romOf;
+    g.roms = std::move(roms);
+    return g;
+}
+
+class RomCheck : public ::testing::Test {
+protected:
+    void SetUp() override { dir.mkdir(u"ROMS"_s); }
+    QString roms(const QString &relative = QString()) const
+    {
+        return relative.isEmpty() ? dir.host(u"ROMS"_s) : dir.host(u"ROMS/"_s + relative);
+    }
+
+    test::TempDosDir dir;
+    const QByteArray a = romBytes('a');
+    const QByteArray b = romBytes('b');
+    const QByteArray c = romBytes('c');
+    const QByteArray bios = romBytes('z', 128);
+};
+
+} // namespace
+
+// Every way the emulator finds (or does not find) a set's files, in one ROMS folder; sets after a
+// damaged archive are checked all the same.
+TEST_F(RomCheck, FindsFilesTheWayTheEmulatorDoes)
+{
+    const QByteArray otherA = romBytes('x');
+    RomFile noDump;
+    noDump.name = "nodump.bin";
+    noDump.size = 64;
+    noDump.noDump = true;
+
+    writeZip(roms(u"notzip.zip"_s), {});
+    QFile::resize(roms(u"notzip.zip"_s), 0);
+    dir.write(u"ROMS/notzip.zip"_s, "This is not an archive at all, but text.");
+    writeZip(roms(u"cut.zip"_s), {{"a.bin", romBytes('a', 4000)}});
+    QFile::resize(roms(u"cut.zip"_s), QFileInfo(roms(u"cut.zip"_s)).size() / 2);
+    writeZip(roms(u"byname.zip"_s), {{"a.bin", a}, {"b.bin", b}});
+    writeZip(roms(u"CaseFold.ZIP"_s), {{"SUB/A.BIN", a}});
+    writeZip(roms(u"bycrc.zip"_s), {{"renamed.bin", a}, {"b.bin", b}});
+    writeZip(roms(u"wrong.zip"_s), {{"a.bin", otherA}, {"b.bin", b.left(10)}});
+    writeZip(roms(u"onemissing.zip"_s), {{"a.bin", a}});
+    writeZip(roms(u"empty.zip"_s), {});
+    writeZip(roms(u"parent.zip"_s), {{"a.bin", a}, {"b.bin", b}});
+    writeZip(roms(u"cloneown.zip"_s), {{"c.bin", c}});
+    writeZip(roms(u"bios.zip"_s), {{"bios.rom", bios}});
+    writeZip(roms(u"biosparent.zip"_s), {{"a.bin", a}});
+    writeZip(roms(u"biosgame.zip"_s), {{"c.bin", c}});
+    writeZip(roms(u"nobiosgame.zip"_s), {{"c.bin", c}});
+    dir.write(u"ROMS/FolderSet/A.BIN"_s, a);
+    dir.write(u"ROMS/FolderSet/b.bin"_s, b);
+    dir.write(u"ROMS/badfolder/a.bin"_s, otherA);
+    writeZip(roms(u"nodumps.zip"_s), {{"a.bin", a}});
+
+    const std::vector<GameInfo> games = {
+        game(u"notzip"_s, {need("a.bin", a)}),
+        game(u"cut"_s, {need("a.bin", romBytes('a', 4000))}),
+        game(u"byname"_s, {need("a.bin", a), need("b.bin", b)}),
+        game(u"casefold"_s, {need("a.bin", a)}),
+        game(u"bycrc"_s, {need("a.bin", a), need("b.bin", b)}),
+        game(u"wrong"_s, {need("a.bin", a), need("b.bin", b)}),
+        game(u"onemissing"_s, {need("a.bin", a), need("b.bin", b)}),
+        game(u"absent"_s, {need("a.bin", a)}),
+        game(u"empty"_s, {need("a.bin", a)}),
+        game(u"parent"_s, {need("a.bin", a), need("b.bin", b)}),
+        // A clone whose files are all in its parent's archive, and it has none of its own.
+        game(u"clonemerged"_s, {need("a.bin", a, "a.bin"), need("b.bin", b, "b.bin")}, u"parent"_s),
+        // A clone with a file of its own, and one under another name in the parent's archive.
+        game(u"cloneown"_s, {need("c.bin", c), need("clone_b.bin", b, "b.bin")}, u"parent"_s),
+        // A clone whose own file is nowhere: only what it shares with its parent is present.
+        game(u"cloneonlyshared"_s, {need("c.bin", c), need("a.bin", a, "a.bin")}, u"parent"_s),
+        game(u"bios"_s, {need("bios.rom", bios)}),
+        game(u"biosparent"_s, {need("a.bin", a), need("bios.rom", bios, "bios.rom")}, u"bios"_s),
+        // Game → parent → BIOS: the BIOS file is found two links away.
+        game(u"biosgame"_s, {need("c.bin", c), need("a.bin", a, "a.bin"), need("bios.rom", bios, "bios.rom")},
+             u"biosparent"_s),
+        game(u"nobiosgame"_s, {need("c.bin", c), need("bios.rom", bios, "bios.rom")}, u"nobios"_s),
+        game(u"folderset"_s, {need("a.bin", a), need("b.bin", b)}),
+        game(u"badfolder"_s, {need("a.bin", a)}),
+        game(u"nodumps"_s, {need("a.bin", a), noDump}),
+        game(u"loopa"_s, {need("a.bin", a)}, u"loopb"_s),
+        game(u"loopb"_s, {need("a.bin", a)}, u"loopa"_s),
+        game(u"nofiles"_s, {}),
+    };
+    const CheckRun run = checkRoms(games, roms());
+    EXPECT_FALSE(run.cancelled);
+    const QHash<QString, SetCheck> &r = run.state.results;
+    ASSERT_EQ(r.size(), qsizetype(games.size()));
+
+    struct Expect {
+        QString set;
+        RomStatus status;
+        QStringList lines;
+    };
+    const Expect expected[] = {
+        {u"notzip"_s,
+         RomStatus::Bad,
+         {u"a.bin: not found"_s, u"notzip.zip: the archive cannot be read (Not a zip archive)"_s}},
+        {u"byname"_s, RomStatus::Good, {}},
+        {u"casefold"_s, RomStatus::Good, {}},
+        {u"bycrc"_s, RomStatus::Good, {}},
+        {u"wrong"_s,
+         RomStatus::Bad,
+         {u"a.bin: wrong CRC (expected: %1 found: %2)"_s.arg(crcOf(a), 8, 16, QChar(u'0'))
+              .arg(crcOf(otherA), 8, 16, QChar(u'0')),
+          u"b.bin: wrong size (expected: 64 found: 10)"_s}},
+        {u"onemissing"_s, RomStatus::Bad, {u"b.bin: not found"_s}},
+        {u"absent"_s, RomStatus::Missing, {}},
+        {u"empty"_s, RomStatus::Missing, {}},
+        {u"parent"_s, RomStatus::Good, {}},
+        {u"clonemerged"_s, RomStatus::Good, {}},
+        {u"cloneown"_s, RomStatus::Good, {}},
+        {u"cloneonlyshared"_s, RomStatus::Missing, {}},
+        {u"bios"_s, RomStatus::Good, {}},
+        {u"biosparent"_s, RomStatus::Good, {}},
+        {u"biosgame"_s, RomStatus::Good, {}},
+        {u"nobiosgame"_s, RomStatus::Bad, {u"bios.rom: not found"_s}},
+        {u"folderset"_s, RomStatus::Good, {}},
+        {u"badfolder"_s,
+         RomStatus::Bad,
+         {u"a.bin: wrong CRC (expected: %1 found: %2)"_s.arg(crcOf(a), 8, 16, QChar(u'0'))
+              .arg(crcOf(otherA), 8, 16, QChar(u'0'))}},
+        {u"nodumps"_s, RomStatus::Good, {}},
+        {u"loopa"_s, RomStatus::Missing, {}},
+        {u"nofiles"_s, RomStatus::Good, {}},
+    };
+    for (const Expect &e : expected) {
+        SCOPED_TRACE(e.set.toStdString());
+        ASSERT_TRUE(r.contains(e.set));
+        EXPECT_EQ(statusWord(r[e.set].status), statusWord(e.status));
+        EXPECT_EQ(problemLines(r[e.set]), e.lines);
+    }
+    // A truncated archive: Bad, saying which archive; libzip's words for why may vary.
+    EXPECT_EQ(r[u"cut"_s].status, RomStatus::Bad);
+    ASSERT_EQ(r[u"cut"_s].damaged.size(), 1);
+    EXPECT_TRUE(r[u"cut"_s].damaged[0].startsWith(u"cut.zip: the archive cannot be read"_s));
+}
+
+TEST_F(RomCheck, EncryptedAndAbsurdArchivesAreBad)
+{
+    writeZip(roms(u"secret.zip"_s), {{"a.bin", a}}, "password");
+    // An archive whose directory claims a file far larger than the archive.
+    writeZip(roms(u"absurd.zip"_s), {{"a.bin", a}});
+    QByteArray bytes = dir.read(u"ROMS/absurd.zip"_s);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    for (int i = 0; i < 4; ++i) {
+        bytes[central + 20 + i] = '\xF0'; // compressed size
+        bytes[central + 24 + i] = '\xF0'; // uncompressed size
+    }
+    dir.write(u"ROMS/absurd.zip"_s, bytes);
+    writeZip(roms(u"fine.zip"_s), {{"a.bin", a}});
+
+    const std::vector<GameInfo> games = {game(u"secret"_s, {need("a.bin", a)}), game(u"absurd"_s, {need("a.bin", a)}),
+                                         game(u"fine"_s, {need("a.bin", a)})};
+    const CheckRun run = checkRoms(games, roms());
+    for (const QString &set : {u"secret"_s, u"absurd"_s}) {
+        SCOPED_TRACE(set.toStdString());
+        EXPECT_EQ(run.state.results[set].status, RomStatus::Bad);
+        ASSERT_FALSE(run.state.results[set].damaged.isEmpty());
+        EXPECT_TRUE(run.state.results[set].damaged[0].startsWith(set + u".zip: "_s));
+    }
+    EXPECT_EQ(run.state.results[u"secret"_s].damaged[0], u"secret.zip: the archive cannot be read (encrypted)"_s);
+    EXPECT_EQ(run.state.results[u"fine"_s].status, RomStatus::Good);
+}
+
+// A later check reads only what changed: an archive replaced, a parent's archive that a clone
+// needs, a set folder's file rewritten, an archive removed.
+TEST_F(RomCheck, RecheckReadsOnlyWhatChanged)
+{
+    writeZip(roms(u"parent.zip"_s), {{"a.bin", a}, {"b.bin", b}});
+    writeZip(roms(u"other.zip"_s), {{"c.bin", c}});
+    dir.write(u"ROMS/folder/c.bin"_s, c);
+    const std::vector<GameInfo> games = {
+        game(u"parent"_s, {need("a.bin", a), need("b.bin", b)}),
+        game(u"clone"_s, {need("a.bin", a, "a.bin")}, u"parent"_s),
+        game(u"other"_s, {need("c.bin", c)}),
+        game(u"folder"_s, {need("c.bin", c)}),
+        game(u"absent"_s, {need("c.bin", c)}),
+    };
+    const CheckRun first = checkRoms(games, roms());
+    EXPECT_EQ(first.setsChecked, 5);
+    EXPECT_EQ(first.archivesRead, 3);
+
+    const CheckRun same = checkRoms(games, roms(), first.state);
+    EXPECT_EQ(same.setsChecked, 0);
+    EXPECT_EQ(same.archivesRead, 0);
+    EXPECT_EQ(same.state.results, first.state.results);
+
+    writeZip(roms(u"parent.zip"_s), {{"b.bin", b}}); // a.bin gone
+    const CheckRun parentChanged = checkRoms(games, roms(), same.state);
+    EXPECT_EQ(parentChanged.setsChecked, 2); // the parent and its clone
+    EXPECT_EQ(parentChanged.archivesRead, 1);
+    EXPECT_EQ(parentChanged.state.results[u"parent"_s].status, RomStatus::Bad);
+    EXPECT_EQ(parentChanged.state.results[u"clone"_s].status, RomStatus::Missing);
+    EXPECT_EQ(parentChanged.state.results[u"other"_s].status, RomStatus::Good);
+
+    dir.write(u"ROMS/folder/c.bin"_s, a + a); // another size
+    QFile::remove(roms(u"other.zip"_s));
+    const CheckRun more = checkRoms(games, roms(), parentChanged.state);
+    EXPECT_EQ(more.setsChecked, 2);
+    EXPECT_EQ(more.state.results[u"folder"_s].status, RomStatus::Bad);
+    EXPECT_EQ(more.state.results[u"other"_s].status, RomStatus::Missing);
+    EXPECT_EQ(more.state.results[u"parent"_s], parentChanged.state.results[u"parent"_s]);
+}
+
+// A check stopped half-way keeps what it did; the next one does the rest and ends where a whole
+// check would, also when an archive changed in between.
+TEST_F(RomCheck, CancelledCheckIsFinishedByTheNext)
+{
+    std::vector<GameInfo> games;
+    for (int i = 0; i < 300; ++i) {
+        const QString set = u"set%1"_s.arg(i);
+        writeZip(roms(set + u".zip"_s), {{"a.bin", i % 3 ? a : b}});
+        games.push_back(game(set, {need("a.bin", a)}));
+    }
+    const CheckRun whole = checkRoms(games, roms());
+
+    std::atomic<bool> cancel = false;
+    std::vector<qsizetype> reported;
+    CheckControl control;
+    control.cancel = &cancel;
+    control.progress = [&](qsizetype done, qsizetype total) {
+        EXPECT_EQ(total, 300);
+        reported.push_back(done);
+        if (done >= 128)
+            cancel = true;
+    };
+    const CheckRun part = checkRoms(games, roms(), {}, control);
+    EXPECT_TRUE(part.cancelled);
+    EXPECT_EQ(part.setsChecked, 128);
+    EXPECT_EQ(part.state.results.size(), 128);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+
+    const CheckRun rest = checkRoms(games, roms(), part.state);
+    EXPECT_FALSE(rest.cancelled);
+    EXPECT_EQ(rest.setsChecked, 300 - 128);
+    EXPECT_EQ(rest.state.results, whole.state.results);
+
+    // Stopped again after an archive not reached changed: that set is checked at the next go, not
+    // kept as it was.
+    cancel = false;
+    writeZip(roms(u"set200.zip"_s), {{"a.bin", b}}); // was Good
+    const CheckRun again = checkRoms(games, roms(), rest.state, control);
+    EXPECT_TRUE(again.cancelled);
+    const CheckRun finished = checkRoms(games, roms(), again.state);
+    EXPECT_EQ(finished.setsChecked, 1);
+    EXPECT_EQ(finished.state.results[u"set200"_s].status, RomStatus::Bad);
+    EXPECT_EQ(finished.state.results[u"set202"_s].status, RomStatus::Good);
+}
