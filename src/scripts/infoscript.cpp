@@ -36,4 +36,9 @@ void writeInfoScript(FileSlot &slot, const QString &mameDir, const QString &mame
     slot.writeFile(infoScriptPath(mameDir), infoScriptLines(mameDir, mameExec), Encoding::CodePage437);
 }
 
+DosCommand infoCommand(const QString &mameDir)
+{
+    return DosCommand{mameDir, u"MAKEINFO.BAT"_s, QString()};
+}
+
 } // namespace kivrel

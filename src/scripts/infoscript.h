@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileslot.h"
+#include "platform/services.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,5 +22,7 @@ void writeInfoScript(FileSlot &slot, const QString &mameDir, const QString &mame
 QString infoScriptPath(const QString &mameDir);
 QString infoFilePath(const QString &mameDir);
 QString clonesFilePath(const QString &mameDir);
+// The command that starts the information script.
+DosCommand infoCommand(const QString &mameDir);
 
 } // namespace kivrel

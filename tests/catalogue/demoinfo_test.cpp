@@ -77,7 +77,7 @@ TEST(DemoInfo, OneDosBoxStartOfTheInformationScriptBringsTheInformationAndTheLis
     options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
     options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
     DosBoxProgramStart dosbox(options);
-    dosbox.start(infoScriptPath(mameDir), WindowStyle::NormalNoFocus);
+    dosbox.start(infoCommand(mameDir), WindowStyle::NormalNoFocus);
     ASSERT_TRUE(dosbox.waitForLast(60'000)) << "DOSBox did not end: the catalogue script's EXIT was not reached";
 
     EXPECT_EQ(tmp.read(u"My Games/MAME/MAKELIST.BAT"_s), listScript);
