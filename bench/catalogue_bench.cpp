@@ -171,7 +171,7 @@ std::unique_ptr<Env> makeEnv()
     if (!writeFile(env->program.filePath(u"QXCONFIG.CFG"_s), location))
         return nullptr;
 
-    const Platform platform{&env->messageBox, nullptr, &env->programStart, &env->programDir};
+    const Platform platform{&env->messageBox, nullptr, &env->programStart, &env->programDir, QString()};
     env->window = std::make_unique<FormMain>(platform);
     env->window->Form_Load(); // the real start-up, which lists all games once
     env->window->show();

@@ -82,7 +82,8 @@ std::unique_ptr<Env> makeEnv()
     location.write("MamePath=" + (env->emuDir + u"MAME.EXE"_s).toUtf8() +
                    "\r\nMameExec=MAME.EXE\r\nMameDir=" + env->emuDir.toUtf8() + "\r\n");
     location.close();
-    env->window = std::make_unique<FormMain>(Platform{&env->messageBox, nullptr, &env->programStart, &env->programDir});
+    env->window = std::make_unique<FormMain>(
+        Platform{&env->messageBox, nullptr, &env->programStart, &env->programDir, QString()});
     env->window->Form_Load();
     env->window->show();
     QCoreApplication::processEvents();

@@ -69,7 +69,8 @@ FormMain &window()
     static NoDialog fileDialog;
     static NoStart programStart;
     static FixedDir programDir(World::get().programDos());
-    static FormMain w(Platform{&messageBox, &fileDialog, &programStart, &programDir});
+    static FormMain w(
+        Platform{&messageBox, &fileDialog, &programStart, &programDir, QDir::tempPath() + u"/kivrel-fuzz-data"_s});
     return w;
 }
 

@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     kivrel::QtFileDialog fileDialog;
     kivrel::DosBoxProgramStart programStart;
     kivrel::ExecutableProgramDir programDir;
-    const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &programDir};
+    const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &programDir, QString()};
 
     kivrel::FormMain window(platform);
     // Neither the program's folder nor the per-user one can be written: said once, at the start,

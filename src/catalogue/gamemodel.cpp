@@ -30,17 +30,122 @@ bool GameModel::setFindText(QStringView text)
     return true;
 }
 
+bool GameModel::keeps(qsizetype game) const
+{
+    switch (m_shown) {
+    case Shown::All: return true;
+    case Shown::Available: return m_present[std::size_t(game)];
+    case Shown::Working: {
+        const auto check = m_checks.constFind(m_listing.romSet(game).toString());
+        return check != m_checks.constEnd() && check->status == RomStatus::Good;
+    }
+    case Shown::Favourites: {
+        const auto record = m_players.constFind(m_listing.romSet(game).toString());
+        return record != m_players.constEnd() && record->favourite;
+    }
+    }
+    return true;
+}
+
 void GameModel::refilter()
 {
     // The find text narrows the whole catalogue in one search; the choice keeps the games it lists.
     std::vector<qsizetype> rows = m_listing.find(m_findText);
-    if (m_shown == Shown::Available) {
-        std::erase_if(rows, [this](qsizetype game) { return !m_present[std::size_t(game)]; });
-        m_listedCount = qsizetype(std::count(m_present.begin(), m_present.end(), true));
-    } else {
+    if (m_shown == Shown::All) {
         m_listedCount = m_listing.size();
+    } else {
+        std::erase_if(rows, [this](qsizetype game) { return !keeps(game); });
+        m_listedCount = 0;
+        for (qsizetype game = 0; game < m_listing.size(); ++game)
+            m_listedCount += keeps(game) ? 1 : 0;
+    }
+    if (m_order != Order::Title && !m_players.isEmpty()) {
+        // Played games first, by the order's measure; the rest keep the list's order.
+        std::vector<std::pair<qsizetype, PlayerRecord>> keyed;
+        keyed.reserve(rows.size());
+        for (const qsizetype game : rows)
+            keyed.emplace_back(game, m_players.value(m_listing.romSet(game).toString()));
+        const bool mostPlayed = m_order == Order::MostPlayed;
+        std::stable_sort(keyed.begin(), keyed.end(), [mostPlayed](const auto &a, const auto &b) {
+            if (mostPlayed)
+                return a.second.timesPlayed > b.second.timesPlayed;
+            const QDateTime &x = a.second.lastPlayed, &y = b.second.lastPlayed;
+            return x.isValid() && (!y.isValid() || x > y);
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            rows[i] = keyed[i].first;
     }
     m_rows = std::move(rows);
+}
+
+void GameModel::reshow()
+{
+    beginResetModel();
+    refilter();
+    endResetModel();
+}
+
+void GameModel::setOrder(Order order)
+{
+    if (order == m_order)
+        return;
+    m_order = order;
+    reshow();
+}
+
+void GameModel::setInformation(QHash<QString, GameInfo> information)
+{
+    m_information = std::move(information);
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+void GameModel::setCheckResults(QHash<QString, SetCheck> results)
+{
+    m_checks = std::move(results);
+    if (m_shown == Shown::Working)
+        reshow();
+    else if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {CheckRole});
+}
+
+void GameModel::setPlayerRecords(QHash<QString, PlayerRecord> records)
+{
+    m_players = std::move(records);
+    reshow();
+}
+
+void GameModel::setPlayerRecord(const QString &romSet, const PlayerRecord &record)
+{
+    if (record == PlayerRecord())
+        m_players.remove(romSet);
+    else
+        m_players.insert(romSet, record);
+    if (m_shown == Shown::Favourites || m_order != Order::Title) {
+        reshow();
+        return;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_listing.romSet(gameAt(row)) == romSet)
+            emit dataChanged(index(row), index(row), {FavouriteRole, TimesPlayedRole, LastPlayedRole});
+    }
+}
+
+const GameInfo *GameModel::information(const QString &romSet) const
+{
+    const auto found = m_information.constFind(romSet);
+    return found == m_information.constEnd() ? nullptr : &*found;
+}
+
+const SetCheck *GameModel::checkResult(const QString &romSet) const
+{
+    const auto found = m_checks.constFind(romSet);
+    return found == m_checks.constEnd() ? nullptr : &*found;
+}
+
+PlayerRecord GameModel::playerRecord(const QString &romSet) const
+{
+    return m_players.value(romSet);
 }
 
 QStringView GameModel::titleAt(int row) const
@@ -100,6 +205,13 @@ QVariant GameModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return m_listing.titles()[game];
     case RomSetRole: return m_listing.romSet(game).toString();
+    case CheckRole: {
+        const SetCheck *check = checkResult(m_listing.romSet(game).toString());
+        return check ? QVariant(int(check->status)) : QVariant();
+    }
+    case FavouriteRole: return playerRecord(m_listing.romSet(game).toString()).favourite;
+    case TimesPlayedRole: return playerRecord(m_listing.romSet(game).toString()).timesPlayed;
+    case LastPlayedRole: return playerRecord(m_listing.romSet(game).toString()).lastPlayed;
     default: return {};
     }
 }
@@ -108,6 +220,10 @@ QHash<int, QByteArray> GameModel::roleNames() const
 {
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     names.insert(RomSetRole, "romSet");
+    names.insert(CheckRole, "check");
+    names.insert(FavouriteRole, "favourite");
+    names.insert(TimesPlayedRole, "timesPlayed");
+    names.insert(LastPlayedRole, "lastPlayed");
     return names;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "catalogue/gamedatabase.h"
 #include "catalogue/gamefilter.h"
+#include "catalogue/gameinfo.h"
+#include "catalogue/romcheck.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -28,10 +31,18 @@ class GameModel final : public QAbstractListModel {
 public:
     enum Role {
         RomSetRole = Qt::UserRole + 1, // the set name, a QString
+        CheckRole,                     // the ROM check's result: an int of RomStatus, or nothing
+        FavouriteRole,                 // whether the player marked the game, a bool
+        TimesPlayedRole,               // how often it was played, a qint64
+        LastPlayedRole,                // when its last play began, a QDateTime (invalid: never)
     };
 
-    // Which games of the catalogue the list shows before the find text narrows it.
-    enum class Shown { All, Available };
+    // Which games of the catalogue the list shows before the find text narrows it: all, those
+    // whose set is present, those the ROM check found Good, the player's favourites.
+    enum class Shown { All, Available, Working, Favourites };
+    // The order of what is shown: the list's order of titles, most played first, last played
+    // first (games never played after the others, in the list's order).
+    enum class Order { Title, MostPlayed, LastPlayed };
 
     explicit GameModel(QObject *parent = nullptr);
 
@@ -43,6 +54,22 @@ public:
     // appendFoldedForFind). False, and nothing changes, when the text finds the same as before.
     bool setFindText(QStringView text);
     bool isFinding() const { return !m_findFolded.empty(); }
+    void setOrder(Order order);
+    Order order() const { return m_order; }
+
+    // What Kivrel knows of the sets, by set name: the emulator's information, the ROM check's
+    // results, the player's records. Each replaces what was known before.
+    void setInformation(QHash<QString, GameInfo> information);
+    void setCheckResults(QHash<QString, SetCheck> results);
+    void setPlayerRecords(QHash<QString, PlayerRecord> records);
+    // One set's record changed (a favourite marked, a play counted).
+    void setPlayerRecord(const QString &romSet, const PlayerRecord &record);
+    const GameInfo *information(const QString &romSet) const;
+    const SetCheck *checkResult(const QString &romSet) const;
+    PlayerRecord playerRecord(const QString &romSet) const;
+    bool hasInformation() const { return !m_information.isEmpty(); }
+    bool hasCheckResults() const { return !m_checks.isEmpty(); }
+    const QHash<QString, PlayerRecord> &playerRecords() const { return m_players; }
 
     const GameListing &listing() const { return m_listing; }
     Shown shown() const { return m_shown; }
@@ -75,9 +102,16 @@ public:
 
 private:
     void refilter();
+    // Shows again what the choice and the find text keep, in one reset.
+    void reshow();
+    bool keeps(qsizetype game) const;
 
     GameListing m_listing;
     Shown m_shown = Shown::All;
+    Order m_order = Order::Title;
+    QHash<QString, GameInfo> m_information;
+    QHash<QString, SetCheck> m_checks;
+    QHash<QString, PlayerRecord> m_players;
     std::vector<bool> m_present;
     qsizetype m_listedCount = 0;
     QString m_findText;

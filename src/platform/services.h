@@ -111,6 +111,8 @@ struct Platform {
     FileDialog *fileDialog = nullptr;
     ProgramStart *programStart = nullptr;
     ProgramDir *programDir = nullptr;
+    // The folder of Kivrel's database (host path); empty: the user's data folder's "Kivrel".
+    QString dataDir;
 };
 
 } // namespace kivrel

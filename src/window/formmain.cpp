@@ -259,6 +259,7 @@ void FormMain::Form_Load()
         listMain->setCurrentItem(games.first());
     runCommand([this] { LoadSettings(); });
     runCommand([this] { ShowAllGames(); });
+    runCommand([this] { loadKnowledge(); });
     // Shown centred on the screen once the sequence has finished (by the caller).
     if (QScreen *screen = QApplication::primaryScreen()) {
         adjustSize();

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -114,6 +115,10 @@ public:
     GameFind *gameFind = nullptr; // the find field under the game list
     // The games: the catalogue as last read, what the list shows of it, the selected game.
     GameModel *gameModel = nullptr;
+    // Kivrel's database of what it learns and of the player's own list, opened on first use.
+    GameDatabase &database();
+    // The emulator as the database keys it: its host path ("" when none is chosen).
+    QString emulatorHostPath() const;
     // The selected game's ROM set, as Run Game hands it on ("None Selected" before any selection).
     QString selectedRomSet() const;
     static QString noSelection();
@@ -194,6 +199,12 @@ private:
     // Failure with what to do.
     [[noreturn]] void failOnCatalogueError(const QString &errorText);
     QString m_notHonouredShown; // the last notice of what DOSBox cannot honour
+
+    // Puts what the database knows of the emulator's games into the game model; says once when
+    // the database could not be used.
+    void loadKnowledge();
+    void tellDatabaseNotice();
+    std::unique_ptr<GameDatabase> m_database;
 
     Platform m_platform;
     FileSlot m_fileSlot;

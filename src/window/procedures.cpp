@@ -18,6 +18,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/dosname.h"
+#include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
 #include "scripts/launch.h"
@@ -92,6 +93,47 @@ Location FormMain::location() const
 QString FormMain::mameDir() const
 {
     return location().folder();
+}
+
+QString FormMain::emulatorHostPath() const
+{
+    const QString path = lblMamePath->text();
+    if (path.isEmpty())
+        return {};
+    return dos::toHost(path).value_or(path);
+}
+
+GameDatabase &FormMain::database()
+{
+    if (!m_database) {
+        m_database = std::make_unique<GameDatabase>(m_platform.dataDir.isEmpty() ? GameDatabase::defaultFolder()
+                                                                                 : m_platform.dataDir);
+    }
+    return *m_database;
+}
+
+void FormMain::tellDatabaseNotice()
+{
+    if (const std::optional<QString> notice = database().takeNotice())
+        m_platform.messageBox->show(*notice, messageTitle());
+}
+
+void FormMain::loadKnowledge()
+{
+    const QString emulator = emulatorHostPath();
+    if (emulator.isEmpty())
+        return;
+    GameDatabase &db = database();
+    const EmulatorKey key = EmulatorKey::of(emulator);
+    QHash<QString, GameInfo> information;
+    if (const std::optional<StoredInfo> stored = db.loadInfo(key)) {
+        for (const GameInfo &game : stored->listing.games)
+            information.insert(game.name, game);
+    }
+    gameModel->setInformation(std::move(information));
+    gameModel->setCheckResults(db.loadCheck(key).results);
+    gameModel->setPlayerRecords(db.playerRecords(emulator));
+    tellDatabaseNotice();
 }
 
 void FormMain::requireReachableFolder() const

@@ -104,7 +104,7 @@ struct Harness {
     TempDosDir program; // the program's directory
     TempDosDir emu;     // a folder for an emulator
     std::unique_ptr<FormMain> window;
-    Platform platform() { return {&messageBox, &fileDialog, &programStart, &programDir}; }
+    Platform platform() { return {&messageBox, &fileDialog, &programStart, &programDir, program.host(QStringLiteral("data"))}; }
     // Builds the window (not loaded); a second call builds a fresh one, as a new start would.
     FormMain &make();
     // Builds the window and runs the start-up sequence.

@@ -133,7 +133,7 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
         install(layout.sibling); // made first, so that the host lists it first
     install(layout.folder);
 
-    FormMain w(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir});
+    FormMain w(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(layout.folder + u"/MAME.EXE"_s));
     w.cmdSetPath_Click(); // writes the location file and both scripts
@@ -233,7 +233,7 @@ TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
     h.emu.write(refused.folder + u"/ROMS/pacman.zip"_s, "PK\x05\x06");
     const QString dir = h.emu.dos(refused.folder) + u'\\';
 
-    FormMain w(Platform{&h.messageBox, &h.fileDialog, &dosbox, &h.programDir});
+    FormMain w(Platform{&h.messageBox, &h.fileDialog, &dosbox, &h.programDir, h.platform().dataDir});
     h.fileDialog.choices.push_back(dir + u"MAME.EXE"_s);
     w.cmdSetPath_Click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
@@ -285,7 +285,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         install(u"Arcade Games/MAME"_s);
-        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir});
+        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
         fillNumericLists(*w);
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
         w->cmdSetPath_Click();

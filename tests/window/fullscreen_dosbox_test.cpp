@@ -63,7 +63,7 @@ TEST(FullScreenThroughDosBox, TypeEnterPlayAndTheViewIsBackAtTheGame)
     ASSERT_TRUE(QFile::copy(standIn, h.emu.host(u"Arcade/MAME/MAME.EXE"_s)));
     h.emu.write(u"Arcade/MAME/ROMS/galaga.zip"_s, "PK\x05\x06");
     h.emu.write(u"Arcade/MAME/QZFLIST.MGL"_s, listing);
-    FormMain w(Platform{&h.messageBox, &h.fileDialog, &dosbox, &h.programDir});
+    FormMain w(Platform{&h.messageBox, &h.fileDialog, &dosbox, &h.programDir, h.platform().dataDir});
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME/MAME.EXE"_s));
     w.cmdSetPath_Click();

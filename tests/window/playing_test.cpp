@@ -247,7 +247,7 @@ protected:
         dosbox = std::make_unique<DosBoxProgramStart>(options);
         h.emu.mkdir(u"Arcade Games/MAME/ROMS"_s);
         ASSERT_TRUE(QFile::copy(standIn, h.emu.host(u"Arcade Games/MAME/MAME.EXE"_s))) << standIn.toStdString();
-        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir});
+        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
         fillNumericLists(*w);
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
         w->cmdSetPath_Click();
