@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "window/formabout.h"
 #include "window/fullscreenview.h"
+#include "window/gamedetails.h"
 #include "window/gamefind.h"
 #include "window/optionpages.h"
 
@@ -13,6 +14,7 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -90,13 +92,15 @@ FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(pare
     setObjectName(u"formMain"_s);
     setWindowTitle(u"Kivrel"_s);
     setWindowIcon(QIcon(u":/kivrel/icons/kivrel.png"_s));
-    // A fixed single border with a close box and no minimise or maximise button.
+    // A sizeable border with a close box and a maximise button: the Games page grows with the
+    // window, the option pages keep their places.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
 
     m_client = new QWidget(this);
     m_client->setObjectName(u"formMainClient"_s);
-    m_client->setFixedSize(twips(7140), twips(4755)); // room for the find field under the game list
+    m_client->setMinimumSize(defaultClientSize()); // room for the find field and the game's details
+    m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
     buildPageList();
@@ -104,8 +108,48 @@ FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(pare
     buildSystemPage();
     buildOptionPages(*this);
     buildMenus();
+    resize(sizeHint());
+    layoutGamesPage();
+}
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+QSize FormMain::defaultClientSize()
+{
+    return {twips(7140) + kDetailsWidth, twips(4755) + kDetailsExtraHeight};
+}
+
+bool FormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        layoutGamesPage();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FormMain::layoutGamesPage()
+{
+    // At the smallest size every control of the design keeps its place; what the window grows
+    // beyond it goes half to the list, half to the details, and all its height to both.
+    const QSize client = m_client->size();
+    const QSize least = defaultClientSize();
+    const int wider = std::max(0, client.width() - least.width());
+    const int taller = std::max(0, client.height() - least.height());
+    const int half = wider / 2;
+    frameGames->setGeometry(twips(1560), 0, twips(5535) + kDetailsWidth + wider,
+                            twips(4695) + kDetailsExtraHeight + taller);
+    for (const PlacedControl &placed : m_gamesPlaces) {
+        QRect r = placed.design;
+        switch (placed.anchor) {
+        case Anchor::GrowsWithList: r.setWidth(r.width() + half); r.setHeight(r.height() + kDetailsExtraHeight + taller); break;
+        case Anchor::RightOfList: r.translate(half, 0); break;
+        case Anchor::UnderList: r.translate(0, kDetailsExtraHeight + taller); r.setWidth(r.width() + half); break;
+        case Anchor::UnderListRight: r.translate(half, kDetailsExtraHeight + taller); break;
+        }
+        placed.widget->setGeometry(r);
+    }
+    const int left = twips(5535) - 4 + half;
+    const int width = kDetailsWidth - 8 + wider - half;
+    gameDetails->showWorking()->setGeometry(left, 16, width, 19);
+    gameDetails->showFavourites()->setGeometry(left, 36, width, 19);
+    gameDetails->setGeometry(left, 62, width, frameGames->height() - 62 - 8);
 }
 
 FormMain::~FormMain() = default;
@@ -157,6 +201,7 @@ void FormMain::buildGamesPage()
     // A click on the entry already selected selects it again: its archive may have come since.
     connect(static_cast<GameListView *>(listGames), &GameListView::reselected, this, &FormMain::listGames_Click);
     gameFind = new GameFind(page, listGames, gameModel);
+    gameDetails = new GameDetailsPanel(page);
     connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
     connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first
 
@@ -188,6 +233,15 @@ void FormMain::buildGamesPage()
     lblGame->setWordWrap(true);
     lblGame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTw(lblGame, 3120, 3120, 2295, 1095);
+
+    // Where each control of the page goes when the window grows.
+    m_gamesPlaces.push_back({listGames, listGames->geometry(), Anchor::GrowsWithList});
+    m_gamesPlaces.push_back({gameFind->field(), gameFind->field()->geometry(), Anchor::UnderList});
+    m_gamesPlaces.push_back({gameFind->shownCount(), gameFind->shownCount()->geometry(), Anchor::UnderListRight});
+    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->x() >= twips(3120) - 1 && child != gameFind->shownCount())
+            m_gamesPlaces.push_back({child, child->geometry(), Anchor::RightOfList});
+    }
 }
 
 void FormMain::buildSystemPage()

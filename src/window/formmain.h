@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,7 @@ namespace kivrel {
 
 class FormAbout;
 class FullScreenView;
+class GameDetailsPanel;
 class GameFind;
 struct OptionLine;
 
@@ -112,7 +114,8 @@ public:
     QLabel *lblTotalAvail = nullptr;
     QLabel *lblRomSet = nullptr;
     QLabel *lblGame = nullptr;
-    GameFind *gameFind = nullptr; // the find field under the game list
+    GameFind *gameFind = nullptr;       // the find field under the game list
+    GameDetailsPanel *gameDetails = nullptr; // the selected game's details beside it
     // The games: the catalogue as last read, what the list shows of it, the selected game.
     GameModel *gameModel = nullptr;
     // Kivrel's database of what it learns and of the player's own list, opened on first use.
@@ -149,14 +152,30 @@ public:
     // The About dialog, created the first time it is shown.
     FormAbout *formAbout() const { return m_about; }
 
+    // The client area's size when the window opens: the design's, with the details beside the
+    // game list and the room they need below.
+    static QSize defaultClientSize();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPageList();
     void buildGamesPage();
     void buildSystemPage();
     void buildMenus();
+    // Places the Games page's controls for the client area's size.
+    void layoutGamesPage();
+    enum class Anchor { GrowsWithList, RightOfList, UnderList, UnderListRight };
+    struct PlacedControl {
+        QWidget *widget;
+        QRect design; // its place at the smallest size
+        Anchor anchor;
+    };
+    std::vector<PlacedControl> m_gamesPlaces;
+    static constexpr int kDetailsWidth = 316;
+    static constexpr int kDetailsExtraHeight = 103;
     void endProgram();
     // Throw, with what to do, when DOS could not enter the emulator's folder or would read its
     // name as a command; the second also when the emulator is not there.

@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 #include "window/formabout.h"
+#include "window/gamedetails.h"
 #include "window/formmain.h"
 
 #include <QAbstractButton>
@@ -52,8 +53,9 @@ TEST(FormMain, IsBuiltAsDesigned)
     FormMain &w = h.make();
     EXPECT_EQ(w.objectName(), u"formMain"_s);
     EXPECT_EQ(w.windowTitle(), u"Kivrel"_s);
-    // The client area is taller than the design by the row of the Games page's find field.
-    EXPECT_EQ(w.centralWidget()->size(), QSize(476, 317));
+    // The client area is larger than the design by the Games page's find field and the game's
+    // details beside the list.
+    EXPECT_EQ(w.centralWidget()->size(), QSize(476 + 316, 317 + 103));
     EXPECT_FALSE(w.windowIcon().isNull());
 
     auto *list = w.findChild<QListWidget *>(u"listMain"_s);
@@ -76,7 +78,8 @@ TEST(FormMain, IsBuiltAsDesigned)
         auto *frame = w.findChild<QGroupBox *>(kFrames[i]);
         ASSERT_NE(frame, nullptr) << kFrames[i].toStdString();
         EXPECT_EQ(frame->title(), captions[i]);
-        EXPECT_EQ(frame->geometry(), QRect(104, 0, 369, i == 0 ? 313 : 289)); // Games holds the find field
+        // Games holds the find field and the details.
+        EXPECT_EQ(frame->geometry(), i == 0 ? QRect(104, 0, 369 + 316, 313 + 103) : QRect(104, 0, 369, 289));
     }
     // Before start-up, the four frames the design leaves visible are visible.
     EXPECT_EQ(visibleFrames(w), (QStringList{u"frameVideo"_s, u"frameVectors"_s, u"frameControls"_s, u"frameMisc"_s}));
@@ -265,4 +268,27 @@ TEST(FormMain, EveryCaptionFitsItsControl)
     w.menuAbout->trigger();
     EXPECT_GT(check(w.findChild<FormAbout *>(u"formAbout"_s)), 6);
     w.cmdDone_Click();
+}
+
+TEST(FormMain, TheGamesPageGrowsWithTheWindowAndTheOptionPagesKeepTheirPlaces)
+{
+    Harness h;
+    FormMain &w = h.make();
+    w.show();
+    w.listMain->setCurrentRow(0);
+    const QRect list = w.listGames->geometry();
+    const QRect details = w.gameDetails->geometry();
+    const QRect video = w.frameVideo->geometry();
+    const QRect rebuild = w.cmdReBuild->geometry();
+    w.resize(w.size() + QSize(200, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.listGames->geometry(), list.adjusted(0, 0, 100, 100));
+    EXPECT_EQ(w.gameDetails->geometry(), details.adjusted(100, 0, 200, 100));
+    EXPECT_EQ(w.cmdReBuild->geometry(), rebuild.translated(100, 0));
+    EXPECT_EQ(w.frameVideo->geometry(), video);
+    // Never smaller than the design.
+    w.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.centralWidget()->width(), FormMain::defaultClientSize().width());
+    EXPECT_EQ(w.listGames->geometry(), list);
 }

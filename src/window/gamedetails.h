@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace kivrel {
+
+class GameModel;
+
+// The selected game as the game model knows it, beside the game list: caption labels with their
+// values to the right, in the style of "Available:", the player's own marks and the game's
+// picture. It shows what it is told; it holds no state of its own.
+class GameDetailsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GameDetailsPanel(QWidget *parent);
+
+    // The rows, in their order on the panel.
+    enum Row { Year, Manufacturer, CloneOf, Driver, RomCheck, Played, LastPlayed, RowCount };
+
+    // Sets a row's value (plain text, elided to the panel's width; the whole text in its tooltip
+    // when tip is empty, else tip).
+    void setValue(Row row, const QString &value, const QString &tip = QString());
+    QString value(Row row) const;
+    QLabel *valueLabel(Row row) const { return m_values[std::size_t(row)]; }
+
+    // The game's picture, scaled to fit; a null image shows "no picture".
+    void setPicture(const QImage &picture);
+    QLabel *picture() const { return m_picture; }
+
+    // The choices beside "Show All ROMs" and "Show Available ROMs", the list's order, and the
+    // favourite mark of the selected game.
+    QRadioButton *showWorking() const { return m_showWorking; }
+    QRadioButton *showFavourites() const { return m_showFavourites; }
+    QComboBox *order() const { return m_order; }
+    QCheckBox *favourite() const { return m_favourite; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+    void showValue(Row row);
+
+    std::array<QLabel *, RowCount> m_captions{};
+    std::array<QLabel *, RowCount> m_values{};
+    std::array<QString, RowCount> m_texts{};
+    QRadioButton *m_showWorking = nullptr;
+    QRadioButton *m_showFavourites = nullptr;
+    QLabel *m_orderCaption = nullptr;
+    QComboBox *m_order = nullptr;
+    QCheckBox *m_favourite = nullptr;
+    QLabel *m_picture = nullptr;
+    QImage m_image;
+};
+
+} // namespace kivrel
