@@ -138,9 +138,15 @@ void FormMain::layoutGamesPage()
     for (const PlacedControl &placed : m_gamesPlaces) {
         QRect r = placed.design;
         switch (placed.anchor) {
-        case Anchor::GrowsWithList: r.setWidth(r.width() + half); r.setHeight(r.height() + kDetailsExtraHeight + taller); break;
+        case Anchor::GrowsWithList:
+            r.setWidth(r.width() + half);
+            r.setHeight(r.height() + kDetailsExtraHeight + taller);
+            break;
         case Anchor::RightOfList: r.translate(half, 0); break;
-        case Anchor::UnderList: r.translate(0, kDetailsExtraHeight + taller); r.setWidth(r.width() + half); break;
+        case Anchor::UnderList:
+            r.translate(0, kDetailsExtraHeight + taller);
+            r.setWidth(r.width() + half);
+            break;
         case Anchor::UnderListRight: r.translate(half, kDetailsExtraHeight + taller); break;
         }
         placed.widget->setGeometry(r);
@@ -202,6 +208,7 @@ void FormMain::buildGamesPage()
     connect(static_cast<GameListView *>(listGames), &GameListView::reselected, this, &FormMain::listGames_Click);
     gameFind = new GameFind(page, listGames, gameModel);
     gameDetails = new GameDetailsPanel(page);
+    useGameMarks();
     connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
     connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first
 

@@ -11,9 +11,9 @@
 #include <QMainWindow>
 
 #include <array>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -114,7 +114,7 @@ public:
     QLabel *lblTotalAvail = nullptr;
     QLabel *lblRomSet = nullptr;
     QLabel *lblGame = nullptr;
-    GameFind *gameFind = nullptr;       // the find field under the game list
+    GameFind *gameFind = nullptr;            // the find field under the game list
     GameDetailsPanel *gameDetails = nullptr; // the selected game's details beside it
     // The games: the catalogue as last read, what the list shows of it, the selected game.
     GameModel *gameModel = nullptr;
@@ -165,6 +165,10 @@ private:
     void buildGamesPage();
     void buildSystemPage();
     void buildMenus();
+    // Shows the selected game's details (details.cpp) and the marks of the game list.
+    void showDetails();
+    QImage gamePicture(const QString &romSet, const QString &parent) const;
+    void useGameMarks();
     // Places the Games page's controls for the client area's size.
     void layoutGamesPage();
     enum class Anchor { GrowsWithList, RightOfList, UnderList, UnderListRight };
@@ -230,6 +234,11 @@ private:
     FormAbout *m_about = nullptr;
     QWidget *m_client = nullptr;
 };
+
+// How often and how long a game was played ("3 times, 1 h 02 min", "Never"), and the ROM check's
+// result as the details begin it ("Good", "Bad", "Missing", or why there is none).
+QString playedText(const PlayerRecord &record);
+QString romCheckText(const SetCheck *check, bool informationKnown);
 
 // Text from a file or the disk as a label shows it: at most a few hundred characters, the rest
 // elided (the label itself shows plain text).

@@ -19,8 +19,7 @@ constexpr int kCaptionWidth = 88;
 const std::array<QString, GameDetailsPanel::RowCount> &captions()
 {
     static const std::array<QString, GameDetailsPanel::RowCount> texts{
-        u"Year:"_s,   u"Manufacturer:"_s, u"Clone of:"_s, u"Driver:"_s, u"ROM check:"_s, u"Played:"_s,
-        u"Last played:"_s,
+        u"Year:"_s, u"Manufacturer:"_s, u"Clone of:"_s, u"Driver:"_s, u"ROM check:"_s, u"Played:"_s, u"Last played:"_s,
     };
     return texts;
 }
@@ -28,7 +27,7 @@ const std::array<QString, GameDetailsPanel::RowCount> &captions()
 const std::array<QString, GameDetailsPanel::RowCount> &valueNames()
 {
     static const std::array<QString, GameDetailsPanel::RowCount> names{
-        u"lblYear"_s,   u"lblManufacturer"_s, u"lblCloneOf"_s,    u"lblDriver"_s,
+        u"lblYear"_s,     u"lblManufacturer"_s, u"lblCloneOf"_s,    u"lblDriver"_s,
         u"lblRomCheck"_s, u"lblPlayed"_s,       u"lblLastPlayed"_s,
     };
     return names;
@@ -124,8 +123,8 @@ void GameDetailsPanel::setPicture(const QImage &picture)
         return;
     }
     m_picture->setText(QString());
-    m_picture->setPixmap(QPixmap::fromImage(
-        picture.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_picture->setPixmap(
+        QPixmap::fromImage(picture.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace kivrel

@@ -387,6 +387,7 @@ void FormMain::SelectGame()
     const bool present = isSetAvailable(mameDir(), selectedRomSet());
     menuRun->setEnabled(present);
     lblAvail->setText(present ? u"Yes"_s : u"No"_s);
+    showDetails();
 }
 
 void FormMain::RebuildGameList()

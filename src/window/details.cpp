@@ -1,0 +1,160 @@
+// What the Games page shows of the selected game beyond its set and title: the emulator's
+// information, the ROM check's result, the player's own record and the game's picture, all from
+// the game model (no file but the picture is read), and the marks of the game list.
+
+#include "catalogue/gamemodel.h"
+#include "catalogue/romcheck.h"
+#include "platform/dospath.h"
+#include "window/formmain.h"
+#include "window/gamedetails.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImageReader>
+#include <QListView>
+#include <QLocale>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// A title as the details show it: without the listing's quotes.
+QString unquoted(const QString &title)
+{
+    if (title.size() >= 2 && title.startsWith(u'"') && title.endsWith(u'"'))
+        return title.sliced(1, title.size() - 2);
+    return title;
+}
+
+// The largest picture file read for the details.
+constexpr qint64 kMostPictureBytes = qint64(16) * 1024 * 1024;
+
+} // namespace
+
+QString playedText(const PlayerRecord &record)
+{
+    if (record.timesPlayed == 0)
+        return u"Never"_s;
+    const qint64 minutes = record.totalSeconds / 60;
+    const QString times = record.timesPlayed == 1 ? u"once"_s : u"%1 times"_s.arg(record.timesPlayed);
+    const QString time = minutes >= 60 ? u"%1 h %2 min"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'))
+                                       : u"%1 min"_s.arg(minutes);
+    return times + u", "_s + time;
+}
+
+QString romCheckText(const SetCheck *check, bool informationKnown)
+{
+    if (!check)
+        return informationKnown ? u"Not checked yet"_s : u"Not possible: the emulator gave no ROM information"_s;
+    return statusWord(check->status);
+}
+
+void FormMain::showDetails()
+{
+    const std::optional<SelectedGame> &selected = gameModel->selected();
+    GameDetailsPanel &panel = *gameDetails;
+    const GameInfo *info = selected ? gameModel->information(selected->romSet) : nullptr;
+    panel.setValue(GameDetailsPanel::Year, info ? info->year : QString());
+    panel.setValue(GameDetailsPanel::Manufacturer, info ? info->manufacturer : QString());
+    QString parent;
+    if (info && !info->cloneOf.isEmpty()) {
+        const GameInfo *parentInfo = gameModel->information(info->cloneOf);
+        parent = parentInfo && !parentInfo->description.isEmpty()
+                     ? u"%1 (%2)"_s.arg(unquoted(parentInfo->description), info->cloneOf)
+                     : info->cloneOf;
+    }
+    panel.setValue(GameDetailsPanel::CloneOf, parent);
+    panel.setValue(GameDetailsPanel::Driver, info ? info->driverStatus : QString());
+
+    QString check;
+    QString problems;
+    if (selected) {
+        const SetCheck *result = gameModel->checkResult(selected->romSet);
+        check = romCheckText(result, gameModel->hasInformation());
+        if (result && result->status == RomStatus::Bad) {
+            const QStringList lines = problemLines(*result);
+            check += u": "_s + lines.join(u"; "_s);
+            problems = lines.join(u'\n');
+        }
+    }
+    panel.setValue(GameDetailsPanel::RomCheck, check, problems);
+
+    const PlayerRecord record = selected ? gameModel->playerRecord(selected->romSet) : PlayerRecord();
+    panel.setValue(GameDetailsPanel::Played, selected ? playedText(record) : QString());
+    panel.setValue(GameDetailsPanel::LastPlayed,
+                   record.lastPlayed.isValid()
+                       ? QLocale().toString(record.lastPlayed.toLocalTime(), QLocale::ShortFormat)
+                       : QString());
+    const QSignalBlocker quiet(panel.favourite());
+    panel.favourite()->setEnabled(selected.has_value());
+    panel.favourite()->setChecked(record.favourite);
+
+    panel.setPicture(selected ? gamePicture(selected->romSet, info ? info->cloneOf : QString()) : QImage());
+}
+
+QImage FormMain::gamePicture(const QString &romSet, const QString &parent) const
+{
+    // The set's own snapshot in the emulator's SNAP folder, else its parent's.
+    const std::optional<QString> snap = dos::toHost(mameDir() + u"SNAP"_s);
+    if (!snap)
+        return {};
+    const QDir folder(*snap);
+    for (const QString &set : {romSet, parent}) {
+        if (set.isEmpty())
+            continue;
+        for (const QString &name : QStringList{set + u".png"_s, set + u"0000.png"_s}) {
+            const QFileInfo file(folder.filePath(name));
+            if (!file.isFile() || file.size() > kMostPictureBytes)
+                continue;
+            QImageReader reader(file.filePath());
+            reader.setAllocationLimit(64);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                return image;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// Paints each game's mark before its title: a coloured square for the ROM check (green Good,
+// red Bad, grey Missing) and a star for a favourite.
+class GameMarkDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shifted = option;
+        const int mark = option.rect.height();
+        shifted.rect.adjust(2 * mark, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, shifted, index);
+        const QVariant check = index.data(GameModel::CheckRole);
+        painter->save();
+        if (check.isValid()) {
+            static const QColor colours[] = {QColor(0x2e, 0x9e, 0x44), QColor(0xc8, 0x32, 0x32),
+                                             QColor(0x9a, 0x9a, 0x9a)};
+            const QRect box(option.rect.left() + 3, option.rect.top() + mark / 4, mark / 2, mark / 2);
+            painter->fillRect(box, colours[std::clamp(check.toInt(), 0, 2)]);
+        }
+        if (index.data(GameModel::FavouriteRole).toBool()) {
+            painter->setPen(QColor(0xd4, 0x9a, 0x00));
+            painter->drawText(QRect(option.rect.left() + mark, option.rect.top(), mark, mark), Qt::AlignCenter, u"★"_s);
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void FormMain::useGameMarks()
+{
+    listGames->setItemDelegate(new GameMarkDelegate(listGames));
+}
+
+} // namespace kivrel
