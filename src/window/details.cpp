@@ -46,11 +46,15 @@ QString playedText(const PlayerRecord &record)
     return times + u", "_s + time;
 }
 
-QString romCheckText(const SetCheck *check, bool informationKnown)
+QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown)
 {
-    if (!check)
-        return informationKnown ? u"Not checked yet"_s : u"Not possible: the emulator gave no ROM information"_s;
-    return statusWord(check->status);
+    if (check)
+        return statusWord(check->status);
+    if (checkPossible)
+        return u"Not checked yet"_s;
+    if (informationKnown)
+        return u"Not possible: this emulator does not list its ROM files"_s;
+    return u"Unknown until \"Rebuild List\" has asked the emulator"_s;
 }
 
 void FormMain::showDetails()
@@ -74,7 +78,7 @@ void FormMain::showDetails()
     QString problems;
     if (selected) {
         const SetCheck *result = gameModel->checkResult(selected->romSet);
-        check = romCheckText(result, gameModel->hasInformation());
+        check = romCheckText(result, m_romCheckPossible, gameModel->hasInformation());
         if (result && result->status == RomStatus::Bad) {
             const QStringList lines = problemLines(*result);
             check += u": "_s + lines.join(u"; "_s);

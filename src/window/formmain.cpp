@@ -1,5 +1,6 @@
 #include "window/formmain.h"
 
+#include "platform/dospath.h"
 #include "platform/failure.h"
 #include "window/formabout.h"
 #include "window/fullscreenview.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
+#include <QThread>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -124,6 +128,38 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+QString FormMain::windowSettingsPath() const
+{
+    // In the user's data folder, beside the database: the program's folder keeps only the two
+    // files it always had.
+    const QString folder = m_platform.dataDir.isEmpty() ? GameDatabase::defaultFolder() : m_platform.dataDir;
+    return folder + u"/Kivrel-window.ini"_s;
+}
+
+void FormMain::restoreWindowSize()
+{
+    const QString path = windowSettingsPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QSettings settings(path, QSettings::IniFormat);
+    const QSize size = settings.value(u"window/size"_s).toSize();
+    if (size.isValid() && size.width() < 20000 && size.height() < 20000)
+        resize(size.expandedTo(minimumSizeHint()));
+    if (settings.value(u"window/maximised"_s).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void FormMain::saveWindowSize() const
+{
+    const QString path = windowSettingsPath();
+    if (path.isEmpty())
+        return;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(u"window/maximised"_s, isMaximized());
+    settings.setValue(u"window/size"_s, isMaximized() ? normalGeometry().size() : size());
+    settings.sync(); // a folder that cannot be written keeps the size it had
+}
+
 void FormMain::layoutGamesPage()
 {
     // At the smallest size every control of the design keeps its place; what the window grows
@@ -158,7 +194,10 @@ void FormMain::layoutGamesPage()
     gameDetails->setGeometry(left, 62, width, frameGames->height() - 62 - 8);
 }
 
-FormMain::~FormMain() = default;
+FormMain::~FormMain()
+{
+    stopRomCheck();
+}
 
 void FormMain::buildPageList()
 {
@@ -208,6 +247,7 @@ void FormMain::buildGamesPage()
     connect(static_cast<GameListView *>(listGames), &GameListView::reselected, this, &FormMain::listGames_Click);
     gameFind = new GameFind(page, listGames, gameModel);
     gameDetails = new GameDetailsPanel(page);
+    connect(gameDetails->showWorking(), &QRadioButton::clicked, this, &FormMain::optShowWorking_Click);
     useGameMarks();
     connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
     connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first
@@ -321,6 +361,7 @@ void FormMain::Form_Load()
     runCommand([this] { LoadSettings(); });
     runCommand([this] { ShowAllGames(); });
     runCommand([this] { loadKnowledge(); });
+    restoreWindowSize();
     // Shown centred on the screen once the sequence has finished (by the caller).
     if (QScreen *screen = QApplication::primaryScreen()) {
         adjustSize();
@@ -385,6 +426,7 @@ void FormMain::endProgram()
     // Ends at once: nothing is written, every window closes.
     if (m_about)
         m_about->hide();
+    saveWindowSize();
     hide();
     QCoreApplication::exit(0);
 }
@@ -419,6 +461,11 @@ void FormMain::optShowAll_Click()
 void FormMain::optShowAvail_Click()
 {
     runCommand([this] { ShowAvailableGames(); });
+}
+
+void FormMain::optShowWorking_Click()
+{
+    runCommand([this] { ShowWorkingGames(); });
 }
 
 void FormMain::cmdReBuild_Click()

@@ -11,11 +11,13 @@
 #include <QMainWindow>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
+class QThread;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -58,6 +60,7 @@ public:
     void cmdSave_Click();
     void optShowAll_Click();
     void optShowAvail_Click();
+    void optShowWorking_Click();
     void cmdReBuild_Click();
     void listGames_Click();
 
@@ -72,6 +75,7 @@ public:
     void WriteLaunchScript();
     void ShowAllGames();
     void ShowAvailableGames();
+    void ShowWorkingGames();
     void SelectGame();
     void RebuildGameList();
 
@@ -152,6 +156,14 @@ public:
     // The About dialog, created the first time it is shown.
     FormAbout *formAbout() const { return m_about; }
 
+    // The ROM check runs on a thread of its own; true until its results are in.
+    bool isCheckingRoms() const;
+
+signals:
+    // The ROM check has ended and its results are shown.
+    void romCheckFinished();
+
+public:
     // The client area's size when the window opens: the design's, with the details beside the
     // game list and the room they need below.
     static QSize defaultClientSize();
@@ -229,6 +241,23 @@ private:
     void tellDatabaseNotice();
     std::unique_ptr<GameDatabase> m_database;
 
+    // The emulator's information and the ROM check (romchecking.cpp).
+    void showInformation();
+    void learnInformation();
+    void startRomCheck();
+    void stopRomCheck();
+    void showCheckProgress(qsizetype done, qsizetype total);
+    void romCheckDone(CheckRun run, const EmulatorKey &key);
+    InfoListing m_information;
+    bool m_romCheckPossible = false;
+    std::unique_ptr<QThread> m_checkThread;
+    std::atomic<bool> m_cancelCheck = false;
+
+    // The window's size, kept between starts beside the program (not in the profile).
+    QString windowSettingsPath() const;
+    void restoreWindowSize();
+    void saveWindowSize() const;
+
     Platform m_platform;
     FileSlot m_fileSlot;
     FormAbout *m_about = nullptr;
@@ -238,7 +267,7 @@ private:
 // How often and how long a game was played ("3 times, 1 h 02 min", "Never"), and the ROM check's
 // result as the details begin it ("Good", "Bad", "Missing", or why there is none).
 QString playedText(const PlayerRecord &record);
-QString romCheckText(const SetCheck *check, bool informationKnown);
+QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown);
 
 // Text from a file or the disk as a label shows it: at most a few hundred characters, the rest
 // elided (the label itself shows plain text).

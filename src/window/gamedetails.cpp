@@ -63,6 +63,10 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_picture->setTextFormat(Qt::PlainText);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setAccessibleName(u"Picture"_s);
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(u"lblCheckProgress"_s);
+    m_progress->setTextFormat(Qt::PlainText);
+    m_progress->hide();
     setPicture(QImage());
     place();
 }
@@ -80,7 +84,8 @@ void GameDetailsPanel::place()
         showValue(Row(i));
         y += kRowHeight + 2;
     }
-    m_favourite->setGeometry(0, y, w, 19);
+    m_favourite->setGeometry(0, y, kCaptionWidth, 19);
+    m_progress->setGeometry(kCaptionWidth, y, std::max(0, w - kCaptionWidth), 19);
     y += 23;
     m_picture->setGeometry(0, y, w, std::max(0, height() - y));
     setPicture(m_image);
@@ -107,6 +112,12 @@ void GameDetailsPanel::showValue(Row row)
     // A text of any length costs one pass over its first few hundred characters.
     const QString shown = text.size() > 300 ? text.first(300) + u'…' : text;
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(0, label->width())));
+}
+
+void GameDetailsPanel::setProgress(const QString &text)
+{
+    m_progress->setText(text);
+    m_progress->setVisible(!text.isEmpty());
 }
 
 QString GameDetailsPanel::value(Row row) const

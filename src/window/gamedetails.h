@@ -31,6 +31,10 @@ public:
     QString value(Row row) const;
     QLabel *valueLabel(Row row) const { return m_values[std::size_t(row)]; }
 
+    // What the ROM check is doing ("Checking ROMs: 12 of 100"); empty: nothing.
+    void setProgress(const QString &text);
+    QLabel *progress() const { return m_progress; }
+
     // The game's picture, scaled to fit; a null image shows "no picture".
     void setPicture(const QImage &picture);
     QLabel *picture() const { return m_picture; }
@@ -58,6 +62,7 @@ private:
     QComboBox *m_order = nullptr;
     QCheckBox *m_favourite = nullptr;
     QLabel *m_picture = nullptr;
+    QLabel *m_progress = nullptr;
     QImage m_image;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
+#include "scripts/infoscript.h"
 #include "scripts/launch.h"
 #include "settings/location.h"
 #include "settings/profile.h"
@@ -125,15 +126,14 @@ void FormMain::loadKnowledge()
         return;
     GameDatabase &db = database();
     const EmulatorKey key = EmulatorKey::of(emulator);
-    QHash<QString, GameInfo> information;
-    if (const std::optional<StoredInfo> stored = db.loadInfo(key)) {
-        for (const GameInfo &game : stored->listing.games)
-            information.insert(game.name, game);
-    }
-    gameModel->setInformation(std::move(information));
+    std::optional<StoredInfo> stored = db.loadInfo(key);
+    m_information = stored ? std::move(stored->listing) : InfoListing();
+    showInformation();
     gameModel->setCheckResults(db.loadCheck(key).results);
     gameModel->setPlayerRecords(db.playerRecords(emulator));
     tellDatabaseNotice();
+    if (stored)
+        startRomCheck(); // reads only what changed since the last check
 }
 
 void FormMain::requireReachableFolder() const
@@ -403,7 +403,10 @@ void FormMain::RebuildGameList()
     for (int attempt = 1; attempt <= kRebuildAttempts; ++attempt) {
         if (findFirstFile(script).isEmpty())
             WriteListScript();
-        m_platform.programStart->start(listCommand(dir), WindowStyle::NormalNoFocus);
+        // The information script asks the emulator for its game information, then hands over to
+        // the catalogue script: one DOSBox start brings both.
+        writeInfoScript(m_fileSlot, dir, lblMameExec->text());
+        m_platform.programStart->start(infoCommand(dir), WindowStyle::NormalNoFocus);
         if (!m_platform.messageBox->ask(u"ReBuilding List!"_s, messageTitle()))
             return; // the user stopped the rebuild; the list stays as it is
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
@@ -413,6 +416,8 @@ void FormMain::RebuildGameList()
         if (listing.emulatorError)
             failOnCatalogueError(*listing.emulatorError);
         showListing(std::move(listing.games), GameModel::Shown::All);
+        if (waited == Waited::Ended)
+            learnInformation();
         if (waited != Waited::Ended) {
             const QString why =
                 waited == Waited::TimedOut

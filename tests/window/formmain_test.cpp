@@ -1,7 +1,7 @@
 #include "support/fakes.h"
 #include "window/formabout.h"
-#include "window/gamedetails.h"
 #include "window/formmain.h"
+#include "window/gamedetails.h"
 
 #include <QAbstractButton>
 #include <QAction>

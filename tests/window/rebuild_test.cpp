@@ -47,7 +47,10 @@ TEST_F(RebuildTest, StartsTheExistingScriptWithoutRewritingIt)
     w->cmdReBuild->click();
     EXPECT_EQ(h.emu.read(u"MAKELIST.BAT"_s), QByteArray("REM the user's own\r\n"));
     ASSERT_EQ(h.programStart.started.size(), 1u);
-    EXPECT_EQ(h.programStart.started[0].first, script());
+    // The information script, which hands over to the catalogue script as the user has it.
+    EXPECT_EQ(h.programStart.started[0].first, h.emu.dos(u"MAKEINFO.BAT"_s));
+    EXPECT_TRUE(h.emu.read(u"MAKEINFO.BAT"_s).endsWith("MAKELIST.BAT\r\n"))
+        << h.emu.read(u"MAKEINFO.BAT"_s).constData();
     EXPECT_EQ(h.programStart.started[0].second, WindowStyle::NormalNoFocus);
     EXPECT_EQ(asked(), 1);
     EXPECT_EQ(h.programStart.waits.size(), 1u); // waited for the interpreter after OK
@@ -182,7 +185,7 @@ TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
     h.programStart.fail = true;
     w->cmdReBuild->click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
-    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKELIST.BAT"_s));
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKEINFO.BAT"_s)) << h.messageBox.shown[0].text.toStdString();
     EXPECT_EQ(asked(), 0);
 
     h.messageBox.shown.clear();
@@ -225,7 +228,7 @@ TEST(RebuildAtStartUp, AFirstStartWithoutACatalogueBuildsAndListsIt)
     };
     FormMain &w = h.start();
     ASSERT_EQ(h.programStart.started.size(), 1u);
-    EXPECT_EQ(h.programStart.started[0].first, dir + u"MAKELIST.BAT"_s);
+    EXPECT_EQ(h.programStart.started[0].first, dir + u"MAKEINFO.BAT"_s);
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
     EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"Alpha"_s, u"Beta"_s}));
     EXPECT_EQ(w.lblTotalAvail->text(), u"2"_s);
