@@ -192,6 +192,7 @@ void FormMain::layoutGamesPage()
     gameDetails->showWorking()->setGeometry(left, 16, width, 19);
     gameDetails->showFavourites()->setGeometry(left, 36, width, 19);
     gameDetails->setGeometry(left, 62, width, frameGames->height() - 62 - 8);
+    gameDetails->place(); // now, even while the window is hidden
 }
 
 FormMain::~FormMain()
@@ -361,10 +362,10 @@ void FormMain::Form_Load()
     runCommand([this] { LoadSettings(); });
     runCommand([this] { ShowAllGames(); });
     runCommand([this] { loadKnowledge(); });
-    restoreWindowSize();
     // Shown centred on the screen once the sequence has finished (by the caller).
     if (QScreen *screen = QApplication::primaryScreen()) {
         adjustSize();
+        restoreWindowSize();
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }

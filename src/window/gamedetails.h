@@ -49,8 +49,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+public:
+    // Places the rows for the panel's size (also done whenever it is resized while shown).
     void place();
+
+private:
     void showValue(Row row);
 
     std::array<QLabel *, RowCount> m_captions{};

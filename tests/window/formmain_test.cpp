@@ -292,3 +292,20 @@ TEST(FormMain, TheGamesPageGrowsWithTheWindowAndTheOptionPagesKeepTheirPlaces)
     EXPECT_GE(w.centralWidget()->width(), FormMain::defaultClientSize().width());
     EXPECT_EQ(w.listGames->geometry(), list);
 }
+
+TEST(FormMain, TheWindowsSizeIsRememberedOutsideTheProfile)
+{
+    Harness h;
+    FormMain &first = h.startWithEmulator();
+    first.show();
+    const QSize larger = first.size() + QSize(120, 60);
+    first.resize(larger);
+    QCoreApplication::processEvents();
+    const QByteArray profile = h.program.read(u"Kivrel.cfg"_s);
+    first.menuExit->trigger();
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), profile);
+    EXPECT_FALSE(h.program.exists(u"Kivrel-window.ini"_s)); // not beside the program's own files
+
+    FormMain &second = h.startWithEmulator(); // a new start
+    EXPECT_EQ(second.size(), larger);
+}
