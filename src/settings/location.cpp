@@ -62,6 +62,10 @@ QString locationFileNotAFile(const QString &programDir)
            "the System page."_s.arg(dos::describe(locationFilePath(programDir)), kind);
 }
 
+namespace {
+constexpr qsizetype kMostPathCharacters = 4096;
+} // namespace
+
 Location readLocationFile(FileSlot &slot, const QString &programDir, Location location)
 {
     const FileSlotGuard guard(slot);
@@ -70,6 +74,12 @@ Location readLocationFile(FileSlot &slot, const QString &programDir, Location lo
         const std::optional<LocationLine> line = parseLocationLine(slot.readLine());
         if (!line)
             continue;
+        // No path a system can use is this long: such a line is damage, not a location.
+        if (line->value.size() > kMostPathCharacters) {
+            throw Failure(u"The location file %1 holds a line of %2 characters, too long to be a path. Choose the "
+                          "emulator again with \"Set Mame Path\" on the System page."_s.arg(
+                              locationFilePath(programDir), QString::number(line->value.size())));
+        }
         switch (line->key) {
         case LocationKey::MamePath: location.path = line->value; break;
         case LocationKey::MameDir: location.dir = line->value; break;

@@ -65,7 +65,9 @@ T *named(T *widget, const QString &name)
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text)
 {
-    return named(new QLabel(text, parent), name);
+    auto *created = named(new QLabel(text, parent), name);
+    created->setTextFormat(Qt::PlainText); // titles, sets and folders from files are never markup
+    return created;
 }
 
 } // namespace

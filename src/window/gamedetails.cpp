@@ -44,6 +44,7 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_showFavourites->setObjectName(u"optShowFavourites"_s);
     m_orderCaption = new QLabel(u"Order:"_s, this);
     m_orderCaption->setObjectName(u"lblOrder"_s);
+    m_orderCaption->setTextFormat(Qt::PlainText);
     m_order = new QComboBox(this);
     m_order->setObjectName(u"cmbOrder"_s);
     m_order->setAccessibleName(u"Order"_s);
@@ -51,6 +52,7 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     for (std::size_t i = 0; i < captions().size(); ++i) {
         m_captions[i] = new QLabel(captions()[i], this);
         m_captions[i]->setObjectName(valueNames()[i] + u"Caption"_s);
+        m_captions[i]->setTextFormat(Qt::PlainText);
         m_values[i] = new QLabel(this);
         m_values[i]->setObjectName(valueNames()[i]);
         m_values[i]->setTextFormat(Qt::PlainText);
