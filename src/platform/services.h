@@ -22,14 +22,17 @@ public:
     virtual bool ask(const QString &text, const QString &title) = 0;
 };
 
-// The system's file-open dialog, as the program uses it: a title, showing it for opening, and
-// afterwards the chosen file's full DOS path and its name without folder. A cancelled dialog keeps
-// the previous choice; both texts are empty until a file has been chosen.
+// The system's file dialog, as the program uses it: a title, showing it for opening or saving,
+// and afterwards the chosen file's full DOS path and its name without folder. A cancelled dialog
+// keeps the previous choice; both texts are empty until a file has been chosen.
 class FileDialog {
 public:
     virtual ~FileDialog() = default;
     virtual void setDialogTitle(const QString &title) = 0;
     virtual void showOpen() = 0;
+    // Asks where to save, offering suggestedName; true when a file was chosen (fileName() names
+    // it), false when the dialog was cancelled.
+    virtual bool showSave(const QString &suggestedName) = 0;
     virtual QString fileName() const = 0;
     virtual QString fileTitle() const = 0;
 };

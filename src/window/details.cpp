@@ -22,14 +22,6 @@ namespace kivrel {
 
 namespace {
 
-// A title as the details show it: without the listing's quotes.
-QString unquoted(const QString &title)
-{
-    if (title.size() >= 2 && title.startsWith(u'"') && title.endsWith(u'"'))
-        return title.sliced(1, title.size() - 2);
-    return title;
-}
-
 // The largest picture file read for the details.
 constexpr qint64 kMostPictureBytes = qint64(16) * 1024 * 1024;
 
@@ -68,7 +60,7 @@ void FormMain::showDetails()
     if (info && !info->cloneOf.isEmpty()) {
         const GameInfo *parentInfo = gameModel->information(info->cloneOf);
         parent = parentInfo && !parentInfo->description.isEmpty()
-                     ? u"%1 (%2)"_s.arg(unquoted(parentInfo->description), info->cloneOf)
+                     ? u"%1 (%2)"_s.arg(unquotedTitle(parentInfo->description), info->cloneOf)
                      : info->cloneOf;
     }
     panel.setValue(GameDetailsPanel::CloneOf, parent);
@@ -96,6 +88,8 @@ void FormMain::showDetails()
     const QSignalBlocker quiet(panel.favourite());
     panel.favourite()->setEnabled(selected.has_value());
     panel.favourite()->setChecked(record.favourite);
+    menuFavourite->setEnabled(selected.has_value());
+    menuFavourite->setChecked(record.favourite);
 
     panel.setPicture(selected ? gamePicture(selected->romSet, info ? info->cloneOf : QString()) : QImage());
 }

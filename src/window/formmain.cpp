@@ -114,6 +114,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(pare
     buildSystemPage();
     buildOptionPages(*this);
     buildMenus();
+    buildPlayerList();
     resize(sizeHint());
     layoutGamesPage();
 }
@@ -328,6 +329,7 @@ void FormMain::buildMenus()
     menuFile = named(bar->addMenu(u"File"_s), u"menuFile"_s);
     menuRevert = named(menuFile->addAction(u"Load"_s), u"menuRevert"_s);
     menuSave = named(menuFile->addAction(u"Save"_s), u"menuSave"_s);
+    menuExport = named(menuFile->addAction(u"Export My Games…"_s), u"menuExport"_s);
     menuBar_ = named(menuFile->addSeparator(), u"menuBar"_s);
     menuExit = named(menuFile->addAction(u"Exit"_s), u"menuExit"_s);
     menuRun = named(bar->addAction(u"Run Game"_s), u"menuRun"_s);
@@ -336,6 +338,7 @@ void FormMain::buildMenus()
 
     connect(menuRevert, &QAction::triggered, this, &FormMain::menuRevert_Click);
     connect(menuSave, &QAction::triggered, this, &FormMain::menuSave_Click);
+    connect(menuExport, &QAction::triggered, this, &FormMain::menuExport_Click);
     connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);
     connect(menuRun, &QAction::triggered, this, &FormMain::menuRun_Click);
     connect(menuAbout, &QAction::triggered, this, &FormMain::menuAbout_Click);
@@ -361,6 +364,7 @@ void FormMain::Form_Load()
     const QList<QListWidgetItem *> games = listMain->findItems(u"Games"_s, Qt::MatchExactly);
     if (!games.isEmpty())
         listMain->setCurrentItem(games.first());
+    restoreOrder();
     runCommand([this] { LoadSettings(); });
     runCommand([this] { ShowAllGames(); });
     runCommand([this] { loadKnowledge(); });

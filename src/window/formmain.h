@@ -8,6 +8,8 @@
 #include "settings/profile.h"
 #include "window/optionpages.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -61,6 +63,11 @@ public:
     void optShowAll_Click();
     void optShowAvail_Click();
     void optShowWorking_Click();
+    void optShowFavourites_Click();
+    void cmbOrder_Click();
+    void chkFavourite_Click();
+    void menuFavourite_Click();
+    void menuExport_Click();
     void cmdReBuild_Click();
     void listGames_Click();
 
@@ -76,6 +83,7 @@ public:
     void ShowAllGames();
     void ShowAvailableGames();
     void ShowWorkingGames();
+    void ShowFavouriteGames();
     void SelectGame();
     void RebuildGameList();
 
@@ -145,10 +153,14 @@ public:
     QMenu *menuFile = nullptr;
     QAction *menuRevert = nullptr;
     QAction *menuSave = nullptr;
-    QAction *menuBar_ = nullptr; // the separator line of the File menu ("menuBar")
+    QAction *menuExport = nullptr; // "Export My Games…"
+    QAction *menuBar_ = nullptr;   // the separator line of the File menu ("menuBar")
     QAction *menuExit = nullptr;
     QAction *menuRun = nullptr;
     QAction *menuAbout = nullptr;
+
+    // The game list's context menu entry "Favourite" (Ctrl+D): the selected game's mark.
+    QAction *menuFavourite = nullptr;
 
     // The full-screen view and its "View" menu (fullscreenview.cpp).
     FullScreenView *fullScreenView = nullptr;
@@ -235,6 +247,25 @@ private:
     [[noreturn]] void failOnCatalogueError(const QString &errorText);
     QString m_notHonouredShown; // the last notice of what DOSBox cannot honour
 
+    // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
+    void buildPlayerList();
+    // Marks or unmarks the set as a favourite: in the database, the game model and the details.
+    void setFavourite(const QString &romSet, bool favourite);
+    void favouriteToggleWanted(const QModelIndex &index);
+    // When a game's run ended with code 0: one play of it, from m_play, in the database, the game
+    // model and the details.
+    void countPlay(const QString &romSet);
+    // The list's order as the player last chose it (kept with the window's size).
+    void restoreOrder();
+    void exportMyGames();
+    // The game started last: its emulator (as the database keys it), when it began, how long it runs.
+    struct PlayStart {
+        QString emulator;
+        QDateTime started;
+        QElapsedTimer clock;
+    };
+    PlayStart m_play;
+
     // Puts what the database knows of the emulator's games into the game model; says once when
     // the database could not be used.
     void loadKnowledge();
@@ -253,7 +284,8 @@ private:
     std::unique_ptr<QThread> m_checkThread;
     std::atomic<bool> m_cancelCheck = false;
 
-    // The window's size, kept between starts beside the program (not in the profile).
+    // The window's size and the list's order, kept between starts beside the database (not in the
+    // profile).
     QString windowSettingsPath() const;
     void restoreWindowSize();
     void saveWindowSize() const;
@@ -268,6 +300,11 @@ private:
 // result as the details begin it ("Good", "Bad", "Missing", or why there is none).
 QString playedText(const PlayerRecord &record);
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown);
+// A title as the details show it: without the listing's quotes.
+QString unquotedTitle(const QString &title);
+// The player's list as "Export My Games…" writes it: a header and one line a set with a record, by
+// set name; fields quoted as CSV needs them, the last play in ISO 8601 (UTC).
+QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records);
 
 // Text from a file or the disk as a label shows it: at most a few hundred characters, the rest
 // elided (the label itself shows plain text).

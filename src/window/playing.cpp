@@ -48,6 +48,9 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile)
 
     const StartSetup setup{dosbox.configuration, true};
     m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus, setup);
+    m_play.emulator = emulatorHostPath();
+    m_play.started = QDateTime::currentDateTimeUtc();
+    m_play.clock.start();
     const std::optional<SelectedGame> &selected = gameModel->selected();
     const QString title = selected ? selected->title : QString();
     m_platform.programStart->whenLastEnds(kGameWatchMs, [window = QPointer<FormMain>(this), romSet, title](bool ended) {
@@ -60,7 +63,10 @@ void FormMain::gameEnded(const QString &romSet, const QString &title)
 {
     fullScreenView->bringToFront(); // the full-screen view when it is open, else this window
     const QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
-    if (const std::optional<QString> text = gameEndText(game, m_platform.programStart->lastEnd()))
+    const EmulatorEnd end = m_platform.programStart->lastEnd();
+    if (end.exitCode == 0)
+        countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
+    if (const std::optional<QString> text = gameEndText(game, end))
         m_platform.messageBox->show(*text, messageTitle());
 }
 

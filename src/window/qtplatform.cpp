@@ -33,4 +33,14 @@ void QtFileDialog::showOpen()
     m_fileTitle = dos::fileTitle(m_fileName);
 }
 
+bool QtFileDialog::showSave(const QString &suggestedName)
+{
+    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), m_title, suggestedName);
+    if (chosen.isEmpty())
+        return false;
+    m_fileName = dos::fromHost(chosen);
+    m_fileTitle = dos::fileTitle(m_fileName);
+    return true;
+}
+
 } // namespace kivrel

@@ -13,11 +13,12 @@ public:
     bool ask(const QString &text, const QString &title) override;
 };
 
-// Qt's file-open dialog, handing back DOS paths. It keeps the last choice when cancelled.
+// Qt's file dialogs, handing back DOS paths. It keeps the last choice when cancelled.
 class QtFileDialog final : public FileDialog {
 public:
     void setDialogTitle(const QString &title) override { m_title = title; }
     void showOpen() override;
+    bool showSave(const QString &suggestedName) override;
     QString fileName() const override { return m_fileName; }
     QString fileTitle() const override { return m_fileTitle; }
 

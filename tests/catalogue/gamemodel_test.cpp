@@ -118,3 +118,52 @@ TEST(GameModel, TypedTextFindsTheNextTitleGoingRound)
     model.setListing(GameListing(), GameModel::Shown::All);
     EXPECT_EQ(model.findTyped(u"t"_s, 0), -1);
 }
+
+TEST(GameModel, OrdersSortAsNamedOverAHistory)
+{
+    // Galaga played most, Pac-Man last; Ms. Pac-Man never played but a favourite; the Twins never.
+    const QDateTime early(QDate(2026, 3, 1), QTime(20, 0), Qt::UTC);
+    const QDateTime late(QDate(2026, 3, 9), QTime(8, 30), Qt::UTC);
+    QHash<QString, PlayerRecord> records;
+    records.insert(u"galaga"_s, {false, 5, 600, early});
+    records.insert(u"pacman"_s, {false, 2, 60, late});
+    records.insert(u"twin1"_s, {false, 2, 30, early.addSecs(-60)});
+    records.insert(u"mspacman"_s, {true, 0, 0, {}});
+    struct Case {
+        GameModel::Order order;
+        QString find;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {GameModel::Order::Title,
+         {},
+         {u"\"Galaga\""_s, u"\"Ms. Pac-Man\""_s, u"\"Pac-Man\""_s, u"TWIN"_s, u"Twin"_s, u"Twin"_s}},
+        // Equal counts keep the list's order; the never played follow in the list's order.
+        {GameModel::Order::MostPlayed,
+         {},
+         {u"\"Galaga\""_s, u"\"Pac-Man\""_s, u"Twin"_s, u"\"Ms. Pac-Man\""_s, u"TWIN"_s, u"Twin"_s}},
+        {GameModel::Order::LastPlayed,
+         {},
+         {u"\"Pac-Man\""_s, u"\"Galaga\""_s, u"Twin"_s, u"\"Ms. Pac-Man\""_s, u"TWIN"_s, u"Twin"_s}},
+        {GameModel::Order::LastPlayed, u"pac"_s, {u"\"Pac-Man\""_s, u"\"Ms. Pac-Man\""_s}},
+    };
+    GameModel model;
+    model.setListing(catalogue(), GameModel::Shown::All);
+    model.setPlayerRecords(records);
+    for (const Case &c : cases) {
+        model.setFindText(c.find);
+        model.setOrder(c.order);
+        EXPECT_EQ(model.shownTitles(), c.titles) << int(c.order) << ' ' << c.find.toStdString();
+    }
+
+    // A new play reorders at once; Favourites shows only the marked, in the order chosen.
+    model.setFindText({});
+    model.setOrder(GameModel::Order::MostPlayed);
+    model.setPlayerRecord(u"pacman"_s, {true, 6, 70, late.addDays(1)});
+    EXPECT_EQ(model.shownTitles().first(2), (QStringList{u"\"Pac-Man\""_s, u"\"Galaga\""_s}));
+    model.setListing(catalogue(), GameModel::Shown::Favourites);
+    EXPECT_EQ(model.shownTitles(), (QStringList{u"\"Pac-Man\""_s, u"\"Ms. Pac-Man\""_s}));
+    EXPECT_EQ(model.listedCount(), 2);
+    EXPECT_TRUE(model.index(0).data(GameModel::FavouriteRole).toBool());
+    EXPECT_EQ(model.index(0).data(GameModel::TimesPlayedRole).toLongLong(), 6);
+}

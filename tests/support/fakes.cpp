@@ -36,6 +36,20 @@ void FakeFileDialog::showOpen()
     m_fileTitle = dos::fileTitle(choice);
 }
 
+bool FakeFileDialog::showSave(const QString &suggestedName)
+{
+    suggestedNames.append(suggestedName);
+    if (saveChoices.empty())
+        return false;
+    const QString choice = saveChoices.front();
+    saveChoices.pop_front();
+    if (choice.isEmpty())
+        return false;
+    m_fileName = choice;
+    m_fileTitle = dos::fileTitle(choice);
+    return true;
+}
+
 void FakeProgramStart::start(const DosCommand &command, WindowStyle style, const StartSetup &setup)
 {
     started.emplace_back(command.text(), style);

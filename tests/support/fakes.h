@@ -39,17 +39,21 @@ public:
     std::deque<bool> answers;
 };
 
-// A file-open dialog with pre-set choices: each showOpen() takes the next one; an empty DOS path
-// stands for Cancel, which keeps the previous choice.
+// A file dialog with pre-set choices: each showOpen() takes the next of choices, each showSave()
+// the next of saveChoices (and records the name it offered); an empty DOS path stands for Cancel,
+// which keeps the previous choice.
 class FakeFileDialog final : public FileDialog {
 public:
     void setDialogTitle(const QString &title) override { titles.append(title); }
     void showOpen() override;
+    bool showSave(const QString &suggestedName) override;
     QString fileName() const override { return m_fileName; }
     QString fileTitle() const override { return m_fileTitle; }
 
     std::deque<QString> choices;
+    std::deque<QString> saveChoices;
     QStringList titles;
+    QStringList suggestedNames;
     int opened = 0;
 
 private:

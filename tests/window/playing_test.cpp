@@ -6,6 +6,7 @@
 #include "platform/mirrorlog.h"
 #include "support/fakes.h"
 #include "support/selection.h"
+#include "window/gamedetails.h"
 #include "window/optionpages.h"
 
 #include <QAction>
@@ -311,6 +312,10 @@ TEST_F(EndThroughDosBox, AWarningThenANormalEndShowsNothing)
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_TRUE(end.output.startsWith("There are known problems with this game: cocktail mode is not supported."))
         << end.output.toStdString();
+    // A play, counted once, and the details say so.
+    EXPECT_EQ(w->gameModel->playerRecord(u"invaders"_s).timesPlayed, 1);
+    EXPECT_TRUE(w->gameDetails->value(GameDetailsPanel::Played).startsWith(u"once, "_s))
+        << w->gameDetails->value(GameDetailsPanel::Played).toStdString();
 }
 
 TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
@@ -321,6 +326,8 @@ TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
     EXPECT_EQ(h.messageBox.shown.front().text,
               u"\"No Such Game\" (nosuch) did not start. The emulator said:\n\ngame \"nosuch\" not supported\nERROR: "
               "the game cannot be run."_s);
+    EXPECT_EQ(w->gameModel->playerRecord(u"nosuch"_s).timesPlayed, 0) << "a run that did not start is no play";
+    EXPECT_TRUE(w->database().playerRecords(w->emulatorHostPath()).isEmpty());
 }
 
 TEST_F(EndThroughDosBox, AnEmulatorThatWritesOnAndOnKeepsTheLogSmallAndItsLastWords)

@@ -1,0 +1,224 @@
+// The player's own list on the Games page: favourites (the "Favourite" box, the list's context
+// menu and Ctrl+D, Y on a pad in the full-screen view), "Show Favourites", the plays counted when a
+// game ended normally, the list's order (kept in "Kivrel-window.ini" beside the program) and
+// "File > Export My Games…". All of it lives in Kivrel's database, keyed by the emulator's host path
+// and the set; the game model holds this session's copy.
+
+#include "catalogue/catalogue.h"
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "window/formmain.h"
+#include "window/fullscreenview.h"
+#include "window/gamedetails.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QRadioButton>
+#include <QSettings>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// The orders as cmbOrder lists them, and as the settings file names them.
+constexpr std::array<GameModel::Order, 3> kOrders{GameModel::Order::Title, GameModel::Order::MostPlayed,
+                                                  GameModel::Order::LastPlayed};
+const std::array<QString, 3> &orderKeys()
+{
+    static const std::array<QString, 3> keys{u"title"_s, u"most played"_s, u"last played"_s};
+    return keys;
+}
+
+const QString kOrderKey = u"window/order"_s;
+
+// A field as CSV needs it: quoted, with its quotes doubled, when it holds a comma, a quote or a
+// line end.
+QString csvField(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u"\""_s, u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
+QString unquotedTitle(const QString &title)
+{
+    if (title.size() >= 2 && title.startsWith(u'"') && title.endsWith(u'"'))
+        return title.sliced(1, title.size() - 2);
+    return title;
+}
+
+QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records)
+{
+    QHash<QString, QString> titles;
+    titles.reserve(records.size());
+    for (qsizetype game = 0; game < listing.size(); ++game) {
+        const QString set = listing.romSet(game).toString();
+        if (records.contains(set) && !titles.contains(set))
+            titles.insert(set, unquotedTitle(listing.titles()[game]));
+    }
+    QStringList sets = records.keys();
+    std::sort(sets.begin(), sets.end());
+    QStringList lines{u"set,title,favourite,times played,total seconds,last played"_s};
+    for (const QString &set : sets) {
+        const PlayerRecord &r = records[set];
+        lines.append(QStringList{csvField(set), csvField(titles.value(set)), r.favourite ? u"yes"_s : u"no"_s,
+                                 QString::number(r.timesPlayed), QString::number(r.totalSeconds),
+                                 r.lastPlayed.isValid() ? r.lastPlayed.toUTC().toString(Qt::ISODate) : QString()}
+                         .join(u','));
+    }
+    return lines;
+}
+
+void FormMain::buildPlayerList()
+{
+    connect(gameDetails->showFavourites(), &QRadioButton::clicked, this, &FormMain::optShowFavourites_Click);
+    gameDetails->favourite()->setEnabled(false); // until a game is selected
+    connect(gameDetails->favourite(), &QCheckBox::clicked, this, &FormMain::chkFavourite_Click);
+    connect(gameDetails->order(), &QComboBox::activated, this, &FormMain::cmbOrder_Click);
+
+    // The list's context menu, and Ctrl+D anywhere in the window.
+    menuFavourite = new QAction(u"Favourite"_s, this);
+    menuFavourite->setObjectName(u"menuFavourite"_s);
+    menuFavourite->setCheckable(true);
+    menuFavourite->setEnabled(false);
+    menuFavourite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    menuFavourite->setShortcutContext(Qt::WindowShortcut);
+    listGames->setContextMenuPolicy(Qt::ActionsContextMenu);
+    listGames->addAction(menuFavourite);
+    addAction(menuFavourite);
+    connect(menuFavourite, &QAction::triggered, this, &FormMain::menuFavourite_Click);
+
+    connect(fullScreenView, &FullScreenView::favouriteToggleWanted, this, &FormMain::favouriteToggleWanted);
+}
+
+void FormMain::optShowFavourites_Click()
+{
+    runCommand([this] { ShowFavouriteGames(); });
+}
+
+void FormMain::ShowFavouriteGames()
+{
+    Listing listing = readAllTitles(m_fileSlot, mameDir());
+    if (listing.emulatorError)
+        failOnCatalogueError(*listing.emulatorError);
+    showListing(std::move(listing.games), GameModel::Shown::Favourites);
+}
+
+void FormMain::chkFavourite_Click()
+{
+    if (const std::optional<SelectedGame> &selected = gameModel->selected()) {
+        const QString set = selected->romSet;
+        runCommand([&] { setFavourite(set, gameDetails->favourite()->isChecked()); });
+    }
+}
+
+void FormMain::menuFavourite_Click()
+{
+    // From the model, not the entry's check: Ctrl+D toggles whatever the entry showed last.
+    if (const std::optional<SelectedGame> &selected = gameModel->selected()) {
+        const QString set = selected->romSet;
+        runCommand([&] { setFavourite(set, !gameModel->playerRecord(set).favourite); });
+    }
+}
+
+void FormMain::favouriteToggleWanted(const QModelIndex &index)
+{
+    // The game at the pad's place becomes the selected one first, then its mark is toggled.
+    if (index.isValid() && index.model() == gameModel && index.row() != listGames->currentIndex().row())
+        listGames->setCurrentIndex(gameModel->index(index.row()));
+    menuFavourite_Click();
+}
+
+void FormMain::setFavourite(const QString &romSet, bool favourite)
+{
+    const QString emulator = emulatorHostPath();
+    if (emulator.isEmpty())
+        return; // no emulator, no list
+    // The mark holds for this session even when the database could not keep it (it says so).
+    database().setFavourite(emulator, romSet, favourite);
+    PlayerRecord record = gameModel->playerRecord(romSet);
+    record.favourite = favourite;
+    gameModel->setPlayerRecord(romSet, record);
+    lblTotalAvail->setText(QString::number(gameModel->listedCount()));
+    showDetails();
+    tellDatabaseNotice();
+}
+
+void FormMain::countPlay(const QString &romSet)
+{
+    if (m_play.emulator.isEmpty() || !m_play.started.isValid())
+        return;
+    const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
+    GameDatabase &db = database();
+    PlayerRecord record = gameModel->playerRecord(romSet);
+    if (db.recordPlay(m_play.emulator, romSet, m_play.started, seconds)) {
+        record = db.playerRecord(m_play.emulator, romSet);
+    } else {
+        // Not kept: counted for this session all the same.
+        ++record.timesPlayed;
+        record.totalSeconds += seconds;
+        record.lastPlayed = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
+    }
+    m_play.started = QDateTime();
+    if (m_play.emulator == emulatorHostPath())
+        gameModel->setPlayerRecord(romSet, record);
+    const std::optional<SelectedGame> &selected = gameModel->selected();
+    if (selected && selected->romSet == romSet)
+        showDetails();
+    tellDatabaseNotice();
+}
+
+void FormMain::cmbOrder_Click()
+{
+    const int chosen = gameDetails->order()->currentIndex();
+    if (chosen < 0 || chosen >= int(kOrders.size()))
+        return;
+    gameModel->setOrder(kOrders[std::size_t(chosen)]);
+    // A choice that cannot be kept is only lost for the next start: nothing is said.
+    const QString path = windowSettingsPath();
+    if (path.isEmpty())
+        return;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(kOrderKey, orderKeys()[std::size_t(chosen)]);
+}
+
+void FormMain::restoreOrder()
+{
+    const QString path = windowSettingsPath();
+    if (path.isEmpty())
+        return;
+    const QString key = QSettings(path, QSettings::IniFormat).value(kOrderKey).toString();
+    const auto found = std::find(orderKeys().begin(), orderKeys().end(), key);
+    if (found == orderKeys().end())
+        return; // none kept, or one this program does not know: by title
+    const std::size_t chosen = std::size_t(found - orderKeys().begin());
+    gameDetails->order()->setCurrentIndex(int(chosen));
+    gameModel->setOrder(kOrders[chosen]);
+}
+
+void FormMain::menuExport_Click()
+{
+    runCommand([this] { exportMyGames(); });
+}
+
+void FormMain::exportMyGames()
+{
+    FileDialog &dialog = *m_platform.fileDialog;
+    dialog.setDialogTitle(u"Export My Games"_s);
+    if (!dialog.showSave(u"My Games.csv"_s) || dialog.fileName().isEmpty())
+        return;
+    m_fileSlot.writeFile(dialog.fileName(), myGamesCsv(gameModel->listing(), gameModel->playerRecords()));
+}
+
+} // namespace kivrel

@@ -1,0 +1,378 @@
+// The player's own list on the Games page: favourites from the box, the context menu and Ctrl+D;
+// "Show Favourites" with the find field inside it; plays counted only for a normal end; the list's
+// order remembered; "Export My Games…"; and a database gone, damaged or read-only between starts.
+
+#include "catalogue/gamedatabase.h"
+#include "support/fakes.h"
+#include "support/selection.h"
+#include "window/fullscreenview.h"
+#include "window/gamedetails.h"
+#include "window/gamefind.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+const QByteArray kListing = "Name:     Description:\r\n"
+                            "pacman   \"Pac-Man\"\r\n"
+                            "galaga   \"Galaga\"\r\n"
+                            "dkong    \"Donkey Kong\"\r\n"
+                            "mspacman \"Ms. Pac-Man, the \"Plus\" edition\"\r\n"
+                            "invaders \"Space Invaders\"\r\n";
+
+class Player : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                                 u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+        h.program.write(u"Kivrel.cfg"_s, "noscanlines\r\n");
+        h.emu.write(u"MAME.EXE"_s, "emulator");
+        h.emu.write(u"QZFLIST.MGL"_s, kListing);
+        h.emu.mkdir(u"ROMS"_s);
+        for (const char *set : {"pacman", "galaga", "dkong", "mspacman", "invaders"})
+            h.emu.write(u"ROMS/%1.zip"_s.arg(QLatin1StringView(set)), "zip");
+        restart();
+    }
+
+    // A new start of the program, on the same folders.
+    void restart()
+    {
+        w = &h.start();
+        h.messageBox.shown.clear();
+    }
+
+    // The user selects the game of this title in the list.
+    void select(const QString &title)
+    {
+        const int row = int(w->gameModel->shownTitles().indexOf(title));
+        ASSERT_GE(row, 0) << title.toStdString();
+        w->listGames->setCurrentIndex(w->gameModel->index(row));
+        ASSERT_EQ(w->gameModel->selected()->title, title);
+    }
+
+    bool favourite(const QString &set) const { return w->gameModel->playerRecord(set).favourite; }
+    QStringList shown() const { return w->gameModel->shownTitles(); }
+    QCheckBox *box() const { return w->gameDetails->favourite(); }
+    QString emulator() const { return h.emu.host(u"MAME.EXE"_s); }
+
+    // Ctrl+D as the user presses it, in the shown and active window.
+    void pressCtrlD()
+    {
+        if (!w->isVisible()) {
+            w->show();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        QTest::keyClick(w->listGames, Qt::Key_D, Qt::ControlModifier);
+    }
+
+    Harness h;
+    FormMain *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(Player, TheBoxTheMenuAndCtrlDToggleTheSelectedGamesMark)
+{
+    EXPECT_FALSE(box()->isEnabled()) << "nothing is selected yet";
+    EXPECT_FALSE(w->menuFavourite->isEnabled());
+    EXPECT_EQ(w->listGames->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_TRUE(w->listGames->actions().contains(w->menuFavourite));
+    EXPECT_EQ(w->menuFavourite->text(), u"Favourite"_s);
+    EXPECT_EQ(w->menuFavourite->shortcut(), QKeySequence(u"Ctrl+D"_s));
+
+    select(u"\"Galaga\""_s);
+    ASSERT_TRUE(box()->isEnabled());
+    box()->click();
+    EXPECT_TRUE(favourite(u"galaga"_s));
+    EXPECT_TRUE(w->menuFavourite->isChecked());
+    const int galagaRow = int(shown().indexOf(u"\"Galaga\""_s));
+    EXPECT_TRUE(w->gameModel->index(galagaRow).data(GameModel::FavouriteRole).toBool()) << "the list's star";
+
+    pressCtrlD();
+    EXPECT_FALSE(favourite(u"galaga"_s));
+    EXPECT_FALSE(box()->isChecked());
+    pressCtrlD();
+    EXPECT_TRUE(favourite(u"galaga"_s));
+    EXPECT_TRUE(box()->isChecked());
+
+    select(u"\"Pac-Man\""_s);
+    EXPECT_FALSE(box()->isChecked()) << "the details follow the selection";
+    w->menuFavourite->trigger(); // the context menu's entry
+    EXPECT_TRUE(favourite(u"pacman"_s));
+    EXPECT_TRUE(box()->isChecked());
+    box()->click();
+    EXPECT_FALSE(favourite(u"pacman"_s));
+
+    // Written through: the database holds exactly the marks shown.
+    EXPECT_EQ(w->database().playerRecords(emulator()).keys(), QStringList{u"galaga"_s});
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+}
+
+TEST_F(Player, AFavouriteSurvivesARestartAndARebuild)
+{
+    select(u"\"Donkey Kong\""_s);
+    box()->click();
+    restart();
+    EXPECT_TRUE(favourite(u"dkong"_s));
+    select(u"\"Donkey Kong\""_s);
+    EXPECT_TRUE(box()->isChecked());
+
+    // The rebuilt list renames the title and moves the line: the mark stays with the set.
+    h.programStart.onStart = [this](const QString &) {
+        h.emu.write(u"QZFLIST.MGL"_s,
+                    "Name:     Description:\r\npacman   \"Pac-Man\"\r\ndkong    \"Donkey Kong (US set "
+                    "1)\"\r\ngalaga   \"Galaga\"\r\n");
+    };
+    w->cmdReBuild->click();
+    ASSERT_EQ(shown().size(), 3);
+    const int row = int(shown().indexOf(u"\"Donkey Kong (US set 1)\""_s));
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(w->gameModel->index(row).data(GameModel::FavouriteRole).toBool());
+    EXPECT_FALSE(w->gameModel->index(int(shown().indexOf(u"\"Galaga\""_s))).data(GameModel::FavouriteRole).toBool());
+    h.programStart.onStart = nullptr;
+    restart();
+    EXPECT_TRUE(favourite(u"dkong"_s));
+}
+
+TEST_F(Player, ShowFavouritesListsExactlyTheFavouritesAndFindsInsideThem)
+{
+    for (const QString &title : {u"\"Galaga\""_s, u"\"Pac-Man\""_s, u"\"Ms. Pac-Man, the \"Plus\" edition\""_s}) {
+        select(title);
+        box()->click();
+    }
+    QRadioButton *option = w->gameDetails->showFavourites();
+    option->click();
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_FALSE(w->optShowAll->isChecked());
+    EXPECT_EQ(shown(), (QStringList{u"\"Galaga\""_s, u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
+    EXPECT_EQ(w->lblTotalAvail->text(), u"3"_s);
+
+    // The find field narrows inside the favourites, and lets them all back when cleared.
+    QTest::keyClicks(w->gameFind->field(), u"pac"_s);
+    EXPECT_EQ(shown(), (QStringList{u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
+    w->gameFind->field()->clear();
+    EXPECT_EQ(shown().size(), 3);
+
+    // Unmarking a game inside the choice takes it off the list at once.
+    select(u"\"Galaga\""_s);
+    box()->click();
+    EXPECT_EQ(shown(), (QStringList{u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
+    EXPECT_EQ(w->lblTotalAvail->text(), u"2"_s);
+
+    w->optShowAll->click();
+    EXPECT_EQ(shown().size(), 5);
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+}
+
+TEST_F(Player, ThePadsYTogglesTheGameAtItsPlace)
+{
+    const int row = int(shown().indexOf(u"\"Space Invaders\""_s));
+    emit w->fullScreenView->favouriteToggleWanted(w->gameModel->index(row));
+    EXPECT_TRUE(favourite(u"invaders"_s));
+    EXPECT_EQ(w->gameModel->selected()->romSet, u"invaders"_s);
+    EXPECT_TRUE(box()->isChecked());
+}
+
+TEST_F(Player, APlayCountsOnlyWhenTheEmulatorEndedWithZero)
+{
+    struct Case {
+        const char *what;
+        std::optional<int> code;
+        qint64 times;
+        QString played;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {"code 0, whatever it printed", 0, 1, u"once, 0 min"_s, 0},
+        {"code 1: did not start", 1, 1, u"once, 0 min"_s, 1},
+        {"no code (DOSBox closed)", std::nullopt, 1, u"once, 0 min"_s, 0},
+        {"code 0 again", 0, 2, u"2 times, 0 min"_s, 0},
+    };
+    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), QString());
+    select(u"\"Galaga\""_s);
+    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"Never"_s);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        h.messageBox.shown.clear();
+        h.programStart.end = EmulatorEnd{c.code,
+                                         "There are known problems with this game: cocktail mode is not "
+                                         "supported.\r\n",
+                                         false};
+        w->menuRun_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->gameModel->playerRecord(u"galaga"_s).timesPlayed, c.times);
+        EXPECT_EQ(w->database().playerRecord(emulator(), u"galaga"_s).timesPlayed, c.times);
+        EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), c.played);
+        EXPECT_FALSE(w->gameDetails->value(GameDetailsPanel::LastPlayed).isEmpty());
+        EXPECT_EQ(h.messageBox.shown.size(), c.messages) << h.messageBox.texts().join(u'\n').toStdString();
+    }
+    const QDateTime last = w->gameModel->playerRecord(u"galaga"_s).lastPlayed;
+    EXPECT_GE(last, before);
+    EXPECT_LE(last, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(w->gameModel->playerRecord(u"pacman"_s), PlayerRecord()) << "only the set played";
+
+    // Counted for the set that was started, even when another game is selected by its end.
+    h.programStart.end = EmulatorEnd{0, {}, false};
+    w->menuRun_Click();
+    select(u"\"Pac-Man\""_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->gameModel->playerRecord(u"galaga"_s).timesPlayed, 3);
+    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"Never"_s) << "Pac-Man's details stay";
+}
+
+TEST_F(Player, TheOrderChoiceSortsAndIsRememberedAcrossStarts)
+{
+    {
+        GameDatabase db(h.program.host(u"data"_s));
+        const QDateTime march(QDate(2026, 3, 1), QTime(20, 0), Qt::UTC);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(db.recordPlay(emulator(), u"dkong"_s, march.addDays(i), 100));
+        ASSERT_TRUE(db.recordPlay(emulator(), u"invaders"_s, march.addDays(10), 100));
+    }
+    restart();
+    ASSERT_EQ(w->emulatorHostPath(), emulator());
+    QComboBox *order = w->gameDetails->order();
+    EXPECT_EQ(order->currentText(), u"Title"_s);
+    const QStringList byTitle = shown();
+    EXPECT_EQ(byTitle.first(), u"\"Donkey Kong\""_s);
+
+    struct Case {
+        QString choice;
+        QStringList first;
+    };
+    const Case cases[] = {
+        {u"Most played"_s, {u"\"Donkey Kong\""_s, u"\"Space Invaders\""_s, u"\"Galaga\""_s}},
+        {u"Last played"_s, {u"\"Space Invaders\""_s, u"\"Donkey Kong\""_s, u"\"Galaga\""_s}},
+    };
+    for (const Case &c : cases) {
+        // The user's choice: the list is open, the down key moves to the next entry.
+        QTest::keyClick(order, Qt::Key_Down);
+        ASSERT_EQ(order->currentText(), c.choice);
+        EXPECT_EQ(shown().first(3), c.first) << c.choice.toStdString();
+    }
+    EXPECT_TRUE(h.program.exists(u"data/Kivrel-window.ini"_s)); // beside the database
+    restart();
+    EXPECT_EQ(w->gameDetails->order()->currentText(), u"Last played"_s);
+    EXPECT_EQ(shown().first(3), cases[1].first);
+    // Neither of the program's own files took it.
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "noscanlines\r\n");
+    EXPECT_FALSE(h.program.read(u"QXCONFIG.CFG"_s).contains("order"));
+
+    QTest::keyClick(w->gameDetails->order(), Qt::Key_Home);
+    restart();
+    EXPECT_EQ(shown(), byTitle);
+}
+
+TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
+{
+    {
+        GameDatabase db(h.program.host(u"data"_s));
+        ASSERT_TRUE(
+            db.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 1), QTime(20, 0, 5), Qt::UTC), 90));
+        ASSERT_TRUE(db.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 2), QTime(7, 1), Qt::UTC), 30));
+        ASSERT_TRUE(db.setFavourite(emulator(), u"galaga"_s, true));
+        ASSERT_TRUE(db.setFavourite(emulator(), u"mspacman"_s, true));
+        ASSERT_TRUE(db.setFavourite(emulator(), u"gone"_s, true)); // a set the listing no longer has
+    }
+    restart();
+    auto *entry = w->findChild<QAction *>(u"menuExport"_s);
+    ASSERT_EQ(entry, w->menuExport);
+    EXPECT_EQ(entry->text(), u"Export My Games…"_s);
+
+    h.fileDialog.saveChoices = {h.program.dos(u"my games.csv"_s)};
+    entry->trigger();
+    EXPECT_EQ(h.fileDialog.titles.last(), u"Export My Games"_s);
+    EXPECT_EQ(h.program.read(u"my games.csv"_s),
+              "set,title,favourite,times played,total seconds,last played\r\n"
+              "galaga,Galaga,yes,0,0,\r\n"
+              "gone,,yes,0,0,\r\n"
+              "mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z\r\n");
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+
+    // Cancelled: nothing is written.
+    QFile::remove(h.program.host(u"my games.csv"_s));
+    h.fileDialog.saveChoices = {QString()};
+    entry->trigger();
+    EXPECT_FALSE(h.program.exists(u"my games.csv"_s));
+
+    // A folder in the file's place: said in a message, and the program goes on.
+    h.program.mkdir(u"taken.csv"_s);
+    h.fileDialog.saveChoices = {h.program.dos(u"taken.csv"_s)};
+    entry->trigger();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"taken.csv"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_FALSE(w->fileSlot().isOpen());
+}
+
+TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfileStays)
+{
+    select(u"\"Galaga\""_s);
+    box()->click();
+    const QString file = h.program.host(u"data/kivrel.sqlite"_s);
+    const auto profileApplied = [this] {
+        return w->findChild<QCheckBox *>(u"chkNoScan"_s)->isChecked() &&
+               h.program.read(u"Kivrel.cfg"_s) == "noscanlines\r\n";
+    };
+
+    // Gone: a new one begun without a word; the marks it held are gone with it.
+    h.window.reset();
+    ASSERT_TRUE(QFile::remove(file));
+    w = &h.start();
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(profileApplied());
+    EXPECT_FALSE(favourite(u"galaga"_s));
+    EXPECT_EQ(shown().size(), 5);
+
+    // Damaged: said once at the start, and marking works on into the new file.
+    h.window.reset();
+    h.program.write(u"data/kivrel.sqlite"_s, QByteArray(4096, 'x'));
+    w = &h.start();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"damaged"_s));
+    EXPECT_TRUE(profileApplied());
+    EXPECT_EQ(shown().size(), 5);
+    select(u"\"Galaga\""_s);
+    box()->click();
+    EXPECT_EQ(h.messageBox.shown.size(), 1u);
+    restart();
+    EXPECT_TRUE(favourite(u"galaga"_s));
+
+    // Read-only: said once; marks and plays hold for the session without another word.
+    h.window.reset();
+    h.messageBox.shown.clear();
+    ReadOnlyFolder readOnly(h.program.host(u"data"_s));
+    if (!readOnly.active())
+        GTEST_SKIP() << "this system cannot make a folder read-only";
+    w = &h.start();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"cannot be written"_s))
+        << h.messageBox.shown[0].text.toStdString();
+    EXPECT_TRUE(profileApplied());
+    select(u"\"Pac-Man\""_s);
+    box()->click();
+    EXPECT_TRUE(favourite(u"pacman"_s));
+    h.programStart.end = EmulatorEnd{0, {}, false};
+    w->menuRun_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"once, 0 min"_s);
+    EXPECT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+}
