@@ -2,6 +2,7 @@
 
 #include "platform/gamepad.h"
 #include "window/formmain.h"
+#include "window/gamedetails.h"
 #include "window/gamefind.h"
 
 #include <QAction>
@@ -69,6 +70,14 @@ GameDetails desktopDetails(const FormMain &window, const QModelIndex &current)
     GameDetails details;
     details.title = bounded(withoutQuotes(current.data(Qt::DisplayRole).toString()));
     details.lines = {{u"ROM set:"_s, bounded(window.lblRomSet->text())}, {u"Available:"_s, window.lblAvail->text()}};
+    // What the desktop's details show of the game (made when it was selected), and its picture.
+    const GameDetailsPanel &panel = *window.gameDetails;
+    for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
+        const auto which = GameDetailsPanel::Row(row);
+        if (const QString value = panel.value(which); !value.isEmpty())
+            details.lines.emplace_back(GameDetailsPanel::caption(which), bounded(value));
+    }
+    details.picture = panel.image();
     return details;
 }
 

@@ -122,6 +122,11 @@ void GameDetailsPanel::setProgress(const QString &text)
     m_progress->setVisible(!text.isEmpty());
 }
 
+QString GameDetailsPanel::caption(Row row)
+{
+    return captions()[std::size_t(row)];
+}
+
 QString GameDetailsPanel::value(Row row) const
 {
     return m_texts[std::size_t(row)];

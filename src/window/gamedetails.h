@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -30,6 +31,8 @@ public:
     void setValue(Row row, const QString &value, const QString &tip = QString());
     QString value(Row row) const;
     QLabel *valueLabel(Row row) const { return m_values[std::size_t(row)]; }
+    static QString caption(Row row);
+    const QImage &image() const { return m_image; }
 
     // What the ROM check is doing ("Checking ROMs: 12 of 100"); empty: nothing.
     void setProgress(const QString &text);

@@ -17,6 +17,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
+
+namespace {
+// What the details say of the ROM check before the emulator was asked for its information.
+const QString unknownCheck = romCheckText(nullptr, false, false);
+} // namespace
 using namespace kivrel::test;
 
 namespace {
@@ -126,13 +131,15 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
     EXPECT_EQ(text("fullScreenShow"), u"Show All ROMs"_s);
     EXPECT_EQ(text("fullScreenFind"), QString());
     EXPECT_EQ(text("fullScreenTitle"), u"Ms. Pac-Man"_s);
-    EXPECT_EQ(detailLines(), (QStringList{u"ROM set: mspacman"_s, u"Available: No"_s}));
+    EXPECT_EQ(detailLines(), (QStringList{u"ROM set: mspacman"_s, u"Available: No"_s, u"ROM check: " + unknownCheck,
+                                          u"Played: Never"_s}));
 
     key(Qt::Key_Down);
     EXPECT_EQ(current(), kPacMan);
     EXPECT_EQ(w->lblRomSet->text(), u"pacman"_s) << "Run Game follows the view's selection";
     EXPECT_EQ(text("fullScreenTitle"), u"Pac-Man (Midway)"_s);
-    EXPECT_EQ(detailLines(), (QStringList{u"ROM set: pacman"_s, u"Available: Yes"_s}));
+    EXPECT_EQ(detailLines(), (QStringList{u"ROM set: pacman"_s, u"Available: Yes"_s, u"ROM check: " + unknownCheck,
+                                          u"Played: Never"_s}));
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(view->isOpen());
@@ -251,7 +258,8 @@ TEST_F(FullScreenTest, AfterTheGameTheViewIsInFrontAtTheSameGameAndAFailedStartS
         dosbox.activateWindow();
         ASSERT_TRUE(active(&dosbox));
     };
-    h.programStart.end = EmulatorEnd{1, "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n", false};
+    h.programStart.end =
+        EmulatorEnd{1, "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n", false};
     key(Qt::Key_Return);
     ASSERT_EQ(h.programStart.started.size(), 1u);
     dosbox.hide();

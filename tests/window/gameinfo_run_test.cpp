@@ -5,6 +5,7 @@
 #include "support/fakes.h"
 #include "support/qtprint.h"
 #include "window/formmain.h"
+#include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 #include "window/optionpages.h"
 
@@ -111,6 +112,13 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     EXPECT_TRUE(galaga[4].contains(u"wrong CRC (expected: "_s)) << galaga[4].toStdString();
     EXPECT_TRUE(w.gameDetails->valueLabel(GameDetailsPanel::RomCheck)->toolTip().contains(u"not found"_s));
     EXPECT_EQ(detailsOf(w, u"\"Space Invaders\""_s)[4], u"Missing"_s);
+    // The full-screen view shows the same details.
+    detailsOf(w, u"\"Pac-Man (Midway)\""_s);
+    const GameDetails large = desktopDetails(w, w.listGames->currentIndex());
+    EXPECT_NE(std::find(large.lines.begin(), large.lines.end(), std::pair(u"Year:"_s, u"1980"_s)), large.lines.end());
+    EXPECT_NE(std::find(large.lines.begin(), large.lines.end(), std::pair(u"ROM check:"_s, u"Good"_s)),
+              large.lines.end());
+    EXPECT_FALSE(large.picture.isNull());
     EXPECT_EQ(detailsOf(w, u"\"Ms. Pac-Man\""_s),
               (QStringList{u"1981"_s, u"Midway / General Computer Corporation"_s, u"Pac-Man (Midway) (pacman)"_s,
                            u"good"_s, u"Good"_s}));     // its files are all in its parent's archive
