@@ -255,7 +255,7 @@ void BM_ShowAllGames(benchmark::State &state)
         w.ShowAllGames();
         settle(w);
     }
-    if (w.lblTotalAvail->text() != QString::number(g_env->titles) || g_env->messageBox.declined)
+    if (w.lblListedCount->text() != QString::number(g_env->titles) || g_env->messageBox.declined)
         state.SkipWithError("ShowAllGames did not list every title");
     state.counters["titles"] = double(w.listGames->model()->rowCount());
 }
@@ -289,7 +289,7 @@ void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
         w.ShowAvailableGames();
         settle(w);
     }
-    if (w.lblTotalAvail->text() != QString::number(g_env->available))
+    if (w.lblListedCount->text() != QString::number(g_env->available))
         state.SkipWithError("ShowAvailableGames listed another number of games");
     state.counters["available"] = double(w.listGames->model()->rowCount());
     useDir(w, g_env->emuDir);

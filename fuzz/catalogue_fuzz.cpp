@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::optional<QString> error = catalogueErrorText(world.slot(), world.emuDos());
     fuzz::require(!world.slot().isOpen(), "the file slot was left open after reading an error");
-    fuzz::require(!error || error->size() <= MostQuotedCharacters + MostQuotedLineCharacters + MostQuotedLines + 60,
+    fuzz::require(!error || error->size() <= kMostQuotedCharacters + kMostQuotedLineCharacters + kMostQuotedLines + 60,
                   "an error text is quoted longer than a few kilobytes");
     return 0;
 }

@@ -14,9 +14,9 @@ using namespace kivrel;
 namespace {
 
 // The game's name at its longest in a message, its "…" included.
-constexpr qsizetype kMostName = MostQuotedLineCharacters + 1;
+constexpr qsizetype kMostName = kMostQuotedLineCharacters + 1;
 // The quote at its longest: the lines, each one's line end, and the count of the rest.
-constexpr qsizetype kMostQuote = MostQuotedCharacters + MostQuotedLineCharacters + MostQuotedLines + 60;
+constexpr qsizetype kMostQuote = kMostQuotedCharacters + kMostQuotedLineCharacters + kMostQuotedLines + 60;
 
 void checkMessage(const EmulatorEnd &end)
 {
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
     const EmulatorEnd end = readMirrorLog(bytes);
-    fuzz::require(end.output.size() <= MirrorLogRingBytes, "more output than the ring holds");
+    fuzz::require(end.output.size() <= kMirrorLogRingBytes, "more output than the ring holds");
     fuzz::require(!end.exitCode || (*end.exitCode >= 0 && *end.exitCode <= 255), "an exit code DOS cannot give");
-    fuzz::require(end.exitCode || end.output.isEmpty() || bytes.size() >= MirrorLogHeaderBytes,
+    fuzz::require(end.exitCode || end.output.isEmpty() || bytes.size() >= kMirrorLogHeaderBytes,
                   "output without a header");
 
     fuzz::World &world = fuzz::World::get();
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     world.write(file, data, size);
     const EmulatorEnd read = readMirrorLogFile(file);
     const EmulatorEnd window =
-        readMirrorLog(bytes.first(qMin(bytes.size(), MirrorLogHeaderBytes + MirrorLogRingBytes)));
+        readMirrorLog(bytes.first(qMin(bytes.size(), kMirrorLogHeaderBytes + kMirrorLogRingBytes)));
     fuzz::require(read.exitCode == window.exitCode && read.output == window.output &&
                       read.outputCut == window.outputCut,
                   "the file reads otherwise than its bytes");

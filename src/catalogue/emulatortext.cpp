@@ -27,14 +27,14 @@ bool isProgressLine(QStringView line)
 }
 
 // A line of outside text as a message shows it: trimmed, tabs as spaces, other control
-// characters named, cut after MostQuotedLineCharacters.
+// characters named, cut after kMostQuotedLineCharacters.
 QString shownLine(QStringView line)
 {
-    QString text = line.left(MostQuotedLineCharacters + 1).toString();
+    QString text = line.left(kMostQuotedLineCharacters + 1).toString();
     text.replace(u'\t', u' ');
     text = withVisibleControls(QStringView(text).trimmed());
-    if (text.size() > MostQuotedLineCharacters || line.size() > MostQuotedLineCharacters + 1)
-        text = text.left(MostQuotedLineCharacters) + u'…';
+    if (text.size() > kMostQuotedLineCharacters || line.size() > kMostQuotedLineCharacters + 1)
+        text = text.left(kMostQuotedLineCharacters) + u'…';
     return text;
 }
 
@@ -98,8 +98,8 @@ QString quoteLines(const QStringList &lines, bool fromEnd)
     qsizetype characters = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(fromEnd ? lines.size() - 1 - i : i);
-        const QString cut = line.size() > MostQuotedLineCharacters ? line.left(MostQuotedLineCharacters) + u'…' : line;
-        if (!quoted.isEmpty() && (quoted.size() == MostQuotedLines || characters + cut.size() > MostQuotedCharacters))
+        const QString cut = line.size() > kMostQuotedLineCharacters ? line.left(kMostQuotedLineCharacters) + u'…' : line;
+        if (!quoted.isEmpty() && (quoted.size() == kMostQuotedLines || characters + cut.size() > kMostQuotedCharacters))
             break;
         characters += cut.size();
         quoted.append(cut);

@@ -22,12 +22,12 @@ namespace kivrel {
 // "game \"x\" not supported", "Load error: no DPMI ...", "Illegal command: MAME.EXE.").
 bool isErrorLine(QStringView line);
 
-// A message quotes at most this much of a text from outside: MostQuotedLines lines and
-// MostQuotedCharacters characters in all, each line cut after MostQuotedLineCharacters (with
+// A message quotes at most this much of a text from outside: kMostQuotedLines lines and
+// kMostQuotedCharacters characters in all, each line cut after kMostQuotedLineCharacters (with
 // "…"); the lines left out are counted ("… and 1,234 more lines").
-inline constexpr qsizetype MostQuotedLines = 20;
-inline constexpr qsizetype MostQuotedCharacters = 2000;
-inline constexpr qsizetype MostQuotedLineCharacters = 300;
+inline constexpr qsizetype kMostQuotedLines = 20;
+inline constexpr qsizetype kMostQuotedCharacters = 2000;
+inline constexpr qsizetype kMostQuotedLineCharacters = 300;
 
 // The lines of a text from outside as a message quotes them, within the bounds above: the first
 // ones, the rest counted after them; or (fromEnd) the last ones, the rest counted before them

@@ -37,7 +37,7 @@ QString characterRefusal(const QString &name, QChar c)
     const QString shown = u"\""_s + withVisibleControls(name) + u'"';
     if (isControl(c))
         return u"%1 holds a control character (%2)"_s.arg(shown, withVisibleControls(QStringView(&c, 1)));
-    if (DosShellCharacters.contains(c))
+    if (kDosShellCharacters.contains(c))
         return u"%1 holds \"%2\", which DOS reads as part of the command, not of a name"_s.arg(shown, c);
     if (c == u':' || c == u'/' || c == u'\\')
         return u"%1 holds \"%2\", which DOS reads as part of the path, not of a name"_s.arg(shown, c);
@@ -174,13 +174,13 @@ DosNameRefusal folderRefusal(const QString &dosFolder)
         }
     }
     const QString shortForm = shortLevels(dosFolder).join(u'\\');
-    if (shortForm.size() > MaxDosFolderLength) {
+    if (shortForm.size() > kMaxDosFolderLength) {
         return {QString(),
                 u"for DOS it is %1%2, %3 characters after \"%4\", and DOS keeps no current folder longer than %5"_s
                     .arg(dosFolder.left(3), shortForm)
                     .arg(shortForm.size())
                     .arg(dosFolder.left(3))
-                    .arg(MaxDosFolderLength)};
+                    .arg(kMaxDosFolderLength)};
     }
     return {};
 }

@@ -38,7 +38,7 @@ bool isControl(QChar c);
 
 // The characters the DOS command interpreter reads as its own in a command line (redirection,
 // pipe, variables, quotes, separators, wildcards), never as part of a name.
-inline constexpr QStringView DosShellCharacters = u"<>|\"%;,=+[]*?";
+inline constexpr QStringView kDosShellCharacters = u"<>|\"%;,=+[]*?";
 
 // A text with its control characters made readable for a message: <CR>, <LF>, <NUL>, <TAB>,
 // <ESC> and <DEL> by name, the others as ^A to ^_ (Ctrl-Z as ^Z), the C1 controls as <U+0085>.
@@ -46,7 +46,7 @@ QString withVisibleControls(QStringView text);
 
 // The longest folder DOS keeps as a current folder: 63 characters after "C:\" (the DOS call that
 // tells the current folder hands it out in 64 bytes, its closing NUL included).
-inline constexpr qsizetype MaxDosFolderLength = 63;
+inline constexpr qsizetype kMaxDosFolderLength = 63;
 
 // What keeps DOS from using a folder or a program's file name: the level or name as it is
 // written, and the reason in the user's words, to follow "Kivrel cannot use the folder X: ".
@@ -61,7 +61,7 @@ struct DosNameRefusal {
 // cannot be led into by a name of its own (see dosLevelName): an empty level, "." or ".." (alone
 // or once its spaces are out), a control character (no line of the scripts or of the location
 // file can hold one) or "/" (a separator for DOS). Then the whole folder in the names DOS enters,
-// which may be at most MaxDosFolderLength characters after its drive; that refusal names no level.
+// which may be at most kMaxDosFolderLength characters after its drive; that refusal names no level.
 DosNameRefusal folderRefusal(const QString &dosFolder);
 
 // The same for the emulator's file name as the scripts write it ("MAME.EXE"): a DOS 8.3 name (at

@@ -296,7 +296,7 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
         for (;;) {
             const void *lf = std::memchr(bytes + pos, '\n', static_cast<size_t>(data.size() - pos));
             const qsizetype end = lf ? static_cast<const char *>(lf) - bytes : data.size();
-            if (end - pos > MaxLineBytes)
+            if (end - pos > kMaxLineBytes)
                 return true;
             if (!lf)
                 return false;
@@ -304,14 +304,14 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
         }
     };
     LineEnds ends;
-    qsizetype pos = data.size() - first > MaxLineBytes && hasLongGap() ? first : data.size();
+    qsizetype pos = data.size() - first > kMaxLineBytes && hasLongGap() ? first : data.size();
     for (qsizetype number = 1; pos < data.size(); ++number) {
         const auto [length, next] = nextLine(data, pos, ends);
-        if (length > MaxLineBytes) {
+        if (length > kMaxLineBytes) {
             throw Failure(u"Kivrel could not read the file %1: its line %2 is longer than %3 MiB, and Kivrel reads no "
                           "line that long."_s.arg(dos::describe(dosPath))
                               .arg(number)
-                              .arg(MaxLineBytes / MiB));
+                              .arg(kMaxLineBytes / MiB));
         }
         pos = next;
     }

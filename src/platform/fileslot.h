@@ -18,7 +18,7 @@ class ReplacingFile;
 // Reading takes the whole file at open and hands out one line at a time without its line end.
 // Only an ordinary file is read, and it is opened without waiting: a pipe, a device or a socket in
 // a file's place is refused at once, never read. A file of more than MaxFileBytes, or with a line
-// of more than MaxLineBytes, is refused whole at open (no line of it is handed out): both limits
+// of more than kMaxLineBytes, is refused whole at open (no line of it is handed out): both limits
 // are far beyond any real file, and keep a runaway file from taking the program's memory.
 // CR LF, LF and CR alone all end a line, and a last line without a line end is read too.
 //
@@ -42,7 +42,7 @@ class FileSlot {
 public:
     static constexpr qint64 MaxFileBytes = qint64(64) * 1024 * 1024;
     // Above the longest line Kivrel has been seen to read (1 MiB), and far above any real one.
-    static constexpr qsizetype MaxLineBytes = qsizetype(2) * 1024 * 1024;
+    static constexpr qsizetype kMaxLineBytes = qsizetype(2) * 1024 * 1024;
 
     FileSlot();
     ~FileSlot();

@@ -17,7 +17,7 @@ constexpr QByteArrayView kMagic = "KVMIRROR";
 
 EmulatorEnd readMirrorLog(QByteArrayView log)
 {
-    if (log.size() < MirrorLogHeaderBytes || !log.startsWith(kMagic) || log.at(14) != '\r' || log.at(15) != '\n')
+    if (log.size() < kMirrorLogHeaderBytes || !log.startsWith(kMagic) || log.at(14) != '\r' || log.at(15) != '\n')
         return {};
     const auto byte = [&log](qsizetype i) { return static_cast<unsigned char>(log.at(i)); };
     const unsigned ended = byte(8);
@@ -29,10 +29,10 @@ EmulatorEnd readMirrorLog(QByteArrayView log)
         end.exitCode = byte(9);
     end.outputCut = wrapped == 1;
     const qsizetype place = byte(12) | (byte(13) << 8);
-    if (place >= MirrorLogRingBytes)
+    if (place >= kMirrorLogRingBytes)
         return end;
     const QByteArrayView ring =
-        log.sliced(MirrorLogHeaderBytes).first(qMin(log.size() - MirrorLogHeaderBytes, MirrorLogRingBytes));
+        log.sliced(kMirrorLogHeaderBytes).first(qMin(log.size() - kMirrorLogHeaderBytes, kMirrorLogRingBytes));
     if (wrapped == 0) {
         end.output = ring.first(qMin(place, ring.size())).toByteArray();
     } else if (place <= ring.size()) {
@@ -50,7 +50,7 @@ EmulatorEnd readMirrorLogFile(const QString &hostPath)
     QByteArray bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.resize(MirrorLogHeaderBytes + MirrorLogRingBytes);
+        bytes.resize(kMirrorLogHeaderBytes + kMirrorLogRingBytes);
         qsizetype got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));

@@ -8,7 +8,7 @@
 namespace kivrel {
 
 // The output mirror's log (tools/mirror/kvmirror.asm writes it): a 16-byte header, then a ring of
-// at most MirrorLogRingBytes of what the DOS programs wrote to the screen.
+// at most kMirrorLogRingBytes of what the DOS programs wrote to the screen.
 //   bytes 0-7     "KVMIRROR"
 //   byte 8        1 once the emulator has ended, else 0; byte 9 its exit code
 //   byte 10       1 once the ring has wrapped, else 0; byte 11 is 0
@@ -16,8 +16,8 @@ namespace kivrel {
 //   bytes 14-15   CR LF
 // Until the ring wraps, the output is its first (12-13) bytes; once it has wrapped, the output's
 // last part is the ring from that place to its end, followed by its start up to that place.
-inline constexpr qsizetype MirrorLogHeaderBytes = 16;
-inline constexpr qsizetype MirrorLogRingBytes = 0x8000;
+inline constexpr qsizetype kMirrorLogHeaderBytes = 16;
+inline constexpr qsizetype kMirrorLogRingBytes = 0x8000;
 
 // How the emulator ended, from the log's bytes (only the first header and ring's worth are
 // looked at). A log that is not the mirror's (too short, another beginning, a flag that is

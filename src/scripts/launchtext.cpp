@@ -105,11 +105,11 @@ QString launchRefusal(const QString &romSet, const QString &optionLine)
             cp437::characterAt(tail, cp437::firstUnencodable(tail)));
     }
     const qsizetype length = bytes->size();
-    if (length > MaxCommandTail) {
+    if (length > kMaxCommandTail) {
         return u"Kivrel did not start the game: the ROM set name and the options make %1 characters, but DOS "
                "passes at most %2 to the emulator and would drop the rest. Turn off some options and try again."_s
                    .arg(length)
-                   .arg(MaxCommandTail);
+                   .arg(kMaxCommandTail);
     }
     return {};
 }

@@ -12,7 +12,7 @@ namespace kivrel {
 
 // The most bytes DOS passes to a program as its command tail; longer tails are cut without a
 // word. The script is DOS text (code page 437), one byte a character.
-inline constexpr qsizetype MaxCommandTail = 126;
+inline constexpr qsizetype kMaxCommandTail = 126;
 
 // True when a profile line can go into the launch script: a line holding "<", ">", "|" or "%"
 // would be read by the command interpreter as a redirection, a pipe or a variable; a control
@@ -46,7 +46,7 @@ QString emulatorTail(const QString &romSet, const QString &optionLine);
 
 // Why a game cannot be started safely with this set and option line, or an empty text when it
 // can: the tail must hold only characters code page 437 holds, no control character, and at most
-// MaxCommandTail bytes of it.
+// kMaxCommandTail bytes of it.
 QString launchRefusal(const QString &romSet, const QString &optionLine);
 
 // The message that names the profile lines left out of the launch script and says why, control

@@ -62,12 +62,12 @@ OptionRow withRule(OptionRow row, OptionRule rule)
 
 } // namespace
 
-const std::array<OptionRow, optionCount> &optionTable()
+const std::array<OptionRow, kOptionCount> &optionTable()
 {
     using enum ValueKind;
     using enum OptionPage;
     // clang-format off
-    static const std::array<OptionRow, optionCount> rows{{
+    static const std::array<OptionRow, kOptionCount> rows{{
         valued(u"resolution", u"chkRes", u"cmbRes", List, 1, u"Specify Resolution", Video,
                {120, 360, 1695, 255}, {2760, 360, 2535, 315},
                {u"320x240"_s, u"640x480"_s, u"800x600"_s, u"1024x768"_s, u"1152x864"_s, u"1280x1024"_s}),
@@ -152,10 +152,10 @@ const OptionRow *optionWithRule(OptionRule rule)
     return nullptr;
 }
 
-const std::array<const OptionRow *, optionCount> &readOrder()
+const std::array<const OptionRow *, kOptionCount> &readOrder()
 {
-    static const std::array<const OptionRow *, optionCount> order = [] {
-        std::array<const OptionRow *, optionCount> sorted{};
+    static const std::array<const OptionRow *, kOptionCount> order = [] {
+        std::array<const OptionRow *, kOptionCount> sorted{};
         std::size_t i = 0;
         for (const OptionRow &row : optionTable())
             sorted[i++] = &row;

@@ -65,10 +65,10 @@ struct OptionRow {
     bool isNumericList() const { return firstNumber <= lastNumber; }
 };
 
-inline constexpr int optionCount = 35;
+inline constexpr int kOptionCount = 35;
 
 // The 35 rows in the order the profile is written.
-const std::array<OptionRow, optionCount> &optionTable();
+const std::array<OptionRow, kOptionCount> &optionTable();
 
 // The row of a check box, by its object name; nullptr for a name that is no option's.
 const OptionRow *optionOfCheckBox(const QString &checkBox);
@@ -78,7 +78,7 @@ const OptionRow *optionWithRule(OptionRule rule);
 
 // The same rows in the order the load tests a line: the prefix tests first, then the whole-line
 // tests.
-const std::array<const OptionRow *, optionCount> &readOrder();
+const std::array<const OptionRow *, kOptionCount> &readOrder();
 
 // The line tests, case-sensitive.
 bool passesPrefixTest(const QString &line, const QString &keyword);

@@ -21,7 +21,7 @@ struct OptionValue {
     QString field;
 };
 // Every option's value, indexed like the option table.
-using OptionValues = std::array<OptionValue, optionCount>;
+using OptionValues = std::array<OptionValue, kOptionCount>;
 
 // The profile's lines for these values: one line for every checked option, in the table's order.
 // A value holding a line break throws Failure: it would be read back as a line of its own. An

@@ -65,7 +65,7 @@ void FormAbout::closeEvent(QCloseEvent *event)
 {
     // Closing from the title bar dismisses the dialog exactly as "Done!" does.
     event->ignore();
-    Q_EMIT dismissed();
+    emit dismissed();
 }
 
 void FormAbout::keyPressEvent(QKeyEvent *event)

@@ -20,7 +20,7 @@ public:
     QLabel *Label1 = nullptr;
     QPushButton *cmdDone = nullptr;
 
-Q_SIGNALS:
+signals:
     // "Done!" was pressed or the dialog was closed from its title bar.
     void dismissed();
 

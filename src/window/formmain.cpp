@@ -224,7 +224,7 @@ void FormMain::buildPageList()
     frameAudio = frames[4];
     frameControls = frames[5];
     frameMisc = frames[6];
-    frameMain = frames[7];
+    frameSystem = frames[7];
     // The page switch runs whenever the selection is set, by the user or by the program.
     connect(listMain, &QListWidget::currentRowChanged, this, &FormMain::listMain_Click);
 }
@@ -272,8 +272,8 @@ void FormMain::buildGamesPage()
     lblAvail = label(page, u"lblAvail"_s, u"No"_s);
     placeTw(lblAvail, 4200, 1560, 1215, 255);
     placeTw(label(page, u"lblMisc2"_s, u"Total:"_s), 3120, 1860, 975, 255);
-    lblTotalAvail = label(page, u"lblTotalAvail"_s, u"0"_s);
-    placeTw(lblTotalAvail, 4200, 1860, 1215, 255);
+    lblListedCount = label(page, u"lblTotalAvail"_s, u"0"_s);
+    placeTw(lblListedCount, 4200, 1860, 1215, 255);
     placeTw(label(page, u"lblMisc3"_s, u"Current ROMSet Name:"_s), 3120, 2280, 2295, 255);
     lblRomSet = label(page, u"lblRomSet"_s, noSelection());
     lblRomSet->setTextFormat(Qt::PlainText);
@@ -297,7 +297,7 @@ void FormMain::buildGamesPage()
 
 void FormMain::buildSystemPage()
 {
-    QGroupBox *page = frameMain;
+    QGroupBox *page = frameSystem;
     placeTw(label(page, u"lblMisc5"_s, u"Current MAME Full Path:"_s), 120, 360, 1815, 255);
     lblMamePath = label(page, u"lblMamePath"_s, QString());
     placeTw(lblMamePath, 120, 600, 5295, 255);
@@ -327,7 +327,7 @@ void FormMain::buildMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"formMainMenuBar"_s);
     menuFile = named(bar->addMenu(u"File"_s), u"menuFile"_s);
-    menuRevert = named(menuFile->addAction(u"Load"_s), u"menuRevert"_s);
+    menuLoad = named(menuFile->addAction(u"Load"_s), u"menuRevert"_s);
     menuSave = named(menuFile->addAction(u"Save"_s), u"menuSave"_s);
     menuExport = named(menuFile->addAction(u"Export My Games…"_s), u"menuExport"_s);
     menuBar_ = named(menuFile->addSeparator(), u"menuBar"_s);
@@ -336,7 +336,7 @@ void FormMain::buildMenus()
     menuRun->setEnabled(false);
     menuAbout = named(bar->addAction(u"About"_s), u"menuAbout"_s);
 
-    connect(menuRevert, &QAction::triggered, this, &FormMain::menuRevert_Click);
+    connect(menuLoad, &QAction::triggered, this, &FormMain::menuRevert_Click);
     connect(menuSave, &QAction::triggered, this, &FormMain::menuSave_Click);
     connect(menuExport, &QAction::triggered, this, &FormMain::menuExport_Click);
     connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);

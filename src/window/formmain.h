@@ -113,7 +113,7 @@ public:
     QGroupBox *frameAudio = nullptr;
     QGroupBox *frameControls = nullptr;
     QGroupBox *frameMisc = nullptr;
-    QGroupBox *frameMain = nullptr;
+    QGroupBox *frameSystem = nullptr; // the System page, object name "frameMain"
     // The frames in the order of the page list.
     std::array<QGroupBox *, 8> frames{};
 
@@ -123,7 +123,7 @@ public:
     QRadioButton *optShowAvail = nullptr;
     QPushButton *cmdReBuild = nullptr;
     QLabel *lblAvail = nullptr;
-    QLabel *lblTotalAvail = nullptr;
+    QLabel *lblListedCount = nullptr; // "Total:", the games the choice lists; object name "lblTotalAvail"
     QLabel *lblRomSet = nullptr;
     QLabel *lblGame = nullptr;
     GameFind *gameFind = nullptr;            // the find field under the game list
@@ -146,12 +146,12 @@ public:
     QPushButton *cmdSave = nullptr;
 
     // The option pages' controls, indexed like the option table.
-    std::array<OptionControls, optionCount> optionControls{};
+    std::array<OptionControls, kOptionCount> optionControls{};
     const OptionControls &option(const OptionRow &row) const;
 
     // Menu bar.
     QMenu *menuFile = nullptr;
-    QAction *menuRevert = nullptr;
+    QAction *menuLoad = nullptr; // File > Load, object name "menuRevert"
     QAction *menuSave = nullptr;
     QAction *menuExport = nullptr; // "Export My Games…"
     QAction *menuBar_ = nullptr;   // the separator line of the File menu ("menuBar")

@@ -150,7 +150,7 @@ void FormMain::setFavourite(const QString &romSet, bool favourite)
     PlayerRecord record = gameModel->playerRecord(romSet);
     record.favourite = favourite;
     gameModel->setPlayerRecord(romSet, record);
-    lblTotalAvail->setText(QString::number(gameModel->listedCount()));
+    lblListedCount->setText(QString::number(gameModel->listedCount()));
     showDetails();
     tellDatabaseNotice();
 }

@@ -69,7 +69,7 @@ QString locationRefusal(const QString &folder, const QString &exec)
                "the emulator again with \"Set Mame Path\" on the System page."_s.arg(folder, refusal.reason);
     }
     for (const QChar c : exec) {
-        if (isControl(c) || DosShellCharacters.contains(c)) {
+        if (isControl(c) || kDosShellCharacters.contains(c)) {
             return u"Kivrel cannot use the emulator \"%1\": its name holds \"%2\", which DOS reads as part of the "
                    "command, not of a name. Rename the file, then choose it again with \"Set Mame Path\" on the "
                    "System page."_s.arg(withVisibleControls(exec), withVisibleControls(QStringView(&c, 1)));
@@ -342,7 +342,7 @@ void FormMain::showListing(GameListing games, GameModel::Shown shown, std::vecto
     // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts), which the
     // find field narrows; "Total:" counts what the choice lists.
     gameModel->setListing(std::move(games), shown, std::move(present));
-    lblTotalAvail->setText(QString::number(gameModel->listedCount()));
+    lblListedCount->setText(QString::number(gameModel->listedCount()));
 }
 
 void FormMain::ShowAllGames()

@@ -87,7 +87,7 @@ TEST(GameEndTextTest, AHugeTitleOrOutputMakesAShortMessage)
     const std::optional<QString> text = gameEndText(title, ended(1, flood));
     ASSERT_TRUE(text);
     EXPECT_LT(text->size(), 3000);
-    EXPECT_TRUE(text->startsWith(QString(MostQuotedLineCharacters, u'x') + u"… did not start."_s));
+    EXPECT_TRUE(text->startsWith(QString(kMostQuotedLineCharacters, u'x') + u"… did not start."_s));
     EXPECT_TRUE(text->contains(u"\nERROR 0 yyy"_s)) << "the first lines name the cause";
     EXPECT_TRUE(text->endsWith(u" more lines"_s)) << text->right(40).toStdString();
 }
@@ -124,7 +124,7 @@ TEST(QuoteLinesTest, AtMostAFewKilobytesTheRestCounted)
         {"a line of megabytes is cut",
          {longLine, u"after"_s},
          false,
-         QString(MostQuotedLineCharacters, u'z') + u'…',
+         QString(kMostQuotedLineCharacters, u'z') + u'…',
          u"after"_s,
          2},
         // Long lines fill the characters before the lines run out; one line is always quoted.
@@ -138,7 +138,7 @@ TEST(QuoteLinesTest, AtMostAFewKilobytesTheRestCounted)
         EXPECT_EQ(lines.first(), c.first);
         EXPECT_EQ(lines.last(), c.last);
         EXPECT_EQ(lines.size(), c.lineCount);
-        EXPECT_LE(quote.size(), MostQuotedCharacters + MostQuotedLineCharacters + 40);
+        EXPECT_LE(quote.size(), kMostQuotedCharacters + kMostQuotedLineCharacters + 40);
     }
     EXPECT_EQ(quoteLines({}), QString());
 }
@@ -182,8 +182,8 @@ TEST(CatalogueErrorTextTest, AnErrorOfMegabytesIsQuotedShortAndAtOnce)
         manyLong += "ERROR " + QByteArray::number(i) + ' ' + QByteArray(14000, 'e') + "\r\n";
     const Case cases[] = {
         {"one line of 2 MB", "ERROR: " + QByteArray(2000 * 1000, 'x') + "\r\n",
-         u"ERROR: "_s + QString(MostQuotedLineCharacters - 7, u'x') + u'…'},
-        {"150 lines of 14 KB", manyLong, u"ERROR 0 "_s + QString(MostQuotedLineCharacters - 8, u'e') + u'…'},
+         u"ERROR: "_s + QString(kMostQuotedLineCharacters - 7, u'x') + u'…'},
+        {"150 lines of 14 KB", manyLong, u"ERROR 0 "_s + QString(kMostQuotedLineCharacters - 8, u'e') + u'…'},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +193,7 @@ TEST(CatalogueErrorTextTest, AnErrorOfMegabytesIsQuotedShortAndAtOnce)
         const std::optional<QString> error = catalogueErrorText(slot, dir);
         EXPECT_LT(clock.elapsed(), 2000);
         ASSERT_TRUE(error);
-        EXPECT_LE(error->size(), MostQuotedCharacters + MostQuotedLineCharacters + 40);
+        EXPECT_LE(error->size(), kMostQuotedCharacters + kMostQuotedLineCharacters + 40);
         EXPECT_EQ(error->split(u'\n').first(), c.first);
     }
 }

@@ -224,7 +224,7 @@ TEST(FileSlot, RefusesAFileOrALineFarLongerThanAnyRealOne)
     EXPECT_TRUE(refusal(u"big.mgl"_s).contains(u"more than 64 MiB"_s));
 
     // The longest line that is read, and one byte more on the third line.
-    const QByteArray longest(FileSlot::MaxLineBytes, 'x');
+    const QByteArray longest(FileSlot::kMaxLineBytes, 'x');
     dir.write(u"longest.cfg"_s, "vsync\r\n" + longest + "\r\nflipy");
     EXPECT_TRUE(refusal(u"longest.cfg"_s).isNull());
     dir.write(u"longer.cfg"_s, "vsync\r\nflipy\r\n" + longest + "x\r\ncheat\r\n");

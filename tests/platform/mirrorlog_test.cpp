@@ -35,7 +35,7 @@ QByteArray log(int ended, int code, int wrapped, int place, const QByteArray &ri
 // A full ring whose output wrapped: "B..." was written last, from the start up to the place.
 QByteArray fullRing(int place)
 {
-    return QByteArray(place, 'B') + QByteArray(int(MirrorLogRingBytes) - place, 'A');
+    return QByteArray(place, 'B') + QByteArray(int(kMirrorLogRingBytes) - place, 'A');
 }
 
 } // namespace
@@ -57,7 +57,7 @@ TEST(MirrorLogTest, TheExitCodeAndTheOutputInTheOrderWritten)
         {"still running or killed", log(0, 0, 0, 5, "Hello"), std::nullopt, "Hello", false},
         // Once wrapped, the bytes after the place are the older ones.
         {"wrapped", log(1, 1, 1, 100, fullRing(100)), 1,
-         QByteArray(int(MirrorLogRingBytes) - 100, 'A') + QByteArray(100, 'B'), true},
+         QByteArray(int(kMirrorLogRingBytes) - 100, 'A') + QByteArray(100, 'B'), true},
         {"wrapped at the start", log(1, 1, 1, 0, fullRing(0)), 1, fullRing(0), true},
         // Damage: what the header holds is kept, what is not there is not made up.
         {"a place beyond the ring", log(1, 3, 0, 0x8000, "Hello"), 3, {}, false},
@@ -102,7 +102,7 @@ TEST(MirrorLogTest, TheFileIsReadBoundedWithoutWaitingAndNeverThroughALink)
     dir.write(u"big.log"_s, log(1, 2, 1, 10, fullRing(10)) + QByteArray(8 * 1024 * 1024, 'Z'));
     const EmulatorEnd big = readMirrorLogFile(dir.host(u"big.log"_s));
     EXPECT_EQ(big.exitCode, 2);
-    EXPECT_EQ(big.output.size(), MirrorLogRingBytes);
+    EXPECT_EQ(big.output.size(), kMirrorLogRingBytes);
     EXPECT_FALSE(big.output.contains('Z'));
 
     // A link to a good log, a pipe, a folder, nothing: nothing is claimed, and nothing waits.

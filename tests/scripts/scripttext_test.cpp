@@ -151,7 +151,7 @@ TEST(DosNames, FoldersTheScriptsCanEnter)
         expectRefusal(folderRefusal(c.path), c);
 
     // Every character the command interpreter reads as its own, in the middle of a level.
-    for (const QChar c : DosShellCharacters) {
+    for (const QChar c : kDosShellCharacters) {
         const QString level = u"ab"_s + c + u"cd"_s;
         expectRefusal(folderRefusal(u"C:\\EMU\\"_s + level + u"\\MAME\\"_s), {level, {}, {}});
     }
@@ -161,7 +161,7 @@ TEST(DosNames, AFolderDosCanKeepAsItsCurrentOne)
 {
     // 63 characters after "C:\\" in the short form DOS sees, and one more.
     const QString longest = u"C:\\"_s + QStringList(8, u"ABCDEFG"_s).join(u'\\');
-    ASSERT_EQ(longest.size(), 3 + MaxDosFolderLength);
+    ASSERT_EQ(longest.size(), 3 + kMaxDosFolderLength);
     EXPECT_TRUE(folderRefusal(longest).isNull());
     const DosNameRefusal tooLong = folderRefusal(longest + u"H"_s);
     EXPECT_TRUE(tooLong.name.isNull());

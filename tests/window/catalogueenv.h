@@ -32,7 +32,7 @@ protected:
 
     GameModel *model() const { return qobject_cast<GameModel *>(w->listGames->model()); }
     QStringList listed() const { return model() ? model()->shownTitles() : QStringList(); }
-    QString count() const { return w->lblTotalAvail->text(); }
+    QString count() const { return w->lblListedCount->text(); }
 
     // Selects the row'th entry with this title, as a user's click does.
     void select(const QString &title, int nth = 0)

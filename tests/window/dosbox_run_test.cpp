@@ -144,7 +144,7 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
     // QZFLIST.MGL; after the user's OK the list waits for DOSBox to end and shows the five games.
     w.cmdReBuild_Click();
     EXPECT_EQ(h.emu.read(layout.folder + u"/QZFLIST.MGL"_s), listing);
-    EXPECT_EQ(w.lblTotalAvail->text(), u"5"_s);
+    EXPECT_EQ(w.lblListedCount->text(), u"5"_s);
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
     h.messageBox.shown.clear();
 
@@ -395,7 +395,7 @@ TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
         ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
         EXPECT_TRUE(h.messageBox.shown.back().text.contains(QString::fromLatin1(c.said)))
             << h.messageBox.shown.back().text.toStdString();
-        EXPECT_EQ(w->lblTotalAvail->text(), u"0"_s);
+        EXPECT_EQ(w->lblListedCount->text(), u"0"_s);
         h.messageBox.shown.clear();
     }
 
@@ -410,7 +410,7 @@ TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
     ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
     EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"Illegal command: MAME.EXE."_s))
         << h.messageBox.shown[1].text.toStdString();
-    EXPECT_EQ(w->lblTotalAvail->text(), u"0"_s);
+    EXPECT_EQ(w->lblListedCount->text(), u"0"_s);
 }
 
 namespace {

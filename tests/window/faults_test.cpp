@@ -229,5 +229,5 @@ TEST(Faults, AMissingEmulatorIsSaidAndNothingStarts)
         EXPECT_TRUE(text.contains(u"cannot find the emulator MAME.EXE"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(u"Set Mame Path"_s)) << text.toStdString();
     }
-    EXPECT_EQ(w.lblTotalAvail->text(), u"1"_s); // the list stays as it was
+    EXPECT_EQ(w.lblListedCount->text(), u"1"_s); // the list stays as it was
 }

@@ -96,7 +96,7 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     w.cmdSetPath_Click();
     QSignalSpy checked(&w, &FormMain::romCheckFinished);
     w.cmdReBuild_Click();
-    ASSERT_EQ(w.lblTotalAvail->text(), u"5"_s);
+    ASSERT_EQ(w.lblListedCount->text(), u"5"_s);
     const qint64 rebuildPid = dosbox->lastProcessId();
     ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
@@ -132,7 +132,7 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     w.gameDetails->showWorking()->click();
     EXPECT_EQ(w.gameModel->shownTitles(),
               (QStringList{u"\"Donkey Kong (US set 1)\""_s, u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}));
-    EXPECT_EQ(w.lblTotalAvail->text(), u"3"_s);
+    EXPECT_EQ(w.lblListedCount->text(), u"3"_s);
     w.gameModel->setFindText(u"pac"_s);
     EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}));
     w.gameModel->setFindText(u""_s);

@@ -163,7 +163,7 @@ TEST_F(Player, ShowFavouritesListsExactlyTheFavouritesAndFindsInsideThem)
     EXPECT_TRUE(option->isChecked());
     EXPECT_FALSE(w->optShowAll->isChecked());
     EXPECT_EQ(shown(), (QStringList{u"\"Galaga\""_s, u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
-    EXPECT_EQ(w->lblTotalAvail->text(), u"3"_s);
+    EXPECT_EQ(w->lblListedCount->text(), u"3"_s);
 
     // The find field narrows inside the favourites, and lets them all back when cleared.
     QTest::keyClicks(w->gameFind->field(), u"pac"_s);
@@ -175,7 +175,7 @@ TEST_F(Player, ShowFavouritesListsExactlyTheFavouritesAndFindsInsideThem)
     select(u"\"Galaga\""_s);
     box()->click();
     EXPECT_EQ(shown(), (QStringList{u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
-    EXPECT_EQ(w->lblTotalAvail->text(), u"2"_s);
+    EXPECT_EQ(w->lblListedCount->text(), u"2"_s);
 
     w->optShowAll->click();
     EXPECT_EQ(shown().size(), 5);

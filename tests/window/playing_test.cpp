@@ -213,14 +213,14 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
         const QString text = h.messageBox.shown.back().text;
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.catalogue.trimmed()))) << text.toStdString();
         EXPECT_TRUE(text.contains(c.advice)) << text.toStdString();
-        EXPECT_EQ(w->lblTotalAvail->text(), u"1"_s) << "the list stays as it was";
+        EXPECT_EQ(w->lblListedCount->text(), u"1"_s) << "the list stays as it was";
     }
 
     // At start-up such a catalogue is reported the same way, and nothing is listed.
     h.make();
     h.messageBox.shown.clear();
     h.window->Form_Load();
-    EXPECT_EQ(h.window->lblTotalAvail->text(), u"0"_s);
+    EXPECT_EQ(h.window->lblListedCount->text(), u"0"_s);
     EXPECT_TRUE(h.messageBox.texts().join(u'\n').contains(u"Illegal command: MAME.EXE."_s));
 }
 
@@ -347,7 +347,7 @@ TEST_F(EndThroughDosBox, AnEmulatorThatWritesOnAndOnKeepsTheLogSmallAndItsLastWo
     }
     playOn();
     EXPECT_GT(largest, 0) << "no log was seen while the stand-in wrote about 90 KB";
-    EXPECT_LE(largest, MirrorLogHeaderBytes + MirrorLogRingBytes) << "the stand-in wrote about 90 KB";
+    EXPECT_LE(largest, kMirrorLogHeaderBytes + kMirrorLogRingBytes) << "the stand-in wrote about 90 KB";
     const EmulatorEnd end = dosbox->lastEnd();
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_TRUE(end.outputCut);

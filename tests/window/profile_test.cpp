@@ -287,7 +287,7 @@ TEST_F(Profile, FileLoadOnTopOfTheCurrentState)
     box(*w, u"chkVSync"_s)->setChecked(true);
     choose(*w, u"chkMon"_s, u"cmbMon"_s, u"arcade"_s);
     writeProfile("resolution 640x480\r\nnoscanlines\r\n");
-    w->menuRevert->trigger();
+    w->menuLoad->trigger();
     EXPECT_FALSE(w->fileSlot().isOpen());
     for (const QString &name : {u"chkVSync"_s, u"chkRes"_s, u"chkNoScan"_s, u"chkMon"_s})
         EXPECT_TRUE(checked(name)) << name.toStdString();

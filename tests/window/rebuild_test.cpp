@@ -231,5 +231,5 @@ TEST(RebuildAtStartUp, AFirstStartWithoutACatalogueBuildsAndListsIt)
     EXPECT_EQ(h.programStart.started[0].first, dir + u"MAKEINFO.BAT"_s);
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
     EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"Alpha"_s, u"Beta"_s}));
-    EXPECT_EQ(w.lblTotalAvail->text(), u"2"_s);
+    EXPECT_EQ(w.lblListedCount->text(), u"2"_s);
 }
