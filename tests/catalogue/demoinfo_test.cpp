@@ -3,6 +3,7 @@
 #include "platform/dosbox.h"
 #include "scripts/infoscript.h"
 #include "scripts/launch.h"
+#include "support/headlessdosbox.h"
 #include "support/qtprint.h"
 #include "support/tempdir.h"
 
@@ -58,9 +59,6 @@ TEST(DemoInfo, OneDosBoxStartOfTheInformationScriptBringsTheInformationAndTheLis
     ASSERT_TRUE(QFileInfo::exists(standIn)) << "the stand-in emulator was not built";
 
     test::TempDosDir tmp;
-    tmp.write(u"test.conf"_s, "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\n"
-                              "pcspeaker=false\n[cpu]\ncycles=max\n");
-    tmp.mkdir(u"home"_s);
     tmp.mkdir(u"My Games/MAME"_s);
     ASSERT_TRUE(QFile::copy(standIn, tmp.host(u"My Games/MAME/MAME.EXE"_s)));
     const QString mameDir = tmp.dos(u"My Games/MAME"_s) + u'\\';
@@ -70,12 +68,7 @@ TEST(DemoInfo, OneDosBoxStartOfTheInformationScriptBringsTheInformationAndTheLis
     writeInfoScript(slot, mameDir, u"MAME.EXE"_s);
     EXPECT_TRUE(tmp.read(u"My Games/MAME/MAKEINFO.BAT"_s).endsWith("MAKELIST.BAT\r\n"));
 
-    DosBoxProgramStart::Options options;
-    options.cacheDir = tmp.host(u"cache"_s);
-    options.confFile = tmp.host(u"test.conf"_s);
-    options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
-    options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
-    options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
+    DosBoxProgramStart::Options options = headlessDosBox(tmp);
     DosBoxProgramStart dosbox(options);
     dosbox.start(infoCommand(mameDir), WindowStyle::NormalNoFocus);
     ASSERT_TRUE(dosbox.waitForLast(60'000)) << "DOSBox did not end: the catalogue script's EXIT was not reached";

@@ -7,6 +7,7 @@
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "support/fakes.h"
+#include "support/headlessdosbox.h"
 #include "support/selection.h"
 #include "window/optionpages.h"
 
@@ -71,15 +72,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(standIn)) << "the stand-in emulator was not built: " << standIn.toStdString();
 
         // DOSBox headless, with the test's settings and a home of its own.
-        tmp.write(u"test.conf"_s,
-                  "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                  "[cpu]\ncycles=max\n");
-        tmp.mkdir(u"home"_s);
-        options.cacheDir = tmp.host(u"cache"_s);
-        options.confFile = tmp.host(u"test.conf"_s);
-        options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
-        options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
-        options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
+        options = headlessDosBox(tmp);
         dosbox = std::make_unique<DosBoxProgramStart>(options);
     }
 
@@ -285,7 +278,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         install(u"Arcade Games/MAME"_s);
-        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
+        w = std::make_unique<FormMain>(
+            Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
         fillNumericLists(*w);
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
         w->cmdSetPath_Click();

@@ -3,6 +3,7 @@
 
 #include "platform/dosbox.h"
 #include "support/fakes.h"
+#include "support/headlessdosbox.h"
 #include "window/fullscreenview.h"
 #include "window/gamefind.h"
 #include "window/optionpages.h"
@@ -48,15 +49,7 @@ TEST(FullScreenThroughDosBox, TypeEnterPlayAndTheViewIsBackAtTheGame)
     ASSERT_TRUE(QFileInfo::exists(standIn)) << "the stand-in emulator was not built: " << standIn.toStdString();
     Harness h;
     TempDosDir tmp;
-    tmp.write(u"test.conf"_s, "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\n"
-                              "pcspeaker=false\n[cpu]\ncycles=max\n");
-    tmp.mkdir(u"home"_s);
-    DosBoxProgramStart::Options options;
-    options.cacheDir = tmp.host(u"cache"_s);
-    options.confFile = tmp.host(u"test.conf"_s);
-    options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
-    options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
-    options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
+    DosBoxProgramStart::Options options = headlessDosBox(tmp);
     DosBoxProgramStart dosbox(options);
 
     h.emu.mkdir(u"Arcade/MAME/ROMS"_s);

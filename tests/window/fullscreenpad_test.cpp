@@ -130,7 +130,8 @@ TEST_F(PadRoad, AFailedStartIsClosedWithAAndNothingActsWhileAGameRuns)
     select(kGalaga);
     tap(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(view->isOpen());
-    h.programStart.end = EmulatorEnd{1, "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n", false};
+    h.programStart.end =
+        EmulatorEnd{1, "galaga.3p NOT FOUND\r\nERROR: required files are missing, the game cannot be run.\r\n", false};
     tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_EQ(h.programStart.started.size(), 1u);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !view->shownMessage().isEmpty(); }));

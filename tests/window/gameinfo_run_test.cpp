@@ -3,6 +3,7 @@
 // a clone whose files are all in its parent's archive; the details and "Show Working ROMs" show it.
 #include "platform/dosbox.h"
 #include "support/fakes.h"
+#include "support/headlessdosbox.h"
 #include "support/qtprint.h"
 #include "window/formmain.h"
 #include "window/fullscreenview.h"
@@ -50,14 +51,7 @@ protected:
         if (QStandardPaths::findExecutable(u"dosbox"_s).isEmpty())
             GTEST_SKIP() << "dosbox is not installed: the runs through DOSBox are skipped";
         ASSERT_TRUE(QFileInfo::exists(demoFolder + u"/MAME.EXE"_s)) << "the demo emulator was not built";
-        tmp.write(u"test.conf"_s, "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\n"
-                                  "pcspeaker=false\n[cpu]\ncycles=max\n");
-        tmp.mkdir(u"home"_s);
-        options.cacheDir = tmp.host(u"cache"_s);
-        options.confFile = tmp.host(u"test.conf"_s);
-        options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
-        options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
-        options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
+        options = headlessDosBox(tmp);
         dosbox = std::make_unique<DosBoxProgramStart>(options);
         ASSERT_TRUE(copyTree(demoFolder, h.emu.host(u"My Games/MAME"_s)));
     }

@@ -5,6 +5,7 @@
 #include "platform/dosbox.h"
 #include "platform/mirrorlog.h"
 #include "support/fakes.h"
+#include "support/headlessdosbox.h"
 #include "support/selection.h"
 #include "window/gamedetails.h"
 #include "window/optionpages.h"
@@ -235,20 +236,12 @@ protected:
     {
         if (QStandardPaths::findExecutable(u"dosbox"_s).isEmpty())
             GTEST_SKIP() << "dosbox is not installed: the runs through DOSBox are skipped";
-        tmp.write(u"test.conf"_s,
-                  "[sdl]\nfullscreen=false\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                  "[cpu]\ncycles=max\n");
-        tmp.mkdir(u"home"_s);
-        DosBoxProgramStart::Options options;
-        options.cacheDir = tmp.host(u"cache"_s);
-        options.confFile = tmp.host(u"test.conf"_s);
-        options.environment.insert(u"SDL_VIDEODRIVER"_s, u"dummy"_s);
-        options.environment.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
-        options.environment.insert(u"HOME"_s, tmp.host(u"home"_s));
+        DosBoxProgramStart::Options options = headlessDosBox(tmp);
         dosbox = std::make_unique<DosBoxProgramStart>(options);
         h.emu.mkdir(u"Arcade Games/MAME/ROMS"_s);
         ASSERT_TRUE(QFile::copy(standIn, h.emu.host(u"Arcade Games/MAME/MAME.EXE"_s))) << standIn.toStdString();
-        w = std::make_unique<FormMain>(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
+        w = std::make_unique<FormMain>(
+            Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
         fillNumericLists(*w);
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
         w->cmdSetPath_Click();
