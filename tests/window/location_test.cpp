@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -192,7 +193,14 @@ TEST(LoadSettings, AFolderAPipeOrADeviceInTheLocationFilesPlaceIsNamedAndLeftAsI
         {"folder", [](const QString &host) { return QDir().mkdir(host); }, u"a folder"_s},
         {"pipe", [](const QString &host) { return ::mkfifo(QFile::encodeName(host).constData(), 0600) == 0; },
          u"a pipe (FIFO)"_s},
-        {"device", [](const QString &host) { return QFile::link(u"/dev/zero"_s, host); }, u"a device"_s},
+        // A device node of the test's own (the null device's numbers), so that a fault can never
+        // write over a device of the machine; without the right to make one, a link to /dev/null.
+        {"device",
+         [](const QString &host) {
+             return ::mknod(QFile::encodeName(host).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ||
+                    QFile::link(u"/dev/null"_s, host);
+         },
+         u"a device"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
