@@ -27,6 +27,7 @@ FormAbout::FormAbout(QWidget *owner) : QDialog(owner)
     Label1 = new QLabel(u"Kivrel v1.0"_s, this);
     Label1->setObjectName(u"Label1"_s);
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setTextFormat(Qt::PlainText);
     placeTw(Label1, 120, 240, 4455, 255);
 
     const QString credits[6] = {
@@ -38,6 +39,7 @@ FormAbout::FormAbout(QWidget *owner) : QDialog(owner)
         auto *line = new QLabel(credits[i], this);
         line->setObjectName(u"Label%1"_s.arg(i + 2));
         line->setAlignment(Qt::AlignCenter);
+        line->setTextFormat(Qt::PlainText);
         placeTw(line, 0, tops[i], 4695, 255);
     }
 

@@ -12,7 +12,6 @@
 #include "window/gamedetails.h"
 
 #include <QDateTime>
-#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QThread>
