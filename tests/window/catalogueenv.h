@@ -13,6 +13,24 @@
 
 namespace kivrel::test {
 
+// A small catalogue of real titles for the find field and the full-screen view: two that begin
+// alike (Galaga, Galaga '88), a clone beside its parent, a long title.
+inline const QStringList kCatalogue = {
+    QStringLiteral("Name:     Description:"),
+    QStringLiteral("pacman    \"Pac-Man (Midway)\""),
+    QStringLiteral("mspacman  \"Ms. Pac-Man\""),
+    QStringLiteral("galaga    \"Galaga\""),
+    QStringLiteral("galaga88  \"Galaga '88\""),
+    QStringLiteral("puckman   \"PuckMan (Japan set 1)\""),
+    QStringLiteral("sf2       \"Street Fighter II: The World Warrior (World 910522)\""),
+};
+inline const QString kGalaga88 = QStringLiteral("\"Galaga '88\"");
+inline const QString kGalaga = QStringLiteral("\"Galaga\"");
+inline const QString kMsPacMan = QStringLiteral("\"Ms. Pac-Man\"");
+inline const QString kPacMan = QStringLiteral("\"Pac-Man (Midway)\"");
+inline const QString kPuckMan = QStringLiteral("\"PuckMan (Japan set 1)\"");
+inline const QString kStreetFighter = QStringLiteral("\"Street Fighter II: The World Warrior (World 910522)\"");
+
 // A main window on fakes whose emulator lives in a temporary folder ("MAME.EXE" there), with
 // helpers to write the catalogue file and look at the game list.
 class CatalogueTest : public ::testing::Test {

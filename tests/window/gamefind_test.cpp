@@ -19,22 +19,6 @@ using namespace kivrel::test;
 
 namespace {
 
-const QStringList kCatalogue = {
-    u"Name:     Description:"_s,
-    u"pacman    \"Pac-Man (Midway)\""_s,
-    u"mspacman  \"Ms. Pac-Man\""_s,
-    u"galaga    \"Galaga\""_s,
-    u"galaga88  \"Galaga '88\""_s,
-    u"puckman   \"PuckMan (Japan set 1)\""_s,
-    u"sf2       \"Street Fighter II: The World Warrior (World 910522)\""_s,
-};
-const QString kGalaga88 = u"\"Galaga '88\""_s;
-const QString kGalaga = u"\"Galaga\""_s;
-const QString kMsPacMan = u"\"Ms. Pac-Man\""_s;
-const QString kPacMan = u"\"Pac-Man (Midway)\""_s;
-const QString kPuckMan = u"\"PuckMan (Japan set 1)\""_s;
-const QString kStreetFighter = u"\"Street Fighter II: The World Warrior (World 910522)\""_s;
-
 // The Games page of a shown, active window listing kCatalogue, with the sets of Pac-Man and
 // Galaga present.
 class GameFindTest : public CatalogueTest {
