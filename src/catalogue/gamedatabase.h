@@ -71,6 +71,7 @@ public:
     // "<the user's data folder>/Kivrel" (on Linux ~/.local/share/Kivrel).
     static QString defaultFolder();
     QString filePath() const { return m_path; }
+    QString folder() const { return m_folder; }
     State state() const { return m_state; }
 
     // What the user should be told about the database, once: the first call after a problem gives

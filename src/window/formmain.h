@@ -174,6 +174,8 @@ public:
 signals:
     // The ROM check has ended and its results are shown.
     void romCheckFinished();
+    // What the database knew of the emulator's games at the start is in the model.
+    void knowledgeLoaded();
 
 public:
     // The client area's size when the window opens: the design's, with the details beside the
@@ -273,15 +275,18 @@ private:
     std::unique_ptr<GameDatabase> m_database;
 
     // The emulator's information and the ROM check (romchecking.cpp).
-    void showInformation();
+    void showInformation(InfoSource source, QHash<QString, GameInfo> details);
     void learnInformation();
-    void startRomCheck();
+    // Checks the games on a thread of its own. Without games (at the start), the thread first
+    // reads what the database knows of the emulator, which the model shows as soon as it is read.
+    void startRomCheck(std::optional<std::vector<GameInfo>> games);
     void stopRomCheck();
     void showCheckProgress(qsizetype done, qsizetype total);
-    void romCheckDone(CheckRun run, const EmulatorKey &key);
-    InfoListing m_information;
+    void romCheckDone(CheckRun run, const EmulatorKey &key, bool stored);
     bool m_romCheckPossible = false;
     std::unique_ptr<QThread> m_checkThread;
+    // Each thread's number: what an earlier thread hands back after a later one began is dropped.
+    quint64 m_checkGeneration = 0;
     std::atomic<bool> m_cancelCheck = false;
 
     // The window's size and the list's order, kept between starts beside the database (not in the

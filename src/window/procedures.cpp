@@ -124,16 +124,12 @@ void FormMain::loadKnowledge()
     const QString emulator = emulatorHostPath();
     if (emulator.isEmpty())
         return;
-    GameDatabase &db = database();
-    const EmulatorKey key = EmulatorKey::of(emulator);
-    std::optional<StoredInfo> stored = db.loadInfo(key);
-    m_information = stored ? std::move(stored->listing) : InfoListing();
-    showInformation();
-    gameModel->setCheckResults(db.loadCheck(key).results);
-    gameModel->setPlayerRecords(db.playerRecords(emulator));
+    // The player's own records order the list, so they are read before it shows; what Kivrel
+    // learnt of the games (thousands of sets) is read on the check's thread, and the check
+    // then reads only what changed since the last one.
+    gameModel->setPlayerRecords(database().playerRecords(emulator));
     tellDatabaseNotice();
-    if (stored)
-        startRomCheck(); // reads only what changed since the last check
+    startRomCheck(std::nullopt);
 }
 
 void FormMain::requireReachableFolder() const

@@ -20,14 +20,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
-void FormMain::showInformation()
+namespace {
+
+// What the window keeps of each set for its details: the information without its ROM files (those
+// matter to the check alone), by set name.
+QHash<QString, GameInfo> detailsByName(const std::vector<GameInfo> &games)
 {
     QHash<QString, GameInfo> byName;
-    byName.reserve(qsizetype(m_information.games.size()));
-    for (const GameInfo &game : m_information.games)
-        byName.insert(game.name, game);
-    gameModel->setInformation(std::move(byName));
-    m_romCheckPossible = m_information.source == InfoSource::ListInfo && !m_information.games.empty();
+    byName.reserve(qsizetype(games.size()));
+    for (const GameInfo &game : games) {
+        GameInfo details;
+        details.name = game.name;
+        details.description = game.description;
+        details.year = game.year;
+        details.manufacturer = game.manufacturer;
+        details.cloneOf = game.cloneOf;
+        details.romOf = game.romOf;
+        details.isBios = game.isBios;
+        details.driverStatus = game.driverStatus;
+        byName.insert(game.name, std::move(details));
+    }
+    return byName;
+}
+
+} // namespace
+
+void FormMain::showInformation(InfoSource source, QHash<QString, GameInfo> details)
+{
+    m_romCheckPossible = source == InfoSource::ListInfo && !details.isEmpty();
+    gameModel->setInformation(std::move(details));
 }
 
 void FormMain::learnInformation()
@@ -37,61 +58,109 @@ void FormMain::learnInformation()
     const std::optional<QString> clones = dos::toHost(clonesFilePath(dir));
     InfoListing listing = readEmulatorInfo(info.value_or(QString()), clones.value_or(QString()));
     if (listing.games.empty())
-        return; // the emulator told nothing: what was known stays
-    m_information = std::move(listing);
-    showInformation();
+        return;     // the emulator told nothing: what was known stays
+    stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date
+    showInformation(listing.source, detailsByName(listing.games));
     const QString emulator = emulatorHostPath();
-    database().storeInfo(EmulatorKey::of(emulator), m_information, QDateTime::currentDateTimeUtc());
+    database().storeInfo(EmulatorKey::of(emulator), listing, QDateTime::currentDateTimeUtc());
     tellDatabaseNotice();
-    startRomCheck();
+    if (m_romCheckPossible)
+        startRomCheck(std::move(listing.games));
 }
 
-void FormMain::startRomCheck()
+void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
 {
-    if (!m_romCheckPossible)
-        return;
-    const std::optional<QString> roms = dos::toHost(mameDir() + u"ROMS"_s);
-    if (!roms)
+    const QString emulator = emulatorHostPath();
+    if (emulator.isEmpty())
         return;
     stopRomCheck();
-    const EmulatorKey key = EmulatorKey::of(emulatorHostPath());
-    CheckState previous = database().loadCheck(key);
+    const std::optional<QString> roms = dos::toHost(mameDir() + u"ROMS"_s);
+    if (games && !roms)
+        return; // nothing to check against
+    const EmulatorKey key = EmulatorKey::of(emulator);
+    // The thread reads and stores through a connection of its own when the database is a file;
+    // one held in memory is this window's alone, so the window reads and stores for it.
+    GameDatabase &db = database();
+    const QString ownFolder = db.state() == GameDatabase::State::Unavailable ? QString() : db.folder();
+    std::optional<CheckState> previous;
+    if (ownFolder.isEmpty()) {
+        if (!games) {
+            std::optional<StoredInfo> stored = db.loadInfo(key);
+            games = stored ? std::move(stored->listing.games) : std::vector<GameInfo>();
+            CheckState state = db.loadCheck(key);
+            showInformation(stored ? stored->listing.source : InfoSource::ListInfo, detailsByName(*games));
+            gameModel->setCheckResults(state.results);
+            emit knowledgeLoaded();
+            if (!m_romCheckPossible || !roms)
+                return;
+            previous = std::move(state);
+        } else {
+            previous = db.loadCheck(key);
+        }
+    }
     m_cancelCheck = false;
+    const quint64 generation = ++m_checkGeneration;
     QPointer<FormMain> window(this);
-    showCheckProgress(0, qsizetype(m_information.games.size()));
-    // The thread works on its own copies; what it learns comes back through the event loop.
-    m_checkThread.reset(QThread::create(
-        [this, window, games = m_information.games, folder = *roms, previous = std::move(previous), key]() mutable {
-            CheckControl control;
-            control.cancel = &m_cancelCheck;
-            control.progress = [window](qsizetype done, qsizetype total) {
-                QMetaObject::invokeMethod(
-                    window,
-                    [window, done, total] {
-                        if (window)
-                            window->showCheckProgress(done, total);
-                    },
-                    Qt::QueuedConnection);
-            };
-            CheckRun run = checkRoms(games, folder, std::move(previous), control);
-            QMetaObject::invokeMethod(
-                window,
-                [window, run = std::move(run), key]() mutable {
-                    if (window)
-                        window->romCheckDone(std::move(run), key);
-                },
-                Qt::QueuedConnection);
-        }));
+    // The thread works on its own copies; what it learns comes back through the event loop, and
+    // only while no later thread has begun.
+    const auto post = [window, generation](auto f) {
+        QMetaObject::invokeMethod(
+            window,
+            [window, generation, f = std::move(f)]() mutable {
+                if (window && window->m_checkGeneration == generation)
+                    f(*window);
+            },
+            Qt::QueuedConnection);
+    };
+    if (games)
+        showCheckProgress(0, qsizetype(games->size()));
+    m_checkThread.reset(QThread::create([cancel = &m_cancelCheck, post, games = std::move(games),
+                                         previous = std::move(previous), folder = roms.value_or(QString()), key,
+                                         ownFolder]() mutable {
+        std::unique_ptr<GameDatabase> db;
+        if (!ownFolder.isEmpty())
+            db = std::make_unique<GameDatabase>(ownFolder);
+        bool possible = true;
+        if (!games) {
+            // The start: what the database knows, shown before anything is checked.
+            std::optional<StoredInfo> stored = db->loadInfo(key);
+            CheckState state = db->loadCheck(key);
+            const InfoSource source = stored ? stored->listing.source : InfoSource::ListInfo;
+            games = stored ? std::move(stored->listing.games) : std::vector<GameInfo>();
+            possible = source == InfoSource::ListInfo && !games->empty() && !folder.isEmpty();
+            post([source, details = detailsByName(*games), results = state.results](FormMain &w) mutable {
+                w.showInformation(source, std::move(details));
+                w.gameModel->setCheckResults(std::move(results));
+                w.showDetails();
+                emit w.knowledgeLoaded();
+            });
+            previous = std::move(state);
+        } else if (!previous) {
+            previous = db->loadCheck(key);
+        }
+        if (!possible || *cancel)
+            return;
+        CheckControl control;
+        control.cancel = cancel;
+        control.progress = [post](qsizetype done, qsizetype total) {
+            post([done, total](FormMain &w) { w.showCheckProgress(done, total); });
+        };
+        CheckRun run = checkRoms(*games, folder, std::move(*previous), control);
+        const bool stored = db && db->state() != GameDatabase::State::Unavailable && db->storeCheck(key, run.state);
+        post([run = std::move(run), key, stored](FormMain &w) mutable { w.romCheckDone(std::move(run), key, stored); });
+    }));
     m_checkThread->start();
 }
 
 void FormMain::stopRomCheck()
 {
+    ++m_checkGeneration; // nothing the thread still hands back is shown
     if (!m_checkThread)
         return;
     m_cancelCheck = true;
     m_checkThread->wait();
     m_checkThread.reset();
+    gameDetails->setProgress(QString());
 }
 
 bool FormMain::isCheckingRoms() const
@@ -105,15 +174,17 @@ void FormMain::showCheckProgress(qsizetype done, qsizetype total)
     gameDetails->setProgress(u"Checking ROMs: %1 of %2"_s.arg(english.toString(done), english.toString(total)));
 }
 
-void FormMain::romCheckDone(CheckRun run, const EmulatorKey &key)
+void FormMain::romCheckDone(CheckRun run, const EmulatorKey &key, bool stored)
 {
     if (m_checkThread) {
         m_checkThread->wait();
         m_checkThread.reset();
     }
     gameDetails->setProgress(QString());
-    database().storeCheck(key, run.state);
-    tellDatabaseNotice();
+    if (!stored) {
+        database().storeCheck(key, run.state);
+        tellDatabaseNotice();
+    }
     gameModel->setCheckResults(std::move(run.state.results));
     showDetails();
     emit romCheckFinished();

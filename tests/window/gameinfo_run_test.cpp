@@ -135,7 +135,9 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     // check that reads nothing unchanged again.
     FormMain again(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
     QSignalSpy checkedAgain(&again, &FormMain::romCheckFinished);
+    QSignalSpy known(&again, &FormMain::knowledgeLoaded);
     again.Form_Load();
+    ASSERT_TRUE(known.wait(30000) || !known.isEmpty()) << "what the database knows was never shown";
     EXPECT_EQ(detailsOf(again, u"\"Space Invaders\""_s)[0], u"1978"_s);
     EXPECT_EQ(detailsOf(again, u"\"Pac-Man (Midway)\""_s)[4], u"Good"_s);
     ASSERT_TRUE(checkedAgain.wait(30000) || !checkedAgain.isEmpty());

@@ -1,0 +1,279 @@
+// Start-up as the player sees it: the built program, started as a whole process, until its game
+// list is first painted with games in it (the program's own main, with the report of
+// startup_probe.cpp built in). Three emulator folders, each started the same number of times:
+//   - a catalogue of 3 games, no game information;
+//   - the 45,295-line catalogue, no game information;
+//   - the 45,295-line catalogue, with the 39k game information and its check results in the game
+//     database.
+// Each start runs in a private home folder and program folder; the first start of each is not
+// counted (it makes the database and the window's settings). The summary compares the medians and
+// the resident memory at the first paint.
+
+#include "catalogue/gamedatabase.h"
+#include "catalogue/gameinfo.h"
+#include "catalogue/romcheck.h"
+#include "platform/dospath.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+constexpr int kStarts = 9;        // counted starts of each folder
+constexpr int kGiveUpMs = 30'000; // a start that shows no list by then has failed
+constexpr double kStartupTargetMs = 30.0;
+constexpr double kMemoryTargetMiB = 8.0;
+constexpr double kDatabaseTargetMs = 20.0;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray withCrLf(QByteArray bytes)
+{
+    bytes.replace("\r\n", "\n");
+    bytes.replace("\n", "\r\n");
+    return bytes;
+}
+
+// One emulator folder with its program folder and home.
+struct Setup {
+    QString name;
+    QString program; // the program's copy and its location file
+    QString home;
+    QString emulator; // host path of MAME.EXE
+};
+
+// Makes the folders under root: the program copied beside its location file, the emulator folder
+// with the catalogue given.
+bool makeSetup(Setup &setup, const QString &root, const QString &probe, const QByteArray &catalogue)
+{
+    setup.program = root + u"/program"_s;
+    setup.home = root + u"/home"_s;
+    const QString emu = root + u"/emu"_s;
+    setup.emulator = emu + u"/MAME.EXE"_s;
+    QDir().mkpath(setup.program);
+    QDir().mkpath(setup.home);
+    if (!writeFile(setup.emulator, QByteArray(4096, 'M')) || !writeFile(emu + u"/QZFLIST.MGL"_s, catalogue) ||
+        !QFile::copy(probe, setup.program + u"/kivrel"_s)) {
+        return false;
+    }
+    QFile::setPermissions(setup.program + u"/kivrel"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString dosDir = dos::fromHost(emu) + u'\\';
+    const QByteArray location = "MamePath=" + (dosDir + u"MAME.EXE"_s).toUtf8() + "\r\nMameExec=MAME.EXE\r\n" +
+                                "MameDir=" + dosDir.toUtf8() + "\r\n";
+    return writeFile(setup.program + u"/QXCONFIG.CFG"_s, location);
+}
+
+// The game information of the 39k listing and its check against an empty ROMS, stored for the
+// setup's emulator as the program will look for it.
+bool storeKnowledge(const Setup &setup, const QString &infoListing)
+{
+    const InfoListing listing = readInfoFile(infoListing);
+    if (listing.games.empty())
+        return false;
+    GameDatabase db(setup.home + u"/.local/share/Kivrel"_s);
+    const EmulatorKey key = EmulatorKey::of(QFileInfo(setup.emulator).absoluteFilePath());
+    if (!db.storeInfo(key, listing, QDateTime::currentDateTimeUtc()))
+        return false;
+    const QString roms = QFileInfo(setup.emulator).path() + u"/ROMS"_s;
+    QDir().mkpath(roms);
+    const CheckRun run = checkRoms(listing.games, roms);
+    return db.storeCheck(key, run.state);
+}
+
+struct Start {
+    double ms = -1; // from the spawn to the report
+    long rssKib = -1;
+    long hwmKib = -1;
+};
+
+// Starts the program of the setup once and waits for its report.
+Start startOnce(const Setup &setup)
+{
+    const std::string exe = QString(setup.program + u"/kivrel"_s).toStdString();
+    std::vector<std::string> env = {
+        "QT_QPA_PLATFORM=offscreen",
+        "HOME=" + setup.home.toStdString(),
+        "XDG_DATA_HOME=" + setup.home.toStdString() + "/.local/share",
+        "XDG_CONFIG_HOME=" + setup.home.toStdString() + "/.config",
+        "XDG_RUNTIME_DIR=" + setup.home.toStdString(),
+        "SDL_VIDEODRIVER=dummy",
+        "SDL_AUDIODRIVER=dummy",
+    };
+    if (const char *path = std::getenv("PATH"))
+        env.push_back(std::string("PATH=") + path);
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = exe;
+    char *argv[] = {arg0.data(), nullptr};
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, setup.home.toStdString().c_str());
+
+    const auto began = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return {};
+    }
+    std::string report;
+    Start start;
+    pollfd wait{out[0], POLLIN, 0};
+    while (report.find('\n') == std::string::npos) {
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        if (waited.count() >= kGiveUpMs || poll(&wait, 1, int(kGiveUpMs - waited.count())) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        report.append(buffer, std::size_t(n));
+    }
+    const auto ended = std::chrono::steady_clock::now();
+    close(out[0]);
+    if (report.find('\n') == std::string::npos)
+        kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int rows = 0;
+    if (std::sscanf(report.c_str(), "painted rows=%d rss_kib=%ld hwm_kib=%ld", &rows, &start.rssKib, &start.hwmKib) !=
+            3 ||
+        rows <= 0) {
+        return {};
+    }
+    start.ms = std::chrono::duration<double, std::milli>(ended - began).count();
+    return start;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Result {
+    double ms = -1;
+    double rssMiB = -1;
+    double hwmMiB = -1;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString probe = QCoreApplication::applicationDirPath() + u"/startup_probe"_s;
+    QFile catalogue45k(QString::fromUtf8(KIVREL_LISTFULL_45K));
+    const QString info39k = QString::fromUtf8(KIVREL_LISTINFO_39K);
+    if (!QFile::exists(probe) || !catalogue45k.open(QIODevice::ReadOnly) || !QFile::exists(info39k)) {
+        std::printf("Start-up: the program's probe copy or the fixtures (../shared/fixtures) are absent: skipped.\n");
+        return 0;
+    }
+    QTemporaryDir root;
+    const QByteArray big = withCrLf(catalogue45k.readAll());
+    const QByteArray small = withCrLf("Name:     Description:\n"
+                                      "dkong    \"Donkey Kong (US set 1)\"\n"
+                                      "galaga   \"Galaga (Namco rev. B)\"\n"
+                                      "pacman   \"Pac-Man (Midway)\"\n");
+    QProcess xz;
+    xz.setStandardOutputFile(root.filePath(u"listinfo.txt"_s));
+    xz.start(u"xz"_s, {u"-dc"_s, info39k});
+    if (!xz.waitForFinished(120'000) || xz.exitCode() != 0) {
+        std::printf("Start-up: the 39k information listing could not be unpacked: skipped.\n");
+        return 0;
+    }
+
+    std::vector<Setup> setups(3);
+    setups[0].name = u"3 games"_s;
+    setups[1].name = u"45k games"_s;
+    setups[2].name = u"45k games + database"_s;
+    const QByteArray *catalogues[] = {&small, &big, &big};
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        if (!makeSetup(setups[i], root.filePath(QString::number(i)), probe, *catalogues[i])) {
+            std::printf("Start-up: the folders of \"%s\" could not be made: skipped.\n", qPrintable(setups[i].name));
+            return 1;
+        }
+    }
+    if (!storeKnowledge(setups[2], root.filePath(u"listinfo.txt"_s))) {
+        std::printf("Start-up: the game database could not be filled: skipped.\n");
+        return 1;
+    }
+
+    // The setups take turns, so that a slower moment of a shared machine falls on each alike.
+    std::vector<std::vector<double>> ms(setups.size()), rss(setups.size()), hwm(setups.size());
+    for (int round = 0; round <= kStarts; ++round) {
+        for (std::size_t i = 0; i < setups.size(); ++i) {
+            const Start start = startOnce(setups[i]);
+            if (start.ms < 0) {
+                std::printf("Start-up: \"%s\" showed no list within %d ms.\n", qPrintable(setups[i].name), kGiveUpMs);
+                return 1;
+            }
+            if (round == 0)
+                continue; // makes the database and the window's settings
+            ms[i].push_back(start.ms);
+            rss[i].push_back(double(start.rssKib) / 1024.0);
+            hwm[i].push_back(double(start.hwmKib) / 1024.0);
+        }
+    }
+    std::vector<Result> results(setups.size());
+    std::printf("Start-up to the first painted list, %d starts each (median):\n", kStarts);
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        results[i] = {median(ms[i]), median(rss[i]), median(hwm[i])};
+        std::printf("  %-24s %7.1f ms  resident %6.1f MiB  peak %6.1f MiB\n", qPrintable(setups[i].name), results[i].ms,
+                    results[i].rssMiB, results[i].hwmMiB);
+    }
+    const double addedMs = results[1].ms - results[0].ms;
+    const double addedMiB = results[1].rssMiB - results[0].rssMiB;
+    const double databaseMs = results[2].ms - results[1].ms;
+    std::printf("\nSummary (medians, same run):\n");
+    std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "45k catalogue over 3 games, to the first painted list",
+                addedMs, kStartupTargetMs, addedMs <= kStartupTargetMs ? "met" : "MISSED");
+    std::printf("  %-58s %+7.1f MiB (target <= %.0f MiB)  %s\n", "resident memory at that paint, 45k over 3 games",
+                addedMiB, kMemoryTargetMiB, addedMiB <= kMemoryTargetMiB ? "met" : "MISSED");
+    std::printf("  %-58s %+7.1f MiB\n", "peak resident memory, 45k over 3 games",
+                results[1].hwmMiB - results[0].hwmMiB);
+    std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "the 39k game database in place, at the same start",
+                databaseMs, kDatabaseTargetMs, databaseMs <= kDatabaseTargetMs ? "met" : "MISSED");
+    return 0;
+}
