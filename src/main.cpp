@@ -1,3 +1,4 @@
+#include "catalogue/startreading.h"
 #include "platform/dosbox.h"
 #include "platform/gamepad.h"
 #include "platform/programdir.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,22 +44,35 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The location file and the catalogue are read on a thread of their own while the
+    // application and the window are made: a large catalogue then costs the start little.
+    const QString executableDir = kivrel::ExecutableProgramDir::runningExecutableDir();
+    std::optional<kivrel::ExecutableProgramDir> programDir;
+    std::optional<kivrel::StartReading> startReading;
+    if (!executableDir.isEmpty()) {
+        programDir.emplace(executableDir);
+        startReading.emplace(programDir->dosPath());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kivrel"_s);
     QApplication::setQuitOnLastWindowClosed(false);
     kivrel::applyLook(app);
+    if (!programDir)
+        programDir.emplace();
 
     kivrel::QtMessageBox messageBox;
     kivrel::QtFileDialog fileDialog;
     kivrel::DosBoxProgramStart programStart;
-    kivrel::ExecutableProgramDir programDir;
-    const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &programDir, QString()};
+    const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &*programDir, QString()};
 
     kivrel::FormMain window(platform);
     // Neither the program's folder nor the per-user one can be written: said once, at the start,
     // before anything is lost.
-    if (!programDir.problem().isEmpty())
-        messageBox.show(programDir.problem(), kivrel::FormMain::messageTitle());
+    if (!programDir->problem().isEmpty())
+        messageBox.show(programDir->problem(), kivrel::FormMain::messageTitle());
+    if (startReading)
+        window.readAtStart(&*startReading);
     window.Form_Load();
     // Gamepads drive the full-screen view. They are looked for a moment after the window shows,
     // so that they cost the start nothing; without SDL's game controller part, Kivrel goes on

@@ -67,7 +67,7 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
             if (isSkippedLine(line))
                 continue;
             const DataLine data = splitDataLine(line);
-            listing.games.append(data.title.toString(), data.romSet);
+            listing.games.append(data.title, data.romSet);
         }
         slot.close();
     } catch (const Failure &failure) {
@@ -90,7 +90,7 @@ AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir)
         archive.resize(0);
         archive.append(line.romSet).append(".zip"_L1);
         present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(line.romSet));
-        available.games.append(line.title.toString(), line.romSet);
+        available.games.append(line.title, line.romSet);
     });
     // The flags follow their games into the list's order.
     const std::vector<qsizetype> order = available.games.sortByTitle();

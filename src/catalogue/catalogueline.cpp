@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,13 +79,19 @@ bool titleLess(QStringView a, QStringView b)
     return compareTitles(a, b) < 0;
 }
 
-std::vector<qsizetype> titleOrder(const QStringList &titles)
+namespace {
+
+// The order of count titles, titleAt(i) giving the i-th.
+//
+// The titles are folded once into one buffer, each unit stored high byte first so that memcmp
+// orders them as numbers; each title also carries its first eight folded units packed into two
+// numbers, which settle most comparisons with integer tests (padding with zero keeps a shorter
+// title first). Titles that fold alike are ordered by their exact text, and identical titles keep
+// their order in the list. The scratch memory is left uninitialised: every unit of it is written
+// before it is read.
+template <typename TitleAt>
+std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
 {
-    // The titles are folded once into one buffer, each unit stored high byte first so that
-    // memcmp orders them as numbers; each title also carries its first eight folded units packed
-    // into two numbers, which settle most comparisons with integer tests (padding with zero keeps
-    // a shorter title first). Titles that fold alike are ordered by their exact text, and
-    // identical titles keep their order in the list.
     struct Keyed {
         quint64 high;
         quint64 low;
@@ -92,27 +99,28 @@ std::vector<qsizetype> titleOrder(const QStringList &titles)
         quint32 length;
         qsizetype index;
     };
-    const qsizetype count = titles.size();
-    const QString *items = titles.data();
     qsizetype total = 0;
     for (qsizetype i = 0; i < count; ++i)
-        total += items[i].size();
-    std::vector<char16_t> folded(static_cast<std::size_t>(total));
-    std::vector<Keyed> keyed(static_cast<std::size_t>(count));
-    char16_t *out = folded.data();
+        total += titleAt(i).size();
+    const auto folded = std::make_unique_for_overwrite<char16_t[]>(std::size_t(total));
+    const auto keyed = std::make_unique_for_overwrite<Keyed[]>(std::size_t(count));
+    char16_t *out = folded.get();
     for (qsizetype i = 0; i < count; ++i) {
-        const char16_t *in = QStringView(items[i]).utf16();
-        const qsizetype n = items[i].size();
+        const QStringView title = titleAt(i);
+        const char16_t *in = title.utf16();
+        const qsizetype n = title.size();
         quint64 parts[2] = {0, 0};
-        for (qsizetype j = 0; j < n && j < 8; ++j)
-            parts[j / 4] |= quint64(fold(in[j])) << (16 * (3 - j % 4));
-        for (qsizetype j = 0; j < n; ++j)
-            out[j] = qToBigEndian(fold(in[j]));
-        keyed[std::size_t(i)] = {parts[0], parts[1], quint32(out - folded.data()), quint32(n), i};
+        for (qsizetype j = 0; j < n; ++j) {
+            const char16_t unit = fold(in[j]);
+            if (j < 8)
+                parts[j / 4] |= quint64(unit) << (16 * (3 - j % 4));
+            out[j] = qToBigEndian(unit);
+        }
+        keyed[std::size_t(i)] = {parts[0], parts[1], quint32(out - folded.get()), quint32(n), i};
         out += n;
     }
-    const char16_t *base = folded.data();
-    std::sort(keyed.begin(), keyed.end(), [items, base](const Keyed &a, const Keyed &b) {
+    const char16_t *base = folded.get();
+    std::sort(keyed.get(), keyed.get() + count, [&titleAt, base](const Keyed &a, const Keyed &b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
@@ -123,14 +131,30 @@ std::vector<qsizetype> titleOrder(const QStringList &titles)
             return byFolded < 0;
         if (a.length != b.length)
             return a.length < b.length;
-        const int exact = items[a.index].compare(items[b.index], Qt::CaseSensitive);
+        const int exact = titleAt(a.index).compare(titleAt(b.index), Qt::CaseSensitive);
         return exact != 0 ? exact < 0 : a.index < b.index;
     });
-    std::vector<qsizetype> order;
-    order.reserve(keyed.size());
-    for (const Keyed &k : keyed)
-        order.push_back(k.index);
+    std::vector<qsizetype> order(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order[std::size_t(i)] = keyed[std::size_t(i)].index;
     return order;
+}
+
+} // namespace
+
+std::vector<qsizetype> titleOrder(const QStringList &titles)
+{
+    const QString *items = titles.data();
+    return orderOf(titles.size(), [items](qsizetype i) { return QStringView(items[i]); });
+}
+
+std::vector<qsizetype> titleOrder(QStringView text, const std::vector<quint32> &starts)
+{
+    const qsizetype count = starts.empty() ? 0 : qsizetype(starts.size()) - 1;
+    const quint32 *at = starts.data();
+    return orderOf(count, [text, at](qsizetype i) {
+        return text.sliced(at[std::size_t(i)], at[std::size_t(i) + 1] - at[std::size_t(i)]);
+    });
 }
 
 void sortTitles(QStringList &titles)

@@ -98,7 +98,8 @@ QString quoteLines(const QStringList &lines, bool fromEnd)
     qsizetype characters = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(fromEnd ? lines.size() - 1 - i : i);
-        const QString cut = line.size() > kMostQuotedLineCharacters ? line.left(kMostQuotedLineCharacters) + u'…' : line;
+        const QString cut =
+            line.size() > kMostQuotedLineCharacters ? line.left(kMostQuotedLineCharacters) + u'…' : line;
         if (!quoted.isEmpty() && (quoted.size() == kMostQuotedLines || characters + cut.size() > kMostQuotedCharacters))
             break;
         characters += cut.size();

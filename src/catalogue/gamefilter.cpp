@@ -79,16 +79,18 @@ std::string foldedForFind(QStringView text)
     return folded;
 }
 
-void GameListing::append(QString title, QStringView romSet)
+void GameListing::append(QStringView title, QStringView romSet)
 {
-    appendFoldedForFind(m_folded, title);
-    m_folded.push_back('\n');
-    appendFoldedForFind(m_folded, romSet);
-    m_folded.push_back('\n');
-    m_foldedStarts.push_back(quint32(m_folded.size()));
+    m_titles.append(title);
+    m_titleStarts.push_back(quint32(m_titles.size()));
     m_sets.append(romSet);
     m_setStarts.push_back(quint32(m_sets.size()));
-    m_titles.append(std::move(title));
+}
+
+QStringView GameListing::title(qsizetype row) const
+{
+    const auto i = std::size_t(row);
+    return QStringView(m_titles).sliced(m_titleStarts[i], m_titleStarts[i + 1] - m_titleStarts[i]);
 }
 
 QStringView GameListing::romSet(qsizetype row) const
@@ -97,33 +99,60 @@ QStringView GameListing::romSet(qsizetype row) const
     return QStringView(m_sets).sliced(m_setStarts[i], m_setStarts[i + 1] - m_setStarts[i]);
 }
 
+QStringList GameListing::titles() const
+{
+    QStringList titles;
+    titles.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row)
+        titles.append(title(row).toString());
+    return titles;
+}
+
 std::vector<qsizetype> GameListing::sortByTitle()
 {
-    const std::vector<qsizetype> order = titleOrder(m_titles);
-    QStringList titles;
+    const std::vector<qsizetype> order = titleOrder(m_titles, m_titleStarts);
+    QString titles;
     titles.reserve(m_titles.size());
+    std::vector<quint32> titleStarts;
+    titleStarts.reserve(m_titleStarts.size());
+    titleStarts.push_back(0);
     QString sets;
     sets.reserve(m_sets.size());
-    std::vector<quint32> setStarts{0};
+    std::vector<quint32> setStarts;
     setStarts.reserve(m_setStarts.size());
-    std::string folded;
-    folded.reserve(m_folded.size());
-    std::vector<quint32> foldedStarts{0};
-    foldedStarts.reserve(m_foldedStarts.size());
+    setStarts.push_back(0);
     for (const qsizetype row : order) {
-        const auto i = std::size_t(row);
-        titles.append(std::move(m_titles[row]));
+        titles.append(title(row));
+        titleStarts.push_back(quint32(titles.size()));
         sets.append(romSet(row));
         setStarts.push_back(quint32(sets.size()));
-        folded.append(m_folded, m_foldedStarts[i], m_foldedStarts[i + 1] - m_foldedStarts[i]);
-        foldedStarts.push_back(quint32(folded.size()));
     }
     m_titles = std::move(titles);
+    m_titleStarts = std::move(titleStarts);
     m_sets = std::move(sets);
     m_setStarts = std::move(setStarts);
-    m_folded = std::move(folded);
-    m_foldedStarts = std::move(foldedStarts);
+    m_folded.clear();
+    m_foldedStarts.assign(1, 0);
+    foldForFind();
     return order;
+}
+
+void GameListing::foldForFind() const
+{
+    const qsizetype count = size();
+    qsizetype done = qsizetype(m_foldedStarts.size()) - 1;
+    if (done == count)
+        return;
+    if (done == 0)
+        m_folded.reserve(std::size_t(m_titles.size() + m_sets.size() + 2 * count));
+    m_foldedStarts.reserve(std::size_t(count) + 1);
+    for (; done < count; ++done) {
+        appendFoldedForFind(m_folded, title(done));
+        m_folded.push_back('\n');
+        appendFoldedForFind(m_folded, romSet(done));
+        m_folded.push_back('\n');
+        m_foldedStarts.push_back(quint32(m_folded.size()));
+    }
 }
 
 std::vector<qsizetype> GameListing::find(QStringView text) const
@@ -142,6 +171,7 @@ std::vector<qsizetype> GameListing::find(QStringView text) const
     // listing a bounded number of times whatever the text (a search that compares the whole text
     // at every place takes seconds for a long pasted "aaa...ab" against long titles); a place
     // where no match has begun is skipped to the next byte the text begins with.
+    foldForFind();
     const std::size_t length = needle.size();
     std::vector<std::size_t> border(length, 0); // the longest proper border of needle[0..i]
     for (std::size_t i = 1, k = 0; i < length; ++i) {
@@ -183,7 +213,7 @@ QStringList GameListing::titlesOf(const std::vector<qsizetype> &rows) const
     QStringList titles;
     titles.reserve(qsizetype(rows.size()));
     for (const qsizetype row : rows)
-        titles.append(m_titles[row]);
+        titles.append(title(row).toString());
     return titles;
 }
 

@@ -22,14 +22,16 @@ std::string foldedForFind(QStringView text);
 class GameListing {
 public:
     // Adds a game at the end: its title exactly as listed and its ROM set name.
-    void append(QString title, QStringView romSet);
+    void append(QStringView title, QStringView romSet);
     // Puts the games into the game list's order (the titles' order, see sortTitles); each set name
     // stays beside its title. Returns the order: the row each game came from.
     std::vector<qsizetype> sortByTitle();
 
-    qsizetype size() const { return m_titles.size(); }
-    const QStringList &titles() const { return m_titles; }
+    qsizetype size() const { return qsizetype(m_titleStarts.size()) - 1; }
+    QStringView title(qsizetype row) const;
     QStringView romSet(qsizetype row) const;
+    // Every title, in order (a copy).
+    QStringList titles() const;
 
     // The rows whose title or set name holds the text, both compared folded (see
     // appendFoldedForFind), in list order. A text that folds to nothing matches every row.
@@ -38,15 +40,22 @@ public:
     QStringList titlesOf(const std::vector<qsizetype> &rows) const;
 
 private:
-    QStringList m_titles;
-    // The set names one after another; set i is [m_setStarts[i], m_setStarts[i + 1]).
+    // Folds what was added since the last fold (see m_folded).
+    void foldForFind() const;
+
+    // The titles one after another; title i is [m_titleStarts[i], m_titleStarts[i + 1]). One text
+    // for all of them holds 45,000 titles in one allocation instead of 45,000.
+    QString m_titles;
+    std::vector<quint32> m_titleStarts{0};
+    // The set names the same way.
     QString m_sets;
     std::vector<quint32> m_setStarts{0};
     // For each game its folded title, '\n', its folded set name, '\n'; game i begins at
     // m_foldedStarts[i], and the last entry is the end. A folded text has no '\n', so no match
-    // runs from one game into the next or from a title into its set name.
-    std::string m_folded;
-    std::vector<quint32> m_foldedStarts{0};
+    // runs from one game into the next or from a title into its set name. Made when first needed
+    // (sorting makes it for the sorted games), so that it is never made twice.
+    mutable std::string m_folded;
+    mutable std::vector<quint32> m_foldedStarts{0};
 };
 
 // The type-ahead of the game list: whether a title begins with the typed text, both without a

@@ -150,7 +150,7 @@ PlayerRecord GameModel::playerRecord(const QString &romSet) const
 
 QStringView GameModel::titleAt(int row) const
 {
-    return m_listing.titles()[gameAt(row)];
+    return m_listing.title(gameAt(row));
 }
 
 QStringList GameModel::shownTitles() const
@@ -158,7 +158,7 @@ QStringList GameModel::shownTitles() const
     QStringList titles;
     titles.reserve(shownCount());
     for (const qsizetype game : m_rows)
-        titles.append(m_listing.titles()[game]);
+        titles.append(m_listing.title(game).toString());
     return titles;
 }
 
@@ -168,11 +168,10 @@ bool GameModel::selectRow(int row)
         return false;
     // The catalogue is in the list's order, where identical titles stand together in file order:
     // the last of them is the last line that carries the title.
-    const QStringList &titles = m_listing.titles();
     qsizetype game = gameAt(row);
-    while (game + 1 < titles.size() && titles[game + 1] == titles[game])
+    while (game + 1 < m_listing.size() && m_listing.title(game + 1) == m_listing.title(game))
         ++game;
-    m_selected = SelectedGame{titles[game], m_listing.romSet(game).toString()};
+    m_selected = SelectedGame{m_listing.title(game).toString(), m_listing.romSet(game).toString()};
     emit gameSelected();
     return true;
 }
@@ -203,7 +202,7 @@ QVariant GameModel::data(const QModelIndex &index, int role) const
     const qsizetype game = gameAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return m_listing.titles()[game];
+    case Qt::AccessibleTextRole: return m_listing.title(game).toString();
     case RomSetRole: return m_listing.romSet(game).toString();
     case CheckRole: {
         const SetCheck *check = checkResult(m_listing.romSet(game).toString());

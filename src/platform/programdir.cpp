@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -34,10 +35,19 @@ ExecutableProgramDir::Choice ExecutableProgramDir::choose(const QString &executa
             "of them can be written."_s.arg(dos::fromHost(executableDir), dos::fromHost(configDir))};
 }
 
-ExecutableProgramDir::ExecutableProgramDir()
+ExecutableProgramDir::ExecutableProgramDir() : ExecutableProgramDir(QCoreApplication::applicationDirPath()) {}
+
+QString ExecutableProgramDir::runningExecutableDir()
+{
+    // The link the kernel keeps to the running program, as Qt itself reads it on Linux.
+    const QString executable = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+    return executable.isEmpty() ? QString() : QFileInfo(executable).path();
+}
+
+ExecutableProgramDir::ExecutableProgramDir(const QString &executableDir)
 {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Kivrel"_s;
-    Choice choice = choose(QCoreApplication::applicationDirPath(), config);
+    Choice choice = choose(executableDir, config);
     m_hostPath = std::move(choice.hostPath);
     m_problem = std::move(choice.problem);
     QString dosPath = dos::fromHost(m_hostPath);

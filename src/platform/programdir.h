@@ -9,6 +9,12 @@ namespace kivrel {
 class ExecutableProgramDir final : public ProgramDir {
 public:
     ExecutableProgramDir();
+    // The same for the executable's folder given: what the start uses before the application
+    // object exists (see runningExecutableDir).
+    explicit ExecutableProgramDir(const QString &executableDir);
+    // The folder of the running executable, read without the application object; empty when the
+    // system does not say.
+    static QString runningExecutableDir();
     QString dosPath() const override { return m_dosPath; }
     QString hostPath() const { return m_hostPath; }
     // Why Kivrel cannot keep its files in either folder, for the window to show at start-up; a

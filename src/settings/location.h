@@ -16,6 +16,8 @@ struct Location {
     // The folder used to join paths: always ending with a backslash when it is not empty (a
     // hand-edited location file may hold one without), spaces at its end left out.
     QString folder() const;
+
+    bool operator==(const Location &) const = default;
 };
 
 // The location file's path: the program's directory followed by "\QXCONFIG.CFG".

@@ -367,6 +367,7 @@ void FormMain::Form_Load()
     restoreOrder();
     runCommand([this] { LoadSettings(); });
     runCommand([this] { ShowAllGames(); });
+    m_startReading = nullptr; // the start's files are read; later commands read them anew
     runCommand([this] { loadKnowledge(); });
     // Shown centred on the screen once the sequence has finished (by the caller).
     if (QScreen *screen = QApplication::primaryScreen()) {

@@ -30,6 +30,8 @@ class QRadioButton;
 
 namespace kivrel {
 
+class StartReading;
+
 class FormAbout;
 class FullScreenView;
 class GameDetailsPanel;
@@ -49,6 +51,9 @@ public:
 
     // The start-up sequence; the caller shows the window when it returns.
     void Form_Load();
+    // The reading begun before the window was built: Form_Load takes the location file and the
+    // catalogue from it instead of reading them again.
+    void readAtStart(StartReading *reading) { m_startReading = reading; }
 
     // Event handlers, each named after its control and event.
     void listMain_Click();
@@ -297,6 +302,7 @@ private:
 
     Platform m_platform;
     FileSlot m_fileSlot;
+    StartReading *m_startReading = nullptr; // only while Form_Load runs
     FormAbout *m_about = nullptr;
     QWidget *m_client = nullptr;
 };

@@ -65,7 +65,7 @@ QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRe
     for (qsizetype game = 0; game < listing.size(); ++game) {
         const QString set = listing.romSet(game).toString();
         if (records.contains(set) && !titles.contains(set))
-            titles.insert(set, unquotedTitle(listing.titles()[game]));
+            titles.insert(set, unquotedTitle(listing.title(game).toString()));
     }
     QStringList sets = records.keys();
     std::sort(sets.begin(), sets.end());

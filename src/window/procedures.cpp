@@ -17,6 +17,7 @@
 //   through its drive tree, and returns at once.
 
 #include "catalogue/catalogue.h"
+#include "catalogue/startreading.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
@@ -184,7 +185,11 @@ void FormMain::FirstRunSetup()
 
 void FormMain::ReadLocationFile()
 {
-    const Location read = readLocationFile(m_fileSlot, m_platform.programDir->dosPath(), location());
+    const QString programDir = m_platform.programDir->dosPath();
+    // At the start the file may have been read already, over the same empty location.
+    std::optional<Location> ahead =
+        m_startReading && location() == Location() ? m_startReading->takeLocation(programDir) : std::nullopt;
+    const Location read = ahead ? std::move(*ahead) : readLocationFile(m_fileSlot, programDir, location());
     lblMamePath->setText(read.path);
     lblMameDir->setText(read.dir);
     lblMameExec->setText(read.exec);
@@ -343,7 +348,8 @@ void FormMain::showListing(GameListing games, GameModel::Shown shown, std::vecto
 
 void FormMain::ShowAllGames()
 {
-    Listing listing = readAllTitles(m_fileSlot, mameDir());
+    std::optional<Listing> ahead = m_startReading ? m_startReading->takeListing(mameDir()) : std::nullopt;
+    Listing listing = ahead ? std::move(*ahead) : readAllTitles(m_fileSlot, mameDir());
     if (listing.emulatorError)
         failOnCatalogueError(*listing.emulatorError);             // the list stays as it was
     showListing(std::move(listing.games), GameModel::Shown::All); // what was read before a failure stays listed

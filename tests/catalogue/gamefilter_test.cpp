@@ -123,7 +123,7 @@ TEST(GameListing, RealListingFindsWhatAPlainSearchFinds)
         const QString plain = QString(text).remove(u'"');
         std::vector<qsizetype> expected;
         for (qsizetype row = 0; row < listing.size(); ++row) {
-            const QString title = QString(listing.titles()[row]).remove(u'"');
+            const QString title = listing.title(row).toString().remove(u'"');
             if (title.contains(plain, Qt::CaseInsensitive) || listing.romSet(row).contains(plain, Qt::CaseInsensitive))
                 expected.push_back(row);
         }
@@ -170,7 +170,7 @@ TEST(GameListing, ALongPastedTextTakesTimeInProportionToTheListing)
     EXPECT_TRUE(none.empty());
     // The same length that does match, in the last title only.
     GameListing ending = listing;
-    ending.append(QString(1 << 20, u'a') + u'b', u"end");
+    ending.append(QString(QString(1 << 20, u'a') + u'b'), u"end");
     clock.restart();
     EXPECT_EQ(ending.find(worst), std::vector<qsizetype>{30});
     const qint64 matchMs = clock.elapsed();

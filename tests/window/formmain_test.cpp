@@ -1,4 +1,6 @@
+#include "catalogue/startreading.h"
 #include "support/fakes.h"
+#include "support/tempdir.h"
 #include "window/formabout.h"
 #include "window/formmain.h"
 #include "window/gamedetails.h"
@@ -25,6 +27,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
+using kivrel::test::crlf;
 using kivrel::test::Harness;
 
 namespace {
@@ -144,6 +147,29 @@ TEST(FormMain, StartUpShowsOnlyTheGamesPage)
     EXPECT_EQ(w.listMain->currentItem()->text(), u"Games"_s);
     EXPECT_FALSE(w.menuRun->isEnabled());
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
+}
+
+TEST(FormMain, TheStartShowsWhatWasReadAheadAndLaterCommandsReadAnew)
+{
+    Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                             u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    h.emu.write(u"MAME.EXE"_s, "emulator");
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman   \"Pac-Man\"\r\ndkong   \"Donkey Kong\"\r\n");
+    StartReading reading(h.programDir.dosPath());
+    FormMain &w = h.make();
+    w.readAtStart(&reading);
+    w.Form_Load();
+    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos() + u'\\');
+    EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Pac-Man\""_s}));
+    EXPECT_EQ(w.lblListedCount->text(), u"2"_s);
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
+    // The start took both files; what comes after reads them anew.
+    EXPECT_EQ(reading.takeLocation(h.programDir.dosPath()), std::nullopt);
+    EXPECT_EQ(reading.takeListing(w.lblMameDir->text()), std::nullopt);
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\n");
+    w.optShowAll->click();
+    EXPECT_EQ(w.gameModel->shownTitles(), QStringList{u"\"Galaga\""_s});
 }
 
 TEST(FormMain, PageSwitchShowsExactlyTheSelectedPage)
