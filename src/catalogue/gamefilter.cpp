@@ -5,6 +5,8 @@
 #include <QChar>
 
 #include <cstring>
+#include <future>
+#include <system_error>
 
 namespace kivrel {
 
@@ -85,6 +87,8 @@ void GameListing::append(QStringView title, QStringView romSet)
     m_titleStarts.push_back(quint32(m_titles.size()));
     m_sets.append(romSet);
     m_setStarts.push_back(quint32(m_sets.size()));
+    m_folded.reset();
+    m_pendingFold = {};
 }
 
 QStringView GameListing::title(qsizetype row) const
@@ -131,28 +135,50 @@ std::vector<qsizetype> GameListing::sortByTitle()
     m_titleStarts = std::move(titleStarts);
     m_sets = std::move(sets);
     m_setStarts = std::move(setStarts);
-    m_folded.clear();
-    m_foldedStarts.assign(1, 0);
-    foldForFind();
+    // Finding needs the listing folded; that is made beside whatever comes next (showing the
+    // list), on a thread of its own, and the first search takes it.
+    m_folded.reset();
+    m_pendingFold = {};
+    try {
+        m_pendingFold =
+            std::async(std::launch::async, [titles = m_titles, titleStarts = m_titleStarts, sets = m_sets,
+                                            setStarts = m_setStarts] {
+                return std::make_shared<const FoldedListing>(foldListing(titles, titleStarts, sets, setStarts));
+            }).share();
+    } catch (const std::system_error &) {
+        // No thread to be had: the first search folds.
+    }
     return order;
 }
 
-void GameListing::foldForFind() const
+GameListing::FoldedListing GameListing::foldListing(QStringView titles, const std::vector<quint32> &titleStarts,
+                                                    QStringView sets, const std::vector<quint32> &setStarts)
 {
-    const qsizetype count = size();
-    qsizetype done = qsizetype(m_foldedStarts.size()) - 1;
-    if (done == count)
-        return;
-    if (done == 0)
-        m_folded.reserve(std::size_t(m_titles.size() + m_sets.size() + 2 * count));
-    m_foldedStarts.reserve(std::size_t(count) + 1);
-    for (; done < count; ++done) {
-        appendFoldedForFind(m_folded, title(done));
-        m_folded.push_back('\n');
-        appendFoldedForFind(m_folded, romSet(done));
-        m_folded.push_back('\n');
-        m_foldedStarts.push_back(quint32(m_folded.size()));
+    FoldedListing folded;
+    const std::size_t count = titleStarts.size() - 1;
+    folded.text.reserve(std::size_t(titles.size() + sets.size()) + 2 * count);
+    folded.starts.reserve(count + 1);
+    folded.starts.push_back(0);
+    for (std::size_t i = 0; i < count; ++i) {
+        appendFoldedForFind(folded.text, titles.sliced(titleStarts[i], titleStarts[i + 1] - titleStarts[i]));
+        folded.text.push_back('\n');
+        appendFoldedForFind(folded.text, sets.sliced(setStarts[i], setStarts[i + 1] - setStarts[i]));
+        folded.text.push_back('\n');
+        folded.starts.push_back(quint32(folded.text.size()));
     }
+    return folded;
+}
+
+const GameListing::FoldedListing &GameListing::folded() const
+{
+    if (!m_folded) {
+        m_folded =
+            m_pendingFold.valid()
+                ? m_pendingFold.get()
+                : std::make_shared<const FoldedListing>(foldListing(m_titles, m_titleStarts, m_sets, m_setStarts));
+        m_pendingFold = {};
+    }
+    return *m_folded;
 }
 
 std::vector<qsizetype> GameListing::find(QStringView text) const
@@ -171,7 +197,7 @@ std::vector<qsizetype> GameListing::find(QStringView text) const
     // listing a bounded number of times whatever the text (a search that compares the whole text
     // at every place takes seconds for a long pasted "aaa...ab" against long titles); a place
     // where no match has begun is skipped to the next byte the text begins with.
-    foldForFind();
+    const FoldedListing &folded = this->folded();
     const std::size_t length = needle.size();
     std::vector<std::size_t> border(length, 0); // the longest proper border of needle[0..i]
     for (std::size_t i = 1, k = 0; i < length; ++i) {
@@ -181,9 +207,9 @@ std::vector<qsizetype> GameListing::find(QStringView text) const
             ++k;
         border[i] = k;
     }
-    const char *haystack = m_folded.data();
-    const std::size_t end = m_folded.size();
-    const quint32 *starts = m_foldedStarts.data();
+    const char *haystack = folded.text.data();
+    const std::size_t end = folded.text.size();
+    const quint32 *starts = folded.starts.data();
     qsizetype row = 0;
     std::size_t matched = 0;
     for (std::size_t at = 0; at < end; ++at) {

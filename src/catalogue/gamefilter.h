@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +42,17 @@ public:
     QStringList titlesOf(const std::vector<qsizetype> &rows) const;
 
 private:
-    // Folds what was added since the last fold (see m_folded).
-    void foldForFind() const;
+    // For each game its folded title, '\n', its folded set name, '\n'; game i begins at
+    // starts[i], and the last entry is the end. A folded text has no '\n', so no match runs from
+    // one game into the next or from a title into its set name.
+    struct FoldedListing {
+        std::string text;
+        std::vector<quint32> starts;
+    };
+    static FoldedListing foldListing(QStringView titles, const std::vector<quint32> &titleStarts, QStringView sets,
+                                     const std::vector<quint32> &setStarts);
+    // The listing folded, made now if it is not made yet.
+    const FoldedListing &folded() const;
 
     // The titles one after another; title i is [m_titleStarts[i], m_titleStarts[i + 1]). One text
     // for all of them holds 45,000 titles in one allocation instead of 45,000.
@@ -50,12 +61,9 @@ private:
     // The set names the same way.
     QString m_sets;
     std::vector<quint32> m_setStarts{0};
-    // For each game its folded title, '\n', its folded set name, '\n'; game i begins at
-    // m_foldedStarts[i], and the last entry is the end. A folded text has no '\n', so no match
-    // runs from one game into the next or from a title into its set name. Made when first needed
-    // (sorting makes it for the sorted games), so that it is never made twice.
-    mutable std::string m_folded;
-    mutable std::vector<quint32> m_foldedStarts{0};
+    // The folded listing once made; while it is being made after a sort, the future that gives it.
+    mutable std::shared_ptr<const FoldedListing> m_folded;
+    mutable std::shared_future<std::shared_ptr<const FoldedListing>> m_pendingFold;
 };
 
 // The type-ahead of the game list: whether a title begins with the typed text, both without a
