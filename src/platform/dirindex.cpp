@@ -6,12 +6,15 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,58 +59,58 @@ bool isDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// One folder's listing, read entry by entry and closed again however the reading ends.
-class FolderReader {
-public:
-    explicit FolderReader(const char *path) : m_dir(::opendir(path)) {}
-    ~FolderReader()
-    {
-        if (m_dir)
-            ::closedir(m_dir);
-    }
-    FolderReader(const FolderReader &) = delete;
-    FolderReader &operator=(const FolderReader &) = delete;
-    // The next entry other than "." and "..", or nullptr at the end (or on a failure to read).
-    const dirent *next()
-    {
-        if (!m_dir)
-            return nullptr;
-        const dirent *entry = nullptr;
-        do {
-            entry = ::readdir(m_dir);
-        } while (entry && isDotOrDotDot(entry->d_name));
-        return entry;
-    }
-    // True when the entry, followed where it is a link, is an ordinary file.
-    bool isFile(const dirent &entry) const
-    {
-        if (entry.d_type == DT_REG)
-            return true;
-        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-            return false;
-        struct stat info {};
-        return ::fstatat(::dirfd(m_dir), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-    }
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-private:
-    DIR *m_dir;
-};
-
-bool folderHoldsFile(const char *hostFolder)
+// Hands each entry of an open folder other than "." and ".." to f, in the order the file system
+// lists them, a buffer full at a time, until f returns false or the listing ends (or fails).
+template <typename F>
+void forEachEntry(int folder, char *buffer, std::size_t size, F &&f)
 {
-    FolderReader folder(hostFolder);
-    while (const dirent *entry = folder.next()) {
-        if (folder.isFile(*entry))
-            return true;
+    for (;;) {
+        const ssize_t filled = ::getdents64(folder, buffer, size);
+        if (filled <= 0)
+            return;
+        for (ssize_t at = 0; at < filled;) {
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            if (!isDotOrDotDot(entry->d_name) && !f(*entry))
+                return;
+        }
     }
-    return false;
+}
+
+// True when the entry of the open folder, followed where it is a link, is an ordinary file.
+bool isFile(int folder, const struct dirent64 &entry)
+{
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat info {};
+    return ::fstatat(folder, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+// True when the folder (opened here, closed again) holds an ordinary file; reads no further than
+// the first one. A set folder holds a few files: a small buffer on the stack reads it at once.
+bool holdsFile(int folder)
+{
+    if (folder < 0)
+        return false;
+    alignas(struct dirent64) char buffer[4096];
+    bool found = false;
+    forEachEntry(folder, buffer, sizeof buffer, [&](const struct dirent64 &entry) {
+        found = isFile(folder, entry);
+        return !found;
+    });
+    ::close(folder);
+    return found;
 }
 
 } // namespace
 
 bool hostFolderHoldsFile(const QString &hostFolder)
 {
-    return folderHoldsFile(QFile::encodeName(hostFolder).constData());
+    return holdsFile(::open(QFile::encodeName(hostFolder).constData(), kFolderFlags));
 }
 
 DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::withTrailingBackslash(dosFolder))
@@ -120,11 +123,15 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
         m_hostFolder += u'/';
     m_hostBytes = QFile::encodeName(m_hostFolder);
 
+    m_folder = ::open(m_hostBytes.constData(), kFolderFlags);
+    if (m_folder < 0)
+        return;
     // The names as the file system gives them, each followed by its folded form: no text object
     // per entry, and a name in plain ASCII is folded byte by byte.
-    FolderReader folder(m_hostBytes.constData());
-    while (const dirent *found = folder.next()) {
-        const std::string_view name(found->d_name);
+    constexpr std::size_t kBufferSize = 256 * 1024;
+    const auto buffer = std::make_unique<char[]>(kBufferSize);
+    forEachEntry(m_folder, buffer.get(), kBufferSize, [&](const struct dirent64 &found) {
+        const std::string_view name(found.d_name);
         Entry entry;
         entry.name = std::uint32_t(m_bytes.size());
         entry.nameLength = std::uint32_t(name.size());
@@ -137,7 +144,7 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
             appendFolded(QFile::decodeName(QByteArray(name.data(), qsizetype(name.size()))), m_bytes);
         entry.keyLength = std::uint32_t(m_bytes.size() - entry.key);
         entry.hash = hashOf(bytesOf(entry.key, entry.keyLength));
-        switch (found->d_type) {
+        switch (found.d_type) {
         case DT_REG: entry.kind = Kind::File; break;
         case DT_DIR: entry.kind = Kind::Folder; break;
         case DT_LNK:
@@ -147,16 +154,23 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
         default: entry.kind = Kind::Other;
         }
         m_entries.push_back(entry);
-    }
+        return true;
+    });
 
-    m_slots.assign(std::bit_ceil(std::max<std::size_t>(16, m_entries.size() * 2)), 0);
+    m_slots.assign(std::bit_ceil(std::max<std::size_t>(16, m_entries.size() * 2)), Slot{});
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         std::size_t slot = m_entries[i].hash & mask;
-        while (m_slots[slot] != 0)
+        while (m_slots[slot].entry != 0)
             slot = (slot + 1) & mask;
-        m_slots[slot] = std::uint32_t(i + 1);
+        m_slots[slot] = Slot{m_entries[i].hash, std::uint32_t(i + 1)};
     }
+}
+
+DirectoryIndex::~DirectoryIndex()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 QString DirectoryIndex::nameOf(const Entry &entry) const
@@ -170,9 +184,9 @@ QString DirectoryIndex::nameOf(const Entry &entry) const
 DirectoryIndex::Kind DirectoryIndex::kindOf(const Entry &entry) const
 {
     if (entry.kind == Kind::Unknown) {
-        const QByteArray path = m_hostBytes + QByteArrayView(bytesOf(entry.name, entry.nameLength));
+        const std::string name(bytesOf(entry.name, entry.nameLength));
         struct stat info {};
-        if (::stat(path.constData(), &info) != 0)
+        if (::fstatat(m_folder, name.c_str(), &info, 0) != 0)
             entry.kind = Kind::Other; // a link to nothing
         else
             entry.kind = S_ISREG(info.st_mode) ? Kind::File : S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
@@ -213,9 +227,11 @@ const DirectoryIndex::Entry *DirectoryIndex::resolve(QStringView name) const
     // The exact name wins; else the first in name order of those that fold alike.
     const Entry *first = nullptr;
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-        const Entry &entry = m_entries[m_slots[slot] - 1];
-        if (entry.hash != hash || bytesOf(entry.key, entry.keyLength) != m_key)
+    for (std::size_t slot = hash & mask; m_slots[slot].entry != 0; slot = (slot + 1) & mask) {
+        if (m_slots[slot].hash != hash)
+            continue;
+        const Entry &entry = m_entries[m_slots[slot].entry - 1];
+        if (bytesOf(entry.key, entry.keyLength) != m_key)
             continue;
         if (isExact(entry))
             return &entry;
@@ -250,11 +266,10 @@ bool DirectoryIndex::folderHoldsFile(QStringView name) const
     const Entry *entry = resolve(name);
     if (!entry || kindOf(*entry) != Kind::Folder)
         return false;
-    // The folder as the old text-based path named it: a name that is not valid UTF-8 is read
-    // back the way the file search reads it.
-    const QByteArray path = entry->ascii ? m_hostBytes + QByteArrayView(bytesOf(entry->name, entry->nameLength))
-                                         : QFile::encodeName(m_hostFolder + nameOf(*entry));
-    return kivrel::folderHoldsFile(path.constData());
+    // A name that is not valid UTF-8 is opened the way the file search spells it again, as text.
+    const std::string hostName = entry->ascii ? std::string(bytesOf(entry->name, entry->nameLength))
+                                              : QFile::encodeName(nameOf(*entry)).toStdString();
+    return holdsFile(::openat(m_folder, hostName.c_str(), kFolderFlags));
 }
 
 } // namespace kivrel

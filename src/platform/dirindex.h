@@ -19,6 +19,9 @@ class DirectoryIndex {
 public:
     // Reads the folder (a DOS path ending with a backslash); a missing folder holds nothing.
     explicit DirectoryIndex(const QString &dosFolder);
+    ~DirectoryIndex();
+    DirectoryIndex(const DirectoryIndex &) = delete;
+    DirectoryIndex &operator=(const DirectoryIndex &) = delete;
 
     // As !findFirstFile(folder + name).isEmpty(): the name is an ordinary file of the folder.
     bool hasFile(QStringView name) const;
@@ -58,11 +61,17 @@ private:
     QString m_dosFolder;
     QString m_hostFolder;   // ends with a slash
     QByteArray m_hostBytes; // the same, as the file system spells it
+    int m_folder = -1;      // the folder, open for this index's life: entries are opened from it
     std::string m_bytes;    // every entry's name and folded name, one after the other
     std::vector<Entry> m_entries;
-    // Open addressing by the folded name: entry number + 1, 0 for an empty slot. Names that fold
-    // alike sit in the same run of slots.
-    std::vector<std::uint32_t> m_slots;
+    // Open addressing by the folded name: the key's hash, so that a look-up touches no entry it
+    // does not want, and the entry's number + 1 (0 for an empty slot). Names that fold alike sit
+    // in the same run of slots.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
+    };
+    std::vector<Slot> m_slots;
     mutable std::string m_key; // the folded name of a look-up, its storage reused
     // Answers of the file search for names the listing cannot answer, kept for this index's life
     // (a catalogue full of lines without a set name must not read the folder once per line).
