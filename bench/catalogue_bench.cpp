@@ -5,6 +5,10 @@
 //
 // The listing is the real one in ../shared/fixtures/listfull-45k.txt (beside the project); when it
 // is absent every benchmark says so and is skipped.
+//
+// The emulator folders are written once, under the temporary folder (TMPDIR): the one whose ROMS
+// holds 100,000 entries takes seconds to write in memory (TMPDIR=/dev/shm) and may take a minute
+// or more on a busy disk.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"

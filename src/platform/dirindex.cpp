@@ -128,7 +128,7 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
         return;
     // The names as the file system gives them, each followed by its folded form: no text object
     // per entry, and a name in plain ASCII is folded byte by byte.
-    constexpr std::size_t kBufferSize = 256 * 1024;
+    constexpr std::size_t kBufferSize = std::size_t(256) * 1024;
     const auto buffer = std::make_unique<char[]>(kBufferSize);
     forEachEntry(m_folder, buffer.get(), kBufferSize, [&](const struct dirent64 &found) {
         const std::string_view name(found.d_name);
