@@ -49,8 +49,12 @@ void appendFolded(QStringView name, std::string &out)
     out.append(folded.constData(), std::size_t(folded.size()));
 }
 
+// The slot a folded name hashes to. A set's archive and its folder ("pacman.zip", "pacman") hash
+// alike, so that asking for the folder after the archive finds the slots already in the cache.
 std::uint32_t hashOf(std::string_view key)
 {
+    if (key.size() > 4 && key.ends_with(".zip"))
+        key.remove_suffix(4);
     return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
 }
 
