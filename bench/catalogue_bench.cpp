@@ -5,6 +5,10 @@
 //
 // The listing is the real one in ../shared/fixtures/listfull-45k.txt (beside the project); when it
 // is absent every benchmark says so and is skipped.
+//
+// The emulator folders are written once, under the temporary folder (TMPDIR): the one whose ROMS
+// holds 100,000 entries takes seconds to write in memory (TMPDIR=/dev/shm) and may take a minute
+// or more on a busy disk.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"
@@ -25,12 +29,16 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -79,8 +87,9 @@ public:
 
 // The emulator folder, the window and what the checks expect; built once.
 struct Env {
-    QTemporaryDir emu;     // QZFLIST.MGL (the fixture with CR LF, as the DOS build writes it)
-    QTemporaryDir emuRoms; // the same listing, with 10,000 archives and 1,000 set folders in ROMS
+    QTemporaryDir emu;         // QZFLIST.MGL (the fixture with CR LF, as the DOS build writes it)
+    QTemporaryDir emuRoms;     // the same listing, with 10,000 archives and 1,000 set folders in ROMS
+    QTemporaryDir emuRoms100k; // the same listing, with 100,000 entries in ROMS (see makeRoms100k)
     QTemporaryDir program;
     DecliningMessageBox messageBox;
     NoProgramStart programStart;
@@ -91,7 +100,10 @@ struct Env {
     std::vector<std::string> titleBytes; // their titles in UTF-8, sorted as the list shows them
     qsizetype titles = 0;                // data lines of the listing
     qsizetype available = 0;             // sets with an archive or a folder
-    QString emuDir, emuRomsDir;
+    qsizetype available100k = 0;         // the same in the folder of 100,000 entries
+    qsizetype entries100k = 0;           // entries written into that folder
+    std::string roms100kHost;            // its host path, for the plain readdir
+    QString emuDir, emuRomsDir, emuRoms100kDir;
 };
 
 Env *g_env = nullptr;
@@ -101,6 +113,90 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Plain POSIX writes: a hundred thousand files through QFile would take most of the setup.
+bool writeSmallFile(const std::string &path, const char *bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const auto length = ssize_t(std::strlen(bytes));
+    const bool written = ::write(fd, bytes, std::size_t(length)) == length;
+    return ::close(fd) == 0 && written;
+}
+
+// A ROMS folder as a collector's is after years of versions: 100,000 entries, archives and set
+// folders (each holding one file), names in mixed case. Every fifth set of the listing is there
+// (two archives to each folder); the rest are sets the listing does not name, as an older or newer
+// emulator's sets would be. A few entries are neither: a text file, an empty folder and a folder
+// holding only a folder, the last two named after sets of the listing that have nothing else.
+// Returns the number of the listing's sets that are available, or -1 when writing failed.
+qsizetype makeRoms100k(const QString &roms, const QStringList &sets, qsizetype &entries)
+{
+    constexpr int kEntries = 100000;
+    const std::string base = QFile::encodeName(roms).toStdString() + '/';
+    if (::mkdir(base.c_str(), 0755) != 0)
+        return -1;
+    auto mixCase = [](QString name, qsizetype i) {
+        if (i % 3 == 0)
+            return name.toUpper();
+        if (i % 3 == 1 && !name.isEmpty())
+            name[0] = name[0].toUpper();
+        return name;
+    };
+    QSet<QString> listed; // the listing's sets, folded
+    for (const QString &set : sets)
+        listed.insert(set.toLower());
+    QSet<QString> written; // every name in ROMS, folded, without ".zip"
+    QSet<QString> available;
+    entries = 0;
+    auto addArchive = [&](const QString &set) {
+        if (written.contains(set.toLower()))
+            return true;
+        written.insert(set.toLower());
+        ++entries;
+        return writeSmallFile(base + QFile::encodeName(mixCase(set + u".zip"_s, entries)).toStdString(), "PK");
+    };
+    auto addFolder = [&](const QString &set) {
+        if (written.contains(set.toLower()))
+            return true;
+        written.insert(set.toLower());
+        ++entries;
+        const std::string folder = base + QFile::encodeName(mixCase(set, entries)).toStdString();
+        return ::mkdir(folder.c_str(), 0755) == 0 && writeSmallFile(folder + "/prog.rom", "rom");
+    };
+    // The listing's sets: archives and folders, two to one.
+    for (qsizetype i = 0; i < sets.size(); i += 5) {
+        if (sets[i].isEmpty())
+            continue;
+        const bool ok = (i / 5) % 3 == 2 ? addFolder(sets[i]) : addArchive(sets[i]);
+        if (!ok)
+            return -1;
+        available.insert(sets[i].toLower());
+    }
+    // What is neither an archive nor a set folder.
+    const std::string readme = base + "ReadMe.txt";
+    const std::string empty = base + QFile::encodeName(sets[1].toUpper()).toStdString();
+    const std::string nested = base + QFile::encodeName(sets[2]).toStdString();
+    if (!writeSmallFile(readme, "read me") || ::mkdir(empty.c_str(), 0755) != 0 || ::mkdir(nested.c_str(), 0755) != 0 ||
+        ::mkdir((nested + "/sub").c_str(), 0755) != 0 || !writeSmallFile(nested + "/sub/prog.rom", "rom"))
+        return -1;
+    written.insert(sets[1].toLower());
+    written.insert(sets[2].toLower());
+    entries += 3;
+    // Sets of other versions, named after the listing's: nine archives to each folder.
+    for (qsizetype n = 0; entries < kEntries; ++n) {
+        const QString set = sets[n % sets.size()] + u'v' + QString::number(n / sets.size() + 1);
+        if (listed.contains(set.toLower()))
+            continue;
+        if (!(n % 10 == 9 ? addFolder(set) : addArchive(set)))
+            return -1;
+    }
+    qsizetype count = 0;
+    for (const QString &set : sets)
+        count += available.contains(set.toLower()) ? 1 : 0;
+    return count;
 }
 
 std::unique_ptr<Env> makeEnv()
@@ -114,7 +210,8 @@ std::unique_ptr<Env> makeEnv()
 
     auto env = std::make_unique<Env>();
     if (!writeFile(env->emu.filePath(u"QZFLIST.MGL"_s), bytes) ||
-        !writeFile(env->emuRoms.filePath(u"QZFLIST.MGL"_s), bytes))
+        !writeFile(env->emuRoms.filePath(u"QZFLIST.MGL"_s), bytes) ||
+        !writeFile(env->emuRoms100k.filePath(u"QZFLIST.MGL"_s), bytes))
         return nullptr;
     env->catalogueHost = env->emu.filePath(u"QZFLIST.MGL"_s).toStdString();
 
@@ -163,8 +260,15 @@ std::unique_ptr<Env> makeEnv()
     for (const QString &set : sets)
         env->available += present.contains(set.toLower()) ? 1 : 0;
 
+    const QString roms100k = env->emuRoms100k.filePath(u"roms"_s);
+    env->available100k = makeRoms100k(roms100k, sets, env->entries100k);
+    if (env->available100k < 0)
+        return nullptr;
+    env->roms100kHost = QFile::encodeName(roms100k).toStdString();
+
     env->emuDir = dos::fromHost(env->emu.path()) + u'\\';
     env->emuRomsDir = dos::fromHost(env->emuRoms.path()) + u'\\';
+    env->emuRoms100kDir = dos::fromHost(env->emuRoms100k.path()) + u'\\';
     env->programDir.path = dos::fromHost(env->program.path());
     const QByteArray location = "MamePath=" + (env->emuDir + u"MAME.EXE"_s).toUtf8() + "\r\nMameExec=MAME.EXE\r\n" +
                                 "MameDir=" + env->emuDir.toUtf8() + "\r\n";
@@ -290,6 +394,48 @@ void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
         settle(w);
     }
     if (w.lblListedCount->text() != QString::number(g_env->available))
+        state.SkipWithError("ShowAvailableGames listed another number of games");
+    state.counters["available"] = double(w.listGames->model()->rowCount());
+    useDir(w, g_env->emuDir);
+}
+
+// A plain read of the 100,000 names of ROMS, the floor under any availability test.
+void BM_Baseline_ReaddirRoms100k(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<std::string> names;
+        DIR *dir = ::opendir(g_env->roms100kHost.c_str());
+        if (!dir) {
+            state.SkipWithError("ROMS of 100,000 entries could not be opened");
+            return;
+        }
+        while (const dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+        benchmark::DoNotOptimize(names.data());
+        count = names.size();
+    }
+    if (qsizetype(count) != g_env->entries100k)
+        state.SkipWithError("readdir found another number of entries");
+    state.counters["entries"] = double(count);
+}
+
+void BM_ShowAvailableGames_100kEntries(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    FormMain &w = *g_env->window;
+    useDir(w, g_env->emuRoms100kDir);
+    for (auto _ : state) {
+        w.ShowAvailableGames();
+        settle(w);
+    }
+    if (w.lblListedCount->text() != QString::number(g_env->available100k))
         state.SkipWithError("ShowAvailableGames listed another number of games");
     state.counters["available"] = double(w.listGames->model()->rowCount());
     useDir(w, g_env->emuDir);
@@ -434,6 +580,8 @@ BENCHMARK(BM_ShowAllGames)->Unit(benchmark::kMillisecond)->Repetitions(kRepetiti
 BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_SelectGame_LastTitle)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ShowAvailableGames_10kArchives_1kFolders)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Baseline_ReaddirRoms100k)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ShowAvailableGames_100kEntries)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_Baseline_SubstringScan)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_FindGames)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_MemoryOf45kTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -473,11 +621,13 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\nSummary (real time, median of the repetitions, same run):\n");
-        ratio("ShowAllGames / read+sort titles in plain C++", "BM_ShowAllGames", "BM_Baseline_ReadAndSortTitles", 2.0);
-        ratio("SelectGame (last title) / read lines in plain C++", "BM_SelectGame_LastTitle", "BM_Baseline_ReadLines",
-              2.0);
+        ratio("ShowAllGames / read+sort titles in plain C++", "BM_ShowAllGames", "BM_Baseline_ReadAndSortTitles", 1.5);
+        absolute("SelectGame (last title) at 45k", "BM_SelectGame_LastTitle", 0.1);
         ratio("ShowAvailableGames (10k zip, 1k folders) / ShowAllGames", "BM_ShowAvailableGames_10kArchives_1kFolders",
               "BM_ShowAllGames", 3.0);
+        absolute("ShowAvailableGames, 100k entries in ROMS", "BM_ShowAvailableGames_100kEntries", 100.0);
+        ratio("ShowAvailableGames, 100k entries / readdir of ROMS in C", "BM_ShowAvailableGames_100kEntries",
+              "BM_Baseline_ReaddirRoms100k", 0.0);
         const char *const finds[][3] = {
             {"find \"a\" and show it / plain substring scan", "BM_FindGames/0", "BM_Baseline_SubstringScan/0"},
             {"find \"pa\" and show it / plain substring scan", "BM_FindGames/1", "BM_Baseline_SubstringScan/1"},
@@ -510,8 +660,23 @@ private:
             return;
         }
         const double r = s->second / b->second;
-        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.0fx)  %s\n", what, s->second * 1e3,
+        if (target <= 0) { // a ratio that has no target of its own, shown beside one that has
+            std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx\n", what, s->second * 1e3, b->second * 1e3, r);
+            return;
+        }
+        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.1fx)  %s\n", what, s->second * 1e3,
                     b->second * 1e3, r, target, r <= target ? "met" : "MISSED");
+    }
+    void absolute(const char *what, const char *subject, double targetMs)
+    {
+        const auto s = seconds.find(subject);
+        if (s == seconds.end()) {
+            std::printf("  %-58s not measured\n", what);
+            return;
+        }
+        const double ms = s->second * 1e3;
+        std::printf("  %-58s %8.3f ms  (target <= %g ms)  %s\n", (std::string(what) + ":").c_str(), ms, targetMs,
+                    ms <= targetMs ? "met" : "MISSED");
     }
     std::map<std::string, double> seconds;
     std::set<std::string> medians;
@@ -534,8 +699,10 @@ int main(int argc, char **argv)
                     "or its copy could not be made: every benchmark is skipped.\n",
                     kFixture);
     } else {
-        std::printf("Listing: %s, %lld titles; %lld of them with an archive or a set folder in ROMS\n", kFixture,
-                    static_cast<long long>(g_env->titles), static_cast<long long>(g_env->available));
+        std::printf("Listing: %s, %lld titles; %lld of them with an archive or a set folder in ROMS; %lld of them "
+                    "among the %lld entries of the large ROMS\n",
+                    kFixture, static_cast<long long>(g_env->titles), static_cast<long long>(g_env->available),
+                    static_cast<long long>(g_env->available100k), static_cast<long long>(g_env->entries100k));
     }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kivrel {
@@ -16,6 +19,9 @@ class DirectoryIndex {
 public:
     // Reads the folder (a DOS path ending with a backslash); a missing folder holds nothing.
     explicit DirectoryIndex(const QString &dosFolder);
+    ~DirectoryIndex();
+    DirectoryIndex(const DirectoryIndex &) = delete;
+    DirectoryIndex &operator=(const DirectoryIndex &) = delete;
 
     // As !findFirstFile(folder + name).isEmpty(): the name is an ordinary file of the folder.
     bool hasFile(QStringView name) const;
@@ -25,26 +31,48 @@ public:
     bool folderHoldsFile(QStringView name) const;
 
     // The number of entries the folder held.
-    qsizetype size() const { return m_size; }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
 
 private:
+    // What an entry is, as a look-up follows it: links are followed, and an entry the listing
+    // could not tell (a link, or a file system that does not say) is asked once, when looked up.
+    enum class Kind : std::uint8_t { Unknown, File, Folder, Other };
     struct Entry {
-        QString hostName;
-        bool isFile = false;
-        bool isDir = false;
+        std::uint32_t name = 0; // the host name's bytes, at this offset in m_bytes
+        std::uint32_t nameLength = 0;
+        std::uint32_t key = 0; // the case-folded name in UTF-8, at this offset in m_bytes
+        std::uint32_t keyLength = 0;
+        std::uint32_t hash = 0; // of the key
+        bool ascii = true;      // the name is plain ASCII: its bytes are its text
+        mutable Kind kind = Kind::Unknown;
     };
     // The entry a DOS name resolves to, or nullptr when none does.
     const Entry *resolve(QStringView name) const;
+    Kind kindOf(const Entry &entry) const;
+    std::string_view bytesOf(std::uint32_t offset, std::uint32_t length) const
+    {
+        return {m_bytes.data() + offset, length};
+    }
+    QString nameOf(const Entry &entry) const;
     // Names that a single listing cannot answer for (empty, wildcards, further levels) go to the
     // file search itself.
     static bool isPlainName(QStringView name);
 
     QString m_dosFolder;
-    QString m_hostFolder;
-    qsizetype m_size = 0;
-    // Entries by case-folded name, each list in name order.
-    QHash<QString, std::vector<Entry>> m_byFolded;
-    mutable QString m_key; // the folded name of a look-up, its storage reused
+    QString m_hostFolder;   // ends with a slash
+    QByteArray m_hostBytes; // the same, as the file system spells it
+    int m_folder = -1;      // the folder, open for this index's life: entries are opened from it
+    std::string m_bytes;    // every entry's name and folded name, one after the other
+    std::vector<Entry> m_entries;
+    // Open addressing by the folded name: the key's hash, so that a look-up touches no entry it
+    // does not want, and the entry's number + 1 (0 for an empty slot). Names that fold alike sit
+    // in the same run of slots.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
+    };
+    std::vector<Slot> m_slots;
+    mutable std::string m_key; // the folded name of a look-up, its storage reused
     // Answers of the file search for names the listing cannot answer, kept for this index's life
     // (a catalogue full of lines without a set name must not read the folder once per line).
     mutable QHash<QString, bool> m_searched;

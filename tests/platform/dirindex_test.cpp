@@ -2,7 +2,14 @@
 #include "platform/filesearch.h"
 #include "support/tempdir.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +56,62 @@ TEST(DirectoryIndex, AnswersAsTheFileSearchDoes)
     EXPECT_FALSE(index.folderHoldsFile(u"deep"_s));
     EXPECT_FALSE(index.folderHoldsFile(u"emptydir"_s));
     EXPECT_FALSE(index.folderHoldsFile(QString())); // ROMS\\*.* names no folder, as on DOS
+}
+
+// What the listing itself does not say: links (to a file, to a folder, to nothing, inside a set
+// folder), names that fold alike with different kinds (the exact one wins, else the first in name
+// order), names beyond ASCII that fold alike, and names that are not UTF-8 at all beside them.
+TEST(DirectoryIndex, FollowsLinksAndFoldsAsTheFileSearchDoes)
+{
+    TempDosDir dir;
+    dir.write(u"roms/target/a.rom"_s, "x");
+    dir.write(u"roms/plain.zip"_s, "x");
+    dir.write(u"roms/hiddenOnly/.keep"_s, "x");
+    dir.write(u"roms/Mix"_s, "x"); // a file, a folder with a file and an empty folder, alike but for case
+    dir.write(u"roms/MIX/a.rom"_s, "x");
+    dir.mkdir(u"roms/mix"_s);
+    dir.write(u"roms/Café.zip"_s, "x");
+    dir.write(u"roms/ÉTÉ/a.rom"_s, "x");
+    ASSERT_TRUE(QFile::link(dir.host(u"roms/target"_s), dir.host(u"roms/folderLink"_s)));
+    ASSERT_TRUE(QFile::link(dir.host(u"roms/plain.zip"_s), dir.host(u"roms/FileLink.zip"_s)));
+    ASSERT_TRUE(QFile::link(dir.host(u"roms/nowhere"_s), dir.host(u"roms/dangling.zip"_s)));
+    dir.mkdir(u"roms/linkOnly"_s);
+    ASSERT_TRUE(QFile::link(dir.host(u"roms/plain.zip"_s), dir.host(u"roms/linkOnly/a.rom"_s)));
+    // Names whose bytes are not UTF-8 (Latin-1, as an old archive may leave them), written as bytes.
+    const std::string roms = QFile::encodeName(dir.host(u"roms"_s)).toStdString();
+    const auto touch = [](const std::string &path) {
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        return file >= 0 && ::close(file) == 0;
+    };
+    ASSERT_TRUE(touch(roms + "/caf\xe9.zip"));
+    ASSERT_EQ(::mkdir((roms + "/\xc9T\xc9").c_str(), 0755), 0);
+    ASSERT_TRUE(touch(roms + "/\xc9T\xc9/a.rom"));
+
+    const QString folder = dir.dos(u"ROMS"_s) + u'\\';
+    const DirectoryIndex index(folder);
+    const QStringList names{u"target"_s,   u"folderLink"_s, u"FOLDERLINK"_s, u"FileLink"_s,   u"filelink"_s,
+                            u"dangling"_s, u"nowhere"_s,    u"linkOnly"_s,   u"hiddenOnly"_s, u"mix"_s,
+                            u"Mix"_s,      u"MIX"_s,        u"mIx"_s,        u"café"_s,       u"CAFÉ"_s,
+                            u"ÉTÉ"_s,      u"été"_s,        u"Été"_s,        u"caf"_s,        u"plain"_s};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString zip = name + u".zip"_s;
+        EXPECT_EQ(index.hasFile(zip), !findFirstFile(folder + zip).isEmpty());
+        EXPECT_EQ(index.hasFile(name), !findFirstFile(folder + name).isEmpty());
+        EXPECT_EQ(index.folderHoldsFile(name), !findFirstFile(folder + name + u"\\*.*"_s).isEmpty());
+    }
+    // Spot checks that the reference itself says what the rules need.
+    EXPECT_TRUE(index.folderHoldsFile(u"FolderLink"_s)); // a link to a folder is that folder
+    EXPECT_TRUE(index.hasFile(u"FILELINK.ZIP"_s));       // a link to a file is that file
+    EXPECT_FALSE(index.hasFile(u"dangling.zip"_s));      // a link to nothing is nothing
+    EXPECT_TRUE(index.folderHoldsFile(u"linkOnly"_s));   // a folder holding only a link to a file
+    EXPECT_TRUE(index.folderHoldsFile(u"hiddenOnly"_s)); // a hidden file counts
+    EXPECT_TRUE(index.hasFile(u"Mix"_s));                // the exact name wins: the file
+    EXPECT_FALSE(index.folderHoldsFile(u"mix"_s));       // the exact name wins: the empty folder
+    EXPECT_TRUE(index.folderHoldsFile(u"mIx"_s));        // else the first in name order: "MIX"
+    EXPECT_FALSE(index.hasFile(u"mIx"_s));
+    EXPECT_TRUE(index.hasFile(u"CAFÉ.ZIP"_s));
+    EXPECT_TRUE(index.folderHoldsFile(u"été"_s));
 }
 
 TEST(DirectoryIndex, AMissingFolderHoldsNothing)
