@@ -256,6 +256,7 @@ struct Place {
     qint32 zip = -1;               // "<set>.zip" among the checker's archives, -1 when there is none
     qint32 folder = -1;            // "<set>\" among the checker's folders
     Stamp now;
+    Stamp *stored = nullptr; // its stamp from the previous check
     std::unique_ptr<PlaceContents> contents;
 
     // The key of its stamp.
@@ -344,8 +345,9 @@ Kind kindOf(int dirFd, const struct dirent &e, struct stat &st, bool &statted)
 
 class Checker {
 public:
-    Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder)
-        : m_folderPath(QFile::encodeName(romsHostFolder).toStdString()), m_byName(placesAtMost(games))
+    // `stamps` are those of the previous check; the checker keeps them up to date.
+    Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder, QHash<QString, Stamp> &stamps)
+        : m_folderPath(QFile::encodeName(romsHostFolder).toStdString()), m_byName(placesAtMost(games)), m_stamps(stamps)
     {
         m_placeOfGame.reserve(games.size());
         m_places.reserve(games.size());
@@ -391,20 +393,27 @@ public:
 
     // Whether the place's archive or folder differs from its stamp in `stamps`; a changed stamp
     // is put in its place there (the first time, so that every set depending on it sees the change).
-    bool changed(qsizetype index, QHash<QString, Stamp> &stamps)
+    bool changed(qsizetype index)
     {
         Place &place = m_places[std::size_t(index)];
         if (place.changed >= 0)
             return place.changed;
         stamp(place);
-        auto stored = place.capitals ? stamps.find(foldedSet(*place.name)) : stamps.find(*place.name);
-        const bool differs = stored == stamps.end() || *stored != place.now;
-        if (stored == stamps.end())
-            stamps.insert(place.set(), place.now);
-        else if (differs)
-            *stored = place.now;
+        const bool differs = !place.stored || *place.stored != place.now;
+        if (place.stored && differs)
+            *place.stored = place.now;
         place.changed = differs;
         return differs;
+    }
+
+    // The stamps of the places looked at for the first time go into `stamps` (only now: an
+    // insertion may move the stamps found there before).
+    void addNewStamps()
+    {
+        for (const Place &place : m_places) {
+            if (place.changed >= 0 && !place.stored)
+                m_stamps.insert(place.set(), place.now);
+        }
     }
 
     // Whether the place was found changed in this check (false when not looked at).
@@ -538,9 +547,7 @@ private:
     void readRoms()
     {
         m_fd = ::open(m_folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0)
-            return;
-        DirReader dir(::fcntl(m_fd, F_DUPFD_CLOEXEC, 0));
+        DirReader dir(m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0)); // nothing to read without ROMS
         std::string key;
         while (const struct dirent *e = dir.next()) {
             struct stat st;
@@ -567,9 +574,18 @@ private:
         statArchives();
     }
 
+    // Each place's stamp from the previous check, or none.
+    void findStamps()
+    {
+        for (Place &place : m_places) {
+            const auto stored = place.capitals ? m_stamps.find(foldedSet(*place.name)) : m_stamps.find(*place.name);
+            place.stored = stored == m_stamps.end() ? nullptr : &*stored;
+        }
+    }
+
     // Each archive's size and time, read in one go. A status read is all that a later check of an
     // unchanged archive costs, nearly all of it in the system: many are read side by side on a
-    // few threads.
+    // few threads, while this one also finds the previous stamps.
     void statArchives()
     {
         const auto statAll = [this](std::span<HostEntry> part) {
@@ -598,6 +614,7 @@ private:
                 break; // no thread to be had: this one reads the rest
             }
         }
+        findStamps();
         statAll(all.subspan(from));
         for (std::thread &helper : helpers)
             helper.join();
@@ -762,6 +779,7 @@ private:
     std::vector<HostEntry> m_zips;    // the archives some set looks in
     std::vector<HostEntry> m_folders; // the folders some set looks in
     std::string m_hostNames;          // their names, each ended by a zero
+    QHash<QString, Stamp> &m_stamps;
 };
 
 } // namespace
@@ -803,7 +821,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     CheckRun run;
     run.state = std::move(previous);
     QHash<QString, SetCheck> &results = run.state.results;
-    Checker checker(games, romsHostFolder);
+    Checker checker(games, romsHostFolder, run.state.stamps);
     const qsizetype total = std::ssize(games);
     results.reserve(total);
     qsizetype done = 0;
@@ -818,7 +836,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
         const Chain sets = checker.chain(std::size_t(done));
         bool changed = false;
         for (const qsizetype s : sets)
-            changed = checker.changed(s, run.state.stamps) || changed;
+            changed = checker.changed(s) || changed;
         auto known = results.find(game.name);
         if (known == results.end())
             results.insert(game.name, checker.check(game, sets));
@@ -847,6 +865,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     }
     if (control.progress)
         control.progress(done, total);
+    checker.addNewStamps();
     run.archivesRead = checker.archivesRead;
     return run;
 }
