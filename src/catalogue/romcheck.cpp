@@ -391,8 +391,8 @@ public:
         return c;
     }
 
-    // Whether the place's archive or folder differs from its stamp in `stamps`; a changed stamp
-    // is put in its place there (the first time, so that every set depending on it sees the change).
+    // Whether the place's archive or folder differs from its stamp of the previous check; a changed
+    // stamp is put in its place (the first time, so that every set depending on it sees the change).
     bool changed(qsizetype index)
     {
         Place &place = m_places[std::size_t(index)];
@@ -406,8 +406,8 @@ public:
         return differs;
     }
 
-    // The stamps of the places looked at for the first time go into `stamps` (only now: an
-    // insertion may move the stamps found there before).
+    // The stamps of the places that had none go with the others (only at the end: an insertion
+    // may move the stamps found before).
     void addNewStamps()
     {
         for (const Place &place : m_places) {
