@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +11,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <system_error>
-#include <unordered_map>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +35,10 @@ constexpr qint64 kMaxEntries = 65'535;
 constexpr qint64 kMaxEntrySize = qint64(1) << 32;
 // At most this many links along romOf (a set, its parent, the parent's BIOS, …).
 constexpr qsizetype kMaxChain = 8;
+// The status of the archives in ROMS is read on at most this many threads, each given at least
+// kStatsPerThread archives.
+constexpr std::size_t kStatThreads = 4;
+constexpr std::size_t kStatsPerThread = 1024;
 
 void foldAscii(QByteArray &bytes)
 {
@@ -60,9 +69,144 @@ QString foldedSet(const QString &set)
     return folded;
 }
 
-qint64 timeOf(const fs::file_time_type &t)
+bool isAscii(std::string_view bytes)
 {
-    return qint64(t.time_since_epoch().count());
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
+bool hasCapital(std::string_view bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// A host name as the rest of the program sees it: bytes that are no UTF-8 become U+FFFD, as
+// QFile::decodeName makes them, then in small letters, in UTF-8. A folded set name in UTF-8
+// equals it exactly when the set is the name's.
+std::string foldedHostName(std::string_view bytes)
+{
+    std::string folded;
+    if (isAscii(bytes)) {
+        folded.assign(bytes);
+    } else {
+        const QByteArray normal =
+            QFile::encodeName(QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))));
+        folded.assign(normal.constData(), std::size_t(normal.size()));
+    }
+    for (char &c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    }
+    return folded;
+}
+
+// A set name in small letters and in UTF-8 into `key`, in one pass over plain names; whether the
+// name has capitals (and so differs from its folded form).
+bool foldedKey(const QString &set, std::string &key)
+{
+    key.clear();
+    bool capitals = false;
+    for (const QChar c : set) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) {
+            key = foldedSet(set).toStdString();
+            return foldedSet(set) != set;
+        }
+        if (u >= u'A' && u <= u'Z') {
+            capitals = true;
+            u += 32;
+        }
+        key.push_back(char(u));
+    }
+    return capitals;
+}
+
+// Folded set names in UTF-8 and their places: an open hash table over one block of names, so
+// that each name in ROMS is looked up without an allocation.
+class NameIndex {
+public:
+    explicit NameIndex(std::size_t most)
+    {
+        std::size_t size = 16;
+        while (size < 2 * most)
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        m_offsets.reserve(most + 1);
+        m_offsets.push_back(0);
+    }
+
+    qsizetype size() const { return qsizetype(m_offsets.size()) - 1; }
+
+    // The place of `key`, or -1.
+    qsizetype find(std::string_view key) const
+    {
+        const std::size_t hash = std::hash<std::string_view>()(key);
+        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+            const Slot &slot = m_slots[i];
+            if (slot.place < 0)
+                return -1;
+            if (slot.hash == quint32(hash) && name(slot.place) == key)
+                return slot.place;
+        }
+    }
+
+    // The place of `key`, a new one (the next number) when it has none; whether it is new.
+    std::pair<qsizetype, bool> insert(std::string_view key)
+    {
+        const std::size_t hash = std::hash<std::string_view>()(key);
+        std::size_t i = hash & mask();
+        for (;; i = (i + 1) & mask()) {
+            const Slot &slot = m_slots[i];
+            if (slot.place < 0)
+                break;
+            if (slot.hash == quint32(hash) && name(slot.place) == key)
+                return {slot.place, false};
+        }
+        if (2 * std::size_t(size() + 1) > m_slots.size()) {
+            grow();
+            return insert(key);
+        }
+        const qsizetype place = size();
+        m_slots[i] = Slot{quint32(hash), qint32(place)};
+        m_names.append(key);
+        m_offsets.push_back(m_names.size());
+        return {place, true};
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        qint32 place = -1;
+    };
+    std::size_t mask() const { return m_slots.size() - 1; }
+    std::string_view name(qsizetype place) const
+    {
+        const std::size_t from = m_offsets[std::size_t(place)];
+        return std::string_view(m_names).substr(from, m_offsets[std::size_t(place) + 1] - from);
+    }
+    void grow()
+    {
+        std::vector<Slot> wider(m_slots.size() * 2);
+        const std::size_t newMask = wider.size() - 1;
+        for (const Slot &slot : m_slots) {
+            if (slot.place < 0)
+                continue;
+            std::size_t i = std::hash<std::string_view>()(name(slot.place)) & newMask;
+            while (wider[i].place >= 0)
+                i = (i + 1) & newMask;
+            wider[i] = slot;
+        }
+        m_slots = std::move(wider);
+    }
+
+    std::vector<Slot> m_slots;
+    std::string m_names;                // every name, one after another
+    std::vector<std::size_t> m_offsets; // where each place's name begins, and the end
+};
+
+// A file's modification time in nanoseconds since 1970.
+qint64 fileTime(const struct stat &st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
 
 // One file of an archive or set folder.
@@ -81,78 +225,50 @@ struct Container {
     QStringList damaged;
 };
 
-struct DirEntry {
-    fs::path path;
-    std::string fileName; // the host's bytes of its name
-    QString hostName;
+// A regular file of a set folder, as its stamp saw it.
+struct FolderFile {
+    std::string name; // the host's bytes
+    qint64 size = 0;
 };
 
-// ROMS read once: its archives ("<set>.zip") and its folders, each by its set name in small
-// letters, the host name in small letters first, then in name order.
-class RomsFolder {
-public:
-    explicit RomsFolder(const QString &hostFolder)
-    {
-        const QByteArray folder = QFile::encodeName(hostFolder);
-        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        std::error_code ec;
-        for (fs::directory_iterator it(fs::path(folder.toStdString()), ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code typeError;
-            const bool isFile = it->is_regular_file(typeError);
-            const bool isDir = !isFile && it->is_directory(typeError);
-            if (!isFile && !isDir)
-                continue;
-            DirEntry e;
-            e.fileName = it->path().filename().native();
-            const QString name = QFile::decodeName(e.fileName.c_str());
-            QString key = foldedSet(name);
-            if (isFile) {
-                if (!key.endsWith(u".zip"_s))
-                    continue;
-                key.chop(4);
-            }
-            e.path = it->path();
-            e.hostName = name;
-            (isFile ? m_zips : m_dirs)[key].push_back(std::move(e));
-        }
-        for (auto *index : {&m_zips, &m_dirs}) {
-            for (auto &list : *index) {
-                std::sort(list.begin(), list.end(), [](const DirEntry &a, const DirEntry &b) {
-                    const bool aFolded = a.hostName == foldedSet(a.hostName);
-                    const bool bFolded = b.hostName == foldedSet(b.hostName);
-                    return aFolded != bFolded ? aFolded : a.hostName < b.hostName;
-                });
-            }
-        }
-    }
-    ~RomsFolder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RomsFolder(const RomsFolder &) = delete;
-    RomsFolder &operator=(const RomsFolder &) = delete;
+// An archive or folder in ROMS that a set's name leads to.
+struct HostEntry {
+    std::size_t name = 0; // where its name (the host's bytes) begins in the checker's names
+    qint64 size = -1;     // an archive's size and time once read, -1 where they cannot be
+    qint64 time = -1;
+    bool statted = false;
+};
 
-    // The archive or folder of a set (its name in small letters), or nullptr.
-    const DirEntry *archive(const QString &set) const { return first(m_zips, set); }
-    const DirEntry *folder(const QString &set) const { return first(m_dirs, set); }
+// What is read from a set's places when its files are looked for, kept apart from the places:
+// a later check reads it for few sets.
+struct PlaceContents {
+    std::vector<FolderFile> folderFiles; // as the folder's stamp listed them
+    std::unique_ptr<Container> container;
+};
 
-    // The status of an entry, read relative to the folder (no walk along the whole path).
-    bool status(const DirEntry &e, struct stat &st) const
-    {
-        return m_fd >= 0 ? ::fstatat(m_fd, e.fileName.c_str(), &st, 0) == 0 : ::stat(e.path.c_str(), &st) == 0;
-    }
+// The places the emulator looks in for one set's files: its archive and its folder in ROMS.
+struct Place {
+    const QString *name = nullptr; // the set as the information spells it
+    bool capitals = false;         // and whether that differs from the folded name
+    signed char changed = -1;      // -1 while not looked at in this check
+    qint32 game = -1;              // the last set of this name in the information, whose romOf leads on
+    qint32 next = -1;              // the place along that set's romOf, -1 at the chain's end
+    qint32 zip = -1;               // "<set>.zip" among the checker's archives, -1 when there is none
+    qint32 folder = -1;            // "<set>\" among the checker's folders
+    Stamp now;
+    Stamp *stored = nullptr; // its stamp from the previous check
+    std::unique_ptr<PlaceContents> contents;
 
-private:
-    using Index = QHash<QString, std::vector<DirEntry>>;
-    static const DirEntry *first(const Index &index, const QString &set)
-    {
-        const auto found = index.constFind(set);
-        return found == index.constEnd() ? nullptr : &found->front();
-    }
-    Index m_zips;
-    Index m_dirs;
-    int m_fd = -1;
+    // The key of its stamp.
+    QString set() const { return capitals ? foldedSet(*name) : *name; }
+};
+
+// The places along romOf for one set, its own first.
+struct Chain {
+    std::array<qsizetype, kMaxChain> places{};
+    qsizetype size = 0;
+    const qsizetype *begin() const { return places.data(); }
+    const qsizetype *end() const { return places.data() + size; }
 };
 
 std::optional<quint32> crcOfFile(const fs::path &path)
@@ -173,66 +289,143 @@ std::optional<quint32> crcOfFile(const fs::path &path)
     return quint32(crc);
 }
 
+// An open directory read entry by entry; closes itself.
+class DirReader {
+public:
+    // `fd` is taken over.
+    explicit DirReader(int fd) : m_dir(fd >= 0 ? ::fdopendir(fd) : nullptr)
+    {
+        if (fd >= 0 && !m_dir)
+            ::close(fd);
+    }
+    ~DirReader()
+    {
+        if (m_dir)
+            ::closedir(m_dir);
+    }
+    DirReader(const DirReader &) = delete;
+    DirReader &operator=(const DirReader &) = delete;
+
+    int fd() const { return m_dir ? ::dirfd(m_dir) : -1; }
+    // The next entry but "." and "..", or nullptr at the end.
+    const struct dirent *next()
+    {
+        while (m_dir) {
+            const struct dirent *e = ::readdir(m_dir);
+            if (!e)
+                return nullptr;
+            if (e->d_name[0] == '.' && (e->d_name[1] == '\0' || (e->d_name[1] == '.' && e->d_name[2] == '\0')))
+                continue;
+            return e;
+        }
+        return nullptr;
+    }
+
+private:
+    DIR *m_dir;
+};
+
+// Whether an entry is a regular file or a folder, following links as the emulator's file system
+// would; `st` holds its status when one had to be read for that.
+enum class Kind { Other, File, Folder };
+Kind kindOf(int dirFd, const struct dirent &e, struct stat &st, bool &statted)
+{
+    statted = false;
+    if (e.d_type == DT_REG)
+        return Kind::File;
+    if (e.d_type == DT_DIR)
+        return Kind::Folder;
+    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN)
+        return Kind::Other;
+    if (::fstatat(dirFd, e.d_name, &st, 0) != 0)
+        return Kind::Other;
+    statted = true;
+    return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
 class Checker {
 public:
-    Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder) : m_roms(romsHostFolder)
+    // `stamps` are those of the previous check; the checker keeps them up to date.
+    Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder, QHash<QString, Stamp> &stamps)
+        : m_folderPath(QFile::encodeName(romsHostFolder).toStdString()), m_byName(placesAtMost(games)), m_stamps(stamps)
     {
-        m_bySet.reserve(qsizetype(games.size()));
-        m_changed.reserve(games.size());
+        m_placeOfGame.reserve(games.size());
+        m_places.reserve(games.size());
+        std::string key;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            const qint32 p = placeOf(games[i].name, key);
+            m_places[std::size_t(p)].game = qint32(i);
+            m_placeOfGame.push_back(p);
+        }
+        m_romOfPlace.reserve(games.size());
         for (const GameInfo &g : games)
-            m_bySet.insert(foldedSet(g.name), &g);
+            m_romOfPlace.push_back(g.romOf.isEmpty() ? -1 : placeOf(g.romOf, key));
+        for (Place &place : m_places)
+            place.next = place.game < 0 ? -1 : m_romOfPlace[std::size_t(place.game)];
+        readRoms();
     }
+    ~Checker()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
 
     qsizetype archivesRead = 0;
 
-    // The sets whose places the emulator looks in for a set's files, the set first.
-    std::vector<QString> chain(const GameInfo &game) const
+    // The places the emulator looks in for a set's files, the set's own first.
+    Chain chain(std::size_t game) const
     {
-        std::vector<QString> sets{foldedSet(game.name)};
-        const GameInfo *g = &game;
-        while (!g->romOf.isEmpty() && std::ssize(sets) < kMaxChain) {
-            const QString next = foldedSet(g->romOf);
-            if (std::find(sets.begin(), sets.end(), next) != sets.end())
+        Chain c;
+        c.places[0] = m_placeOfGame[game];
+        c.size = 1;
+        qsizetype next = m_romOfPlace[game];
+        while (next >= 0 && c.size < kMaxChain) {
+            if (std::find(c.begin(), c.end(), next) != c.end())
                 break; // a loop
-            sets.push_back(next);
-            g = m_bySet.value(next);
-            if (!g)
-                break; // a set the information does not have: its places are still looked in
+            c.places[std::size_t(c.size++)] = next;
+            // Past a set the information does not have, its places are still looked in.
+            next = m_places[std::size_t(next)].next;
         }
-        return sets;
+        return c;
     }
 
-    // Whether the set's archive or folder differs from its stamp in `stamps`; a changed stamp is
-    // put in its place there (the first time, so that every set depending on it sees the change).
-    bool changed(const QString &set, QHash<QString, Stamp> &stamps)
+    // Whether the place's archive or folder differs from its stamp of the previous check; a changed
+    // stamp is put in its place (the first time, so that every set depending on it sees the change).
+    bool changed(qsizetype index)
     {
-        const auto known = m_changed.find(set);
-        if (known != m_changed.end())
-            return known->second;
-        const Stamp now = stamp(set);
-        auto stored = stamps.find(set);
-        const bool differs = stored == stamps.end() || *stored != now;
-        if (stored == stamps.end())
-            stamps.insert(set, now);
-        else if (differs)
-            *stored = now;
-        m_changed.emplace(set, differs);
+        Place &place = m_places[std::size_t(index)];
+        if (place.changed >= 0)
+            return place.changed;
+        stamp(place);
+        const bool differs = !place.stored || *place.stored != place.now;
+        if (place.stored && differs)
+            *place.stored = place.now;
+        place.changed = differs;
         return differs;
     }
 
-    // Whether the set's archive or folder was found changed in this check (false when not looked at).
-    bool foundChanged(const QString &set) const
+    // The stamps of the places that had none go with the others (only at the end: an insertion
+    // may move the stamps found before).
+    void addNewStamps()
     {
-        const auto known = m_changed.find(set);
-        return known != m_changed.end() && known->second;
+        for (const Place &place : m_places) {
+            if (place.changed >= 0 && !place.stored)
+                m_stamps.insert(place.set(), place.now);
+        }
     }
 
-    SetCheck check(const GameInfo &game, const std::vector<QString> &sets)
+    // Whether the place was found changed in this check (false when not looked at).
+    bool foundChanged(qsizetype index) const { return m_places[std::size_t(index)].changed == 1; }
+
+    SetCheck check(const GameInfo &game, const Chain &chain)
     {
-        std::vector<Container *> places;
-        places.reserve(sets.size());
-        for (const QString &s : sets)
-            places.push_back(&container(s));
+        std::array<Container *, kMaxChain> placesArray{};
+        const std::size_t count = std::size_t(chain.size);
+        for (std::size_t i = 0; i < count; ++i)
+            placesArray[i] = &container(chain.places[i]);
+        const auto places = std::span(placesArray.data(), count);
 
         SetCheck result;
         qsizetype needed = 0;
@@ -282,9 +475,9 @@ public:
             }
         }
         // An archive that cannot be read makes every set that looks in it Bad.
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            if (!places[i]->damaged.isEmpty())
-                result.damaged << places[i]->damaged;
+        for (const Container *place : places) {
+            if (!place->damaged.isEmpty())
+                result.damaged << place->damaged;
         }
         if (!result.damaged.isEmpty() || (!result.problems.empty() && found > 0 && !(ownNeeded > 0 && ownFound == 0)))
             result.status = RomStatus::Bad;
@@ -298,86 +491,224 @@ public:
     }
 
 private:
-    Stamp stamp(const QString &set) const
+    static std::size_t placesAtMost(const std::vector<GameInfo> &games)
     {
-        Stamp s;
-        std::error_code ec;
-        if (const DirEntry *zip = m_roms.archive(set)) {
-            // One status read for both, the cost of a later check of an unchanged folder.
-            struct stat st;
-            if (m_roms.status(*zip, st)) {
-                s.zipSize = qint64(st.st_size);
-                s.zipTime = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-            }
-        }
-        if (const DirEntry *dir = m_roms.folder(set)) {
-            s.folderSize = s.folderFiles = s.folderTime = 0;
-            for (fs::directory_iterator it(dir->path, ec), end; !ec && it != end; it.increment(ec)) {
-                std::error_code fileError;
-                if (!it->is_regular_file(fileError))
-                    continue;
-                ++s.folderFiles;
-                s.folderSize += qint64(it->file_size(fileError));
-                s.folderTime = std::max(s.folderTime, timeOf(it->last_write_time(fileError)));
-            }
-        }
-        return s;
+        return games.size() + std::size_t(std::count_if(games.begin(), games.end(),
+                                                        [](const GameInfo &g) { return !g.romOf.isEmpty(); }));
     }
 
-    Container &container(const QString &set)
+    // The place of a set, `key` lent for its folded name.
+    qint32 placeOf(const QString &set, std::string &key)
     {
-        auto found = m_containers.find(set);
-        if (found != m_containers.end())
-            return found->second;
-        Container &c = m_containers[set];
-        if (const DirEntry *dir = m_roms.folder(set))
-            readFolder(c, *dir);
-        if (const DirEntry *zip = m_roms.archive(set))
-            readZip(c, *zip);
+        const bool capitals = foldedKey(set, key);
+        const auto [place, added] = m_byName.insert(key);
+        if (added) {
+            m_places.emplace_back();
+            m_places.back().name = &set;
+            m_places.back().capitals = capitals;
+        }
+        return qint32(place);
+    }
+
+    const char *hostName(const HostEntry &e) const { return m_hostNames.data() + e.name; }
+    const char *zipName(const Place &place) const { return hostName(m_zips[std::size_t(place.zip)]); }
+    const char *folderName(const Place &place) const { return hostName(m_folders[std::size_t(place.folder)]); }
+
+    // The archive or folder of a place, a name in ROMS now given to it: where several host names
+    // fold to the same set, the one in small letters wins, then the first in name order.
+    void give(qint32 &slot, std::vector<HostEntry> &entries, std::string_view name, const struct stat *st)
+    {
+        if (slot >= 0) {
+            const std::string_view mine = hostName(entries[std::size_t(slot)]);
+            const bool mineFolded = !hasCapital(mine);
+            const bool otherFolded = !hasCapital(name);
+            if (mineFolded != otherFolded ? mineFolded
+                                          : !(QFile::decodeName(QByteArray(name.data(), qsizetype(name.size()))) <
+                                              QFile::decodeName(QByteArray(mine.data(), qsizetype(mine.size())))))
+                return;
+        } else {
+            slot = qint32(entries.size());
+            entries.emplace_back();
+        }
+        HostEntry &e = entries[std::size_t(slot)];
+        e = HostEntry();
+        e.name = m_hostNames.size();
+        m_hostNames.append(name);
+        m_hostNames.push_back('\0');
+        if (st) {
+            e.size = qint64(st->st_size);
+            e.time = fileTime(*st);
+            e.statted = true;
+        }
+    }
+
+    // ROMS listed once: each archive ("<set>.zip", a file) and each folder is given to the place
+    // of its set, when some set looks there.
+    void readRoms()
+    {
+        m_fd = ::open(m_folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DirReader dir(m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0)); // nothing to read without ROMS
+        std::string key;
+        while (const struct dirent *e = dir.next()) {
+            struct stat st;
+            bool statted = false;
+            const Kind kind = kindOf(m_fd, *e, st, statted);
+            if (kind == Kind::Other)
+                continue;
+            const std::string_view name(e->d_name);
+            key = foldedHostName(name);
+            if (kind == Kind::File) {
+                if (!key.ends_with(".zip"))
+                    continue;
+                key.resize(key.size() - 4);
+            }
+            const qsizetype found = m_byName.find(key);
+            if (found < 0)
+                continue; // no set looks here
+            Place &place = m_places[std::size_t(found)];
+            if (kind == Kind::File)
+                give(place.zip, m_zips, name, statted ? &st : nullptr);
+            else
+                give(place.folder, m_folders, name, nullptr);
+        }
+        statArchives();
+    }
+
+    // Each place's stamp from the previous check, or none.
+    void findStamps()
+    {
+        for (Place &place : m_places) {
+            const auto stored = place.capitals ? m_stamps.find(foldedSet(*place.name)) : m_stamps.find(*place.name);
+            place.stored = stored == m_stamps.end() ? nullptr : &*stored;
+        }
+    }
+
+    // Each archive's size and time, read in one go. A status read is all that a later check of an
+    // unchanged archive costs, nearly all of it in the system: many are read side by side on a
+    // few threads, while this one also finds the previous stamps.
+    void statArchives()
+    {
+        const auto statAll = [this](std::span<HostEntry> part) {
+            for (HostEntry &zip : part) {
+                if (zip.statted)
+                    continue;
+                struct stat st;
+                if (::fstatat(m_fd, hostName(zip), &st, 0) == 0) {
+                    zip.size = qint64(st.st_size);
+                    zip.time = fileTime(st);
+                }
+                zip.statted = true;
+            }
+        };
+        const std::size_t threads =
+            std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), kStatThreads), 1,
+                                    m_zips.size() / kStatsPerThread + 1);
+        const std::span<HostEntry> all(m_zips);
+        const std::size_t share = all.size() / threads;
+        std::vector<std::thread> helpers;
+        std::size_t from = 0;
+        for (std::size_t t = 1; t < threads; ++t, from += share) {
+            try {
+                helpers.emplace_back(statAll, all.subspan(from, share));
+            } catch (const std::system_error &) {
+                break; // no thread to be had: this one reads the rest
+            }
+        }
+        findStamps();
+        statAll(all.subspan(from));
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
+
+    PlaceContents &contents(Place &place)
+    {
+        if (!place.contents)
+            place.contents = std::make_unique<PlaceContents>();
+        return *place.contents;
+    }
+
+    // What the place's archive and folder look like now: an archive's size and time as read with
+    // the listing; a folder's files listed.
+    void stamp(Place &place)
+    {
+        Stamp &s = place.now;
+        if (place.zip >= 0) {
+            const HostEntry &zip = m_zips[std::size_t(place.zip)];
+            s.zipSize = zip.size;
+            s.zipTime = zip.time;
+        }
+        if (place.folder >= 0) {
+            s.folderSize = s.folderFiles = s.folderTime = 0;
+            std::vector<FolderFile> &files = contents(place).folderFiles;
+            DirReader dir(::openat(m_fd, folderName(place), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            while (const struct dirent *e = dir.next()) {
+                struct stat st;
+                if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+                    continue;
+                if (::fstatat(dir.fd(), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                    continue;
+                ++s.folderFiles;
+                s.folderSize += qint64(st.st_size);
+                s.folderTime = std::max(s.folderTime, fileTime(st));
+                files.push_back({e->d_name, qint64(st.st_size)});
+            }
+        }
+    }
+
+    Container &container(qsizetype index)
+    {
+        Place &place = m_places[std::size_t(index)];
+        PlaceContents &read = contents(place);
+        if (read.container)
+            return *read.container;
+        read.container = std::make_unique<Container>();
+        Container &c = *read.container;
+        if (place.folder >= 0)
+            readFolder(c, place, read.folderFiles);
+        if (place.zip >= 0)
+            readZip(c, place);
         std::stable_sort(c.entries.begin(), c.entries.end(),
                          [](const Entry &a, const Entry &b) { return a.folded < b.folded; });
         return c;
     }
 
-    void readFolder(Container &c, const DirEntry &dir)
+    fs::path hostPath(const char *name) const { return fs::path(m_folderPath) / name; }
+
+    void readFolder(Container &c, const Place &place, const std::vector<FolderFile> &files)
     {
         ++archivesRead;
         c.present = true;
-        std::error_code ec;
-        for (fs::directory_iterator it(dir.path, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code fileError;
-            if (!it->is_regular_file(fileError))
-                continue;
+        const fs::path folder = hostPath(folderName(place));
+        for (const FolderFile &file : files) {
             if (std::ssize(c.entries) >= kMaxEntries) {
-                c.damaged << u"%1\\: too many files"_s.arg(dir.hostName);
+                c.damaged << u"%1\\: too many files"_s.arg(QFile::decodeName(folderName(place)));
                 return;
             }
             Entry e;
-            e.hostPath = it->path();
-            e.folded = QFile::encodeName(QFile::decodeName(e.hostPath.filename().native().c_str()));
-            foldAscii(e.folded);
-            e.size = qint64(it->file_size(fileError));
+            e.hostPath = folder / file.name;
+            e.folded = QByteArray::fromStdString(foldedHostName(file.name));
+            e.size = file.size;
             c.entries.push_back(std::move(e));
         }
     }
 
-    void readZip(Container &c, const DirEntry &file)
+    void readZip(Container &c, const Place &place)
     {
         ++archivesRead;
         c.present = true;
+        const QString hostName = QFile::decodeName(zipName(place));
         int error = 0;
-        const QByteArray path = QFile::encodeName(QFile::decodeName(file.path.native().c_str()));
+        const QByteArray path = QFile::encodeName(QFile::decodeName(hostPath(zipName(place)).c_str()));
         zip_t *archive = zip_open(path.constData(), ZIP_RDONLY, &error);
         if (!archive) {
             zip_error_t e;
             zip_error_init_with_code(&e, error);
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(file.hostName,
+            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName,
                                                                       QString::fromLocal8Bit(zip_error_strerror(&e)));
             zip_error_fini(&e);
             return;
         }
-        std::error_code ec;
-        const qint64 archiveSize = qint64(fs::file_size(file.path, ec));
+        const qint64 archiveSize = place.now.zipSize; // -1 when its status could not be read
         const zip_int64_t count = zip_get_num_entries(archive, 0);
         QString damage;
         if (count < 0 || count > kMaxEntries)
@@ -401,7 +732,8 @@ private:
                 damage = u"encrypted"_s;
                 break;
             }
-            if (st.size > zip_uint64_t(kMaxEntrySize) || (!ec && st.comp_size > zip_uint64_t(archiveSize))) {
+            if (st.size > zip_uint64_t(kMaxEntrySize) ||
+                (archiveSize >= 0 && st.comp_size > zip_uint64_t(archiveSize))) {
                 damage = u"a file's size does not fit the archive"_s;
                 break;
             }
@@ -415,7 +747,7 @@ private:
         zip_discard(archive);
         if (!damage.isEmpty()) {
             c.entries.resize(before);
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(file.hostName, damage);
+            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, damage);
         }
     }
 
@@ -438,10 +770,16 @@ private:
         return e.crc;
     }
 
-    RomsFolder m_roms;
-    QHash<QString, const GameInfo *> m_bySet;
-    std::unordered_map<QString, bool> m_changed;
-    std::unordered_map<QString, Container> m_containers;
+    std::string m_folderPath;
+    int m_fd = -1;
+    NameIndex m_byName; // folded set name in UTF-8 → place
+    std::vector<Place> m_places;
+    std::vector<qint32> m_placeOfGame;
+    std::vector<qint32> m_romOfPlace; // -1 without romOf
+    std::vector<HostEntry> m_zips;    // the archives some set looks in
+    std::vector<HostEntry> m_folders; // the folders some set looks in
+    std::string m_hostNames;          // their names, each ended by a zero
+    QHash<QString, Stamp> &m_stamps;
 };
 
 } // namespace
@@ -483,7 +821,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     CheckRun run;
     run.state = std::move(previous);
     QHash<QString, SetCheck> &results = run.state.results;
-    Checker checker(games, romsHostFolder);
+    Checker checker(games, romsHostFolder, run.state.stamps);
     const qsizetype total = std::ssize(games);
     results.reserve(total);
     qsizetype done = 0;
@@ -495,10 +833,10 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
             break;
         }
         const GameInfo &game = games[std::size_t(done)];
-        const std::vector<QString> sets = checker.chain(game);
+        const Chain sets = checker.chain(std::size_t(done));
         bool changed = false;
-        for (const QString &s : sets)
-            changed = checker.changed(s, run.state.stamps) || changed;
+        for (const qsizetype s : sets)
+            changed = checker.changed(s) || changed;
         auto known = results.find(game.name);
         if (known == results.end())
             results.insert(game.name, checker.check(game, sets));
@@ -513,8 +851,8 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
         // (a place not looked at keeps its old stamp, so the next check finds its change).
         for (qsizetype i = done; i < total; ++i) {
             const GameInfo &game = games[std::size_t(i)];
-            const std::vector<QString> sets = checker.chain(game);
-            if (std::any_of(sets.begin(), sets.end(), [&](const QString &s) { return checker.foundChanged(s); }))
+            const Chain sets = checker.chain(std::size_t(i));
+            if (std::any_of(sets.begin(), sets.end(), [&](qsizetype s) { return checker.foundChanged(s); }))
                 results.remove(game.name);
         }
     }
@@ -527,6 +865,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     }
     if (control.progress)
         control.progress(done, total);
+    checker.addNewStamps();
     run.archivesRead = checker.archivesRead;
     return run;
 }

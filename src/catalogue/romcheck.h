@@ -53,8 +53,8 @@ QString statusWord(RomStatus status);
 QStringList problemLines(const SetCheck &check);
 
 // What a set's archive and folder in ROMS looked like when it was read: an archive's size and
-// modification time; a folder's total size, number of files and latest modification time. -1
-// where there is none.
+// modification time; a folder's total size, number of files and latest modification time (times
+// in nanoseconds since 1970). -1 where there is none.
 struct Stamp {
     qint64 zipSize = -1;
     qint64 zipTime = -1;

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
 
+#include <functional>
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -316,4 +319,132 @@ TEST_F(RomCheck, CancelledCheckIsFinishedByTheNext)
     EXPECT_EQ(finished.setsChecked, 1);
     EXPECT_EQ(finished.state.results[u"set200"_s].status, RomStatus::Bad);
     EXPECT_EQ(finished.state.results[u"set202"_s].status, RomStatus::Good);
+}
+
+// Each kind of change a player makes in ROMS between two checks: the later check looks again at
+// exactly the sets the change touches (with those that reach it along romOf) and ends where a
+// check from nothing ends. Archives and folders may be links to places outside ROMS.
+TEST_F(RomCheck, RecheckFollowsEveryKindOfChange)
+{
+    qint64 clock = 1'700'000'000;
+    // A modification time of its own for each change, also where the bytes stay the same.
+    const auto later = [&clock](const QString &path) {
+        const struct timespec times[2] = {{clock, 0}, {clock, 0}};
+        clock += 100;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+    };
+    const QByteArray otherA = romBytes('x');
+    dir.mkdir(u"elsewhere"_s);
+    writeZip(roms(u"bios.zip"_s), {{"bios.rom", bios}});
+    writeZip(roms(u"parent.zip"_s), {{"a.bin", a}});
+    writeZip(roms(u"clone.zip"_s), {{"c.bin", c}});
+    writeZip(roms(u"other.zip"_s), {{"b.bin", b}});
+    dir.write(u"ROMS/folder/b.bin"_s, b);
+    writeZip(dir.host(u"elsewhere/linked.zip"_s), {{"a.bin", a}});
+    ASSERT_TRUE(QFile::link(dir.host(u"elsewhere/linked.zip"_s), roms(u"linked.zip"_s)));
+    dir.write(u"elsewhere/linkdir/a.bin"_s, a);
+    ASSERT_TRUE(QFile::link(dir.host(u"elsewhere/linkdir"_s), roms(u"linkdir"_s)));
+    ASSERT_TRUE(QFile::link(dir.host(u"elsewhere/nothing.zip"_s), roms(u"broken.zip"_s)));
+    writeZip(roms(u"Dup.zip"_s), {{"a.bin", a}});
+    for (const QString &file : QDir(roms()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        later(roms(file));
+
+    const std::vector<GameInfo> games = {
+        game(u"bios"_s, {need("bios.rom", bios)}),
+        game(u"parent"_s, {need("a.bin", a), need("bios.rom", bios, "bios.rom")}, u"bios"_s),
+        game(u"clone"_s, {need("c.bin", c), need("a.bin", a, "a.bin"), need("bios.rom", bios, "bios.rom")},
+             u"parent"_s),
+        game(u"other"_s, {need("b.bin", b)}),
+        game(u"folder"_s, {need("b.bin", b)}),
+        game(u"linked"_s, {need("a.bin", a)}),
+        game(u"linkdir"_s, {need("a.bin", a)}),
+        game(u"broken"_s, {need("a.bin", a)}),
+        game(u"dup"_s, {need("a.bin", a)}),
+        game(u"absent"_s, {need("c.bin", c)}),
+    };
+    struct Step {
+        const char *change;
+        std::function<void()> make;
+        qsizetype checked;
+        std::vector<std::pair<QString, RomStatus>> expected;
+    };
+    const Step steps[] = {
+        {"nothing",
+         [] {},
+         0,
+         {{u"clone"_s, RomStatus::Good},
+          {u"linked"_s, RomStatus::Good},
+          {u"linkdir"_s, RomStatus::Good},
+          {u"broken"_s, RomStatus::Missing},
+          {u"dup"_s, RomStatus::Good}}},
+        {"the parent's archive touched, its bytes the same",
+         [&] { later(roms(u"parent.zip"_s)); },
+         2,
+         {{u"parent"_s, RomStatus::Good}, {u"clone"_s, RomStatus::Good}}},
+        {"the BIOS archive holding another file",
+         [&] {
+             writeZip(roms(u"bios.zip"_s), {{"other.rom", c}});
+             later(roms(u"bios.zip"_s));
+         },
+         3,
+         {{u"bios"_s, RomStatus::Missing}, {u"parent"_s, RomStatus::Bad}, {u"clone"_s, RomStatus::Bad}}},
+        {"a folder's file rewritten with other bytes of the same size",
+         [&] {
+             dir.write(u"ROMS/folder/b.bin"_s, otherA);
+             later(roms(u"folder/b.bin"_s));
+         },
+         1,
+         {{u"folder"_s, RomStatus::Bad}}},
+        {"an archive replaced by a folder of its name",
+         [&] {
+             QFile::remove(roms(u"other.zip"_s));
+             dir.write(u"ROMS/other.zip/b.bin"_s, b);
+         },
+         1,
+         {{u"other"_s, RomStatus::Missing}}},
+        {"a linked archive's target rewritten",
+         [&] {
+             writeZip(dir.host(u"elsewhere/linked.zip"_s), {{"a.bin", otherA}});
+             later(dir.host(u"elsewhere/linked.zip"_s));
+         },
+         1,
+         {{u"linked"_s, RomStatus::Bad}}},
+        {"a file added to a linked folder",
+         [&] {
+             dir.write(u"elsewhere/linkdir/more.bin"_s, c);
+             later(dir.host(u"elsewhere/linkdir/more.bin"_s));
+         },
+         1,
+         {{u"linkdir"_s, RomStatus::Good}}},
+        {"an archive whose name is in small letters beside one in capitals",
+         [&] {
+             writeZip(roms(u"dup.zip"_s), {{"a.bin", otherA}});
+             later(roms(u"dup.zip"_s));
+         },
+         1,
+         {{u"dup"_s, RomStatus::Bad}}},
+        {"the one in small letters gone", [&] { QFile::remove(roms(u"dup.zip"_s)); }, 1, {{u"dup"_s, RomStatus::Good}}},
+        {"an archive appeared",
+         [&] {
+             writeZip(roms(u"absent.zip"_s), {{"c.bin", c}});
+             later(roms(u"absent.zip"_s));
+         },
+         1,
+         {{u"absent"_s, RomStatus::Good}}},
+        {"a link's target gone",
+         [&] { QFile::remove(dir.host(u"elsewhere/linked.zip"_s)); },
+         1,
+         {{u"linked"_s, RomStatus::Missing}}},
+    };
+    CheckState state = checkRoms(games, roms()).state;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        CheckRun run = checkRoms(games, roms(), std::move(state));
+        EXPECT_EQ(run.setsChecked, step.checked);
+        for (const auto &[set, status] : step.expected)
+            EXPECT_EQ(statusWord(run.state.results.value(set).status), statusWord(status)) << set.toStdString();
+        EXPECT_EQ(run.state.results, checkRoms(games, roms()).state.results);
+        state = std::move(run.state);
+    }
 }
