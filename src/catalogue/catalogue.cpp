@@ -105,4 +105,13 @@ bool isSetAvailable(const QString &mameDir, const QString &romSet)
     return !findFirstFile(mameDir + u"ROMS\\"_s + romSet + u".zip"_s).isEmpty();
 }
 
+bool isSetAvailable(KeptDirectoryIndex &roms, const QString &mameDir, const QString &romSet)
+{
+    const QString archive = romSet + u".zip"_s;
+    // A name one listing cannot answer for (a wildcard, a further level) is searched for anew.
+    if (!DirectoryIndex::isPlainName(archive))
+        return isSetAvailable(mameDir, romSet);
+    return roms.of(mameDir + u"ROMS\\"_s).hasFile(archive);
+}
+
 } // namespace kivrel

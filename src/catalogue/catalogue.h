@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/gamefilter.h"
+#include "platform/dirindex.h"
 #include "platform/fileslot.h"
 
 #include <QString>
@@ -38,5 +39,8 @@ AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir);
 
 // True when the set's archive "ROMS\<set>.zip" is present.
 bool isSetAvailable(const QString &mameDir, const QString &romSet);
+// The same answer from the kept index of the folder's ROMS, which reads the folder again only
+// when it changed.
+bool isSetAvailable(KeptDirectoryIndex &roms, const QString &mameDir, const QString &romSet);
 
 } // namespace kivrel

@@ -83,55 +83,42 @@ namespace {
 
 // The order of count titles, titleAt(i) giving the i-th.
 //
-// The titles are folded once into one buffer, each unit stored high byte first so that memcmp
-// orders them as numbers; each title also carries its first eight folded units packed into two
-// numbers, which settle most comparisons with integer tests (padding with zero keeps a shorter
-// title first). Titles that fold alike are ordered by their exact text, and identical titles keep
-// their order in the list. The scratch memory is left uninitialised: every unit of it is written
-// before it is read.
+// Each title carries its first eight folded units packed into two numbers, which settle most
+// comparisons with integer tests (padding with zero keeps a shorter title first); the rest of two
+// titles that begin alike is compared folded as it stands. Titles that fold alike are ordered by
+// their exact text, and identical titles keep their order in the list.
+constexpr qsizetype kKeyUnits = 8; // the folded units of a title's sort key
+
 template <typename TitleAt>
 std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
 {
     struct Keyed {
         quint64 high;
         quint64 low;
-        quint32 offset;
-        quint32 length;
         qsizetype index;
     };
-    qsizetype total = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        total += titleAt(i).size();
-    const auto folded = std::make_unique_for_overwrite<char16_t[]>(std::size_t(total));
-    const auto keyed = std::make_unique_for_overwrite<Keyed[]>(std::size_t(count));
-    char16_t *out = folded.get();
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         const QStringView title = titleAt(i);
         const char16_t *in = title.utf16();
-        const qsizetype n = title.size();
+        const qsizetype n = std::min(title.size(), kKeyUnits);
         quint64 parts[2] = {0, 0};
-        for (qsizetype j = 0; j < n; ++j) {
-            const char16_t unit = fold(in[j]);
-            if (j < 8)
-                parts[j / 4] |= quint64(unit) << (16 * (3 - j % 4));
-            out[j] = qToBigEndian(unit);
-        }
-        keyed[std::size_t(i)] = {parts[0], parts[1], quint32(out - folded.get()), quint32(n), i};
-        out += n;
+        for (qsizetype j = 0; j < n; ++j)
+            parts[j / 4] |= quint64(fold(in[j])) << (16 * (3 - j % 4));
+        keyed.push_back({parts[0], parts[1], i});
     }
-    const char16_t *base = folded.get();
-    std::sort(keyed.get(), keyed.get() + count, [&titleAt, base](const Keyed &a, const Keyed &b) {
+    std::sort(keyed.begin(), keyed.end(), [&titleAt](const Keyed &a, const Keyed &b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        const int byFolded =
-            std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length) * sizeof(char16_t));
+        const QStringView x = titleAt(a.index);
+        const QStringView y = titleAt(b.index);
+        const int byFolded = compareFolded(x.mid(std::min(x.size(), kKeyUnits)), y.mid(std::min(y.size(), kKeyUnits)));
         if (byFolded != 0)
             return byFolded < 0;
-        if (a.length != b.length)
-            return a.length < b.length;
-        const int exact = titleAt(a.index).compare(titleAt(b.index), Qt::CaseSensitive);
+        const int exact = x.compare(y, Qt::CaseSensitive);
         return exact != 0 ? exact < 0 : a.index < b.index;
     });
     std::vector<qsizetype> order(static_cast<std::size_t>(count));
@@ -148,12 +135,11 @@ std::vector<qsizetype> titleOrder(const QStringList &titles)
     return orderOf(titles.size(), [items](qsizetype i) { return QStringView(items[i]); });
 }
 
-std::vector<qsizetype> titleOrder(QStringView text, const std::vector<quint32> &starts)
+std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> &titles)
 {
-    const qsizetype count = starts.empty() ? 0 : qsizetype(starts.size()) - 1;
-    const quint32 *at = starts.data();
-    return orderOf(count, [text, at](qsizetype i) {
-        return text.sliced(at[std::size_t(i)], at[std::size_t(i) + 1] - at[std::size_t(i)]);
+    const TextSpan *spans = titles.data();
+    return orderOf(qsizetype(titles.size()), [text, spans](qsizetype i) {
+        return text.sliced(spans[std::size_t(i)].start, spans[std::size_t(i)].length);
     });
 }
 

@@ -36,7 +36,12 @@ int compareTitles(QStringView a, QStringView b);
 void sortTitles(QStringList &titles);
 // The same order as the rows of titles: the row that comes first, then the next, and so on.
 std::vector<qsizetype> titleOrder(const QStringList &titles);
-// The same for titles kept one after another in one text: title i is [starts[i], starts[i + 1]).
-std::vector<qsizetype> titleOrder(QStringView text, const std::vector<quint32> &starts);
+// A part of a longer text: where it starts and how many units it holds.
+struct TextSpan {
+    quint32 start = 0;
+    quint32 length = 0;
+};
+// The same for titles that are parts of one text.
+std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> &titles);
 
 } // namespace kivrel

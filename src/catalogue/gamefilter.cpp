@@ -83,24 +83,23 @@ std::string foldedForFind(QStringView text)
 
 void GameListing::append(QStringView title, QStringView romSet)
 {
-    m_titles.append(title);
-    m_titleStarts.push_back(quint32(m_titles.size()));
-    m_sets.append(romSet);
-    m_setStarts.push_back(quint32(m_sets.size()));
+    const auto start = quint32(m_text.size());
+    m_text.append(title).append(romSet);
+    m_games.push_back({{start, quint32(title.size())}, {quint32(start + title.size()), quint32(romSet.size())}});
     m_folded.reset();
     m_pendingFold = {};
 }
 
 QStringView GameListing::title(qsizetype row) const
 {
-    const auto i = std::size_t(row);
-    return QStringView(m_titles).sliced(m_titleStarts[i], m_titleStarts[i + 1] - m_titleStarts[i]);
+    const TextSpan &span = m_games[std::size_t(row)].title;
+    return QStringView(m_text).sliced(span.start, span.length);
 }
 
 QStringView GameListing::romSet(qsizetype row) const
 {
-    const auto i = std::size_t(row);
-    return QStringView(m_sets).sliced(m_setStarts[i], m_setStarts[i + 1] - m_setStarts[i]);
+    const TextSpan &span = m_games[std::size_t(row)].romSet;
+    return QStringView(m_text).sliced(span.start, span.length);
 }
 
 QStringList GameListing::titles() const
@@ -114,55 +113,40 @@ QStringList GameListing::titles() const
 
 std::vector<qsizetype> GameListing::sortByTitle()
 {
-    const std::vector<qsizetype> order = titleOrder(m_titles, m_titleStarts);
-    QString titles;
-    titles.reserve(m_titles.size());
-    std::vector<quint32> titleStarts;
-    titleStarts.reserve(m_titleStarts.size());
-    titleStarts.push_back(0);
-    QString sets;
-    sets.reserve(m_sets.size());
-    std::vector<quint32> setStarts;
-    setStarts.reserve(m_setStarts.size());
-    setStarts.push_back(0);
-    for (const qsizetype row : order) {
-        titles.append(title(row));
-        titleStarts.push_back(quint32(titles.size()));
-        sets.append(romSet(row));
-        setStarts.push_back(quint32(sets.size()));
-    }
-    m_titles = std::move(titles);
-    m_titleStarts = std::move(titleStarts);
-    m_sets = std::move(sets);
-    m_setStarts = std::move(setStarts);
+    m_text.squeeze(); // no room kept for more: the listing is complete
+    // Only the places of the texts move: the text itself stays as it was read.
+    std::vector<TextSpan> titles(m_games.size());
+    for (std::size_t i = 0; i < m_games.size(); ++i)
+        titles[i] = m_games[i].title;
+    const std::vector<qsizetype> order = titleOrder(m_text, titles);
+    std::vector<Game> games(m_games.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        games[i] = m_games[std::size_t(order[i])];
+    m_games = std::move(games);
     // Finding needs the listing folded; that is made beside whatever comes next (showing the
     // list), on a thread of its own, and the first search takes it.
     m_folded.reset();
     m_pendingFold = {};
     try {
-        m_pendingFold =
-            std::async(std::launch::async, [titles = m_titles, titleStarts = m_titleStarts, sets = m_sets,
-                                            setStarts = m_setStarts] {
-                return std::make_shared<const FoldedListing>(foldListing(titles, titleStarts, sets, setStarts));
-            }).share();
+        m_pendingFold = std::async(std::launch::async, [text = m_text, games = m_games] {
+                            return std::make_shared<const FoldedListing>(foldListing(text, games));
+                        }).share();
     } catch (const std::system_error &) {
         // No thread to be had: the first search folds.
     }
     return order;
 }
 
-GameListing::FoldedListing GameListing::foldListing(QStringView titles, const std::vector<quint32> &titleStarts,
-                                                    QStringView sets, const std::vector<quint32> &setStarts)
+GameListing::FoldedListing GameListing::foldListing(QStringView text, const std::vector<Game> &games)
 {
     FoldedListing folded;
-    const std::size_t count = titleStarts.size() - 1;
-    folded.text.reserve(std::size_t(titles.size() + sets.size()) + 2 * count);
-    folded.starts.reserve(count + 1);
+    folded.text.reserve(std::size_t(text.size()) + 2 * games.size());
+    folded.starts.reserve(games.size() + 1);
     folded.starts.push_back(0);
-    for (std::size_t i = 0; i < count; ++i) {
-        appendFoldedForFind(folded.text, titles.sliced(titleStarts[i], titleStarts[i + 1] - titleStarts[i]));
+    for (const Game &game : games) {
+        appendFoldedForFind(folded.text, text.sliced(game.title.start, game.title.length));
         folded.text.push_back('\n');
-        appendFoldedForFind(folded.text, sets.sliced(setStarts[i], setStarts[i + 1] - setStarts[i]));
+        appendFoldedForFind(folded.text, text.sliced(game.romSet.start, game.romSet.length));
         folded.text.push_back('\n');
         folded.starts.push_back(quint32(folded.text.size()));
     }
@@ -172,10 +156,8 @@ GameListing::FoldedListing GameListing::foldListing(QStringView titles, const st
 const GameListing::FoldedListing &GameListing::folded() const
 {
     if (!m_folded) {
-        m_folded =
-            m_pendingFold.valid()
-                ? m_pendingFold.get()
-                : std::make_shared<const FoldedListing>(foldListing(m_titles, m_titleStarts, m_sets, m_setStarts));
+        m_folded = m_pendingFold.valid() ? m_pendingFold.get()
+                                         : std::make_shared<const FoldedListing>(foldListing(m_text, m_games));
         m_pendingFold = {};
     }
     return *m_folded;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/catalogueline.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -29,7 +31,7 @@ public:
     // stays beside its title. Returns the order: the row each game came from.
     std::vector<qsizetype> sortByTitle();
 
-    qsizetype size() const { return qsizetype(m_titleStarts.size()) - 1; }
+    qsizetype size() const { return qsizetype(m_games.size()); }
     QStringView title(qsizetype row) const;
     QStringView romSet(qsizetype row) const;
     // Every title, in order (a copy).
@@ -49,18 +51,19 @@ private:
         std::string text;
         std::vector<quint32> starts;
     };
-    static FoldedListing foldListing(QStringView titles, const std::vector<quint32> &titleStarts, QStringView sets,
-                                     const std::vector<quint32> &setStarts);
+    // Where a game's title and set name stand in m_text.
+    struct Game {
+        TextSpan title;
+        TextSpan romSet;
+    };
+    static FoldedListing foldListing(QStringView text, const std::vector<Game> &games);
     // The listing folded, made now if it is not made yet.
     const FoldedListing &folded() const;
 
-    // The titles one after another; title i is [m_titleStarts[i], m_titleStarts[i + 1]). One text
-    // for all of them holds 45,000 titles in one allocation instead of 45,000.
-    QString m_titles;
-    std::vector<quint32> m_titleStarts{0};
-    // The set names the same way.
-    QString m_sets;
-    std::vector<quint32> m_setStarts{0};
+    // Every title and set name, one after another in the order they were added: 45,000 games in
+    // one allocation instead of 90,000. Sorting moves only the places in m_games.
+    QString m_text;
+    std::vector<Game> m_games;
     // The folded listing once made; while it is being made after a sort, the future that gives it.
     mutable std::shared_ptr<const FoldedListing> m_folded;
     mutable std::shared_future<std::shared_ptr<const FoldedListing>> m_pendingFold;

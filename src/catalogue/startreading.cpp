@@ -3,6 +3,8 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
 
+#include <malloc.h>
+
 namespace kivrel {
 
 StartReading::StartReading(const QString &programDir)
@@ -25,7 +27,11 @@ StartReading::StartReading(const QString &programDir)
             m_listingRead.set_value(std::nullopt);
             return;
         }
-        m_listingRead.set_value(readAllTitles(slot, mameDir));
+        Listing listing = readAllTitles(slot, mameDir);
+        // The file's bytes and the sort's scratch memory go back to the system before the list is
+        // shown, not when the program next needs that much.
+        malloc_trim(0);
+        m_listingRead.set_value(std::move(listing));
     });
 }
 

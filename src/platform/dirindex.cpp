@@ -3,6 +3,7 @@
 #include "platform/dospath.h"
 #include "platform/filesearch.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <dirent.h>
@@ -263,6 +264,16 @@ bool DirectoryIndex::hasFile(QStringView name) const
     return entry && kindOf(*entry) == Kind::File;
 }
 
+QString DirectoryIndex::hostFileOf(QStringView name) const
+{
+    if (!isPlainName(name))
+        return {};
+    const Entry *entry = resolve(name);
+    if (!entry || kindOf(*entry) != Kind::File)
+        return {};
+    return m_hostFolder + nameOf(*entry);
+}
+
 bool DirectoryIndex::folderHoldsFile(QStringView name) const
 {
     if (!isPlainName(name))
@@ -274,6 +285,42 @@ bool DirectoryIndex::folderHoldsFile(QStringView name) const
     const std::string hostName = entry->ascii ? std::string(bytesOf(entry->name, entry->nameLength))
                                               : QFile::encodeName(nameOf(*entry)).toStdString();
     return holdsFile(::openat(m_folder, hostName.c_str(), kFolderFlags));
+}
+
+KeptDirectoryIndex::Look KeptDirectoryIndex::lookAt(const QString &hostPath)
+{
+    struct stat info {};
+    if (hostPath.isEmpty() || ::stat(QFile::encodeName(hostPath).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    return {qint64(info.st_dev), qint64(info.st_ino),
+            qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec)};
+}
+
+const DirectoryIndex &KeptDirectoryIndex::of(const QString &dosFolder)
+{
+    // The parent decides which host name the folder resolves to (another letter case may have
+    // come or gone); the folder itself, whether its entries are as they were.
+    if (m_index && !m_recent && dosFolder == m_dosFolder && lookAt(m_hostParent) == m_parentLook &&
+        lookAt(m_hostFolder) == m_folderLook) {
+        return *m_index;
+    }
+    QString parentDos = dosFolder;
+    while (parentDos.endsWith(u'\\'))
+        parentDos.chop(1);
+    parentDos.truncate(parentDos.lastIndexOf(u'\\') + 1);
+    m_dosFolder = dosFolder;
+    m_hostParent = parentDos.isEmpty() ? QString() : dos::toHost(parentDos).value_or(QString());
+    m_hostFolder = dos::toHost(dosFolder).value_or(QString());
+    // Looked at before the reading: a change while it reads makes the next use read again.
+    m_parentLook = lookAt(m_hostParent);
+    m_folderLook = lookAt(m_hostFolder);
+    // The file system stamps times at the clock's tick: a second change within the tick of the
+    // first leaves the time as it was. A folder changed that recently is read again next time.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    constexpr qint64 kSettledNs = 2'000'000'000;
+    m_recent = now - m_folderLook.modified < kSettledNs || now - m_parentLook.modified < kSettledNs;
+    m_index = std::make_unique<DirectoryIndex>(dosFolder);
+    return *m_index;
 }
 
 } // namespace kivrel

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     // As !findFirstFile(folder + name + "\*.*").isEmpty(): the name is a sub-folder that holds at
     // least one ordinary file (sub-folders of its own do not count). Reads that one sub-folder.
     bool folderHoldsFile(QStringView name) const;
+
+    // The host path of the ordinary file the name resolves to, or an empty text when it resolves to
+    // none (names the listing cannot answer for resolve to none).
+    QString hostFileOf(QStringView name) const;
+    // Whether one listing answers for the name: not empty, no wildcard, no further level.
+    static bool isPlainName(QStringView name);
 
     // The number of entries the folder held.
     qsizetype size() const { return qsizetype(m_entries.size()); }
@@ -54,9 +61,6 @@ private:
         return {m_bytes.data() + offset, length};
     }
     QString nameOf(const Entry &entry) const;
-    // Names that a single listing cannot answer for (empty, wildcards, further levels) go to the
-    // file search itself.
-    static bool isPlainName(QStringView name);
 
     QString m_dosFolder;
     QString m_hostFolder;   // ends with a slash
@@ -77,6 +81,35 @@ private:
     // (a catalogue full of lines without a set name must not read the folder once per line).
     mutable QHash<QString, bool> m_searched;
     bool searched(const QString &dosPattern) const;
+};
+
+// A folder's index kept between uses: each use looks at the folder and its parent (one status
+// each) and reads the folder again only when an entry came or went (its modification time or its
+// identity changed) or the folder came or went. For folders a window asks about at every
+// selection ("ROMS\", "SNAP\"), so that a selection reads no folder. A folder changed within the
+// last two seconds is read again at each use, until its time tells later changes apart.
+class KeptDirectoryIndex {
+public:
+    // The index of the DOS folder (a path ending with a backslash) as it is now.
+    const DirectoryIndex &of(const QString &dosFolder);
+
+private:
+    // What a folder looked like: its identity and modification time; all -1 when it is missing.
+    struct Look {
+        qint64 device = -1;
+        qint64 inode = -1;
+        qint64 modified = -1; // nanoseconds
+        bool operator==(const Look &) const = default;
+    };
+    static Look lookAt(const QString &hostPath);
+
+    QString m_dosFolder;
+    QString m_hostFolder; // as resolved when the index was read
+    QString m_hostParent;
+    Look m_folderLook;
+    Look m_parentLook;
+    bool m_recent = false; // changed too lately for its time to tell a later change
+    std::unique_ptr<DirectoryIndex> m_index;
 };
 
 // True when the host folder holds at least one ordinary file (hidden ones included; a link to a

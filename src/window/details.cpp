@@ -96,19 +96,17 @@ void FormMain::showDetails()
 
 QImage FormMain::gamePicture(const QString &romSet, const QString &parent) const
 {
-    // The set's own snapshot in the emulator's SNAP folder, else its parent's.
-    const std::optional<QString> snap = dos::toHost(mameDir() + u"SNAP"_s);
-    if (!snap)
-        return {};
-    const QDir folder(*snap);
+    // The set's own snapshot in the emulator's SNAP folder, else its parent's; names as on a DOS
+    // disk (the emulator writes "PACMAN.PNG"). The folder is read again only when it changed.
+    const DirectoryIndex &snap = m_snapIndex.of(mameDir() + u"SNAP\\"_s);
     for (const QString &set : {romSet, parent}) {
         if (set.isEmpty())
             continue;
-        for (const QString &name : QStringList{set + u".png"_s, set + u"0000.png"_s}) {
-            const QFileInfo file(folder.filePath(name));
-            if (!file.isFile() || file.size() > kMostPictureBytes)
+        for (const QString &name : {QString(set + u".png"_s), QString(set + u"0000.png"_s)}) {
+            const QString path = snap.hostFileOf(name);
+            if (path.isEmpty() || QFileInfo(path).size() > kMostPictureBytes)
                 continue;
-            QImageReader reader(file.filePath());
+            QImageReader reader(path);
             reader.setAllocationLimit(64);
             const QImage image = reader.read();
             if (!image.isNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/gamemodel.h"
+#include "platform/dirindex.h"
 #include "platform/fileslot.h"
 #include "platform/services.h"
 #include "settings/location.h"
@@ -303,6 +304,9 @@ private:
     Platform m_platform;
     FileSlot m_fileSlot;
     StartReading *m_startReading = nullptr; // only while Form_Load runs
+    // The emulator's ROMS and SNAP folders as last read, for the selection's tests.
+    KeptDirectoryIndex m_romsIndex;
+    mutable KeptDirectoryIndex m_snapIndex;
     FormAbout *m_about = nullptr;
     QWidget *m_client = nullptr;
 };

@@ -386,7 +386,7 @@ void FormMain::SelectGame()
     lblRomSet->setText(selected ? plainLabelText(selected->romSet) : noSelection());
     lblGame->setText(selected ? plainLabelText(selected->title) : noSelection());
     // Availability follows the selected set's archive, which may have come or gone since.
-    const bool present = isSetAvailable(mameDir(), selectedRomSet());
+    const bool present = isSetAvailable(m_romsIndex, mameDir(), selectedRomSet());
     menuRun->setEnabled(present);
     lblAvail->setText(present ? u"Yes"_s : u"No"_s);
     showDetails();

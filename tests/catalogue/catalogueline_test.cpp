@@ -1,6 +1,10 @@
 #include "catalogue/catalogueline.h"
 #include "support/qtprint.h"
 
+#include <QFile>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,4 +71,51 @@ TEST(CatalogueLine, CollationIgnoresCaseAndIsStable)
             }
         }
     }
+}
+
+TEST(CatalogueLine, TheListsOrderIsTheComparisonsOrderBeyondTheFirstLetters)
+{
+    // Titles that begin alike for more than eight letters, differ only in case or past the eighth
+    // letter, are cut short there, or repeat: the order made for the whole list must be the one
+    // the comparison gives, stable for repeats.
+    QStringList titles{u"\"Street Fighter II: The World Warrior\""_s,
+                       u"\"Street Fighter II: the World Warrior\""_s,
+                       u"\"Street Fighter II\""_s,
+                       u"\"Street Fighter\""_s,
+                       u"\"Street Fighter II: Champion Edition\""_s,
+                       u"\"STREET FIGHTER II: CHAMPION EDITION\""_s,
+                       u"\"Street Fighter II: Champion Edition\""_s,
+                       u"\"Street"_s,
+                       u"\"Street "_s,
+                       u"\"Street Fighter II\u00e9\""_s,
+                       u"\"Street Fighter II\u00c9\""_s,
+                       u"\"Street Fighter II\u0000\""_s,
+                       u"12345678"_s,
+                       u"123456789"_s,
+                       u"12345678\u0000"_s,
+                       u"Pac-Man (Midway)"_s,
+                       u"pac-man (midway)"_s,
+                       u"Pac-Man (Midway, set 2)"_s};
+    QFile fixture(QStringLiteral(KIVREL_SOURCE_DIR "/../shared/fixtures/listfull-45k.txt"));
+    if (fixture.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &bytes : fixture.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(bytes).remove(u'\r');
+            if (!line.isEmpty() && !isSkippedLine(line))
+                titles.append(splitDataLine(line).title.toString());
+        }
+    }
+    QStringList expected = titles;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return titleLess(a, b); });
+    QStringList sorted = titles;
+    sortTitles(sorted);
+    EXPECT_EQ(sorted, expected);
+    // The same order for titles kept as parts of one text.
+    QString text;
+    std::vector<TextSpan> spans;
+    for (const QString &title : std::as_const(titles)) {
+        spans.push_back({quint32(text.size()), quint32(title.size())});
+        text.append(title);
+    }
+    EXPECT_EQ(titleOrder(text, spans), titleOrder(titles));
 }

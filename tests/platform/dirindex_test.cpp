@@ -2,6 +2,7 @@
 #include "platform/filesearch.h"
 #include "support/tempdir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -121,4 +122,60 @@ TEST(DirectoryIndex, AMissingFolderHoldsNothing)
     EXPECT_EQ(index.size(), 0);
     EXPECT_FALSE(index.hasFile(u"a.zip"_s));
     EXPECT_FALSE(index.folderHoldsFile(u"a"_s));
+}
+
+// The kept index answers as a fresh reading would after each change a player makes while Kivrel
+// runs, and reads the folder again only after one.
+TEST(KeptDirectoryIndex, FollowsEachChangeOfTheFolderAndReadsOnlyAfterOne)
+{
+    TempDosDir dir;
+    dir.write(u"emu/roms/pacman.zip"_s, "x");
+    // Settled folders, whose times tell later changes apart.
+    for (const QString &folder : {dir.host(u"emu"_s), dir.host(u"emu/roms"_s)}) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {QDateTime::currentSecsSinceEpoch() - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    }
+    KeptDirectoryIndex kept;
+    const QString roms = dir.dos(u"emu/ROMS"_s) + u'\\';
+    const DirectoryIndex *first = &kept.of(roms);
+    EXPECT_TRUE(first->hasFile(u"PACMAN.ZIP"));
+    EXPECT_EQ(first->hostFileOf(u"PACMAN.ZIP"), dir.host(u"emu/roms/pacman.zip"_s));
+    EXPECT_EQ(&kept.of(roms), first) << "read again though nothing changed";
+    // A file rewritten in place changes no entry: the same reading answers.
+    dir.write(u"emu/roms/pacman.zip"_s, "rewritten");
+    EXPECT_TRUE(kept.of(roms).hasFile(u"pacman.zip"));
+
+    struct Step {
+        const char *what;
+        void (*change)(const TempDosDir &);
+        bool pacman, galaga;
+    };
+    const Step steps[] = {
+        {"an archive added", [](const TempDosDir &d) { d.write(u"emu/roms/galaga.zip"_s, "x"); }, true, true},
+        {"an archive removed", [](const TempDosDir &d) { QFile::remove(d.host(u"emu/roms/pacman.zip"_s)); }, false,
+         true},
+        {"an archive renamed",
+         [](const TempDosDir &d) { QFile::rename(d.host(u"emu/roms/galaga.zip"_s), d.host(u"emu/roms/PACMAN.ZIP"_s)); },
+         true, false},
+        {"the folder renamed in another letter case",
+         [](const TempDosDir &d) { QDir().rename(d.host(u"emu/roms"_s), d.host(u"emu/Roms"_s)); }, true, false},
+        {"the folder removed", [](const TempDosDir &d) { QDir(d.host(u"emu/Roms"_s)).removeRecursively(); }, false,
+         false},
+        {"the folder made again", [](const TempDosDir &d) { d.write(u"emu/ROMS/galaga.zip"_s, "x"); }, false, true},
+        {"an archive replaced by a folder of its name",
+         [](const TempDosDir &d) {
+             QFile::remove(d.host(u"emu/ROMS/galaga.zip"_s));
+             d.mkdir(u"emu/ROMS/galaga.zip"_s);
+         },
+         false, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(dir);
+        const DirectoryIndex &index = kept.of(roms);
+        EXPECT_EQ(index.hasFile(u"pacman.zip"), step.pacman);
+        EXPECT_EQ(index.hasFile(u"galaga.zip"), step.galaga);
+        EXPECT_EQ(index.hasFile(u"pacman.zip"), !findFirstFile(roms + u"pacman.zip"_s).isEmpty());
+        EXPECT_EQ(index.hasFile(u"galaga.zip"), !findFirstFile(roms + u"galaga.zip"_s).isEmpty());
+    }
 }

@@ -1,8 +1,11 @@
 #include "catalogue/catalogue.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
+#include "window/gamedetails.h"
 
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
@@ -115,4 +118,26 @@ TEST_F(SelectGameTest, ClickingTheSelectedGameAgainLooksAgain)
     select(u"\"Galaga\""_s);
     EXPECT_EQ(selections.size(), 1);
     EXPECT_EQ(selection(), (Selection{u"galaga"_s, u"\"Galaga\""_s, u"No"_s, false}));
+}
+
+TEST_F(SelectGameTest, TheSnapshotShowsWhateverTheLetterCaseOfItsNameAndFollowsTheFolder)
+{
+    // The emulator on DOS writes "SNAP\PACMAN.PNG"; a snapshot pack has "snap/galaga.png".
+    writeCatalogue({u"pacman  \"Pac-Man\""_s, u"galaga  \"Galaga\""_s});
+    w->ShowAllGames();
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    h.emu.mkdir(u"SNAP"_s);
+    ASSERT_TRUE(image.save(h.emu.host(u"SNAP/PACMAN.PNG"_s), "PNG"));
+    select(u"\"Pac-Man\""_s);
+    EXPECT_FALSE(w->gameDetails->picture()->pixmap().isNull());
+    select(u"\"Galaga\""_s);
+    EXPECT_EQ(w->gameDetails->picture()->text(), u"no picture"_s);
+    // A snapshot added while Kivrel runs shows at the next selection.
+    ASSERT_TRUE(image.save(h.emu.host(u"SNAP/galaga.png"_s), "PNG"));
+    select(u"\"Galaga\""_s);
+    EXPECT_FALSE(w->gameDetails->picture()->pixmap().isNull());
+    QFile::remove(h.emu.host(u"SNAP/PACMAN.PNG"_s));
+    select(u"\"Pac-Man\""_s);
+    EXPECT_EQ(w->gameDetails->picture()->text(), u"no picture"_s);
 }
