@@ -17,11 +17,13 @@
 #include "platform/failure.h"
 #include "platform/services.h"
 #include "window/formmain.h"
+#include "window/gamedetails.h"
 #include "window/gamefind.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -383,6 +385,67 @@ void BM_SelectGame_LastTitle(benchmark::State &state)
     state.SetLabel(title.toStdString() + " -> " + w.lblRomSet->text().toStdString());
 }
 
+// Selecting a game with everything the details show: the emulator's information for every set,
+// a Bad check result with its files named, and a 320 x 240 snapshot (the size of most arcade
+// screens) decoded and shown; two games in turn, so that nothing is shown twice in a row. The
+// event loop runs after each selection, so that the details are painted.
+void BM_SelectGameWithDetailsAndPicture(benchmark::State &state)
+{
+    if (skipWithoutFixture(state))
+        return;
+    FormMain &w = *g_env->window;
+    useDir(w, g_env->emuDir);
+    w.ShowAllGames();
+    settle(w);
+    const GameListing &listing = w.gameModel->listing();
+    QHash<QString, GameInfo> information;
+    QHash<QString, SetCheck> checks;
+    for (qsizetype row = 0; row < listing.size(); ++row) {
+        GameInfo info;
+        info.name = listing.romSet(row).toString();
+        info.description = listing.title(row).toString();
+        info.year = u"1984"_s;
+        info.manufacturer = u"Namco"_s;
+        info.driverStatus = u"good"_s;
+        SetCheck check;
+        check.status = RomStatus::Bad;
+        check.problems.push_back({RomProblem::WrongCrc, "prog.1", 0x12345678, 0x87654321, 4096, 4096});
+        check.problems.push_back({RomProblem::NotFound, "prog.2", 0x11111111, 0, 4096, -1});
+        checks.insert(info.name, check);
+        information.insert(info.name, std::move(info));
+    }
+    w.gameModel->setInformation(std::move(information));
+    w.gameModel->setCheckResults(std::move(checks));
+    QAbstractItemModel *model = w.listGames->model();
+    const QModelIndex games[] = {model->index(model->rowCount() - 1, 0), model->index(model->rowCount() - 2, 0)};
+    QImage snapshot(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < snapshot.height(); ++y) {
+        for (int x = 0; x < snapshot.width(); ++x)
+            snapshot.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (x * y) & 0xFF));
+    }
+    QDir().mkpath(g_env->emu.filePath(u"SNAP"_s));
+    for (const QModelIndex &game : games) {
+        const QString set = game.data(GameModel::RomSetRole).toString();
+        if (!snapshot.save(g_env->emu.filePath(u"SNAP/"_s + set + u".png"_s), "PNG")) {
+            state.SkipWithError("the snapshots could not be written");
+            return;
+        }
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        w.listGames->setCurrentIndex(games[turn]);
+        w.SelectGame();
+        QCoreApplication::processEvents();
+        turn = 1 - turn;
+    }
+    if (w.gameDetails->picture()->pixmap().isNull() ||
+        !w.gameDetails->value(GameDetailsPanel::RomCheck).startsWith(u"Bad"_s))
+        state.SkipWithError("the details or the picture were not shown");
+    w.gameModel->setInformation({});
+    w.gameModel->setCheckResults({});
+    QDir(g_env->emu.filePath(u"SNAP"_s)).removeRecursively();
+}
+
 void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
 {
     if (skipWithoutFixture(state))
@@ -579,6 +642,7 @@ BENCHMARK(BM_Baseline_ReadAndSortTitles)->Unit(benchmark::kMillisecond)->Repetit
 BENCHMARK(BM_ShowAllGames)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_SelectGame_LastTitle)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_SelectGameWithDetailsAndPicture)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ShowAvailableGames_10kArchives_1kFolders)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_Baseline_ReaddirRoms100k)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ShowAvailableGames_100kEntries)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
@@ -623,6 +687,7 @@ public:
         std::printf("\nSummary (real time, median of the repetitions, same run):\n");
         ratio("ShowAllGames / read+sort titles in plain C++", "BM_ShowAllGames", "BM_Baseline_ReadAndSortTitles", 1.5);
         absolute("SelectGame (last title) at 45k", "BM_SelectGame_LastTitle", 0.1);
+        absolute("SelectGame with details and a 320x240 picture, painted", "BM_SelectGameWithDetailsAndPicture", 16.0);
         ratio("ShowAvailableGames (10k zip, 1k folders) / ShowAllGames", "BM_ShowAvailableGames_10kArchives_1kFolders",
               "BM_ShowAllGames", 3.0);
         absolute("ShowAvailableGames, 100k entries in ROMS", "BM_ShowAvailableGames_100kEntries", 100.0);
