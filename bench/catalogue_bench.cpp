@@ -412,7 +412,7 @@ void BM_SelectGameWithDetailsAndPicture(benchmark::State &state)
         check.problems.push_back({RomProblem::WrongCrc, "prog.1", 0x12345678, 0x87654321, 4096, 4096});
         check.problems.push_back({RomProblem::NotFound, "prog.2", 0x11111111, 0, 4096, -1});
         checks.insert(info.name, check);
-        information.insert(info.name, std::move(info));
+        information.insert(info.name, info);
     }
     w.gameModel->setInformation(std::move(information));
     w.gameModel->setCheckResults(std::move(checks));

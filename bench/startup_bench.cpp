@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -130,6 +131,7 @@ Start startOnce(const Setup &setup)
     if (const char *path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
     std::vector<char *> envp;
+    envp.reserve(env.size() + 1);
     for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -228,8 +230,8 @@ int main(int argc, char **argv)
     setups[0].name = u"3 games"_s;
     setups[1].name = u"45k games"_s;
     setups[2].name = u"45k games + database"_s;
-    const QByteArray *catalogues[] = {&small, &big, &big};
-    for (std::size_t i = 0; i < setups.size(); ++i) {
+    const std::array<const QByteArray *, 3> catalogues = {&small, &big, &big};
+    for (std::size_t i = 0; i < catalogues.size(); ++i) {
         if (!makeSetup(setups[i], root.filePath(QString::number(i)), probe, *catalogues[i])) {
             std::printf("Start-up: the folders of \"%s\" could not be made: skipped.\n", qPrintable(setups[i].name));
             return 1;

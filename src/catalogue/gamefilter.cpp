@@ -118,7 +118,7 @@ std::vector<qsizetype> GameListing::sortByTitle()
     std::vector<TextSpan> titles(m_games.size());
     for (std::size_t i = 0; i < m_games.size(); ++i)
         titles[i] = m_games[i].title;
-    const std::vector<qsizetype> order = titleOrder(m_text, titles);
+    std::vector<qsizetype> order = titleOrder(m_text, titles);
     std::vector<Game> games(m_games.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         games[i] = m_games[std::size_t(order[i])];

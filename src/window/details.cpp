@@ -108,7 +108,7 @@ QImage FormMain::gamePicture(const QString &romSet, const QString &parent) const
                 continue;
             QImageReader reader(path);
             reader.setAllocationLimit(64);
-            const QImage image = reader.read();
+            QImage image = reader.read();
             if (!image.isNull())
                 return image;
         }

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <atomic>
@@ -190,6 +191,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -293,6 +295,8 @@ private:
     std::unique_ptr<QThread> m_checkThread;
     // Each thread's number: what an earlier thread hands back after a later one began is dropped.
     quint64 m_checkGeneration = 0;
+    // Runs f on the window's thread while the window is there and no later check has begun.
+    static void postFromCheck(const QPointer<FormMain> &window, quint64 generation, std::function<void(FormMain &)> f);
     std::atomic<bool> m_cancelCheck = false;
 
     // The window's size and the list's order, kept between starts beside the database (not in the

@@ -11,7 +11,9 @@
 #include "window/formmain.h"
 #include "window/gamedetails.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLocale>
 #include <QPointer>
 #include <QThread>
@@ -38,7 +40,7 @@ QHash<QString, GameInfo> detailsByName(const std::vector<GameInfo> &games)
         details.romOf = game.romOf;
         details.isBios = game.isBios;
         details.driverStatus = game.driverStatus;
-        byName.insert(game.name, std::move(details));
+        byName.insert(game.name, details);
     }
     return byName;
 }
@@ -103,14 +105,8 @@ void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
     QPointer<FormMain> window(this);
     // The thread works on its own copies; what it learns comes back through the event loop, and
     // only while no later thread has begun.
-    const auto post = [window, generation](auto f) {
-        QMetaObject::invokeMethod(
-            window,
-            [window, generation, f = std::move(f)]() mutable {
-                if (window && window->m_checkGeneration == generation)
-                    f(*window);
-            },
-            Qt::QueuedConnection);
+    const auto post = [window, generation](std::function<void(FormMain &)> f) {
+        postFromCheck(window, generation, std::move(f));
     };
     if (games)
         showCheckProgress(0, qsizetype(games->size()));
@@ -150,6 +146,44 @@ void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
         post([run = std::move(run), key, stored](FormMain &w) mutable { w.romCheckDone(std::move(run), key, stored); });
     }));
     m_checkThread->start();
+}
+
+namespace {
+
+// What the check's thread hands to the window: a call to make on the window's thread, unless a
+// later check has begun since.
+class CheckCall final : public QEvent {
+public:
+    CheckCall(quint64 generation, std::function<void(FormMain &)> call)
+        : QEvent(eventType()), generation(generation), call(std::move(call))
+    {
+    }
+    static QEvent::Type eventType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    const quint64 generation;
+    const std::function<void(FormMain &)> call;
+};
+
+} // namespace
+
+void FormMain::postFromCheck(const QPointer<FormMain> &window, quint64 generation, std::function<void(FormMain &)> f)
+{
+    // The event queue owns the call until the window has made it.
+    if (window)
+        QCoreApplication::postEvent(window, new CheckCall(generation, std::move(f)));
+}
+
+bool FormMain::event(QEvent *event)
+{
+    if (event->type() != CheckCall::eventType())
+        return QMainWindow::event(event);
+    const auto *call = static_cast<const CheckCall *>(event);
+    if (call->generation == m_checkGeneration)
+        call->call(*this);
+    return true;
 }
 
 void FormMain::stopRomCheck()
