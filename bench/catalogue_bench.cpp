@@ -446,20 +446,26 @@ void BM_SelectGameWithDetailsAndPicture(benchmark::State &state)
     QDir(g_env->emu.filePath(u"SNAP"_s)).removeRecursively();
 }
 
-void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
+// Show Available over the emulator folder given, which must list `expected` games.
+void showAvailableIn(benchmark::State &state, const QString &emuDir, qsizetype expected)
 {
     if (skipWithoutFixture(state))
         return;
     FormMain &w = *g_env->window;
-    useDir(w, g_env->emuRomsDir);
+    useDir(w, emuDir);
     for (auto _ : state) {
         w.ShowAvailableGames();
         settle(w);
     }
-    if (w.lblListedCount->text() != QString::number(g_env->available))
+    if (w.lblListedCount->text() != QString::number(expected))
         state.SkipWithError("ShowAvailableGames listed another number of games");
     state.counters["available"] = double(w.listGames->model()->rowCount());
     useDir(w, g_env->emuDir);
+}
+
+void BM_ShowAvailableGames_10kArchives_1kFolders(benchmark::State &state)
+{
+    showAvailableIn(state, g_env ? g_env->emuRomsDir : QString(), g_env ? g_env->available : 0);
 }
 
 // A plain read of the 100,000 names of ROMS, the floor under any availability test.
@@ -490,18 +496,7 @@ void BM_Baseline_ReaddirRoms100k(benchmark::State &state)
 
 void BM_ShowAvailableGames_100kEntries(benchmark::State &state)
 {
-    if (skipWithoutFixture(state))
-        return;
-    FormMain &w = *g_env->window;
-    useDir(w, g_env->emuRoms100kDir);
-    for (auto _ : state) {
-        w.ShowAvailableGames();
-        settle(w);
-    }
-    if (w.lblListedCount->text() != QString::number(g_env->available100k))
-        state.SkipWithError("ShowAvailableGames listed another number of games");
-    state.counters["available"] = double(w.listGames->model()->rowCount());
-    useDir(w, g_env->emuDir);
+    showAvailableIn(state, g_env ? g_env->emuRoms100kDir : QString(), g_env ? g_env->available100k : 0);
 }
 
 // ---- finding as the user types -----------------------------------------------------------------

@@ -18,6 +18,23 @@ using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
 using kivrel::test::TempDosDir;
 
+namespace {
+
+// For each name, the index answers as the file search does: the name as an archive, as a file and
+// as a set folder holding a file.
+void expectSameAnswersAsTheFileSearch(const DirectoryIndex &index, const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString zip = name + u".zip"_s;
+        EXPECT_EQ(index.hasFile(zip), !findFirstFile(folder + zip).isEmpty());
+        EXPECT_EQ(index.hasFile(name), !findFirstFile(folder + name).isEmpty());
+        EXPECT_EQ(index.folderHoldsFile(name), !findFirstFile(folder + name + u"\\*.*"_s).isEmpty());
+    }
+}
+
+} // namespace
+
 // The index must answer exactly as the file search does, for every kind of name; the file search
 // is the reference.
 TEST(DirectoryIndex, AnswersAsTheFileSearchDoes)
@@ -41,13 +58,7 @@ TEST(DirectoryIndex, AnswersAsTheFileSearchDoes)
                             u"deep"_s,   u"dotted"_s,    u"emptydir"_s, u"dir"_s,     u"missing"_s,
                             u""_s,       u"readme"_s,    u"link"_s,     u"*"_s,       u"pac*"_s,
                             u"?acman"_s, u"deep\\sub"_s, u"."_s,        u".."_s,      u"name with space"_s};
-    for (const QString &name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString zip = name + u".zip"_s;
-        EXPECT_EQ(index.hasFile(zip), !findFirstFile(folder + zip).isEmpty());
-        EXPECT_EQ(index.hasFile(name), !findFirstFile(folder + name).isEmpty());
-        EXPECT_EQ(index.folderHoldsFile(name), !findFirstFile(folder + name + u"\\*.*"_s).isEmpty());
-    }
+    expectSameAnswersAsTheFileSearch(index, folder, names);
     // Spot checks that the reference itself says what the listing needs.
     EXPECT_TRUE(index.hasFile(u"PACMAN.ZIP"_s));
     EXPECT_TRUE(index.hasFile(u"galaga.zip"_s));
@@ -94,13 +105,7 @@ TEST(DirectoryIndex, FollowsLinksAndFoldsAsTheFileSearchDoes)
                             u"dangling"_s, u"nowhere"_s,    u"linkOnly"_s,   u"hiddenOnly"_s, u"mix"_s,
                             u"Mix"_s,      u"MIX"_s,        u"mIx"_s,        u"café"_s,       u"CAFÉ"_s,
                             u"ÉTÉ"_s,      u"été"_s,        u"Été"_s,        u"caf"_s,        u"plain"_s};
-    for (const QString &name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString zip = name + u".zip"_s;
-        EXPECT_EQ(index.hasFile(zip), !findFirstFile(folder + zip).isEmpty());
-        EXPECT_EQ(index.hasFile(name), !findFirstFile(folder + name).isEmpty());
-        EXPECT_EQ(index.folderHoldsFile(name), !findFirstFile(folder + name + u"\\*.*"_s).isEmpty());
-    }
+    expectSameAnswersAsTheFileSearch(index, folder, names);
     // Spot checks that the reference itself says what the rules need.
     EXPECT_TRUE(index.folderHoldsFile(u"FolderLink"_s)); // a link to a folder is that folder
     EXPECT_TRUE(index.hasFile(u"FILELINK.ZIP"_s));       // a link to a file is that file
