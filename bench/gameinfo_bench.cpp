@@ -312,7 +312,7 @@ public:
                         again->second * 1e3, again->second <= 0.050 ? "met" : "MISSED");
         }
         ratio("check again / list ROMS and read each archive's status", "BM_RecheckAfterOneArchiveChanged",
-              "BM_Baseline_ListAndStatArchives", 1e9);
+              "BM_Baseline_ListAndStatArchives", 0.0);
     }
 
 private:
@@ -325,6 +325,10 @@ private:
             return;
         }
         const double r = s->second / b->second;
+        if (target <= 0) { // a ratio for the record, without a target
+            std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx\n", what, s->second * 1e3, b->second * 1e3, r);
+            return;
+        }
         std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.0fx)  %s\n", what, s->second * 1e3,
                     b->second * 1e3, r, target, r <= target ? "met" : "MISSED");
     }
