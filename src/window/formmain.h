@@ -284,6 +284,8 @@ private:
 
     // The emulator's information and the ROM check (romchecking.cpp).
     void showInformation(InfoSource source, QHash<QString, GameInfo> details);
+    // What the database knew at the start, in the model and the details.
+    void showKnowledge(InfoSource source, QHash<QString, GameInfo> details, QHash<QString, SetCheck> results);
     void learnInformation();
     // Checks the games on a thread of its own. Without games (at the start), the thread first
     // reads what the database knows of the emulator, which the model shows as soon as it is read.

@@ -53,6 +53,14 @@ void FormMain::showInformation(InfoSource source, QHash<QString, GameInfo> detai
     gameModel->setInformation(std::move(details));
 }
 
+void FormMain::showKnowledge(InfoSource source, QHash<QString, GameInfo> details, QHash<QString, SetCheck> results)
+{
+    showInformation(source, std::move(details));
+    gameModel->setCheckResults(std::move(results));
+    showDetails();
+    emit knowledgeLoaded();
+}
+
 void FormMain::learnInformation()
 {
     const QString dir = mameDir();
@@ -90,9 +98,7 @@ void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
             std::optional<StoredInfo> stored = db.loadInfo(key);
             games = stored ? std::move(stored->listing.games) : std::vector<GameInfo>();
             CheckState state = db.loadCheck(key);
-            showInformation(stored ? stored->listing.source : InfoSource::ListInfo, detailsByName(*games));
-            gameModel->setCheckResults(state.results);
-            emit knowledgeLoaded();
+            showKnowledge(stored ? stored->listing.source : InfoSource::ListInfo, detailsByName(*games), state.results);
             if (!m_romCheckPossible || !roms)
                 return;
             previous = std::move(state);
@@ -125,10 +131,7 @@ void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
             games = stored ? std::move(stored->listing.games) : std::vector<GameInfo>();
             possible = source == InfoSource::ListInfo && !games->empty() && !folder.isEmpty();
             post([source, details = detailsByName(*games), results = state.results](FormMain &w) mutable {
-                w.showInformation(source, std::move(details));
-                w.gameModel->setCheckResults(std::move(results));
-                w.showDetails();
-                emit w.knowledgeLoaded();
+                w.showKnowledge(source, std::move(details), std::move(results));
             });
             previous = std::move(state);
         } else if (!previous) {
