@@ -3,6 +3,7 @@
 #include "platform/codepage437.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
+#include "platform/largearray.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +77,19 @@ QString notOrdinary(mode_t mode)
 // At most limit bytes of an ordinary file, the part asked for. The file's type is looked at
 // before it is opened (opening a device can do something of its own), and again once it is open,
 // without waiting, in case it was replaced in between.
-QByteArray readOrdinaryFile(const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
+// The bytes of a file go into a QByteArray, or for the file slot into a large array (see
+// largearray.h); both are grown and cut through these.
+void resizeBuffer(QByteArray &buffer, qsizetype size)
+{
+    buffer.resize(size);
+}
+void resizeBuffer(LargeArray<char> &buffer, qsizetype size)
+{
+    buffer.resizeUninitialised(std::size_t(size));
+}
+
+template <typename Buffer>
+void readOrdinaryFile(Buffer &data, const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
 {
     const auto failure = [&dosPath](const QString &why) {
         return Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), why));
@@ -109,15 +122,15 @@ QByteArray readOrdinaryFile(const QString &host, const QString &dosPath, qint64 
         throw failure(qt_error_string(errno));
 
     // One byte more than the limit tells a file that grew past it while it was read.
-    QByteArray data(std::clamp<qint64>(info.st_size + 1, 4096, limit + 1), Qt::Uninitialized);
+    resizeBuffer(data, std::clamp<qint64>(info.st_size + 1, 4096, limit + 1));
     qsizetype got = 0;
     for (;;) {
-        if (got == data.size()) {
+        if (got == qsizetype(data.size())) {
             if (got > limit)
                 break;
-            data.resize(std::min<qint64>(data.size() * 2, limit + 1));
+            resizeBuffer(data, std::min<qint64>(qint64(data.size()) * 2, limit + 1));
         }
-        const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(data.size() - got));
+        const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(qsizetype(data.size()) - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -131,8 +144,7 @@ QByteArray readOrdinaryFile(const QString &host, const QString &dosPath, qint64 
             throw failure(tooLarge());
         got = limit; // a head keeps its first bytes; a tail that grew meanwhile, the bytes read first
     }
-    data.truncate(got);
-    return data;
+    resizeBuffer(data, got);
 }
 
 // A line that is not plain ASCII: UTF-8 when valid, else Latin-1.
@@ -242,7 +254,9 @@ private:
 
 QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part)
 {
-    return readOrdinaryFile(hostOrFail(dosPath, u"read"_s), dosPath, limit, part);
+    QByteArray data;
+    readOrdinaryFile(data, hostOrFail(dosPath, u"read"_s), dosPath, limit, part);
+    return data;
 }
 
 void replaceFile(const QString &hostPath, const QByteArray &bytes)
@@ -285,7 +299,11 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
 {
     requireFree(dosPath);
     const QString host = hostOrFail(dosPath, u"read"_s);
-    QByteArray data = readOrdinaryFile(host, dosPath, MaxFileBytes, ReadPart::Whole);
+    // The bytes stay in memory of their own while the lines are handed out: a catalogue of
+    // megabytes is read and gone through far faster there (see largearray.h).
+    LargeArray<char> bytes;
+    readOrdinaryFile(bytes, host, dosPath, MaxFileBytes, ReadPart::Whole);
+    const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     // A byte-order mark from a text editor is no part of the first line.
     const qsizetype first = encoding == Encoding::Utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     // No line is longer than the file, and none is longer than the gap between two LFs around it
@@ -315,7 +333,8 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
         }
         pos = next;
     }
-    m_data = std::move(data);
+    m_bytes = std::move(bytes); // the block itself moves, so data still points into it
+    m_data = data;
     m_pos = first;
     m_ends = LineEnds{};
     m_encoding = encoding;
@@ -456,6 +475,7 @@ void FileSlot::release() noexcept
 {
     m_out.reset(); // an uncommitted temporary file goes with it
     m_data = QByteArray();
+    m_bytes = LargeArray<char>();
     m_pos = 0;
     m_ends = LineEnds{};
     m_linesWritten = 0;

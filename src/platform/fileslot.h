@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/largearray.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,8 @@ public:
     bool isWriting() const { return m_mode == Mode::Write; }
     QString openPath() const { return m_path; }
 
+    // Reading: how many bytes the file holds (each line has fewer characters).
+    qsizetype readSize() const { return m_data.size(); }
     // Reading: true when no line is left.
     bool atEnd() const;
     // Reading: the next line; a failure when no line is left.
@@ -96,6 +100,8 @@ private:
     Mode m_mode = Mode::Free;
     Encoding m_encoding = Encoding::Utf8;
     QString m_path;
+    // The file's bytes while it is read: m_data is a view of m_bytes.
+    LargeArray<char> m_bytes;
     QByteArray m_data;
     qsizetype m_pos = 0;
     LineEnds m_ends;
