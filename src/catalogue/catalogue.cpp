@@ -12,6 +12,14 @@ namespace kivrel {
 
 namespace {
 
+// Room for the games of a catalogue of this many bytes: the text never takes more characters
+// than the file has bytes, and a game's line takes some dozens of them.
+void reserveFor(GameListing &games, qsizetype fileBytes)
+{
+    constexpr qsizetype kLineBytes = 40;
+    games.reserve(fileBytes / kLineBytes + 16, fileBytes);
+}
+
 // Hands every data line of the open catalogue to f. The header and comments are passed over; a
 // file that ends with them simply ends.
 template <typename F>
@@ -60,6 +68,7 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
     QString line; // one buffer for every line
     try {
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
+        reserveFor(listing.games, slot.readSize());
         while (!slot.atEnd()) {
             slot.readLine(line);
             if (judging)

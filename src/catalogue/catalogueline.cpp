@@ -1,5 +1,7 @@
 #include "catalogue/catalogueline.h"
 
+#include "platform/largearray.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -83,11 +85,14 @@ namespace {
 
 // The order of count titles, titleAt(i) giving the i-th.
 //
-// Each title carries its first eight folded units packed into two numbers, which settle most
-// comparisons with integer tests (padding with zero keeps a shorter title first); the rest of two
-// titles that begin alike is compared folded as it stands. Titles that fold alike are ordered by
-// their exact text, and identical titles keep their order in the list.
-constexpr qsizetype kKeyUnits = 8; // the folded units of a title's sort key
+// Each title carries its first sixteen folded units, one byte each, packed into two numbers that
+// settle most comparisons with integer tests; padding with zero keeps a shorter title first. A unit
+// that folds to 0xFF or above ends the numbers with 0xFF, so they never order two titles wrongly,
+// only leave more of them alike. Two titles whose numbers are alike are compared folded as they
+// stand.
+// Titles that fold alike are ordered by their exact text, and identical titles keep their order in
+// the list.
+constexpr qsizetype kKeyUnits = 16; // the folded units of a title's sort key
 
 template <typename TitleAt>
 std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
@@ -97,15 +102,20 @@ std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
         quint64 low;
         qsizetype index;
     };
-    std::vector<Keyed> keyed;
+    // Gone through whole at every step of the sort: large memory (see largearray.h).
+    LargeArray<Keyed> keyed;
     keyed.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         const QStringView title = titleAt(i);
         const char16_t *in = title.utf16();
         const qsizetype n = std::min(title.size(), kKeyUnits);
         quint64 parts[2] = {0, 0};
-        for (qsizetype j = 0; j < n; ++j)
-            parts[j / 4] |= quint64(fold(in[j])) << (16 * (3 - j % 4));
+        for (qsizetype j = 0; j < n; ++j) {
+            const char16_t folded = fold(in[j]);
+            parts[j / 8] |= quint64(std::min<char16_t>(folded, 0xFF)) << (8 * (7 - j % 8));
+            if (folded >= 0xFF)
+                break; // what follows may not order titles that differ here
+        }
         keyed.push_back({parts[0], parts[1], i});
     }
     std::sort(keyed.begin(), keyed.end(), [&titleAt](const Keyed &a, const Keyed &b) {
@@ -115,15 +125,16 @@ std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
             return a.low < b.low;
         const QStringView x = titleAt(a.index);
         const QStringView y = titleAt(b.index);
-        const int byFolded = compareFolded(x.mid(std::min(x.size(), kKeyUnits)), y.mid(std::min(y.size(), kKeyUnits)));
+        const int byFolded = compareFolded(x, y);
         if (byFolded != 0)
             return byFolded < 0;
         const int exact = x.compare(y, Qt::CaseSensitive);
         return exact != 0 ? exact < 0 : a.index < b.index;
     });
-    std::vector<qsizetype> order(static_cast<std::size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        order[std::size_t(i)] = keyed[std::size_t(i)].index;
+    std::vector<qsizetype> order;
+    order.reserve(std::size_t(count));
+    for (const Keyed &k : keyed)
+        order.push_back(k.index);
     return order;
 }
 
@@ -137,9 +148,13 @@ std::vector<qsizetype> titleOrder(const QStringList &titles)
 
 std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> &titles)
 {
-    const TextSpan *spans = titles.data();
-    return orderOf(qsizetype(titles.size()), [text, spans](qsizetype i) {
-        return text.sliced(spans[std::size_t(i)].start, spans[std::size_t(i)].length);
+    return titleOrder(text, titles.data(), titles.size());
+}
+
+std::vector<qsizetype> titleOrder(QStringView text, const TextSpan *titles, std::size_t count)
+{
+    return orderOf(qsizetype(count), [text, titles](qsizetype i) {
+        return text.sliced(titles[std::size_t(i)].start, titles[std::size_t(i)].length);
     });
 }
 

@@ -43,5 +43,6 @@ struct TextSpan {
 };
 // The same for titles that are parts of one text.
 std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> &titles);
+std::vector<qsizetype> titleOrder(QStringView text, const TextSpan *titles, std::size_t count);
 
 } // namespace kivrel

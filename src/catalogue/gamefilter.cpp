@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <system_error>
@@ -12,7 +14,8 @@ namespace kivrel {
 
 namespace {
 
-void appendUtf8(std::string &out, char32_t c)
+template <typename Out>
+void appendUtf8(Out &out, char32_t c)
 {
     if (c < 0x80) {
         out.push_back(char(c));
@@ -31,21 +34,30 @@ void appendUtf8(std::string &out, char32_t c)
     }
 }
 
+void resizeUninitialised(std::string &out, std::size_t size)
+{
+    out.resize(size);
+}
+void resizeUninitialised(LargeArray<char> &out, std::size_t size)
+{
+    out.resizeUninitialised(size);
+}
+
 QStringView withoutLeadingQuote(QStringView text)
 {
     return text.startsWith(u'"') ? text.sliced(1) : text;
 }
 
-} // namespace
-
-void appendFoldedForFind(std::string &out, QStringView text)
+// Folds text onto the end of out: a std::string or a LargeArray<char>.
+template <typename Out>
+void appendFolded(Out &out, QStringView text)
 {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     // The ASCII run, nearly every letter of a listing, is written straight into room made for it
     // once; the rest goes through the case-folding table.
     const std::size_t start = out.size();
-    out.resize(start + std::size_t(size));
+    resizeUninitialised(out, start + std::size_t(size));
     char *ascii = out.data() + start;
     qsizetype i = 0;
     for (; i < size; ++i) {
@@ -56,7 +68,7 @@ void appendFoldedForFind(std::string &out, QStringView text)
             continue;
         *ascii++ = char((c >= u'A' && c <= u'Z') ? c + 32 : c);
     }
-    out.resize(std::size_t(ascii - out.data()));
+    resizeUninitialised(out, std::size_t(ascii - out.data()));
     for (; i < size; ++i) {
         const char16_t c = units[i];
         if (c < 0x80) {
@@ -74,6 +86,13 @@ void appendFoldedForFind(std::string &out, QStringView text)
     }
 }
 
+} // namespace
+
+void appendFoldedForFind(std::string &out, QStringView text)
+{
+    appendFolded(out, text);
+}
+
 std::string foldedForFind(QStringView text)
 {
     std::string folded;
@@ -81,25 +100,50 @@ std::string foldedForFind(QStringView text)
     return folded;
 }
 
-void GameListing::append(QStringView title, QStringView romSet)
+GameListing::Store &GameListing::ownStore()
 {
-    const auto start = quint32(m_text.size());
-    m_text.append(title).append(romSet);
-    m_games.push_back({{start, quint32(title.size())}, {quint32(start + title.size()), quint32(romSet.size())}});
+    // Whatever was folded, or is being folded, describes the listing before this change.
     m_folded.reset();
     m_pendingFold = {};
+    if (!m_store) {
+        m_store = std::make_shared<Store>();
+    } else if (m_store.use_count() != 1) {
+        m_store = std::make_shared<Store>(*m_store);
+    } else {
+        // The last other holder let go of the store after its last look at it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *m_store;
+}
+
+void GameListing::reserve(qsizetype games, qsizetype textUnits)
+{
+    Store &store = ownStore();
+    store.text.reserve(std::size_t(std::max<qsizetype>(textUnits, 0)));
+    store.titles.reserve(std::size_t(std::max<qsizetype>(games, 0)));
+    store.romSets.reserve(std::size_t(std::max<qsizetype>(games, 0)));
+}
+
+void GameListing::append(QStringView title, QStringView romSet)
+{
+    Store &store = ownStore();
+    const auto start = quint32(store.text.size());
+    store.text.append(title.utf16(), std::size_t(title.size()));
+    store.text.append(romSet.utf16(), std::size_t(romSet.size()));
+    store.titles.push_back({start, quint32(title.size())});
+    store.romSets.push_back({quint32(start + title.size()), quint32(romSet.size())});
 }
 
 QStringView GameListing::title(qsizetype row) const
 {
-    const TextSpan &span = m_games[std::size_t(row)].title;
-    return QStringView(m_text).sliced(span.start, span.length);
+    const TextSpan &span = m_store->titles[std::size_t(row)];
+    return QStringView(m_store->text.data() + span.start, span.length);
 }
 
 QStringView GameListing::romSet(qsizetype row) const
 {
-    const TextSpan &span = m_games[std::size_t(row)].romSet;
-    return QStringView(m_text).sliced(span.start, span.length);
+    const TextSpan &span = m_store->romSets[std::size_t(row)];
+    return QStringView(m_store->text.data() + span.start, span.length);
 }
 
 QStringList GameListing::titles() const
@@ -113,23 +157,46 @@ QStringList GameListing::titles() const
 
 std::vector<qsizetype> GameListing::sortByTitle()
 {
-    m_text.squeeze(); // no room kept for more: the listing is complete
-    // Only the places of the texts move: the text itself stays as it was read.
-    std::vector<TextSpan> titles(m_games.size());
-    for (std::size_t i = 0; i < m_games.size(); ++i)
-        titles[i] = m_games[i].title;
-    std::vector<qsizetype> order = titleOrder(m_text, titles);
-    std::vector<Game> games(m_games.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        games[i] = m_games[std::size_t(order[i])];
-    m_games = std::move(games);
+    if (size() == 0)
+        return {};
+    Store &store = ownStore();
+    // No room kept for more: the listing is complete.
+    store.text.squeeze();
+    store.titles.squeeze();
+    store.romSets.squeeze();
+    // Only the places of the texts move, each into its row where the order puts it (following
+    // each cycle of the order, so no second copy of the places is made); the text itself stays as
+    // it was read.
+    std::vector<qsizetype> order = titleOrder(QStringView(store.text.data(), qsizetype(store.text.size())),
+                                              store.titles.data(), store.titles.size());
+    std::vector<bool> placed(order.size(), false);
+    for (std::size_t cycle = 0; cycle < order.size(); ++cycle) {
+        if (placed[cycle])
+            continue;
+        const TextSpan title = store.titles[cycle];
+        const TextSpan romSet = store.romSets[cycle];
+        std::size_t row = cycle;
+        for (;;) {
+            placed[row] = true;
+            const auto from = std::size_t(order[row]);
+            if (from == cycle)
+                break;
+            store.titles[row] = store.titles[from];
+            store.romSets[row] = store.romSets[from];
+            row = from;
+        }
+        store.titles[row] = title;
+        store.romSets[row] = romSet;
+    }
     // Finding needs the listing folded; that is made beside whatever comes next (showing the
-    // list), on a thread of its own, and the first search takes it.
-    m_folded.reset();
-    m_pendingFold = {};
+    // list), on a thread of its own, and the first search takes it. The thread shares the store
+    // and lets go of it as soon as the folding is done; a change to the listing meanwhile is made
+    // to a copy.
     try {
-        m_pendingFold = std::async(std::launch::async, [text = m_text, games = m_games] {
-                            return std::make_shared<const FoldedListing>(foldListing(text, games));
+        m_pendingFold = std::async(std::launch::async, [shared = std::shared_ptr<const Store>(m_store)]() mutable {
+                            auto folded = std::make_shared<const FoldedListing>(foldListing(*shared));
+                            shared.reset();
+                            return folded;
                         }).share();
     } catch (const std::system_error &) {
         // No thread to be had: the first search folds.
@@ -137,27 +204,34 @@ std::vector<qsizetype> GameListing::sortByTitle()
     return order;
 }
 
-GameListing::FoldedListing GameListing::foldListing(QStringView text, const std::vector<Game> &games)
+GameListing::FoldedListing GameListing::foldListing(const Store &store)
 {
     FoldedListing folded;
-    folded.text.reserve(std::size_t(text.size()) + 2 * games.size());
-    folded.starts.reserve(games.size() + 1);
+    const std::size_t games = store.titles.size();
+    folded.text.reserve(store.text.size() + 2 * games);
+    folded.starts.reserve(games + 1);
     folded.starts.push_back(0);
-    for (const Game &game : games) {
-        appendFoldedForFind(folded.text, text.sliced(game.title.start, game.title.length));
+    const char16_t *text = store.text.data();
+    for (std::size_t game = 0; game < games; ++game) {
+        const TextSpan title = store.titles[game];
+        const TextSpan romSet = store.romSets[game];
+        appendFolded(folded.text, QStringView(text + title.start, title.length));
         folded.text.push_back('\n');
-        appendFoldedForFind(folded.text, text.sliced(game.romSet.start, game.romSet.length));
+        appendFolded(folded.text, QStringView(text + romSet.start, romSet.length));
         folded.text.push_back('\n');
         folded.starts.push_back(quint32(folded.text.size()));
     }
+    folded.text.squeeze();
     return folded;
 }
 
 const GameListing::FoldedListing &GameListing::folded() const
 {
     if (!m_folded) {
-        m_folded = m_pendingFold.valid() ? m_pendingFold.get()
-                                         : std::make_shared<const FoldedListing>(foldListing(m_text, m_games));
+        if (m_pendingFold.valid())
+            m_folded = m_pendingFold.get();
+        else
+            m_folded = std::make_shared<const FoldedListing>(m_store ? foldListing(*m_store) : FoldedListing());
         m_pendingFold = {};
     }
     return *m_folded;

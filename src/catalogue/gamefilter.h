@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/catalogueline.h"
+#include "platform/largearray.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,13 +26,16 @@ std::string foldedForFind(QStringView text);
 
 class GameListing {
 public:
+    // Room for this many games and units of text in all, when a reader knows about how many
+    // are coming.
+    void reserve(qsizetype games, qsizetype textUnits);
     // Adds a game at the end: its title exactly as listed and its ROM set name.
     void append(QStringView title, QStringView romSet);
     // Puts the games into the game list's order (the titles' order, see sortTitles); each set name
     // stays beside its title. Returns the order: the row each game came from.
     std::vector<qsizetype> sortByTitle();
 
-    qsizetype size() const { return qsizetype(m_games.size()); }
+    qsizetype size() const { return m_store ? qsizetype(m_store->titles.size()) : 0; }
     QStringView title(qsizetype row) const;
     QStringView romSet(qsizetype row) const;
     // Every title, in order (a copy).
@@ -48,22 +52,24 @@ private:
     // starts[i], and the last entry is the end. A folded text has no '\n', so no match runs from
     // one game into the next or from a title into its set name.
     struct FoldedListing {
-        std::string text;
+        LargeArray<char> text;
         std::vector<quint32> starts;
     };
-    // Where a game's title and set name stand in m_text.
-    struct Game {
-        TextSpan title;
-        TextSpan romSet;
+    // Every title and set name, one after another in the order they were added: 45,000 games in
+    // one block instead of 90,000 allocations. Sorting moves only the places: where each game's
+    // title and set name stand in the text.
+    struct Store {
+        LargeArray<char16_t> text;
+        LargeArray<TextSpan> titles;
+        LargeArray<TextSpan> romSets;
     };
-    static FoldedListing foldListing(QStringView text, const std::vector<Game> &games);
+    static FoldedListing foldListing(const Store &store);
+    // The store, this listing's own to change (a copy of it, or the folding, may share it).
+    Store &ownStore();
     // The listing folded, made now if it is not made yet.
     const FoldedListing &folded() const;
 
-    // Every title and set name, one after another in the order they were added: 45,000 games in
-    // one allocation instead of 90,000. Sorting moves only the places in m_games.
-    QString m_text;
-    std::vector<Game> m_games;
+    std::shared_ptr<Store> m_store;
     // The folded listing once made; while it is being made after a sort, the future that gives it.
     mutable std::shared_ptr<const FoldedListing> m_folded;
     mutable std::shared_future<std::shared_ptr<const FoldedListing>> m_pendingFold;

@@ -96,6 +96,10 @@ TEST(CatalogueLine, TheListsOrderIsTheComparisonsOrderBeyondTheFirstLetters)
                        u"Pac-Man (Midway)"_s,
                        u"pac-man (midway)"_s,
                        u"Pac-Man (Midway, set 2)"_s};
+    // Letters past Latin-1 among the first sixteen, which the order's quick test cannot tell
+    // apart from each other or from "\u00ff".
+    titles.append({u"Abc\u00ffz"_s, u"Abc\u0101a"_s, u"Abc\u0100b"_s, u"Abc\u2554"_s, u"Abc\u2554\u2554x"_s,
+                   u"abc\u0391"_s, u"Abc\u03b1"_s, u"Abc\u00ff"_s});
     QFile fixture(QStringLiteral(KIVREL_SOURCE_DIR "/../shared/fixtures/listfull-45k.txt"));
     if (fixture.open(QIODevice::ReadOnly)) {
         for (const QByteArray &bytes : fixture.readAll().split('\n')) {

@@ -95,6 +95,31 @@ TEST(GameListing, SortingKeepsEachSetNameBesideItsTitle)
     EXPECT_EQ(listing.find(u"ALPHA"), (std::vector<qsizetype>{0, 1}));
 }
 
+TEST(GameListing, ACopyChangedWhileTheOriginalIsBeingFoldedLeavesTheOriginalAsItWas)
+{
+    // The sort starts folding the listing for find beside the caller; a copy taken then shares
+    // the text until one of them changes.
+    GameListing listing;
+    for (int i = 0; i < 20'000; ++i)
+        listing.append(u"\"Game %1\""_s.arg(i), u"set%1"_s.arg(i));
+    listing.sortByTitle();
+    GameListing changed = listing;
+    changed.append(u"\"Zebra\""_s, u"zebra");
+    changed.sortByTitle();
+    GameListing emptied = listing;
+    emptied = GameListing();
+
+    EXPECT_EQ(listing.size(), 20'000);
+    EXPECT_EQ(changed.size(), 20'001);
+    EXPECT_EQ(emptied.size(), 0);
+    EXPECT_TRUE(listing.find(u"zebra").empty());
+    EXPECT_EQ(changed.find(u"zebra"), std::vector<qsizetype>{20'000});
+    EXPECT_EQ(listing.find(u"game 19999").size(), 1u);
+    EXPECT_EQ(changed.find(u"game 19999").size(), 1u);
+    EXPECT_EQ(changed.title(20'000), u"\"Zebra\""_s);
+    EXPECT_EQ(listing.title(0), u"\"Game 0\""_s);
+}
+
 TEST(GameListing, EmptyListingFindsNothing)
 {
     const GameListing listing;
