@@ -15,6 +15,7 @@
 #include "catalogue/gamefilter.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
+#include "platform/largearray.h"
 #include "platform/services.h"
 #include "window/formmain.h"
 #include "window/gamedetails.h"
@@ -557,11 +558,12 @@ void BM_FindGames(benchmark::State &state)
     state.SetLabel(text.toStdString());
 }
 
-// Bytes in use on the heap: small blocks and the large ones malloc maps by themselves.
+// Bytes in use on the heap: small blocks, the large ones malloc maps by themselves, and the
+// program's own large arrays.
 std::size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + largememory::bytesMapped();
 }
 
 // What holding the 45k titles costs, against the same window with an empty list.
@@ -582,6 +584,7 @@ void BM_MemoryOf45kTitles(benchmark::State &state)
         useDir(w, g_env->emuDir);
         w.ShowAllGames();
         settle(w);
+        w.gameModel->listing().find(u"x"); // the listing folded for find is held too
         malloc_trim(0);
         const std::size_t full = heapInUse();
         held = (double(full) - double(empty)) / (1024.0 * 1024.0);
@@ -622,6 +625,7 @@ void BM_MemoryOfSetNames(benchmark::State &state)
                 listing.append(data.title.toString(), data.romSet);
             }
             listing.sortByTitle();
+            listing.find(u"x"); // the listing folded for find is held too
             malloc_trim(0);
             withSets = double(heapInUse()) - double(between);
             benchmark::DoNotOptimize(listing.titles().data());

@@ -35,10 +35,10 @@ void forEachDataLine(FileSlot &slot, F &&f)
 }
 
 // Reads the catalogue for a command that has no rebuild to fall back on, handing every data line
-// to f. A catalogue that cannot be opened fails with a text that says what could not be done and
-// what helps; the file is closed again whatever happens.
+// to f, with room made in games for what it holds. A catalogue that cannot be opened fails with a
+// text that says what could not be done and what helps; the file is closed again whatever happens.
 template <typename F>
-void readCatalogueOrExplain(FileSlot &slot, const QString &mameDir, const QString &what, F &&f)
+void readCatalogueOrExplain(FileSlot &slot, const QString &mameDir, const QString &what, GameListing &games, F &&f)
 {
     const FileSlotGuard guard(slot);
     try {
@@ -47,6 +47,7 @@ void readCatalogueOrExplain(FileSlot &slot, const QString &mameDir, const QStrin
         throw Failure(u"Kivrel could not %1. %2 Press \"Rebuild List\" on the Games page to have the emulator write "
                       "the game list again."_s.arg(what, failure.text()));
     }
+    reserveFor(games, slot.readSize());
     forEachDataLine(slot, std::forward<F>(f));
     slot.close();
 }
@@ -95,7 +96,7 @@ AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir)
     AvailableListing available;
     std::vector<bool> present;
     QString archive; // the set's archive name, its storage reused
-    readCatalogueOrExplain(slot, mameDir, u"list the available games"_s, [&](const DataLine &line) {
+    readCatalogueOrExplain(slot, mameDir, u"list the available games"_s, available.games, [&](const DataLine &line) {
         archive.resize(0);
         archive.append(line.romSet).append(".zip"_L1);
         present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(line.romSet));

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace kivrel::largememory {
@@ -12,6 +13,8 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) * 1024 * 1024;
 // From this length on a block is laid out for huge pages: below it, one would be mostly unused.
 constexpr std::size_t kHugeFrom = std::size_t(1) * 1024 * 1024;
+
+std::atomic<std::size_t> g_mapped{0};
 
 std::size_t pageSize()
 {
@@ -32,6 +35,7 @@ void *mapAnonymous(std::size_t length)
     void *block = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         throw std::bad_alloc();
+    g_mapped += length;
     return block;
 }
 
@@ -54,6 +58,7 @@ std::pair<void *, std::size_t> map(std::size_t bytes)
     const std::size_t after = std::size_t(spare + huge + kHugePage - (block + huge));
     if (after > 0)
         ::munmap(block + huge, after);
+    g_mapped -= kHugePage;
     // Advice only: where the system keeps no huge pages, the block is ordinary memory.
     ::madvise(block, huge, MADV_HUGEPAGE);
     return {block, huge};
@@ -62,6 +67,7 @@ std::pair<void *, std::size_t> map(std::size_t bytes)
 void unmap(void *block, std::size_t length) noexcept
 {
     ::munmap(block, length);
+    g_mapped -= length;
 }
 
 std::size_t trim(void *block, std::size_t length, std::size_t used) noexcept
@@ -70,7 +76,13 @@ std::size_t trim(void *block, std::size_t length, std::size_t used) noexcept
     if (keep >= length)
         return length;
     ::munmap(static_cast<char *>(block) + keep, length - keep);
+    g_mapped -= length - keep;
     return keep;
+}
+
+std::size_t bytesMapped() noexcept
+{
+    return g_mapped.load();
 }
 
 } // namespace kivrel::largememory

@@ -20,6 +20,9 @@ std::pair<void *, std::size_t> map(std::size_t bytes);
 void unmap(void *block, std::size_t length) noexcept;
 // Gives back the whole pages of a block past its first used bytes; returns the length kept.
 std::size_t trim(void *block, std::size_t length, std::size_t used) noexcept;
+// The bytes of all blocks mapped now (for measuring what the program holds: the heap's own
+// figures leave these out).
+std::size_t bytesMapped() noexcept;
 } // namespace largememory
 
 // A growing array of plain values in such memory: the few operations the program needs of a
