@@ -29,8 +29,8 @@ bool isAscii(std::string_view bytes)
 }
 
 // Appends the folded form of an ASCII text, byte for byte; no table for the rest of Unicode.
-template <typename Char>
-void appendAsciiFolded(const Char *text, std::size_t length, std::string &out)
+template <typename Char, typename Out>
+void appendAsciiFolded(const Char *text, std::size_t length, Out &out)
 {
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<char>(text[i]);
@@ -39,7 +39,8 @@ void appendAsciiFolded(const Char *text, std::size_t length, std::string &out)
 }
 
 // A name's folded form as the index keys it: the case-folded text in UTF-8.
-void appendFolded(QStringView name, std::string &out)
+template <typename Out>
+void appendFolded(QStringView name, Out &out)
 {
     const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii) {
@@ -131,6 +132,16 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
     m_folder = ::open(m_hostBytes.constData(), kFolderFlags);
     if (m_folder < 0)
         return;
+    // Room made at once from the folder's size, which grows with its entries on the usual file
+    // systems (a few dozen bytes each): a folder of 100,000 entries is then read without moving
+    // what is read. Only an estimate; the arrays grow past it if need be.
+    struct stat info {};
+    if (::fstat(m_folder, &info) == 0 && info.st_size > 0) {
+        constexpr off_t kMostReserved = off_t(64) * 1024 * 1024;
+        const auto bytes = std::size_t(std::min(info.st_size, kMostReserved));
+        m_entries.reserve(bytes / 16);
+        m_bytes.reserve(bytes);
+    }
     // The names as the file system gives them, each followed by its folded form: no text object
     // per entry, and a name in plain ASCII is folded byte by byte.
     constexpr std::size_t kBufferSize = std::size_t(256) * 1024;
@@ -140,7 +151,7 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
         Entry entry;
         entry.name = std::uint32_t(m_bytes.size());
         entry.nameLength = std::uint32_t(name.size());
-        m_bytes.append(name);
+        m_bytes.append(name.data(), name.size());
         entry.key = std::uint32_t(m_bytes.size());
         entry.ascii = isAscii(name);
         if (entry.ascii)
@@ -162,7 +173,8 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
         return true;
     });
 
-    m_slots.assign(std::bit_ceil(std::max<std::size_t>(16, m_entries.size() * 2)), Slot{});
+    m_slots.resizeUninitialised(std::bit_ceil(std::max<std::size_t>(16, m_entries.size() * 2)));
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         std::size_t slot = m_entries[i].hash & mask;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/largearray.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -66,8 +68,10 @@ private:
     QString m_hostFolder;   // ends with a slash
     QByteArray m_hostBytes; // the same, as the file system spells it
     int m_folder = -1;      // the folder, open for this index's life: entries are opened from it
-    std::string m_bytes;    // every entry's name and folded name, one after the other
-    std::vector<Entry> m_entries;
+    // Every entry's name and folded name, one after the other; the entries; the slots below. A
+    // folder of 100,000 entries fills megabytes of each, in large memory (see largearray.h).
+    LargeArray<char> m_bytes;
+    LargeArray<Entry> m_entries;
     // Open addressing by the folded name: the key's hash, so that a look-up touches no entry it
     // does not want, and the entry's number + 1 (0 for an empty slot). Names that fold alike sit
     // in the same run of slots.
@@ -75,7 +79,7 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t entry = 0;
     };
-    std::vector<Slot> m_slots;
+    LargeArray<Slot> m_slots;
     mutable std::string m_key; // the folded name of a look-up, its storage reused
     // Answers of the file search for names the listing cannot answer, kept for this index's life
     // (a catalogue full of lines without a set name must not read the folder once per line).
