@@ -2,13 +2,7 @@
 
 #include "platform/largearray.h"
 
-#include <QtEndian>
-
 #include <algorithm>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -89,9 +83,8 @@ namespace {
 // settle most comparisons with integer tests; padding with zero keeps a shorter title first. A unit
 // that folds to 0xFF or above ends the numbers with 0xFF, so they never order two titles wrongly,
 // only leave more of them alike. Two titles whose numbers are alike are compared folded as they
-// stand.
-// Titles that fold alike are ordered by their exact text, and identical titles keep their order in
-// the list.
+// stand. Titles that fold alike are ordered by their exact text, and identical titles keep their
+// order in the list.
 constexpr qsizetype kKeyUnits = 16; // the folded units of a title's sort key
 
 template <typename TitleAt>

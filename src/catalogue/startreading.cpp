@@ -28,8 +28,8 @@ StartReading::StartReading(const QString &programDir)
             return;
         }
         Listing listing = readAllTitles(slot, mameDir);
-        // The file's bytes and the sort's scratch memory go back to the system before the list is
-        // shown, not when the program next needs that much.
+        // What the reading left free on the heap (the large arrays go back on their own) is given
+        // back to the system before the list is shown, not when the program next needs that much.
         malloc_trim(0);
         m_listingRead.set_value(std::move(listing));
     });

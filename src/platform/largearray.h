@@ -110,7 +110,8 @@ public:
         m_size += count;
     }
     void clear() { m_size = 0; }
-    // Gives the memory past the elements back to the system (no more is added after this).
+    // Gives the whole pages past the elements back to the system, without moving them; an element
+    // added later moves the array to a larger block.
     void squeeze()
     {
         if (m_size == 0) {
