@@ -7,8 +7,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -37,29 +39,88 @@ bool isDamage(const QSqlError &error)
     return code == kSqliteCorrupt || code == kSqliteNotADatabase;
 }
 
-const char *const kSchema[] = {
-    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-    // One row for each build of the emulator Kivrel has learnt about.
-    "CREATE TABLE emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
-    "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))",
-    // Its games in the order of its information; the ROM files of a set, always read and written
-    // together, in one value (see encodeRoms).
-    "CREATE TABLE games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
-    "description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
-    "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
-    // What each set's archive and folder looked like at the last check, and its result.
-    "CREATE TABLE archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, zip_time INTEGER, "
-    "folder_size INTEGER, folder_files INTEGER, folder_time INTEGER, PRIMARY KEY (emulator, set_name)) "
-    "WITHOUT ROWID",
-    "CREATE TABLE checks (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, status INTEGER NOT NULL, "
-    "problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID",
-    // The player's own: by the emulator's path and the set, whatever build of it.
-    "CREATE TABLE favourites (emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, added INTEGER NOT NULL, "
-    "PRIMARY KEY (emulator_path, set_name)) WITHOUT ROWID",
-    "CREATE TABLE plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, "
-    "started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
-    "CREATE INDEX plays_by_set ON plays (emulator_path, set_name)",
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteFull = 13;
+
+// A table of a schema: its name, the columns every statement here names (a file whose table lacks
+// one is not of this schema), and the statements that make it ("%1" is the schema's name).
+struct Table {
+    const char *name;
+    const char *columns;
+    std::initializer_list<const char *> make;
 };
+
+const Table kMetaTable{"meta", "key, value", {"CREATE TABLE IF NOT EXISTS %1.meta (key TEXT PRIMARY KEY, value TEXT)"}};
+
+// The cache: one row for each build of the emulator Kivrel has learnt about; its games in the
+// order of its information (the ROM files of a set, always read and written together, in one
+// value, see encodeRoms); what each set's archive and folder looked like at the last check, and
+// its result.
+const Table kCacheTables[] = {
+    kMetaTable,
+    {"emulators",
+     "id, path, size, modified, info_source, info_read",
+     {"CREATE TABLE IF NOT EXISTS %1.emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
+      "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))"}},
+    {"games",
+     "emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms",
+     {"CREATE TABLE IF NOT EXISTS %1.games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT "
+      "NULL, description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
+      "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID"}},
+    {"archives",
+     "emulator, set_name, zip_size, zip_time, folder_size, folder_files, folder_time",
+     {"CREATE TABLE IF NOT EXISTS %1.archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
+      "zip_time INTEGER, folder_size INTEGER, folder_files INTEGER, folder_time INTEGER, PRIMARY KEY (emulator, "
+      "set_name)) WITHOUT ROWID"}},
+    {"checks",
+     "emulator, set_name, status, problems",
+     {"CREATE TABLE IF NOT EXISTS %1.checks (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, status INTEGER NOT "
+      "NULL, problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID"}},
+};
+
+// The player's own: by the emulator's path and the set, whatever build of it.
+const Table kPlayerTables[] = {
+    kMetaTable,
+    {"favourites",
+     "emulator_path, set_name, added",
+     {"CREATE TABLE IF NOT EXISTS %1.favourites (emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, added INTEGER "
+      "NOT NULL, PRIMARY KEY (emulator_path, set_name)) WITHOUT ROWID"}},
+    {"plays",
+     "id, emulator_path, set_name, started, seconds",
+     {"CREATE TABLE IF NOT EXISTS %1.plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT "
+      "NULL, started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
+      "CREATE INDEX IF NOT EXISTS %1.plays_by_set ON plays (emulator_path, set_name)"}},
+};
+
+// A file as SQLite's URI names it, with its options ("mode=ro").
+QString fileUri(const QString &path, const QString &options = QString())
+{
+    QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    if (!options.isEmpty())
+        uri += u'?' + options;
+    return uri;
+}
+
+// A value as an SQL string literal.
+QString quoted(const QString &text)
+{
+    QString q = text;
+    q.replace(u"'"_s, u"''"_s);
+    return u'\'' + q + u'\'';
+}
+
+// Why a change of the player's could not be written, as the user is told.
+QString writeFailure(const QSqlError &error)
+{
+    switch (sqliteCode(error)) {
+    case kSqliteBusy:
+    case kSqliteLocked: return u"another program holds the file"_s;
+    case kSqliteReadOnly: return u"the file is read-only"_s;
+    case kSqliteFull: return u"the disk is full"_s;
+    default: return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    }
+}
 
 // A small binary writer and a bounded reader for the values that hold lists.
 class Writer {
@@ -233,42 +294,37 @@ GameDatabase::GameDatabase(const QString &folder) : m_folder(folder)
 {
     static std::atomic<int> connections = 0;
     m_connection = u"kivrel-games-%1"_s.arg(++connections);
-    m_path = QDir(folder).filePath(u"kivrel.sqlite"_s);
+    m_cache.schema = u"cache"_s;
+    m_cache.path = QDir(folder).filePath(u"kivrel.sqlite"_s);
+    m_player.schema = u"player"_s;
+    m_player.path = QDir(folder).filePath(u"player.sqlite"_s);
+    openConnection();
     if (!QDir().mkpath(folder)) {
-        m_notice = u"Kivrel's game database cannot be kept: the folder \"%1\" cannot be made. What Kivrel learns "
-                   "about the games and your favourites and plays are kept until Kivrel ends."_s.arg(folder);
-        openInMemory();
+        say(u"Kivrel's game database cannot be kept: the folder \"%1\" cannot be made. What Kivrel learns about the "
+            "games and your favourites and plays are kept until Kivrel ends."_s.arg(QDir::toNativeSeparators(folder)));
+        m_player.state = m_cache.state = State::Unavailable;
+        attachInMemory(m_player);
+        attachInMemory(m_cache);
         return;
     }
-    switch (openFile()) {
-    case Opened::Ok: return;
-    case Opened::Damaged:
-        if (moveAside() && openFile() == Opened::Ok) {
-            m_state = State::Rebuilt;
-            return;
-        }
-        m_notice.reset();
-        break;
-    case Opened::Unwritable:
-        m_notice = u"Kivrel's game database \"%1\" cannot be written (it is read-only, or another program holds "
-                   "it). What Kivrel learns about the games and your favourites and plays are kept until Kivrel "
-                   "ends."_s.arg(QDir::toNativeSeparators(m_path));
-        break;
-    case Opened::Newer:
-        m_notice = u"Kivrel's game database \"%1\" was made by a newer Kivrel and is left as it is. What Kivrel "
-                   "learns about the games and your favourites and plays are kept until Kivrel ends."_s.arg(
-                       QDir::toNativeSeparators(m_path));
-        break;
-    }
-    if (!m_notice)
-        m_notice = u"Kivrel's game database \"%1\" cannot be used. What Kivrel learns about the games and your "
-                   "favourites and plays are kept until Kivrel ends."_s.arg(QDir::toNativeSeparators(m_path));
-    openInMemory();
+    // The player's file first: a cache of the older schema hands its favourites and plays over to it.
+    openPlayer();
+    openCache();
 }
 
 GameDatabase::~GameDatabase()
 {
+    writeWaitingChanges();
     closeConnection();
+}
+
+void GameDatabase::openConnection()
+{
+    // The connection's own database is an empty one in memory; the two files are attached to it.
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
+    db.setDatabaseName(u":memory:"_s);
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_URI"_s);
+    db.open();
 }
 
 void GameDatabase::closeConnection()
@@ -279,135 +335,418 @@ void GameDatabase::closeConnection()
     }
 }
 
-GameDatabase::Opened GameDatabase::openFile()
+bool GameDatabase::exec(const QString &statement)
 {
-    closeConnection();
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
-    db.setDatabaseName(m_path);
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=2000"_s);
-    if (!db.open())
-        return Opened::Unwritable;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    return q.exec(statement);
+}
+
+bool GameDatabase::detach(Part &part)
+{
+    return exec(u"DETACH DATABASE %1"_s.arg(part.schema));
+}
+
+void GameDatabase::attachInMemory(Part &part)
+{
+    part.inMemory = true;
+    if (exec(u"ATTACH DATABASE ':memory:' AS %1"_s.arg(part.schema)))
+        createSchema(part);
+}
+
+GameDatabase::Opened GameDatabase::attachFile(Part &part)
+{
+    const QFileInfo file(part.path);
+    if ((file.exists() || file.isSymLink()) && !file.isFile())
+        return Opened::NotAFile; // a folder, a device, a pipe, a link that leads nowhere
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
     QSqlQuery q(db);
-    if (!q.exec(u"PRAGMA user_version"_s) || !q.next())
+    if (!q.exec(u"ATTACH DATABASE %1 AS %2"_s.arg(quoted(fileUri(part.path)), part.schema)))
         return isDamage(q.lastError()) ? Opened::Damaged : Opened::Unwritable;
+    part.inMemory = false;
+    const auto refuse = [&](Opened why) {
+        q.finish();
+        detach(part);
+        return why;
+    };
+    const auto failure = [&](const QSqlError &error) {
+        return refuse(isDamage(error) ? Opened::Damaged : Opened::Unwritable);
+    };
+    if (!q.exec(u"PRAGMA %1.user_version"_s.arg(part.schema)) || !q.next())
+        return failure(q.lastError());
     const int version = q.value(0).toInt();
     q.finish();
-    if (version > kSchemaVersion)
-        return Opened::Newer;
+    const bool cache = &part == &m_cache;
+    const int current = cache ? kSchemaVersion : kPlayerSchemaVersion;
+    if (version > current)
+        return refuse(Opened::Newer);
     if (version == 0) {
         // A new file, or one that is not Kivrel's: a file with tables of another program is damaged.
-        if (!q.exec(u"SELECT count(*) FROM sqlite_master"_s) || !q.next())
-            return isDamage(q.lastError()) ? Opened::Damaged : Opened::Unwritable;
+        if (!q.exec(u"SELECT count(*) FROM %1.sqlite_master"_s.arg(part.schema)) || !q.next())
+            return failure(q.lastError());
         if (q.value(0).toInt() != 0)
-            return Opened::Damaged;
+            return refuse(Opened::Damaged);
         q.finish();
-        if (!createSchema())
-            return isDamage(db.lastError()) ? Opened::Damaged : Opened::Unwritable;
+        exec(u"PRAGMA %1.journal_mode = WAL"_s.arg(part.schema));
+        if (!createSchema(part))
+            return failure(db.lastError());
+    } else if (cache && version < current && !upgradeCache(version)) {
+        return failure(db.lastError());
     }
-    q.exec(u"PRAGMA synchronous = NORMAL"_s);
+    // The player's file is small and precious: looked through whole, so that damage is found
+    // while what can be read of it is carried over, not later.
+    if (!cache) {
+        if (!q.exec(u"PRAGMA %1.quick_check"_s.arg(part.schema)) || !q.next())
+            return failure(q.lastError());
+        if (q.value(0).toString() != u"ok"_s)
+            return refuse(Opened::Damaged);
+        q.finish();
+    }
+    if (!tablesMatch(part)) {
+        // The player's tables that are missing are made again; one that is not as Kivrel made it
+        // means the file is damaged.
+        if (cache || !createSchema(part) || !tablesMatch(part))
+            return refuse(Opened::Damaged);
+    }
+    exec(u"PRAGMA %1.journal_mode = WAL"_s.arg(part.schema));
+    exec(u"PRAGMA %1.synchronous = NORMAL"_s.arg(part.schema));
     // Whether the file can be written is tried, not assumed: the time of this opening is noted.
-    if (!q.exec(u"INSERT OR REPLACE INTO meta (key, value) VALUES ('opened', datetime('now'))"_s))
-        return isDamage(q.lastError()) ? Opened::Damaged : Opened::Unwritable;
+    if (!q.exec(u"INSERT OR REPLACE INTO %1.meta (key, value) VALUES ('opened', datetime('now'))"_s.arg(part.schema)))
+        return failure(q.lastError());
     return Opened::Ok;
 }
 
-bool GameDatabase::createSchema()
+bool GameDatabase::createSchema(const Part &part)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return false;
     QSqlQuery q(db);
-    for (const char *statement : kSchema) {
-        if (!q.exec(QString::fromLatin1(statement))) {
-            db.rollback();
-            return false;
+    const bool cache = &part == &m_cache;
+    const auto make = [&](const Table &table) {
+        for (const char *statement : table.make) {
+            if (!q.exec(QString::fromLatin1(statement).arg(part.schema)))
+                return false;
         }
+        return true;
+    };
+    bool made = true;
+    if (cache) {
+        for (const Table &table : kCacheTables)
+            made = made && make(table);
+    } else {
+        for (const Table &table : kPlayerTables)
+            made = made && make(table);
     }
-    if (!q.exec(u"PRAGMA user_version = %1"_s.arg(kSchemaVersion))) {
+    if (!made || !q.exec(u"PRAGMA %1.user_version = %2"_s.arg(part.schema).arg(cache ? kSchemaVersion
+                                                                                          : kPlayerSchemaVersion))) {
         db.rollback();
         return false;
     }
     return db.commit();
 }
 
-void GameDatabase::openInMemory()
+bool GameDatabase::tablesMatch(const Part &part)
 {
-    closeConnection();
-    m_state = State::Unavailable;
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
-    db.setDatabaseName(u":memory:"_s);
-    if (db.open())
-        createSchema();
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    const auto matches = [&](const Table &table) {
+        return q.exec(u"SELECT %1 FROM %2.%3 LIMIT 0"_s.arg(QLatin1StringView(table.columns), part.schema,
+                                                           QLatin1StringView(table.name)));
+    };
+    if (&part == &m_cache)
+        return std::all_of(std::begin(kCacheTables), std::end(kCacheTables), matches);
+    return std::all_of(std::begin(kPlayerTables), std::end(kPlayerTables), matches);
 }
 
-bool GameDatabase::moveAside()
+bool GameDatabase::upgradeCache(int fromVersion)
 {
-    closeConnection();
-    const QString aside = m_path + u".damaged-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
-    if (!QFile::rename(m_path, aside) && QFileInfo::exists(m_path))
-        return false;
-    for (const QString &suffix : {u"-journal"_s, u"-wal"_s, u"-shm"_s}) {
-        if (QFileInfo::exists(m_path + suffix))
-            QFile::rename(m_path + suffix, aside + suffix);
-    }
-    m_notice = u"Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel "
-               "knew about the games is learnt again; favourites and plays kept in it are not in the new one."_s.arg(
-                   QDir::toNativeSeparators(aside));
-    return true;
-}
-
-bool GameDatabase::failed(const QSqlError &error)
-{
-    if (m_state != State::Unavailable && isDamage(error)) {
-        // Damaged while in use: moved aside and begun again, so the next write finds a database.
-        if (moveAside() && openFile() == Opened::Ok) {
-            m_state = State::Rebuilt;
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    switch (fromVersion) {
+    case 1: {
+        // Version 1 kept the favourites and plays beside the cache: they move to the player's file
+        // (carried over so that doing it twice adds nothing), then leave the cache.
+        carryOver(m_cache.schema);
+        if (!db.transaction())
+            return false;
+        if (!exec(u"DROP TABLE IF EXISTS cache.favourites"_s) || !exec(u"DROP TABLE IF EXISTS cache.plays"_s) ||
+            !exec(u"PRAGMA cache.user_version = 2"_s)) {
+            db.rollback();
             return false;
         }
-        m_notice =
-            u"Kivrel's game database \"%1\" is damaged and cannot be replaced. What Kivrel learns about the "
-            "games and your favourites and plays are kept until Kivrel ends."_s.arg(QDir::toNativeSeparators(m_path));
-        openInMemory();
-        return false;
+        if (!db.commit())
+            return false;
+        [[fallthrough]];
     }
-    if (!m_writeFailureSaid) {
-        m_writeFailureSaid = true;
-        m_notice = u"Kivrel's game database \"%1\" cannot be written: %2"_s.arg(QDir::toNativeSeparators(m_path),
-                                                                                error.text());
-        if (sqliteCode(error) == kSqliteReadOnly)
-            m_notice = u"Kivrel's game database \"%1\" cannot be written (it is read-only)."_s.arg(
-                QDir::toNativeSeparators(m_path));
+    default: return true;
     }
+}
+
+std::pair<qsizetype, qsizetype> GameDatabase::carryOver(const QString &sourceSchema)
+{
+    // Read row by row, so that what comes before a damaged page is kept, and written afterwards
+    // (an error reading a damaged file can end the transaction it happened in).
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    std::vector<QVariantList> favouriteRows;
+    std::vector<QVariantList> playRows;
+    {
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        const auto readAll = [&](const QString &statement, int columns, std::vector<QVariantList> &rows) {
+            if (!read.exec(statement.arg(sourceSchema)))
+                return;
+            while (read.next()) {
+                QVariantList row;
+                for (int i = 0; i < columns; ++i)
+                    row << read.value(i);
+                rows.push_back(std::move(row));
+            }
+            read.finish();
+        };
+        readAll(u"SELECT emulator_path, set_name, added FROM %1.favourites"_s, 3, favouriteRows);
+        readAll(u"SELECT emulator_path, set_name, started, seconds FROM %1.plays"_s, 4, playRows);
+    }
+    qsizetype favourites = 0;
+    qsizetype plays = 0;
+    db.transaction();
+    {
+        QSqlQuery write(db);
+        write.prepare(u"INSERT OR IGNORE INTO %1.favourites (emulator_path, set_name, added) VALUES (?, ?, ?)"_s.arg(
+            m_player.schema));
+        for (const QVariantList &row : favouriteRows) {
+            for (int i = 0; i < 3; ++i)
+                write.bindValue(i, row[i]);
+            if (write.exec() && write.numRowsAffected() > 0)
+                ++favourites;
+        }
+        // A play is the same play when its set, start and length are: carried over once.
+        write.prepare(u"INSERT INTO %1.plays (emulator_path, set_name, started, seconds) SELECT ?, ?, ?, ? WHERE NOT "
+                      "EXISTS (SELECT 1 FROM %1.plays WHERE emulator_path = ? AND set_name = ? AND started = ? AND "
+                      "seconds = ?)"_s.arg(m_player.schema));
+        for (const QVariantList &row : playRows) {
+            for (int i = 0; i < 4; ++i) {
+                write.bindValue(i, row[i]);
+                write.bindValue(i + 4, row[i]);
+            }
+            if (write.exec() && write.numRowsAffected() > 0)
+                ++plays;
+        }
+    }
+    if (!db.commit())
+        return {0, 0};
+    return {favourites, plays};
+}
+
+std::pair<qsizetype, qsizetype> GameDatabase::carryOverFile(const QString &path)
+{
+    // Read only, never changed: as it is (its log included), else as it lies on the disk.
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {0, 0};
+    for (const QString &options : {u"mode=ro"_s, u"immutable=1"_s}) {
+        if (!exec(u"ATTACH DATABASE %1 AS carried"_s.arg(quoted(fileUri(path, options)))))
+            continue;
+        if (!exec(u"SELECT count(*) FROM carried.sqlite_master"_s)) {
+            exec(u"DETACH DATABASE carried"_s);
+            continue;
+        }
+        const auto carried = carryOver(u"carried"_s);
+        exec(u"DETACH DATABASE carried"_s);
+        return carried;
+    }
+    return {0, 0};
+}
+
+std::optional<QString> GameDatabase::moveAside(Part &part)
+{
+    const QString aside = part.path + u".damaged-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    if (!QFile::rename(part.path, aside) && QFileInfo::exists(part.path))
+        return std::nullopt;
+    for (const QString &suffix : {u"-journal"_s, u"-wal"_s, u"-shm"_s}) {
+        if (QFileInfo::exists(part.path + suffix))
+            QFile::rename(part.path + suffix, aside + suffix);
+    }
+    return aside;
+}
+
+void GameDatabase::openPlayer()
+{
+    const bool existed = QFileInfo::exists(m_player.path);
+    const QString file = QDir::toNativeSeparators(m_player.path);
+    bool readFile = existed;
+    switch (attachFile(m_player)) {
+    case Opened::Ok: return;
+    case Opened::Damaged:
+        if (rebuildPlayer())
+            return;
+        readFile = false;
+        break;
+    case Opened::Unwritable:
+        m_retryPlayerFile = true;
+        say(u"Kivrel's file of your favourites and plays \"%1\" cannot be written (it is read-only, or another program "
+            "holds it). What it holds is shown; your changes are kept until Kivrel ends, and written to it as soon as "
+            "it can be written again."_s.arg(file));
+        break;
+    case Opened::Newer:
+        say(u"Kivrel's file of your favourites and plays \"%1\" was made by a newer Kivrel and is left as it is. What "
+            "it holds is shown; your changes are kept until Kivrel ends."_s.arg(file));
+        break;
+    case Opened::NotAFile:
+        readFile = false;
+        say(u"Kivrel's file of your favourites and plays \"%1\" cannot be used: it is not an ordinary file. Your "
+            "favourites and plays of this session are kept until Kivrel ends."_s.arg(file));
+        break;
+    }
+    m_player.state = State::Unavailable;
+    attachInMemory(m_player);
+    if (readFile)
+        carryOverFile(m_player.path);
+}
+
+bool GameDatabase::rebuildPlayer()
+{
+    const QString file = QDir::toNativeSeparators(m_player.path);
+    const std::optional<QString> aside = moveAside(m_player);
+    if (aside && attachFile(m_player) == Opened::Ok) {
+        const auto [favourites, plays] = carryOverFile(*aside);
+        m_player.state = State::Rebuilt;
+        say(u"Kivrel's file of your favourites and plays \"%1\" was damaged. It was moved aside as \"%2\" and a new one "
+            "begun with what could still be read of it: %3 favourites and %4 plays."_s.arg(
+                file, QDir::toNativeSeparators(*aside), QString::number(favourites), QString::number(plays)));
+        return true;
+    }
+    say(u"Kivrel's file of your favourites and plays \"%1\" is damaged and cannot be replaced. Your favourites and "
+        "plays of this session are kept until Kivrel ends."_s.arg(file));
     return false;
+}
+
+void GameDatabase::openCache()
+{
+    const QString file = QDir::toNativeSeparators(m_cache.path);
+    const QString kept = u" What Kivrel learns about the games is kept until Kivrel ends."_s;
+    switch (attachFile(m_cache)) {
+    case Opened::Ok: return;
+    case Opened::Damaged: {
+        // A cache of the older schema held the player's tables: what can be read of them is kept.
+        carryOverFile(m_cache.path);
+        const std::optional<QString> aside = moveAside(m_cache);
+        if (aside && attachFile(m_cache) == Opened::Ok) {
+            m_cache.state = State::Rebuilt;
+            say(u"Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel "
+                "knew about the games is learnt again. Your favourites and plays are kept apart and were not "
+                "touched."_s.arg(QDir::toNativeSeparators(*aside)));
+            return;
+        }
+        say(u"Kivrel's game database \"%1\" is damaged and cannot be replaced."_s.arg(file) + kept);
+        break;
+    }
+    case Opened::Unwritable:
+        say(u"Kivrel's game database \"%1\" cannot be written (it is read-only, or another program holds it)."_s.arg(
+                file) +
+            kept);
+        break;
+    case Opened::Newer:
+        say(u"Kivrel's game database \"%1\" was made by a newer Kivrel and is left as it is."_s.arg(file) + kept);
+        break;
+    case Opened::NotAFile:
+        say(u"Kivrel's game database \"%1\" cannot be used: it is not an ordinary file."_s.arg(file) + kept);
+        break;
+    }
+    m_cache.state = State::Unavailable;
+    attachInMemory(m_cache);
+}
+
+void GameDatabase::say(const QString &text)
+{
+    if (!m_notices.contains(text))
+        m_notices << text;
 }
 
 std::optional<QString> GameDatabase::takeNotice()
 {
-    return std::exchange(m_notice, std::nullopt);
+    if (m_notices.isEmpty())
+        return std::nullopt;
+    return std::exchange(m_notices, {}).join(u"\n\n"_s);
+}
+
+// Settles, when a public call returns and its statements are done, a file found damaged during it.
+class GameDatabase::Settle {
+public:
+    explicit Settle(GameDatabase &database) : m_database(database) {}
+    ~Settle() { m_database.settle(); }
+    Settle(const Settle &) = delete;
+    Settle &operator=(const Settle &) = delete;
+
+private:
+    GameDatabase &m_database;
+};
+
+void GameDatabase::settle()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (std::exchange(m_cacheDamaged, false)) {
+        db.rollback();
+        // Damaged while in use: moved aside and begun again, so the next write finds a database.
+        detach(m_cache);
+        const std::optional<QString> aside = moveAside(m_cache);
+        if (aside && attachFile(m_cache) == Opened::Ok) {
+            m_cache.state = State::Rebuilt;
+            say(u"Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel "
+                "knew about the games is learnt again. Your favourites and plays are kept apart and were not "
+                "touched."_s.arg(QDir::toNativeSeparators(*aside)));
+        } else {
+            say(u"Kivrel's game database \"%1\" is damaged and cannot be replaced. What Kivrel learns about the games "
+                "is kept until Kivrel ends."_s.arg(QDir::toNativeSeparators(m_cache.path)));
+            m_cache.state = State::Unavailable;
+            attachInMemory(m_cache);
+        }
+    }
+    if (std::exchange(m_playerDamaged, false)) {
+        db.rollback();
+        detach(m_player);
+        if (!rebuildPlayer()) {
+            m_player.state = State::Unavailable;
+            attachInMemory(m_player);
+        }
+    }
+}
+
+bool GameDatabase::cacheFailed(const QSqlError &error)
+{
+    if (!m_cache.inMemory && isDamage(error)) {
+        m_cacheDamaged = true;
+        return false;
+    }
+    if (!m_cacheWriteFailureSaid) {
+        m_cacheWriteFailureSaid = true;
+        const QString file = QDir::toNativeSeparators(m_cache.path);
+        say(sqliteCode(error) == kSqliteReadOnly
+                ? u"Kivrel's game database \"%1\" cannot be written (it is read-only)."_s.arg(file)
+                : u"Kivrel's game database \"%1\" cannot be written: %2"_s.arg(file, writeFailure(error)));
+    }
+    return false;
 }
 
 std::optional<qint64> GameDatabase::emulatorId(const EmulatorKey &emulator, bool create)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     QSqlQuery q(db);
-    q.prepare(u"SELECT id FROM emulators WHERE path = ? AND size = ? AND modified = ?"_s);
+    q.prepare(u"SELECT id FROM cache.emulators WHERE path = ? AND size = ? AND modified = ?"_s);
     q.addBindValue(emulator.path);
     q.addBindValue(emulator.size);
     q.addBindValue(emulator.modified);
     if (!q.exec()) {
-        failed(q.lastError());
+        cacheFailed(q.lastError());
         return std::nullopt;
     }
     if (q.next())
         return q.value(0).toLongLong();
     if (!create)
         return std::nullopt;
-    q.prepare(u"INSERT INTO emulators (path, size, modified) VALUES (?, ?, ?)"_s);
+    q.prepare(u"INSERT INTO cache.emulators (path, size, modified) VALUES (?, ?, ?)"_s);
     q.addBindValue(emulator.path);
     q.addBindValue(emulator.size);
     q.addBindValue(emulator.modified);
     if (!q.exec()) {
-        failed(q.lastError());
+        cacheFailed(q.lastError());
         return std::nullopt;
     }
     return q.lastInsertId().toLongLong();
@@ -415,17 +754,18 @@ std::optional<qint64> GameDatabase::emulatorId(const EmulatorKey &emulator, bool
 
 bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &listing, const QDateTime &readAt)
 {
+    const Settle settle(*this);
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
-        return failed(db.lastError());
+        return cacheFailed(db.lastError());
     QSqlQuery q(db);
     const auto fail = [&](const QSqlError &error) {
         db.rollback();
-        return failed(error);
+        return cacheFailed(error);
     };
     // Older builds at the same path go, with what was learnt of them.
     for (const char *table : {"games", "archives", "checks"}) {
-        q.prepare(u"DELETE FROM %1 WHERE emulator IN (SELECT id FROM emulators WHERE path = ? AND NOT (size = ? "
+        q.prepare(u"DELETE FROM cache.%1 WHERE emulator IN (SELECT id FROM cache.emulators WHERE path = ? AND NOT (size = ? "
                   "AND modified = ?))"_s.arg(QLatin1StringView(table)));
         q.addBindValue(emulator.path);
         q.addBindValue(emulator.size);
@@ -433,7 +773,7 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
         if (!q.exec())
             return fail(q.lastError());
     }
-    q.prepare(u"DELETE FROM emulators WHERE path = ? AND NOT (size = ? AND modified = ?)"_s);
+    q.prepare(u"DELETE FROM cache.emulators WHERE path = ? AND NOT (size = ? AND modified = ?)"_s);
     q.addBindValue(emulator.path);
     q.addBindValue(emulator.size);
     q.addBindValue(emulator.modified);
@@ -444,11 +784,11 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
         db.rollback();
         return false;
     }
-    q.prepare(u"DELETE FROM games WHERE emulator = ?"_s);
+    q.prepare(u"DELETE FROM cache.games WHERE emulator = ?"_s);
     q.addBindValue(*id);
     if (!q.exec())
         return fail(q.lastError());
-    q.prepare(u"UPDATE emulators SET info_source = ?, info_read = ? WHERE id = ?"_s);
+    q.prepare(u"UPDATE cache.emulators SET info_source = ?, info_read = ? WHERE id = ?"_s);
     q.addBindValue(int(listing.source));
     q.addBindValue(readAt.toMSecsSinceEpoch());
     q.addBindValue(*id);
@@ -456,7 +796,7 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
         return fail(q.lastError());
 
     QSqlQuery insert(db);
-    insert.prepare(u"INSERT INTO games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
+    insert.prepare(u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
                    "is_bios, driver_status, roms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     qint64 position = 0;
     for (const GameInfo &g : listing.games) {
@@ -481,16 +821,17 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
 
 std::optional<StoredInfo> GameDatabase::loadInfo(const EmulatorKey &emulator)
 {
+    const Settle settle(*this);
     const std::optional<qint64> id = emulatorId(emulator, false);
     if (!id)
         return std::nullopt;
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(u"SELECT info_source, info_read FROM emulators WHERE id = ?"_s);
+    q.prepare(u"SELECT info_source, info_read FROM cache.emulators WHERE id = ?"_s);
     q.addBindValue(*id);
     if (!q.exec() || !q.next()) {
-        failed(q.lastError());
+        cacheFailed(q.lastError());
         return std::nullopt;
     }
     if (q.isNull(1))
@@ -500,10 +841,10 @@ std::optional<StoredInfo> GameDatabase::loadInfo(const EmulatorKey &emulator)
         q.value(0).toInt() == int(InfoSource::ListClones) ? InfoSource::ListClones : InfoSource::ListInfo;
     info.readAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC);
     q.prepare(u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms FROM "
-              "games WHERE emulator = ? ORDER BY position"_s);
+              "cache.games WHERE emulator = ? ORDER BY position"_s);
     q.addBindValue(*id);
     if (!q.exec()) {
-        failed(q.lastError());
+        cacheFailed(q.lastError());
         return std::nullopt;
     }
     while (q.next()) {
@@ -527,12 +868,13 @@ std::optional<StoredInfo> GameDatabase::loadInfo(const EmulatorKey &emulator)
 
 bool GameDatabase::storeCheck(const EmulatorKey &emulator, const CheckState &state)
 {
+    const Settle settle(*this);
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
-        return failed(db.lastError());
+        return cacheFailed(db.lastError());
     const auto fail = [&](const QSqlError &error) {
         db.rollback();
-        return failed(error);
+        return cacheFailed(error);
     };
     const std::optional<qint64> id = emulatorId(emulator, true);
     if (!id) {
@@ -541,12 +883,12 @@ bool GameDatabase::storeCheck(const EmulatorKey &emulator, const CheckState &sta
     }
     QSqlQuery q(db);
     for (const char *table : {"archives", "checks"}) {
-        q.prepare(u"DELETE FROM %1 WHERE emulator = ?"_s.arg(QLatin1StringView(table)));
+        q.prepare(u"DELETE FROM cache.%1 WHERE emulator = ?"_s.arg(QLatin1StringView(table)));
         q.addBindValue(*id);
         if (!q.exec())
             return fail(q.lastError());
     }
-    q.prepare(u"INSERT INTO archives (emulator, set_name, zip_size, zip_time, folder_size, folder_files, "
+    q.prepare(u"INSERT INTO cache.archives (emulator, set_name, zip_size, zip_time, folder_size, folder_files, "
               "folder_time) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
     for (auto it = state.stamps.constBegin(); it != state.stamps.constEnd(); ++it) {
         q.bindValue(0, *id);
@@ -559,7 +901,7 @@ bool GameDatabase::storeCheck(const EmulatorKey &emulator, const CheckState &sta
         if (!q.exec())
             return fail(q.lastError());
     }
-    q.prepare(u"INSERT INTO checks (emulator, set_name, status, problems) VALUES (?, ?, ?, ?)"_s);
+    q.prepare(u"INSERT INTO cache.checks (emulator, set_name, status, problems) VALUES (?, ?, ?, ?)"_s);
     for (auto it = state.results.constBegin(); it != state.results.constEnd(); ++it) {
         q.bindValue(0, *id);
         q.bindValue(1, it.key());
@@ -575,6 +917,7 @@ bool GameDatabase::storeCheck(const EmulatorKey &emulator, const CheckState &sta
 
 CheckState GameDatabase::loadCheck(const EmulatorKey &emulator)
 {
+    const Settle settle(*this);
     CheckState state;
     const std::optional<qint64> id = emulatorId(emulator, false);
     if (!id)
@@ -582,11 +925,11 @@ CheckState GameDatabase::loadCheck(const EmulatorKey &emulator)
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(u"SELECT set_name, zip_size, zip_time, folder_size, folder_files, folder_time FROM archives WHERE "
+    q.prepare(u"SELECT set_name, zip_size, zip_time, folder_size, folder_files, folder_time FROM cache.archives WHERE "
               "emulator = ?"_s);
     q.addBindValue(*id);
     if (!q.exec()) {
-        failed(q.lastError());
+        cacheFailed(q.lastError());
         return state;
     }
     while (q.next()) {
@@ -598,10 +941,10 @@ CheckState GameDatabase::loadCheck(const EmulatorKey &emulator)
         s.folderTime = q.value(5).toLongLong();
         state.stamps.insert(q.value(0).toString(), s);
     }
-    q.prepare(u"SELECT set_name, status, problems FROM checks WHERE emulator = ?"_s);
+    q.prepare(u"SELECT set_name, status, problems FROM cache.checks WHERE emulator = ?"_s);
     q.addBindValue(*id);
     if (!q.exec()) {
-        failed(q.lastError());
+        cacheFailed(q.lastError());
         return CheckState();
     }
     while (q.next()) {
@@ -617,51 +960,153 @@ CheckState GameDatabase::loadCheck(const EmulatorKey &emulator)
     return state;
 }
 
-bool GameDatabase::setFavourite(const QString &emulatorPath, const QString &set, bool favourite)
+bool GameDatabase::applyChange(const QString &schema, const Change &change, QSqlError &error)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection));
-    if (favourite) {
-        q.prepare(u"INSERT OR IGNORE INTO favourites (emulator_path, set_name, added) VALUES (?, ?, ?)"_s);
-        q.addBindValue(emulatorPath);
-        q.addBindValue(set);
-        q.addBindValue(QDateTime::currentSecsSinceEpoch());
-    } else {
-        q.prepare(u"DELETE FROM favourites WHERE emulator_path = ? AND set_name = ?"_s);
-        q.addBindValue(emulatorPath);
-        q.addBindValue(set);
+    switch (change.kind) {
+    case Change::Mark:
+        q.prepare(u"INSERT OR IGNORE INTO %1.favourites (emulator_path, set_name, added) VALUES (?, ?, ?)"_s.arg(schema));
+        q.addBindValue(change.emulatorPath);
+        q.addBindValue(change.set);
+        q.addBindValue(change.when);
+        break;
+    case Change::Unmark:
+        q.prepare(u"DELETE FROM %1.favourites WHERE emulator_path = ? AND set_name = ?"_s.arg(schema));
+        q.addBindValue(change.emulatorPath);
+        q.addBindValue(change.set);
+        break;
+    case Change::Play:
+        q.prepare(u"INSERT INTO %1.plays (emulator_path, set_name, started, seconds) VALUES (?, ?, ?, ?)"_s.arg(schema));
+        q.addBindValue(change.emulatorPath);
+        q.addBindValue(change.set);
+        q.addBindValue(change.when);
+        q.addBindValue(std::max<qint64>(change.seconds, 0));
+        break;
     }
-    return q.exec() || failed(q.lastError());
+    if (q.exec())
+        return true;
+    error = q.lastError();
+    return false;
+}
+
+bool GameDatabase::applyWaiting(const QString &schema)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!db.transaction())
+        return false;
+    QSqlError error;
+    for (const Change &change : m_waiting) {
+        if (!applyChange(schema, change, error)) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+bool GameDatabase::writeWaitingChanges()
+{
+    if (m_waiting.empty())
+        return true;
+    if (!m_player.inMemory) {
+        if (!applyWaiting(m_player.schema))
+            return false;
+        m_waiting.clear();
+        return true;
+    }
+    if (!m_retryPlayerFile)
+        return false;
+    // The file refused at the start: when it takes them now, the changes are written there and the
+    // file takes the place of the copy in memory.
+    Part file{u"playerfile"_s, m_player.path};
+    if (attachFile(file) != Opened::Ok)
+        return false;
+    const bool written = applyWaiting(file.schema);
+    detach(file);
+    if (!written)
+        return false;
+    m_waiting.clear();
+    m_retryPlayerFile = false;
+    detach(m_player);
+    if (attachFile(m_player) == Opened::Ok) {
+        m_player.state = State::Ready;
+    } else {
+        attachInMemory(m_player);
+        carryOverFile(m_player.path);
+    }
+    return true;
+}
+
+bool GameDatabase::writeChange(const Change &change)
+{
+    const Settle settle(*this);
+    const bool earlierWaiting = !writeWaitingChanges();
+    QSqlError error;
+    if (!earlierWaiting || m_player.inMemory) {
+        if (applyChange(m_player.schema, change, error)) {
+            if (m_player.inMemory && m_retryPlayerFile)
+                m_waiting.push_back(change); // shown from memory, and waits for the file
+            return true;
+        }
+        if (!m_player.inMemory && isDamage(error)) {
+            // Damaged while in use: begun again with what can be read, and the change waits for it.
+            m_playerDamaged = true;
+            m_waiting.push_back(change);
+            return false;
+        }
+    } else {
+        error = QSqlError(QString(), u"earlier changes are still waiting"_s);
+    }
+    m_waiting.push_back(change);
+    QString what;
+    switch (change.kind) {
+    case Change::Mark: what = u"your favourite mark on \"%1\""_s.arg(change.set); break;
+    case Change::Unmark: what = u"taking the favourite mark off \"%1\""_s.arg(change.set); break;
+    case Change::Play: what = u"your play of \"%1\""_s.arg(change.set); break;
+    }
+    say(u"Kivrel could not write %1 to \"%2\" (%3). It is kept and written with your next change or when Kivrel "
+        "ends; if the file still refuses then, it is lost when Kivrel ends."_s.arg(
+            what, QDir::toNativeSeparators(m_player.path), writeFailure(error)));
+    return false;
+}
+
+bool GameDatabase::setFavourite(const QString &emulatorPath, const QString &set, bool favourite)
+{
+    return writeChange(
+        {favourite ? Change::Mark : Change::Unmark, emulatorPath, set, QDateTime::currentSecsSinceEpoch(), 0});
 }
 
 bool GameDatabase::recordPlay(const QString &emulatorPath, const QString &set, const QDateTime &started, qint64 seconds)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(u"INSERT INTO plays (emulator_path, set_name, started, seconds) VALUES (?, ?, ?, ?)"_s);
-    q.addBindValue(emulatorPath);
-    q.addBindValue(set);
-    q.addBindValue(started.toSecsSinceEpoch());
-    q.addBindValue(std::max<qint64>(seconds, 0));
-    return q.exec() || failed(q.lastError());
+    return writeChange({Change::Play, emulatorPath, set, started.toSecsSinceEpoch(), seconds});
+}
+
+bool GameDatabase::playerFailed(const QSqlError &error)
+{
+    if (!m_player.inMemory && isDamage(error))
+        m_playerDamaged = true;
+    return false;
 }
 
 QHash<QString, PlayerRecord> GameDatabase::playerRecords(const QString &emulatorPath)
 {
+    const Settle settle(*this);
     QHash<QString, PlayerRecord> records;
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.setForwardOnly(true);
-    q.prepare(u"SELECT set_name FROM favourites WHERE emulator_path = ?"_s);
+    q.prepare(u"SELECT set_name FROM %1.favourites WHERE emulator_path = ?"_s.arg(m_player.schema));
     q.addBindValue(emulatorPath);
     if (!q.exec()) {
-        failed(q.lastError());
+        playerFailed(q.lastError());
         return records;
     }
     while (q.next())
         records[q.value(0).toString()].favourite = true;
-    q.prepare(u"SELECT set_name, count(*), total(seconds), max(started) FROM plays WHERE emulator_path = ? GROUP "
-              "BY set_name"_s);
+    q.prepare(u"SELECT set_name, count(*), total(seconds), max(started) FROM %1.plays WHERE emulator_path = ? GROUP "
+              "BY set_name"_s.arg(m_player.schema));
     q.addBindValue(emulatorPath);
     if (!q.exec()) {
-        failed(q.lastError());
+        playerFailed(q.lastError());
         return records;
     }
     while (q.next()) {
@@ -675,19 +1120,20 @@ QHash<QString, PlayerRecord> GameDatabase::playerRecords(const QString &emulator
 
 PlayerRecord GameDatabase::playerRecord(const QString &emulatorPath, const QString &set)
 {
+    const Settle settle(*this);
     PlayerRecord r;
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.setForwardOnly(true);
-    q.prepare(u"SELECT EXISTS (SELECT 1 FROM favourites WHERE emulator_path = ? AND set_name = ?), "
-              "(SELECT count(*) FROM plays WHERE emulator_path = ? AND set_name = ?), "
-              "(SELECT total(seconds) FROM plays WHERE emulator_path = ? AND set_name = ?), "
-              "(SELECT max(started) FROM plays WHERE emulator_path = ? AND set_name = ?)"_s);
+    q.prepare(u"SELECT EXISTS (SELECT 1 FROM %1.favourites WHERE emulator_path = ? AND set_name = ?), "
+              "(SELECT count(*) FROM %1.plays WHERE emulator_path = ? AND set_name = ?), "
+              "(SELECT total(seconds) FROM %1.plays WHERE emulator_path = ? AND set_name = ?), "
+              "(SELECT max(started) FROM %1.plays WHERE emulator_path = ? AND set_name = ?)"_s.arg(m_player.schema));
     for (int i = 0; i < 4; ++i) {
         q.addBindValue(emulatorPath);
         q.addBindValue(set);
     }
     if (!q.exec() || !q.next()) {
-        failed(q.lastError());
+        playerFailed(q.lastError());
         return r;
     }
     r.favourite = q.value(0).toInt() != 0;

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QSqlError;
 
@@ -41,28 +43,35 @@ struct PlayerRecord {
     bool operator==(const PlayerRecord &) const = default;
 };
 
-// Kivrel's database of what it learns (the emulator's game information, the ROM check's results
-// and what the archives looked like) and of the player's own list (favourites and plays), one
-// SQLite file in the user's data folder. The learnt part is kept by the emulator's path, size and
-// time; the player's part by the emulator's path and the set's name alone, so that it outlives a
-// new build of the emulator. Every write is one transaction.
+// Kivrel's database, two SQLite files in the user's data folder behind one connection:
+// - "kivrel.sqlite", the cache of what Kivrel learns (the emulator's game information, the ROM
+//   check's results and what the archives looked like), kept by the emulator's path, size and
+//   time. A rebuild or a check makes all of it again, so a damaged cache is moved aside and begun
+//   anew, and one that cannot be written is stood in for by one in memory.
+// - "player.sqlite", the player's own (favourites and plays, and whatever else the player makes),
+//   kept by the emulator's path and the set's name alone, so that it outlives a new build of the
+//   emulator. Nothing that happens to the cache touches it. A damaged player file is moved aside
+//   and a new one begun with what SQLite can still read of it; one that cannot be written is read
+//   into memory, and the player's changes wait there and are written as soon as the file takes
+//   them again (at the latest when the database closes).
+// Both files are in write-ahead-log mode with a busy timeout, so that two Kivrels can share them,
+// and each carries its schema's version, upgraded in place. Every write is one transaction.
 //
-// A database that cannot be used is never fatal: a damaged file is moved aside (kept, renamed) and
-// a new one begun; one that cannot be written or is held by another program is left as it is and
-// a database in memory stands in for this session. notice() says which, once. Not thread-safe:
-// one object, used from one thread.
+// notice() says what the user should know (a file moved aside, kept in memory, a change that
+// waits), once. Not thread-safe: one object, used from one thread (see DatabaseWorker).
 class GameDatabase {
 public:
     enum class State {
         Ready,       // the file in its folder
         Rebuilt,     // the file was damaged, moved aside, and a new one begun
-        Unavailable, // the file cannot be used: this session's findings live in memory only
+        Unavailable, // the file cannot be written: this session's changes live in memory
     };
 
-    static constexpr int kSchemaVersion = 1;
+    // The cache's schema: 1 held the player's tables too; 2 has them in the player's file.
+    static constexpr int kSchemaVersion = 2;
+    static constexpr int kPlayerSchemaVersion = 1;
 
-    // Opens the database file "kivrel.sqlite" in the folder (made when missing), making it when
-    // it does not exist.
+    // Opens (making them when missing) the folder and its two files.
     explicit GameDatabase(const QString &folder = defaultFolder());
     ~GameDatabase();
     GameDatabase(const GameDatabase &) = delete;
@@ -70,9 +79,12 @@ public:
 
     // "<the user's data folder>/Kivrel" (on Linux ~/.local/share/Kivrel).
     static QString defaultFolder();
-    QString filePath() const { return m_path; }
+    QString filePath() const { return m_cache.path; }
+    QString playerFilePath() const { return m_player.path; }
     QString folder() const { return m_folder; }
-    State state() const { return m_state; }
+    // The cache's state, and the player file's.
+    State state() const { return m_cache.state; }
+    State playerState() const { return m_player.state; }
 
     // What the user should be told about the database, once: the first call after a problem gives
     // the words, later calls nothing until another problem.
@@ -88,30 +100,78 @@ public:
     bool storeCheck(const EmulatorKey &emulator, const CheckState &state);
     CheckState loadCheck(const EmulatorKey &emulator);
 
-    // The player's list, by the emulator's path and the set.
+    // The player's list, by the emulator's path and the set. A change the file does not take now
+    // is kept in memory, tried again with every later change and at the end, and said; false then.
     bool setFavourite(const QString &emulatorPath, const QString &set, bool favourite);
     bool recordPlay(const QString &emulatorPath, const QString &set, const QDateTime &started, qint64 seconds);
     PlayerRecord playerRecord(const QString &emulatorPath, const QString &set);
     // Every set with a record (a favourite or at least one play).
     QHash<QString, PlayerRecord> playerRecords(const QString &emulatorPath);
+    // The player's changes not yet in the file.
+    qsizetype waitingChanges() const { return qsizetype(m_waiting.size()); }
+    // Tries to write them now; true when none waits any more.
+    bool writeWaitingChanges();
 
 private:
-    enum class Opened { Ok, Damaged, Unwritable, Newer };
-    Opened openFile();
-    void openInMemory();
-    bool createSchema();
-    bool moveAside();
+    // One of the two files, attached to the connection under its schema name.
+    struct Part {
+        QString schema; // "cache" or "player"
+        QString path;
+        State state = State::Ready;
+        bool inMemory = false;
+    };
+    enum class Opened { Ok, Damaged, Unwritable, Newer, NotAFile };
+    struct Change {
+        enum Kind { Mark, Unmark, Play } kind;
+        QString emulatorPath;
+        QString set;
+        qint64 when = 0; // seconds since 1970: when marked, or when the play began
+        qint64 seconds = 0;
+    };
+
+    void openConnection();
     void closeConnection();
+    bool exec(const QString &statement);
+    Opened attachFile(Part &part);
+    void attachInMemory(Part &part);
+    bool detach(Part &part);
+    bool createSchema(const Part &part);
+    bool upgradeCache(int fromVersion);
+    bool tablesMatch(const Part &part);
+    bool noteOpened(const Part &part);
+    void openCache();
+    void openPlayer();
+    // Moves the damaged player's file aside and begins a new one with what can be read of it.
+    bool rebuildPlayer();
+    // Moves the part's files aside ("<file>.damaged-<time>"); the name they were given.
+    std::optional<QString> moveAside(Part &part);
+    // Copies what can be read of the favourites and plays of another file (or an attached
+    // schema) into the player's; how many favourites and plays.
+    std::pair<qsizetype, qsizetype> carryOver(const QString &sourceSchema);
+    std::pair<qsizetype, qsizetype> carryOverFile(const QString &path);
     std::optional<qint64> emulatorId(const EmulatorKey &emulator, bool create);
-    // Records a failed statement: the notice, and a damaged file moved aside and rebuilt.
-    bool failed(const QSqlError &error);
+    // Records a failed statement: what to say, and a file found damaged, which settle() moves aside
+    // and begins again once the call's statements are done.
+    bool cacheFailed(const QSqlError &error);
+    bool playerFailed(const QSqlError &error);
+    class Settle;
+    void settle();
+    // Writes a change of the player's, or keeps it waiting; true when the player's records hold it.
+    bool writeChange(const Change &change);
+    bool applyChange(const QString &schema, const Change &change, QSqlError &error);
+    bool applyWaiting(const QString &schema);
+    void say(const QString &text);
 
     QString m_folder;
-    QString m_path;
     QString m_connection;
-    State m_state = State::Ready;
-    std::optional<QString> m_notice;
-    bool m_writeFailureSaid = false;
+    Part m_cache;
+    Part m_player;
+    QStringList m_notices;
+    std::vector<Change> m_waiting;
+    bool m_retryPlayerFile = false; // the player's file refused writing at the start
+    bool m_cacheDamaged = false;
+    bool m_playerDamaged = false;
+    bool m_cacheWriteFailureSaid = false;
 };
 
 } // namespace kivrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/databaseworker.h"
 #include "catalogue/gamemodel.h"
 #include "platform/dirindex.h"
 #include "platform/fileslot.h"
@@ -137,8 +138,9 @@ public:
     GameDetailsPanel *gameDetails = nullptr; // the selected game's details beside it
     // The games: the catalogue as last read, what the list shows of it, the selected game.
     GameModel *gameModel = nullptr;
-    // Kivrel's database of what it learns and of the player's own list, opened on first use.
-    GameDatabase &database();
+    // Kivrel's database of what it learns and of the player's own list, on a thread of its own,
+    // opened on first use.
+    DatabaseWorker &database();
     // The emulator as the database keys it: its host path ("" when none is chosen).
     QString emulatorHostPath() const;
     // The selected game's ROM set, as Run Game hands it on ("None Selected" before any selection).
@@ -279,8 +281,7 @@ private:
     // Puts what the database knows of the emulator's games into the game model; says once when
     // the database could not be used.
     void loadKnowledge();
-    void tellDatabaseNotice();
-    std::unique_ptr<GameDatabase> m_database;
+    std::unique_ptr<DatabaseWorker> m_database;
 
     // The emulator's information and the ROM check (romchecking.cpp).
     void showInformation(InfoSource source, QHash<QString, GameInfo> details);
@@ -289,10 +290,10 @@ private:
     void learnInformation();
     // Checks the games on a thread of its own. Without games (at the start), the thread first
     // reads what the database knows of the emulator, which the model shows as soon as it is read.
-    void startRomCheck(std::optional<std::vector<GameInfo>> games);
+    void startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games);
     void stopRomCheck();
     void showCheckProgress(qsizetype done, qsizetype total);
-    void romCheckDone(CheckRun run, const EmulatorKey &key, bool stored);
+    void romCheckDone(CheckRun run);
     bool m_romCheckPossible = false;
     std::unique_ptr<QThread> m_checkThread;
     // Each thread's number: what an earlier thread hands back after a later one began is dropped.

@@ -146,13 +146,12 @@ void FormMain::setFavourite(const QString &romSet, bool favourite)
     if (emulator.isEmpty())
         return; // no emulator, no list
     // The mark holds for this session even when the database could not keep it (it says so).
-    database().setFavourite(emulator, romSet, favourite);
+    database().post([emulator, romSet, favourite](GameDatabase &db) { db.setFavourite(emulator, romSet, favourite); });
     PlayerRecord record = gameModel->playerRecord(romSet);
     record.favourite = favourite;
     gameModel->setPlayerRecord(romSet, record);
     lblListedCount->setText(QString::number(gameModel->listedCount()));
     showDetails();
-    tellDatabaseNotice();
 }
 
 void FormMain::countPlay(const QString &romSet)
@@ -160,23 +159,23 @@ void FormMain::countPlay(const QString &romSet)
     if (m_play.emulator.isEmpty() || !m_play.started.isValid())
         return;
     const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
-    GameDatabase &db = database();
-    PlayerRecord record = gameModel->playerRecord(romSet);
-    if (db.recordPlay(m_play.emulator, romSet, m_play.started, seconds)) {
-        record = db.playerRecord(m_play.emulator, romSet);
-    } else {
-        // Not kept: counted for this session all the same.
-        ++record.timesPlayed;
-        record.totalSeconds += seconds;
-        record.lastPlayed = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
-    }
+    const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
+    database().post([emulator = m_play.emulator, romSet, started, seconds](GameDatabase &db) {
+        db.recordPlay(emulator, romSet, started, seconds);
+    });
     m_play.started = QDateTime();
-    if (m_play.emulator == emulatorHostPath())
-        gameModel->setPlayerRecord(romSet, record);
+    if (m_play.emulator != emulatorHostPath())
+        return;
+    // Counted here as the database counts it, whether or not the file could keep it now.
+    PlayerRecord record = gameModel->playerRecord(romSet);
+    ++record.timesPlayed;
+    record.totalSeconds += seconds;
+    if (!record.lastPlayed.isValid() || record.lastPlayed < started)
+        record.lastPlayed = started;
+    gameModel->setPlayerRecord(romSet, record);
     const std::optional<SelectedGame> &selected = gameModel->selected();
     if (selected && selected->romSet == romSet)
         showDetails();
-    tellDatabaseNotice();
 }
 
 void FormMain::cmbOrder_Click()

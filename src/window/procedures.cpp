@@ -105,19 +105,16 @@ QString FormMain::emulatorHostPath() const
     return dos::toHost(path).value_or(path);
 }
 
-GameDatabase &FormMain::database()
+DatabaseWorker &FormMain::database()
 {
     if (!m_database) {
-        m_database = std::make_unique<GameDatabase>(m_platform.dataDir.isEmpty() ? GameDatabase::defaultFolder()
-                                                                                 : m_platform.dataDir);
+        m_database = std::make_unique<DatabaseWorker>(m_platform.dataDir.isEmpty() ? GameDatabase::defaultFolder()
+                                                                                   : m_platform.dataDir);
+        // Whichever job found it, what the user should know about the database is said here, once.
+        connect(m_database.get(), &DatabaseWorker::notice, this,
+                [this](const QString &text) { m_platform.messageBox->show(text, messageTitle()); });
     }
     return *m_database;
-}
-
-void FormMain::tellDatabaseNotice()
-{
-    if (const std::optional<QString> notice = database().takeNotice())
-        m_platform.messageBox->show(*notice, messageTitle());
 }
 
 void FormMain::loadKnowledge()
@@ -125,12 +122,17 @@ void FormMain::loadKnowledge()
     const QString emulator = emulatorHostPath();
     if (emulator.isEmpty())
         return;
-    // The player's own records order the list, so they are read before it shows; what Kivrel
-    // learnt of the games (thousands of sets) is read on the check's thread, and the check
-    // then reads only what changed since the last one.
-    gameModel->setPlayerRecords(database().playerRecords(emulator));
-    tellDatabaseNotice();
-    startRomCheck(std::nullopt);
+    // The player's own records order the list, so they come first; what Kivrel learnt of the games
+    // (thousands of sets) comes after them, on the check's thread, and the check then reads only
+    // what changed since the last one.
+    database()
+        .ask<QHash<QString, PlayerRecord>>([emulator](GameDatabase &db) { return db.playerRecords(emulator); })
+        .then(this, [this, emulator](const QHash<QString, PlayerRecord> &records) {
+            if (emulator == emulatorHostPath())
+                gameModel->setPlayerRecords(records);
+            showDetails();
+        });
+    startRomCheck(nullptr);
 }
 
 void FormMain::requireReachableFolder() const

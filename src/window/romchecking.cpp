@@ -3,7 +3,7 @@
 // answering; its progress shows in the details, its results in the list and the details.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/gamedatabase.h"
+#include "catalogue/databaseworker.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
@@ -71,14 +71,16 @@ void FormMain::learnInformation()
         return;     // the emulator told nothing: what was known stays
     stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date
     showInformation(listing.source, detailsByName(listing.games));
-    const QString emulator = emulatorHostPath();
-    database().storeInfo(EmulatorKey::of(emulator), listing, QDateTime::currentDateTimeUtc());
-    tellDatabaseNotice();
+    // Stored and checked on their own threads, from one copy.
+    auto learnt = std::make_shared<const InfoListing>(std::move(listing));
+    database().post([key = EmulatorKey::of(emulatorHostPath()), learnt](GameDatabase &db) {
+        db.storeInfo(key, *learnt, QDateTime::currentDateTimeUtc());
+    });
     if (m_romCheckPossible)
-        startRomCheck(std::move(listing.games));
+        startRomCheck(std::shared_ptr<const std::vector<GameInfo>>(learnt, &learnt->games));
 }
 
-void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
+void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games)
 {
     const QString emulator = emulatorHostPath();
     if (emulator.isEmpty())
@@ -88,54 +90,44 @@ void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
     if (games && !roms)
         return; // nothing to check against
     const EmulatorKey key = EmulatorKey::of(emulator);
-    // The thread reads and stores through a connection of its own when the database is a file;
-    // one held in memory is this window's alone, so the window reads and stores for it.
-    GameDatabase &db = database();
-    const QString ownFolder = db.state() == GameDatabase::State::Unavailable ? QString() : db.folder();
-    std::optional<CheckState> previous;
-    if (ownFolder.isEmpty()) {
-        if (!games) {
-            std::optional<StoredInfo> stored = db.loadInfo(key);
-            games = stored ? std::move(stored->listing.games) : std::vector<GameInfo>();
-            CheckState state = db.loadCheck(key);
-            showKnowledge(stored ? stored->listing.source : InfoSource::ListInfo, detailsByName(*games), state.results);
-            if (!m_romCheckPossible || !roms)
-                return;
-            previous = std::move(state);
-        } else {
-            previous = db.loadCheck(key);
-        }
-    }
     m_cancelCheck = false;
     const quint64 generation = ++m_checkGeneration;
     QPointer<FormMain> window(this);
     // The thread works on its own copies; what it learns comes back through the event loop, and
-    // only while no later thread has begun.
+    // only while no later thread has begun. It asks the database's thread for what is known and
+    // waits for the answer there, never on the window's thread.
     const auto post = [window, generation](std::function<void(FormMain &)> f) {
         postFromCheck(window, generation, std::move(f));
     };
     if (games)
         showCheckProgress(0, qsizetype(games->size()));
-    m_checkThread.reset(QThread::create([cancel = &m_cancelCheck, post, games = std::move(games),
-                                         previous = std::move(previous), folder = roms.value_or(QString()), key,
-                                         ownFolder]() mutable {
-        std::unique_ptr<GameDatabase> db;
-        if (!ownFolder.isEmpty())
-            db = std::make_unique<GameDatabase>(ownFolder);
+    m_checkThread.reset(QThread::create([cancel = &m_cancelCheck, post, games = std::move(games), database = &database(),
+                                         folder = roms.value_or(QString()), key]() mutable {
         bool possible = true;
+        CheckState previous;
         if (!games) {
             // The start: what the database knows, shown before anything is checked.
-            std::optional<StoredInfo> stored = db->loadInfo(key);
-            CheckState state = db->loadCheck(key);
-            const InfoSource source = stored ? stored->listing.source : InfoSource::ListInfo;
-            games = stored ? std::move(stored->listing.games) : std::vector<GameInfo>();
+            struct Known {
+                std::optional<StoredInfo> info;
+                CheckState check;
+            };
+            Known known = database
+                              ->ask<Known>([key](GameDatabase &db) {
+                                  return Known{db.loadInfo(key), db.loadCheck(key)};
+                              })
+                              .result();
+            const InfoSource source = known.info ? known.info->listing.source : InfoSource::ListInfo;
+            auto stored = std::make_shared<std::vector<GameInfo>>();
+            if (known.info)
+                *stored = std::move(known.info->listing.games);
+            games = stored;
             possible = source == InfoSource::ListInfo && !games->empty() && !folder.isEmpty();
-            post([source, details = detailsByName(*games), results = state.results](FormMain &w) mutable {
+            post([source, details = detailsByName(*games), results = known.check.results](FormMain &w) mutable {
                 w.showKnowledge(source, std::move(details), std::move(results));
             });
-            previous = std::move(state);
-        } else if (!previous) {
-            previous = db->loadCheck(key);
+            previous = std::move(known.check);
+        } else {
+            previous = database->ask<CheckState>([key](GameDatabase &db) { return db.loadCheck(key); }).result();
         }
         if (!possible || *cancel)
             return;
@@ -144,9 +136,9 @@ void FormMain::startRomCheck(std::optional<std::vector<GameInfo>> games)
         control.progress = [post](qsizetype done, qsizetype total) {
             post([done, total](FormMain &w) { w.showCheckProgress(done, total); });
         };
-        CheckRun run = checkRoms(*games, folder, std::move(*previous), control);
-        const bool stored = db && db->state() != GameDatabase::State::Unavailable && db->storeCheck(key, run.state);
-        post([run = std::move(run), key, stored](FormMain &w) mutable { w.romCheckDone(std::move(run), key, stored); });
+        CheckRun run = checkRoms(*games, folder, std::move(previous), control);
+        database->post([key, state = run.state](GameDatabase &db) { db.storeCheck(key, state); });
+        post([run = std::move(run)](FormMain &w) mutable { w.romCheckDone(std::move(run)); });
     }));
     m_checkThread->start();
 }
@@ -211,17 +203,13 @@ void FormMain::showCheckProgress(qsizetype done, qsizetype total)
     gameDetails->setProgress(u"Checking ROMs: %1 of %2"_s.arg(english.toString(done), english.toString(total)));
 }
 
-void FormMain::romCheckDone(CheckRun run, const EmulatorKey &key, bool stored)
+void FormMain::romCheckDone(CheckRun run)
 {
     if (m_checkThread) {
         m_checkThread->wait();
         m_checkThread.reset();
     }
     gameDetails->setProgress(QString());
-    if (!stored) {
-        database().storeCheck(key, run.state);
-        tellDatabaseNotice();
-    }
     gameModel->setCheckResults(std::move(run.state.results));
     showDetails();
     emit romCheckFinished();

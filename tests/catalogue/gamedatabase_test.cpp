@@ -144,9 +144,16 @@ TEST_F(GameDatabaseTest, DeletedBetweenStartsIsBegunAgainQuietly)
         GameDatabase db(folder());
         ASSERT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
     }
-    ASSERT_TRUE(QFile::remove(file()));
+    ASSERT_TRUE(QFile::remove(file())); // the cache: the player's marks are not in it
+    {
+        GameDatabase db(folder());
+        EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+        EXPECT_FALSE(db.takeNotice());
+        EXPECT_TRUE(db.playerRecord(kEmulator, u"pacman"_s).favourite);
+    }
+    ASSERT_TRUE(QFile::remove(folder() + u"/player.sqlite"_s)); // the player's own file
     GameDatabase db(folder());
-    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
     EXPECT_FALSE(db.takeNotice());
     EXPECT_FALSE(db.playerRecord(kEmulator, u"pacman"_s).favourite);
     EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
@@ -229,7 +236,7 @@ TEST_F(GameDatabaseTest, ReadOnlyIsLeftAsItIsAndTheSessionWorksInMemory)
     }
     QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(dir.read(u"data/Kivrel/kivrel.sqlite"_s), before);
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{u"kivrel.sqlite"_s});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{u"kivrel.sqlite"_s, u"player.sqlite"_s}));
     GameDatabase db(folder());
     EXPECT_EQ(db.state(), GameDatabase::State::Ready);
     EXPECT_TRUE(db.playerRecord(kEmulator, u"pacman"_s).favourite);

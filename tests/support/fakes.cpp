@@ -1,5 +1,7 @@
 #include "support/fakes.h"
 
+#include <QCoreApplication>
+
 #include "platform/dospath.h"
 #include "platform/failure.h"
 
@@ -92,7 +94,23 @@ FormMain &Harness::start()
 {
     make();
     window->Form_Load();
+    settle();
     return *window;
+}
+
+QHash<QString, PlayerRecord> storedPlayerRecords(FormMain &window)
+{
+    const QString emulator = window.emulatorHostPath();
+    return window.database()
+        .ask<QHash<QString, PlayerRecord>>([emulator](GameDatabase &db) { return db.playerRecords(emulator); })
+        .result();
+}
+
+void Harness::settle()
+{
+    // The database's answers and notices come through the event loop.
+    window->database().finish();
+    QCoreApplication::processEvents();
 }
 
 FormMain &Harness::startWithEmulator()

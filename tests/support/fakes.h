@@ -111,11 +111,17 @@ struct Harness {
     Platform platform() { return {&messageBox, &fileDialog, &programStart, &programDir, program.host(QStringLiteral("data"))}; }
     // Builds the window (not loaded); a second call builds a fresh one, as a new start would.
     FormMain &make();
-    // Builds the window and runs the start-up sequence.
+    // Builds the window and runs the start-up sequence, until the database has answered.
     FormMain &start();
+    // Lets the database run what it was given and the window take its answers.
+    void settle();
     // The same with a location file naming MAME.EXE in emu and a small game list there, so that
     // start-up neither asks for the emulator nor rebuilds the list.
     FormMain &startWithEmulator();
 };
+
+// The player's records the window's database holds for its emulator, once it has written
+// everything it was given.
+QHash<QString, PlayerRecord> storedPlayerRecords(FormMain &window);
 
 } // namespace kivrel::test

@@ -71,6 +71,7 @@ protected:
     QStringList shown() const { return w->gameModel->shownTitles(); }
     QCheckBox *box() const { return w->gameDetails->favourite(); }
     QString emulator() const { return h.emu.host(u"MAME.EXE"_s); }
+    QHash<QString, PlayerRecord> stored() const { return storedPlayerRecords(*w); }
 
     // Ctrl+D as the user presses it, in the shown and active window.
     void pressCtrlD()
@@ -122,7 +123,7 @@ TEST_F(Player, TheBoxTheMenuAndCtrlDToggleTheSelectedGamesMark)
     EXPECT_FALSE(favourite(u"pacman"_s));
 
     // Written through: the database holds exactly the marks shown.
-    EXPECT_EQ(w->database().playerRecords(emulator()).keys(), QStringList{u"galaga"_s});
+    EXPECT_EQ(stored().keys(), QStringList{u"galaga"_s});
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }
 
@@ -220,7 +221,7 @@ TEST_F(Player, APlayCountsOnlyWhenTheEmulatorEndedWithZero)
         w->menuRun_Click();
         QCoreApplication::processEvents();
         EXPECT_EQ(w->gameModel->playerRecord(u"galaga"_s).timesPlayed, c.times);
-        EXPECT_EQ(w->database().playerRecord(emulator(), u"galaga"_s).timesPlayed, c.times);
+        EXPECT_EQ(stored().value(u"galaga"_s).timesPlayed, c.times);
         EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), c.played);
         EXPECT_FALSE(w->gameDetails->value(GameDetailsPanel::LastPlayed).isEmpty());
         EXPECT_EQ(h.messageBox.shown.size(), c.messages) << h.messageBox.texts().join(u'\n').toStdString();
@@ -333,16 +334,16 @@ TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfil
                h.program.read(u"Kivrel.cfg"_s) == "noscanlines\r\n";
     };
 
-    // Gone: a new one begun without a word; the marks it held are gone with it.
+    // Gone: a new one begun without a word; the marks are not in it and stay.
     h.window.reset();
     ASSERT_TRUE(QFile::remove(file));
     w = &h.start();
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
     EXPECT_TRUE(profileApplied());
-    EXPECT_FALSE(favourite(u"galaga"_s));
+    EXPECT_TRUE(favourite(u"galaga"_s));
     EXPECT_EQ(shown().size(), 5);
 
-    // Damaged: said once at the start, and marking works on into the new file.
+    // Damaged: said once at the start, the marks stay, and marking works on.
     h.window.reset();
     h.program.write(u"data/kivrel.sqlite"_s, QByteArray(4096, 'x'));
     w = &h.start();
@@ -350,9 +351,26 @@ TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfil
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"damaged"_s));
     EXPECT_TRUE(profileApplied());
     EXPECT_EQ(shown().size(), 5);
+    EXPECT_TRUE(favourite(u"galaga"_s));
+    select(u"\"Pac-Man\""_s);
+    box()->click();
+    h.settle();
+    EXPECT_EQ(h.messageBox.shown.size(), 1u);
+    restart();
+    EXPECT_TRUE(favourite(u"galaga"_s));
+    EXPECT_TRUE(favourite(u"pacman"_s));
+
+    // The player's own file damaged: moved aside, begun again with what can be read, said once.
+    h.window.reset();
+    h.program.write(u"data/player.sqlite"_s, QByteArray(4096, 'x'));
+    w = &h.start();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"favourites and plays"_s))
+        << h.messageBox.shown[0].text.toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"moved aside"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_FALSE(favourite(u"galaga"_s));
     select(u"\"Galaga\""_s);
     box()->click();
-    EXPECT_EQ(h.messageBox.shown.size(), 1u);
     restart();
     EXPECT_TRUE(favourite(u"galaga"_s));
 
@@ -374,5 +392,6 @@ TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfil
     w->menuRun_Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"once, 0 min"_s);
+    h.settle();
     EXPECT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
 }

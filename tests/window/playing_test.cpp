@@ -320,7 +320,7 @@ TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
               u"\"No Such Game\" (nosuch) did not start. The emulator said:\n\ngame \"nosuch\" not supported\nERROR: "
               "the game cannot be run."_s);
     EXPECT_EQ(w->gameModel->playerRecord(u"nosuch"_s).timesPlayed, 0) << "a run that did not start is no play";
-    EXPECT_TRUE(w->database().playerRecords(w->emulatorHostPath()).isEmpty());
+    EXPECT_TRUE(storedPlayerRecords(*w).isEmpty());
 }
 
 TEST_F(EndThroughDosBox, AnEmulatorThatWritesOnAndOnKeepsTheLogSmallAndItsLastWords)

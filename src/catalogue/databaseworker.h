@@ -1,0 +1,62 @@
+#pragma once
+
+#include "catalogue/gamedatabase.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace kivrel {
+
+// The one thread that owns Kivrel's database. Every read and write is a job on its queue, run in
+// the order given; what a job answers comes back as a QFuture, continued on the asker's thread
+// with .then(context, …), so that no caller ever waits on the files. What the user should be told
+// about the database comes as notice(), once, whichever job found it.
+class DatabaseWorker : public QObject {
+    Q_OBJECT
+
+public:
+    // Starts the thread and opens the database in the folder on it.
+    explicit DatabaseWorker(const QString &folder, QObject *parent = nullptr);
+    // Runs what is queued, closes the database (writing the player's waiting changes) and ends the
+    // thread.
+    ~DatabaseWorker() override;
+    DatabaseWorker(const DatabaseWorker &) = delete;
+    DatabaseWorker &operator=(const DatabaseWorker &) = delete;
+
+    // Runs the job on the database's thread, after every job given before it.
+    void post(std::function<void(GameDatabase &)> job);
+
+    // The same, for a job with an answer.
+    template <typename Result>
+    QFuture<Result> ask(std::function<Result(GameDatabase &)> job)
+    {
+        auto promise = std::make_shared<QPromise<Result>>();
+        promise->start();
+        QFuture<Result> answer = promise->future();
+        post([promise, job = std::move(job)](GameDatabase &database) {
+            promise->addResult(job(database));
+            promise->finish();
+        });
+        return answer;
+    }
+
+    // Waits until every job given so far has run (the end of a session, tests).
+    void finish();
+
+signals:
+    // Emitted on the database's thread.
+    void notice(const QString &text);
+
+private:
+    QThread m_thread;
+    QObject *m_queue = nullptr; // lives on m_thread; jobs are queued calls to it
+    std::unique_ptr<GameDatabase> m_database;
+};
+
+} // namespace kivrel

@@ -1,0 +1,430 @@
+// The player's own data (favourites, plays) lives in a file of its own beside the cache of what
+// Kivrel learns: whatever happens to the cache, and a damaged, locked, read-only or older file of
+// either, the player's marks and plays survive.
+
+#include "catalogue/gamedatabase.h"
+#include "support/qtprint.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+
+namespace {
+
+const QString kEmulator = u"/home/me/mame/MAME.EXE"_s;
+const EmulatorKey kBuild{kEmulator, 1'234'567, 1'000'000};
+const QDateTime kStarted = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+
+InfoListing oneGame()
+{
+    InfoListing listing;
+    GameInfo pacman;
+    pacman.name = u"pacman"_s;
+    pacman.description = u"Pac-Man"_s;
+    listing.games = {pacman};
+    return listing;
+}
+
+// Runs statements on a file through a connection of its own, as another program would.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &file)
+    {
+        m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+        m_db.setDatabaseName(file);
+        m_db.open();
+    }
+    ~OtherProgram()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlQuery run(const QString &statement)
+    {
+        QSqlQuery q(m_db);
+        EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        return q;
+    }
+    QVariant value(const QString &statement)
+    {
+        QSqlQuery q = run(statement);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+private:
+    QString m_name = u"other-%1"_s.arg(reinterpret_cast<quintptr>(this));
+    QSqlDatabase m_db;
+};
+
+// Overwrites the first bytes of a table's root page, as a failing disk would.
+void damageTable(const QString &file, const QString &schemaTable)
+{
+    qint64 root = 0;
+    qint64 pageSize = 0;
+    {
+        OtherProgram other(file);
+        other.run(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+        root = other.value(u"SELECT rootpage FROM sqlite_master WHERE name = '%1'"_s.arg(schemaTable)).toLongLong();
+        pageSize = other.value(u"PRAGMA page_size"_s).toLongLong();
+    }
+    ASSERT_GT(root, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((root - 1) * pageSize));
+    ASSERT_EQ(f.write("\xff\xff\xff\xff", 4), 4);
+}
+
+class PlayerData : public ::testing::Test {
+public:
+    QString folder() const { return dir.host(u"data/Kivrel"_s); }
+    QString cache() const { return folder() + u"/kivrel.sqlite"_s; }
+    QString player() const { return folder() + u"/player.sqlite"_s; }
+    // The files moved aside (each with its log, when it had one).
+    QStringList aside(const QString &name) const
+    {
+        QStringList files = QDir(folder()).entryList({name + u".damaged-*"_s}, QDir::Files);
+        files.removeIf([](const QString &file) { return file.endsWith(u"-wal"_s) || file.endsWith(u"-shm"_s); });
+        return files;
+    }
+    // A session that learnt a game and kept a mark and a play.
+    void playOnce()
+    {
+        GameDatabase db(folder());
+        ASSERT_TRUE(db.storeInfo(kBuild, oneGame(), kStarted));
+        ASSERT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+        ASSERT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted, 90));
+    }
+    static PlayerRecord played() { return {true, 1, 90, kStarted}; }
+    test::TempDosDir dir;
+};
+
+} // namespace
+
+// Whatever happens to the cache between starts, the marks and plays are all there, the cache is
+// learnt again where it can be, and the user is told what happened to it.
+TEST_F(PlayerData, TroubleWithTheCacheNeverTouchesThePlayersData)
+{
+    enum class Aside { No, Yes };
+    struct Case {
+        const char *name;
+        std::function<void(PlayerData &)> trouble;
+        const char *said; // nullptr: nothing
+        Aside movedAside;
+    };
+    const Case cases[] = {
+        {"deleted", [](PlayerData &t) { QFile::remove(t.cache()); }, nullptr, Aside::No},
+        {"garbage bytes", [](PlayerData &t) { t.dir.write(u"data/Kivrel/kivrel.sqlite"_s, QByteArray(8192, '\x5a')); },
+         "moved aside", Aside::Yes},
+        {"the games table's root page overwritten", [](PlayerData &t) { damageTable(t.cache(), u"games"_s); },
+         "moved aside", Aside::Yes},
+        {"a table not as Kivrel made it",
+         [](PlayerData &t) { OtherProgram(t.cache()).run(u"ALTER TABLE checks RENAME COLUMN problems TO other"_s); },
+         "moved aside", Aside::Yes},
+        {"a folder in its place",
+         [](PlayerData &t) {
+             QFile::remove(t.cache());
+             QDir().mkpath(t.cache());
+         },
+         "not an ordinary file", Aside::No},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        playOnce();
+        c.trouble(*this);
+        {
+            GameDatabase db(folder());
+            db.loadInfo(kBuild); // reading the cache finds what the start did not
+            const std::optional<QString> notice = db.takeNotice();
+            if (c.said) {
+                ASSERT_TRUE(notice);
+                EXPECT_TRUE(notice->contains(QString::fromLatin1(c.said))) << notice->toStdString();
+                EXPECT_TRUE(notice->contains(u"kivrel.sqlite"_s)) << notice->toStdString();
+            } else {
+                EXPECT_FALSE(notice) << notice->toStdString();
+            }
+            EXPECT_FALSE(db.takeNotice()) << "said once";
+            EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), played());
+            EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+            // Learnt again, in a new file or (a folder in the way) in memory.
+            EXPECT_TRUE(db.storeInfo(kBuild, oneGame(), kStarted));
+            EXPECT_TRUE(db.loadInfo(kBuild));
+        }
+        EXPECT_EQ(aside(u"kivrel.sqlite"_s).size(), c.movedAside == Aside::Yes ? 1 : 0);
+        EXPECT_TRUE(aside(u"player.sqlite"_s).isEmpty());
+        GameDatabase again(folder());
+        EXPECT_EQ(again.playerRecord(kEmulator, u"pacman"_s), played());
+    }
+}
+
+// A cache that cannot be written: the session learns in memory, the player's file is written.
+TEST_F(PlayerData, AReadOnlyCacheLeavesThePlayersFileWritable)
+{
+    playOnce();
+    test::ReadOnlyFolder readOnly(cache()); // the file itself, by permissions or the immutable attribute
+    GameDatabase db(folder());
+    if (db.state() != GameDatabase::State::Unavailable)
+        GTEST_SKIP() << "this system writes to a read-only file";
+    const std::optional<QString> notice = db.takeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->contains(u"cannot be written"_s)) << notice->toStdString();
+    EXPECT_TRUE(db.storeInfo(kBuild, oneGame(), kStarted));
+    EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+    EXPECT_FALSE(db.takeNotice());
+    OtherProgram other(player());
+    EXPECT_EQ(other.value(u"SELECT count(*) FROM favourites"_s).toInt(), 2);
+}
+
+// A database of the first schema, which kept the player's tables beside the cache: upgraded in
+// place, what it learnt kept, the marks and plays moved to the player's file, once.
+TEST_F(PlayerData, AFileOfTheFirstSchemaIsUpgradedInPlace)
+{
+    QDir().mkpath(folder());
+    {
+        OtherProgram v1(cache());
+        for (const char *statement : {
+                 "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
+                 "CREATE TABLE emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
+                 "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))",
+                 "CREATE TABLE games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
+                 "description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
+                 "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
+                 "CREATE TABLE archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
+                 "zip_time INTEGER, folder_size INTEGER, folder_files INTEGER, folder_time INTEGER, PRIMARY KEY "
+                 "(emulator, set_name)) WITHOUT ROWID",
+                 "CREATE TABLE checks (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, status INTEGER NOT NULL, "
+                 "problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID",
+                 "CREATE TABLE favourites (emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, added INTEGER NOT "
+                 "NULL, PRIMARY KEY (emulator_path, set_name)) WITHOUT ROWID",
+                 "CREATE TABLE plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, "
+                 "started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
+                 "CREATE INDEX plays_by_set ON plays (emulator_path, set_name)",
+                 "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
+                 "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
+                 "x'00000000')",
+                 "INSERT INTO favourites VALUES ('/home/me/mame/MAME.EXE', 'pacman', 1700000000)",
+                 "INSERT INTO plays VALUES (1, '/home/me/mame/MAME.EXE', 'pacman', 1700000000, 60)",
+                 "INSERT INTO plays VALUES (2, '/home/me/mame/MAME.EXE', 'pacman', 1700000100, 30)",
+                 "PRAGMA user_version = 1",
+             })
+            v1.run(QString::fromLatin1(statement));
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the start that upgrades" : "the next start");
+        {
+            GameDatabase db(folder());
+            EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+            EXPECT_FALSE(db.takeNotice());
+            const std::optional<StoredInfo> info = db.loadInfo(kBuild);
+            ASSERT_TRUE(info);
+            ASSERT_EQ(info->listing.games.size(), 1u);
+            EXPECT_EQ(info->listing.games[0].manufacturer, u"Namco"_s);
+            EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 2, 90, kStarted.addSecs(100)}));
+        }
+        OtherProgram upgraded(cache());
+        EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), GameDatabase::kSchemaVersion);
+        EXPECT_EQ(upgraded.value(u"SELECT count(*) FROM sqlite_master WHERE name IN ('favourites', 'plays')"_s).toInt(),
+                  0);
+    }
+    EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
+}
+
+// The player's file damaged: moved aside (kept as it was) and begun again with every row that
+// can still be read; said once.
+TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
+{
+    playOnce();
+    {
+        GameDatabase db(folder());
+        for (const char *set : {"galaga", "dkong", "invaders"})
+            ASSERT_TRUE(db.setFavourite(kEmulator, QString::fromLatin1(set), true));
+    }
+    damageTable(player(), u"plays"_s);
+    const QByteArray before = [&] {
+        QFile f(player());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    {
+        GameDatabase db(folder());
+        EXPECT_EQ(db.playerState(), GameDatabase::State::Rebuilt);
+        const std::optional<QString> notice = db.takeNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->contains(u"moved aside"_s)) << notice->toStdString();
+        EXPECT_TRUE(notice->contains(u"4 favourites"_s)) << notice->toStdString();
+        EXPECT_EQ(db.playerRecords(kEmulator).size(), 4);
+        EXPECT_TRUE(db.loadInfo(kBuild)) << "the cache is not touched";
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"mspacman"_s, true));
+    }
+    const QStringList damaged = aside(u"player.sqlite"_s);
+    ASSERT_EQ(damaged.size(), 1);
+    QFile kept(folder() + u'/' + damaged[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    GameDatabase again(folder());
+    EXPECT_FALSE(again.takeNotice());
+    EXPECT_EQ(again.playerRecords(kEmulator).size(), 5);
+}
+
+// Another program holds the player's file: the change is said, with what it was, kept, and
+// written with the next change once the file is free; nothing is lost.
+TEST_F(PlayerData, AChangeTheFileRefusesIsSaidKeptAndWrittenLater)
+{
+    playOnce();
+    GameDatabase db(folder());
+    {
+        OtherProgram holder(player());
+        holder.run(u"BEGIN EXCLUSIVE"_s);
+        holder.run(u"INSERT INTO meta (key, value) VALUES ('holder', 'x')"_s);
+        EXPECT_FALSE(db.setFavourite(kEmulator, u"galaga"_s, true));
+        const std::optional<QString> notice = db.takeNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->contains(u"\"galaga\""_s)) << notice->toStdString();
+        EXPECT_TRUE(notice->contains(u"another program holds the file"_s)) << notice->toStdString();
+        EXPECT_EQ(db.waitingChanges(), 1);
+        holder.run(u"ROLLBACK"_s);
+    }
+    EXPECT_TRUE(db.recordPlay(kEmulator, u"galaga"_s, kStarted, 5));
+    EXPECT_EQ(db.waitingChanges(), 0);
+    EXPECT_FALSE(db.takeNotice());
+    EXPECT_EQ(db.playerRecord(kEmulator, u"galaga"_s), (PlayerRecord{true, 1, 5, kStarted}));
+}
+
+// The player's file cannot be written at the start: what it holds is shown all the same, the
+// session's changes wait in memory and go into the file once it can be written again.
+TEST_F(PlayerData, APlayersFileThatCannotBeWrittenAtTheStartIsReadAndWrittenLater)
+{
+    playOnce();
+    {
+        auto readOnly = std::make_unique<test::ReadOnlyFolder>(player());
+        GameDatabase db(folder());
+        if (db.playerState() != GameDatabase::State::Unavailable)
+            GTEST_SKIP() << "this system writes to a read-only file";
+        const std::optional<QString> notice = db.takeNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->contains(u"cannot be written"_s)) << notice->toStdString();
+        EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), played()) << "read from the file";
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(1), 10));
+        EXPECT_EQ(db.waitingChanges(), 2);
+        EXPECT_FALSE(db.takeNotice()) << "said once, at the start";
+        readOnly.reset(); // writable again before the session ends: the changes are written at its end
+    }
+    GameDatabase db(folder());
+    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+    EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+    EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 2, 100, kStarted.addDays(1)}));
+}
+
+// Tables that do not match the file's version: a missing one is made again; one changed means a
+// damaged file, begun again with what can be read; what is in the file's place is named.
+TEST_F(PlayerData, APlayersFileWithTablesNotAsKivrelMadeThem)
+{
+    playOnce();
+    OtherProgram(player()).run(u"DROP TABLE favourites"_s);
+    {
+        GameDatabase db(folder());
+        EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+        EXPECT_FALSE(db.takeNotice());
+        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s).timesPlayed, 1) << "the plays stay";
+        EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+    }
+    OtherProgram(player()).run(u"ALTER TABLE plays RENAME COLUMN seconds TO length"_s);
+    {
+        GameDatabase db(folder());
+        EXPECT_EQ(db.playerState(), GameDatabase::State::Rebuilt);
+        ASSERT_TRUE(db.takeNotice());
+        EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite) << "carried over";
+    }
+    QDir(folder()).removeRecursively();
+    QDir().mkpath(player());
+    GameDatabase db(folder());
+    EXPECT_EQ(db.playerState(), GameDatabase::State::Unavailable);
+    const std::optional<QString> notice = db.takeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->contains(u"not an ordinary file"_s)) << notice->toStdString();
+    EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+    EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+}
+
+// Two Kivrels at once on the same files: each writes, each sees the other's writes.
+TEST_F(PlayerData, TwoKivrelsShareTheFiles)
+{
+    GameDatabase first(folder());
+    GameDatabase second(folder());
+    for (int i = 0; i < 20; ++i) {
+        GameDatabase &db = i % 2 ? second : first;
+        ASSERT_TRUE(db.setFavourite(kEmulator, u"set%1"_s.arg(i), true)) << i;
+        ASSERT_TRUE(db.recordPlay(kEmulator, u"set%1"_s.arg(i), kStarted, i)) << i;
+    }
+    ASSERT_TRUE(second.storeInfo(kBuild, oneGame(), kStarted));
+    EXPECT_TRUE(first.loadInfo(kBuild));
+    EXPECT_EQ(first.playerRecords(kEmulator).size(), 20);
+    EXPECT_EQ(second.playerRecords(kEmulator).size(), 20);
+    EXPECT_FALSE(first.takeNotice());
+    EXPECT_FALSE(second.takeNotice());
+}
+
+// A Kivrel killed in the middle of writing: every change it finished is there at the next start,
+// and the files are whole.
+TEST_F(PlayerData, AWriteCutShortBySigkillLosesNothingFinished)
+{
+    QDir().mkpath(folder());
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // The writer: marks and plays, one by one, saying after each that it is written.
+        ::close(report[0]);
+        GameDatabase db(folder());
+        for (int i = 0;; ++i) {
+            const bool marked = db.setFavourite(kEmulator, u"set%1"_s.arg(i), true);
+            const bool played = db.recordPlay(kEmulator, u"set%1"_s.arg(i), kStarted, i);
+            if (i % 50 == 0)
+                db.storeInfo(kBuild, oneGame(), kStarted);
+            const char done = marked && played ? '+' : '-';
+            if (::write(report[1], &done, 1) != 1)
+                ::_exit(1);
+        }
+    }
+    ::close(report[1]);
+    int written = 0;
+    char done = 0;
+    while (written < 200 && ::read(report[0], &done, 1) == 1) {
+        ASSERT_EQ(done, '+');
+        ++written;
+    }
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ::close(report[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    GameDatabase db(folder());
+    EXPECT_FALSE(db.takeNotice());
+    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+    const QHash<QString, PlayerRecord> records = db.playerRecords(kEmulator);
+    EXPECT_GE(records.size(), written);
+    for (int i = 0; i < written; ++i)
+        EXPECT_EQ(records.value(u"set%1"_s.arg(i)), (PlayerRecord{true, 1, i, kStarted})) << i;
+    EXPECT_TRUE(db.loadInfo(kBuild));
+    OtherProgram check(player());
+    EXPECT_EQ(check.value(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+}
