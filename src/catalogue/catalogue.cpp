@@ -110,6 +110,21 @@ AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir)
     return available;
 }
 
+std::vector<bool> presentSets(const GameListing &games, const QString &mameDir)
+{
+    const DirectoryIndex roms(mameDir + u"ROMS\\"_s);
+    std::vector<bool> present;
+    present.reserve(std::size_t(games.size()));
+    QString archive;
+    for (qsizetype game = 0; game < games.size(); ++game) {
+        const QStringView romSet = games.romSet(game);
+        archive.resize(0);
+        archive.append(romSet).append(".zip"_L1);
+        present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(romSet));
+    }
+    return present;
+}
+
 bool isSetAvailable(const QString &mameDir, const QString &romSet)
 {
     return !findFirstFile(mameDir + u"ROMS\\"_s + romSet + u".zip"_s).isEmpty();

@@ -37,6 +37,9 @@ struct AvailableListing {
 };
 AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir);
 
+// For each game of a listing already read, whether its ROM set is present, by the same test.
+std::vector<bool> presentSets(const GameListing &games, const QString &mameDir);
+
 // True when the set's archive "ROMS\<set>.zip" is present.
 bool isSetAvailable(const QString &mameDir, const QString &romSet);
 // The same answer from the kept index of the folder's ROMS, which reads the folder again only

@@ -17,6 +17,18 @@ void GameModel::setListing(GameListing games, Shown shown, std::vector<bool> pre
     endResetModel();
 }
 
+void GameModel::setShown(Shown shown, std::vector<bool> present)
+{
+    beginResetModel();
+    m_shown = shown;
+    if (shown == Shown::Available) {
+        m_present = std::move(present);
+        m_present.resize(std::size_t(m_listing.size()), false);
+    }
+    refilter();
+    endResetModel();
+}
+
 bool GameModel::setFindText(QStringView text)
 {
     std::string folded = foldedForFind(text);

@@ -50,6 +50,9 @@ public:
     // find text keep, in one reset. With Shown::Available, present holds for each game whether
     // its set is present. The selection is kept: it describes the last selection until the next.
     void setListing(GameListing games, Shown shown, std::vector<bool> present = {});
+    // Shows another choice of the games held (present as for setListing), in one reset, as
+    // setListing does.
+    void setShown(Shown shown, std::vector<bool> present = {});
     // Narrows what is shown to the games whose title or set name holds the text (folded, see
     // appendFoldedForFind). False, and nothing changes, when the text finds the same as before.
     bool setFindText(QStringView text);

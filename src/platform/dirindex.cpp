@@ -308,6 +308,21 @@ KeptDirectoryIndex::Look KeptDirectoryIndex::lookAt(const QString &hostPath)
             qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec)};
 }
 
+FileLook FileLook::of(const QString &hostPath)
+{
+    struct stat info {};
+    if (hostPath.isEmpty() || ::stat(QFile::encodeName(hostPath).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec)};
+}
+
+bool FileLook::settled() const
+{
+    constexpr qint64 kSettledNs = 2'000'000'000;
+    return inode != -1 && QDateTime::currentMSecsSinceEpoch() * 1'000'000 - modified >= kSettledNs;
+}
+
 const DirectoryIndex &KeptDirectoryIndex::of(const QString &dosFolder)
 {
     // The parent decides which host name the folder resolves to (another letter case may have

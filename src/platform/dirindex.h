@@ -116,6 +116,20 @@ private:
     std::unique_ptr<DirectoryIndex> m_index;
 };
 
+// What a file looked like: its identity, size and modification time (all -1 when it is missing),
+// to tell whether it changed since without reading it. A file changed within the last two seconds
+// counts as changed at every look, until its time tells a later change apart.
+struct FileLook {
+    qint64 device = -1;
+    qint64 inode = -1;
+    qint64 size = -1;
+    qint64 modified = -1; // nanoseconds
+    bool operator==(const FileLook &) const = default;
+    static FileLook of(const QString &hostPath);
+    // True when the file is there and this look will tell a later change.
+    bool settled() const;
+};
+
 // True when the host folder holds at least one ordinary file (hidden ones included; a link to a
 // file counts, sub-folders do not). Reads no further than the first such file.
 bool hostFolderHoldsFile(const QString &hostFolder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/databaseworker.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/gamemodel.h"
 #include "platform/dirindex.h"
 #include "platform/fileslot.h"
@@ -241,6 +242,18 @@ private:
     // while: a busy cursor and a small window with the text and "Stop waiting".
     enum class Waited { Ended, TimedOut, Stopped };
     Waited waitForLastProgram(const QString &text, int timeoutMs);
+    // Reads the catalogue (or takes the start's reading of it), noting what its file looked like.
+    Listing readCatalogue();
+    // True when the model holds the catalogue of this emulator as its file still is.
+    bool holdsCurrentCatalogue() const;
+    // Lists what the choice shows of the catalogue: filtered from the model when it holds the
+    // catalogue as its file still is, else read again.
+    void showCatalogue(GameModel::Shown shown);
+    struct CatalogueRead {
+        QString mameDir;
+        FileLook look;
+    };
+    std::optional<CatalogueRead> m_catalogueRead;
     // Puts games, in their order, into the game model and shows how many the choice lists.
     void showListing(GameListing games, GameModel::Shown shown, std::vector<bool> present = {});
 

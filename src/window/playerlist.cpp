@@ -109,10 +109,7 @@ void FormMain::optShowFavourites_Click()
 
 void FormMain::ShowFavouriteGames()
 {
-    Listing listing = readAllTitles(m_fileSlot, mameDir());
-    if (listing.emulatorError)
-        failOnCatalogueError(*listing.emulatorError);
-    showListing(std::move(listing.games), GameModel::Shown::Favourites);
+    showCatalogue(GameModel::Shown::Favourites);
 }
 
 void FormMain::chkFavourite_Click()

@@ -348,21 +348,56 @@ void FormMain::showListing(GameListing games, GameModel::Shown shown, std::vecto
     lblListedCount->setText(QString::number(gameModel->listedCount()));
 }
 
-void FormMain::ShowAllGames()
+Listing FormMain::readCatalogue()
 {
+    // Looked at before the reading: a change while it reads makes the next choice read again.
+    const FileLook look = FileLook::of(dos::toHost(catalogueFilePath(mameDir())).value_or(QString()));
     std::optional<Listing> ahead = m_startReading ? m_startReading->takeListing(mameDir()) : std::nullopt;
     Listing listing = ahead ? std::move(*ahead) : readAllTitles(m_fileSlot, mameDir());
+    m_catalogueRead.reset();
+    if (!listing.failure && !listing.emulatorError)
+        m_catalogueRead = CatalogueRead{mameDir(), look};
+    return listing;
+}
+
+bool FormMain::holdsCurrentCatalogue() const
+{
+    return m_catalogueRead && m_catalogueRead->mameDir == mameDir() && m_catalogueRead->look.settled() &&
+           FileLook::of(dos::toHost(catalogueFilePath(mameDir())).value_or(QString())) == m_catalogueRead->look;
+}
+
+void FormMain::showCatalogue(GameModel::Shown shown)
+{
+    // The model holds the catalogue as last read: a choice filters it again unless its file changed.
+    if (holdsCurrentCatalogue()) {
+        gameModel->setShown(shown);
+        lblListedCount->setText(QString::number(gameModel->listedCount()));
+        return;
+    }
+    Listing listing = readCatalogue();
     if (listing.emulatorError)
-        failOnCatalogueError(*listing.emulatorError);             // the list stays as it was
-    showListing(std::move(listing.games), GameModel::Shown::All); // what was read before a failure stays listed
-    if (listing.failure)
+        failOnCatalogueError(*listing.emulatorError); // the list stays as it was
+    showListing(std::move(listing.games), shown);     // what was read before a failure stays listed
+    if (listing.failure && shown == GameModel::Shown::All)
         RebuildGameList();
+}
+
+void FormMain::ShowAllGames()
+{
+    showCatalogue(GameModel::Shown::All);
 }
 
 void FormMain::ShowAvailableGames()
 {
+    if (holdsCurrentCatalogue()) {
+        gameModel->setShown(GameModel::Shown::Available, presentSets(gameModel->listing(), mameDir()));
+        lblListedCount->setText(QString::number(gameModel->listedCount()));
+        return;
+    }
     // The list stays as it is until the catalogue has been read.
+    const FileLook look = FileLook::of(dos::toHost(catalogueFilePath(mameDir())).value_or(QString()));
     AvailableListing available = readAvailableGames(m_fileSlot, mameDir());
+    m_catalogueRead = CatalogueRead{mameDir(), look};
     showListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
 }
 
@@ -416,7 +451,7 @@ void FormMain::RebuildGameList()
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
         const Waited waited = waitForLastProgram(
             u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
-        Listing listing = readAllTitles(m_fileSlot, dir);
+        Listing listing = readCatalogue();
         if (listing.emulatorError)
             failOnCatalogueError(*listing.emulatorError);
         showListing(std::move(listing.games), GameModel::Shown::All);

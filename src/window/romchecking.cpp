@@ -217,10 +217,7 @@ void FormMain::romCheckDone(CheckRun run)
 
 void FormMain::ShowWorkingGames()
 {
-    Listing listing = readAllTitles(m_fileSlot, mameDir());
-    if (listing.emulatorError)
-        failOnCatalogueError(*listing.emulatorError);
-    showListing(std::move(listing.games), GameModel::Shown::Working);
+    showCatalogue(GameModel::Shown::Working);
 }
 
 } // namespace kivrel
