@@ -162,3 +162,42 @@ TEST_F(ShowAvailableGamesTest, MissingCatalogueSaysSoAndKeepsTheList)
     EXPECT_FALSE(w->fileSlot().isOpen());
     EXPECT_TRUE(h.programStart.started.empty()); // no rebuild from this listing
 }
+
+// The Show choices filter the catalogue the model holds: its file is read again only when it
+// changed (another size, time or file), the folder of ROM sets at every "Show Available ROMs".
+TEST_F(ShowAllGamesTest, TheChoicesFilterWhatIsHeldAndReadTheFileOnlyWhenItChanged)
+{
+    const QString file = h.emu.host(u"QZFLIST.MGL"_s);
+    const auto setTime = [&](int minutesAgo) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                                  QFileDevice::FileModificationTime));
+    };
+    writeCatalogue({u"a  Alpha"_s, u"b  Beta"_s});
+    setTime(60);
+    h.emu.write(u"ROMS/a.zip"_s, "zip");
+    w->ShowAllGames();
+    ASSERT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+
+    // The same bytes' count and time, other titles: a choice that read the file would show them.
+    writeCatalogue({u"a  Omega"_s, u"b  Zeta"_s});
+    setTime(60);
+    w->optShowAvail->click();
+    EXPECT_EQ(listed(), QStringList{u"Alpha"_s});
+    EXPECT_EQ(count(), u"1"_s);
+    h.emu.write(u"ROMS/b.zip"_s, "zip"); // the folder is looked at again
+    w->optShowAvail->click();
+    EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+    w->optShowAll->click();
+    EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+
+    // Changed on disk: read again, whichever choice.
+    setTime(30);
+    QFile::remove(h.emu.host(u"ROMS/a.zip"_s));
+    w->optShowAvail->click();
+    EXPECT_EQ(listed(), QStringList{u"Zeta"_s});
+    w->optShowAll->click();
+    EXPECT_EQ(listed(), (QStringList{u"Omega"_s, u"Zeta"_s}));
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+}
