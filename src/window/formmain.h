@@ -317,8 +317,8 @@ private:
     QWidget *m_client = nullptr;
 };
 
-// How often and how long a game was played ("3 times, 1 h 02 min", "Never"), and the ROM check's
-// result as the details begin it ("Good", "Bad", "Missing", or why there is none).
+// How often and how long a game was played ("3 times, 1 h 02 min", "once, 8 s", "Never"), and the
+// ROM check's result as the details begin it ("Good", "Bad", "Missing", or why there is none).
 QString playedText(const PlayerRecord &record);
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown);
 // A title as the details show it: without the listing's quotes.
