@@ -6,6 +6,7 @@
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
 #include "window/formmain.h"
+#include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 
 #include <QCheckBox>
@@ -94,6 +95,9 @@ void FormMain::showDetails()
     menuFavourite->setChecked(record.favourite);
 
     panel.setPicture(selected ? gamePicture(selected->romSet, info ? info->cloneOf : QString()) : QImage());
+    // The full-screen view, when open, shows the same at once.
+    if (fullScreenView)
+        fullScreenView->refreshDetails();
 }
 
 QImage FormMain::gamePicture(const QString &romSet, const QString &parent) const
