@@ -40,10 +40,14 @@ class GameDetailsPanel;
 class GameFind;
 struct OptionLine;
 
-// The main window. All of the program's state lives in its controls. The event handlers run the
-// procedures (procedures.cpp), which read the controls, have the subsystems (settings, scripts,
-// catalogue) compute with plain values, write the controls and decide what to show. The platform
-// services are handed in at construction.
+// The main window. What the user sets and reads lives in its controls: the emulator's location
+// on the System page, the option controls, the selected game's set and title. The games, what the
+// list shows of them, the selection and what is known of each set live in the game model
+// (gameModel); the player's own list and what Kivrel learns in its database, which the model
+// copies; the game being played in m_play; the ROM check on its own thread. The event handlers run
+// the procedures (procedures.cpp), which read the controls and the model, have the subsystems
+// (settings, scripts, catalogue) compute with plain values, write the controls and decide what to
+// show. The platform services are handed in at construction.
 class FormMain : public QMainWindow {
     Q_OBJECT
 
