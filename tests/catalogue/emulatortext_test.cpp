@@ -3,6 +3,7 @@
 
 #include "catalogue/emulatortext.h"
 
+#include "support/bounds.h"
 #include "support/qtprint.h"
 #include "support/tempdir.h"
 
@@ -77,8 +78,9 @@ TEST(GameEndTextTest, OnlyAnEndWithACodeOtherThanZeroIsAFailedStart)
         const std::optional<QuotingText> text = gameEndText(u"\"Pac-Man\" (pacman)"_s, c.end);
         EXPECT_EQ(text ? std::optional(text->joined()) : std::nullopt, c.text);
         // The emulator's words are the quote, apart from Kivrel's own.
-        if (text && c.text->startsWith(said))
+        if (text && c.text->startsWith(said)) {
             EXPECT_EQ(*text, (QuotingText{said.trimmed(), c.text->mid(said.size())}));
+        }
     }
 }
 
@@ -196,7 +198,7 @@ TEST(CatalogueErrorTextTest, AnErrorOfMegabytesIsQuotedShortAndAtOnce)
         QElapsedTimer clock;
         clock.start();
         const std::optional<QString> error = catalogueErrorText(slot, dir);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), test::kPromptMs);
         ASSERT_TRUE(error);
         EXPECT_LE(error->size(), kMostQuotedCharacters + kMostQuotedLineCharacters + 40);
         EXPECT_EQ(error->split(u'\n').first(), c.first);

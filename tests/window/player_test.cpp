@@ -242,15 +242,17 @@ TEST_F(Player, APlayCountsOnlyWhenTheEmulatorEndedWithZero)
 
 TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
 {
-    GameInfo galaga;
-    galaga.name = u"galaga"_s;
-    galaga.description = u"Galaga"_s;
-    galaga.year = u"1981"_s;
-    galaga.manufacturer = u"Namco"_s;
-    galaga.driverStatus = u"good"_s;
-    GameInfo invaders = galaga;
-    invaders.name = u"invaders"_s;
-    invaders.year = QString(); // not given
+    // Information as the emulator gives it: a set, its year (maybe none) and its maker.
+    const auto info = [](const QString &set, const QString &year, const QString &maker) {
+        GameInfo game;
+        game.name = set;
+        game.year = year;
+        game.manufacturer = maker;
+        game.driverStatus = u"good"_s;
+        return game;
+    };
+    const GameInfo galaga = info(u"galaga"_s, u"1981"_s, u"Namco"_s);
+    const GameInfo invaders = info(u"invaders"_s, QString(), u"Midway"_s);
     w->gameModel->setInformation({{u"galaga"_s, galaga}, {u"invaders"_s, invaders}});
     w->gameModel->setCheckResults(
         {{u"galaga"_s, SetCheck{RomStatus::Good, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
