@@ -128,17 +128,19 @@ QString emulatorWords(const QByteArray &output, bool cut)
     return quoteLines(shown, cut);
 }
 
-std::optional<QString> gameEndText(const QString &game, const EmulatorEnd &end)
+std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end)
 {
     if (!end.exitCode || *end.exitCode == 0)
         return std::nullopt;
     const QString name = shownLine(game);
-    const QString said = emulatorWords(end.output, end.outputCut);
+    QString said = emulatorWords(end.output, end.outputCut);
     if (said.isEmpty()) {
-        return u"%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote."_s.arg(
-            name, QString::number(*end.exitCode));
+        return QuotingText{
+            u"%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote."_s.arg(
+                name, QString::number(*end.exitCode)),
+            {}};
     }
-    return u"%1 did not start. The emulator said:\n\n%2"_s.arg(name, said);
+    return QuotingText{u"%1 did not start. The emulator said:"_s.arg(name), std::move(said)};
 }
 
 std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir)

@@ -41,10 +41,21 @@ QString quoteLines(const QStringList &lines, bool fromEnd = false);
 // line is dropped and the last lines are quoted. Empty when nothing is left.
 QString emulatorWords(const QByteArray &output, bool cut = false);
 
+// A message in two parts: Kivrel's own words, and the text from outside they quote (empty when
+// none), which a message box shows as written.
+struct QuotingText {
+    QString text;
+    QString quote;
+    // Both as one text, the quote after a blank line.
+    QString joined() const { return quote.isEmpty() ? text : text + QStringLiteral("\n\n") + quote; }
+    bool operator==(const QuotingText &) const = default;
+};
+
 // The message for the end of a game (named as the player knows it, "\"Pac-Man\" (pacman)"), or
 // nothing: only an end with a code other than 0 did not start; an end with 0 ran, whatever it
-// printed, and an end without a recorded code (DOSBox closed mid-game) claims nothing.
-std::optional<QString> gameEndText(const QString &game, const EmulatorEnd &end);
+// printed, and an end without a recorded code (DOSBox closed mid-game) claims nothing. It quotes
+// the emulator's words.
+std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end);
 
 // When the catalogue file "QZFLIST.MGL" holds the emulator's error text instead of a listing (no
 // header line, and a line that reads as an error and does not end with a listing's quoted title),

@@ -20,6 +20,13 @@ public:
     virtual void show(const QString &text, const QString &title) = 0;
     // The same box with OK and Cancel; true when the user pressed OK.
     virtual bool ask(const QString &text, const QString &title) = 0;
+    // A message that quotes a text from outside after its own words (the emulator's words after a
+    // failed start): the quote is shown as written, its columns kept. A box that cannot set it
+    // apart shows it after a blank line.
+    virtual void showWithQuote(const QString &text, const QString &quote, const QString &title)
+    {
+        show(quote.isEmpty() ? text : text + QStringLiteral("\n\n") + quote, title);
+    }
 };
 
 // The system's file dialog, as the program uses it: a title, showing it for opening or saving,

@@ -6,6 +6,7 @@
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
 #include "window/formmain.h"
+#include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 
 #include <QCheckBox>
@@ -33,8 +34,10 @@ QString playedText(const PlayerRecord &record)
         return u"Never"_s;
     const qint64 minutes = record.totalSeconds / 60;
     const QString times = record.timesPlayed == 1 ? u"once"_s : u"%1 times"_s.arg(record.timesPlayed);
+    // Seconds while the whole is under a minute: a short game is not "0 min".
     const QString time = minutes >= 60 ? u"%1 h %2 min"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'))
-                                       : u"%1 min"_s.arg(minutes);
+                         : minutes > 0 ? u"%1 min"_s.arg(minutes)
+                                       : u"%1 s"_s.arg(record.totalSeconds);
     return times + u", "_s + time;
 }
 
@@ -92,6 +95,9 @@ void FormMain::showDetails()
     menuFavourite->setChecked(record.favourite);
 
     panel.setPicture(selected ? gamePicture(selected->romSet, info ? info->cloneOf : QString()) : QImage());
+    // The full-screen view, when open, shows the same at once.
+    if (fullScreenView)
+        fullScreenView->refreshDetails();
 }
 
 QImage FormMain::gamePicture(const QString &romSet, const QString &parent) const

@@ -42,10 +42,14 @@ class GameDetailsPanel;
 class GameFind;
 struct OptionLine;
 
-// The main window. All of the program's state lives in its controls. The event handlers run the
-// procedures (procedures.cpp), which read the controls, have the subsystems (settings, scripts,
-// catalogue) compute with plain values, write the controls and decide what to show. The platform
-// services are handed in at construction.
+// The main window. What the user sets and reads lives in its controls: the emulator's location
+// on the System page, the option controls, the selected game's set and title. The games, what the
+// list shows of them, the selection and what is known of each set live in the game model
+// (gameModel); the player's own list and what Kivrel learns in its database, which the model
+// copies; the game being played in m_play; the ROM check on its own thread. The event handlers run
+// the procedures (procedures.cpp), which read the controls and the model, have the subsystems
+// (settings, scripts, catalogue) compute with plain values, write the controls and decide what to
+// show. The platform services are handed in at construction.
 class FormMain : public QMainWindow {
     Q_OBJECT
 
@@ -331,8 +335,8 @@ private:
     QWidget *m_client = nullptr;
 };
 
-// How often and how long a game was played ("3 times, 1 h 02 min", "Never"), and the ROM check's
-// result as the details begin it ("Good", "Bad", "Missing", or why there is none).
+// How often and how long a game was played ("3 times, 1 h 02 min", "once, 8 s", "Never"), and the
+// ROM check's result as the details begin it ("Good", "Bad", "Missing", or why there is none).
 QString playedText(const PlayerRecord &record);
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown);
 // A title as the details show it: without the listing's quotes.

@@ -4,6 +4,7 @@
 #include "window/formmain.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
+#include "window/messagetext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,6 +92,11 @@ public:
     {
         if (!m_view->showMessage(text))
             m_inner->show(text, title);
+    }
+    void showWithQuote(const QString &text, const QString &quote, const QString &title) override
+    {
+        if (!m_view->showMessage(text, quote))
+            m_inner->showWithQuote(text, quote, title);
     }
     bool ask(const QString &text, const QString &title) override { return m_inner->ask(text, title); }
 
@@ -173,13 +180,16 @@ FullScreenView::FullScreenView(FormMain &window)
     messageColours.setColor(QPalette::WindowText, QColor(0xf0, 0xb0, 0x00));
     m_message->setPalette(messageColours);
     auto *messageLayout = new QVBoxLayout(m_message);
-    m_messageText = plainLabel(m_message, u"fullScreenMessageText"_s);
-    m_messageText->setWordWrap(true);
-    auto *hint = new QLabel(u"Press A or Enter to close."_s, m_message);
-    hint->setTextFormat(Qt::PlainText);
-    hint->setAlignment(Qt::AlignRight);
+    m_messageText = new MessageText(m_message);
+    m_messageText->textLabel()->setObjectName(u"fullScreenMessageText"_s);
+    m_messageText->quoteLabel()->setObjectName(u"fullScreenMessageQuote"_s);
+    // In letters this large the emulator's lines are wider than the box: wrapped, every word seen.
+    m_messageText->setQuoteWrapped(true);
+    m_messageHint = new QLabel(u"Press A or Enter to close."_s, m_message);
+    m_messageHint->setTextFormat(Qt::PlainText);
+    m_messageHint->setAlignment(Qt::AlignRight);
     messageLayout->addWidget(m_messageText);
-    messageLayout->addWidget(hint);
+    messageLayout->addWidget(m_messageHint);
     m_message->hide();
 
     m_menu = m_window.menuBar()->addMenu(u"View"_s);
@@ -210,11 +220,13 @@ void FullScreenView::follow()
         if (own && own != selection && own->parent() == m_list)
             own->deleteLater();
         disconnect(m_currentChanged);
-        // After the desktop window's own handler, which selects the game for Run Game.
+        // After the desktop window's own handler, which selects the game for Run Game and shows
+        // its details, here too (FormMain::showDetails); when none is selected, only here.
         m_currentChanged = connect(selection, &QItemSelectionModel::currentChanged, this, [this] {
-            refreshDetails();
             if (m_list->currentIndex().isValid())
                 m_list->scrollTo(m_list->currentIndex());
+            else
+                refreshDetails();
         });
     }
 }
@@ -235,14 +247,14 @@ void FullScreenView::open()
     QFont large = font();
     large.setPixelSize(qBound(18, height / 24, 72));
     setFont(large);
-    followFind();
-    refreshDetails();
 
     // The whole screen also where no window manager makes a full-screen window so (a cabinet's
     // bare X server).
     if (screen)
         setGeometry(screen->geometry());
     showFullScreen();
+    // Once open at its size: the details, the picture scaled to it.
+    followFind();
     m_window.hide();
     raise();
     activateWindow();
@@ -280,15 +292,15 @@ void FullScreenView::bringToFront()
         m_list->scrollTo(m_list->currentIndex());
 }
 
-bool FullScreenView::showMessage(const QString &text)
+bool FullScreenView::showMessage(const QString &text, const QString &quote)
 {
     if (!isOpen())
         return false;
     if (m_message->isVisible()) {
-        m_waiting.append(text);
+        m_waiting.emplace_back(text, quote);
         return true;
     }
-    m_messageText->setText(text);
+    m_messageText->setMessage(text, quote);
     m_message->show();
     placeMessage();
     m_message->raise();
@@ -297,30 +309,58 @@ bool FullScreenView::showMessage(const QString &text)
 
 QString FullScreenView::shownMessage() const
 {
-    return m_message->isVisible() ? m_messageText->text() : QString();
+    return m_message->isVisible() ? m_messageText->message() : QString();
 }
 
 void FullScreenView::closeMessage()
 {
-    if (m_waiting.isEmpty()) {
+    if (m_waiting.empty()) {
         m_message->hide();
         return;
     }
-    m_messageText->setText(m_waiting.takeFirst());
+    const auto [text, quote] = m_waiting.front();
+    m_waiting.erase(m_waiting.begin());
+    m_messageText->setMessage(text, quote);
     placeMessage();
 }
 
 void FullScreenView::placeMessage()
 {
+    // Seven tenths of the screen wide; as tall as its text, at most nine tenths of the screen,
+    // the hint under it included.
     const int width = this->width() * 7 / 10;
-    m_message->setFixedWidth(width);
-    m_message->adjustSize();
+    const QMargins margins = m_message->contentsMargins() + m_message->layout()->contentsMargins();
+    const int around =
+        margins.top() + margins.bottom() + m_message->layout()->spacing() + m_messageHint->sizeHint().height();
+    const int textWidth = width - margins.left() - margins.right();
+    const QSize text = m_messageText->fittedSize(textWidth, this->height() * 9 / 10 - around);
+    m_messageText->setFixedSize(textWidth, text.height());
+    m_message->setFixedSize(width, text.height() + around);
     m_message->move((this->width() - width) / 2, (this->height() - m_message->height()) / 2);
+}
+
+void FullScreenView::scrollMessage(int key)
+{
+    QScrollBar *bar = m_messageText->verticalScrollBar();
+    switch (key) {
+    case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case Qt::Key_Left: m_messageText->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right:
+        m_messageText->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    default: break;
+    }
 }
 
 void FullScreenView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    showPicture();
     if (m_message->isVisible())
         placeMessage();
 }
@@ -331,18 +371,32 @@ void FullScreenView::setDetailsSource(DetailsSource source)
     refreshDetails();
 }
 
-void FullScreenView::refreshDetails()
+void FullScreenView::showPicture()
 {
-    const GameDetails details = m_details ? m_details(m_list->currentIndex()) : GameDetails{};
-    m_title->setText(details.title);
-    if (details.picture.isNull()) {
+    if (m_image.isNull()) {
         m_picture->clear();
         m_picture->hide();
-    } else {
-        const int side = qMax(64, height() / 3);
-        m_picture->setPixmap(QPixmap::fromImage(
-            details.picture.scaled(side * 4 / 3, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        return;
+    }
+    // A third of the screen's height at most, a third wider than high.
+    const int side = qMax(64, height() / 3);
+    const QSize size = m_image.size().scaled(side * 4 / 3, side, Qt::KeepAspectRatio);
+    if (m_picture->pixmap().size() != size || m_picture->isHidden()) {
+        m_picture->setPixmap(QPixmap::fromImage(m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         m_picture->show();
+    }
+}
+
+void FullScreenView::refreshDetails()
+{
+    if (!isOpen())
+        return; // read when it opens
+    GameDetails details = m_details ? m_details(m_list->currentIndex()) : GameDetails{};
+    m_title->setText(details.title);
+    if (details.picture.isNull() || details.picture.cacheKey() != m_image.cacheKey()) {
+        m_image = std::move(details.picture);
+        m_picture->clear();
+        showPicture();
     }
     // The labels of the lines are made once and reused.
     while (m_lineLabels.size() < details.lines.size()) {
@@ -356,8 +410,12 @@ void FullScreenView::refreshDetails()
     }
     for (std::size_t i = 0; i < m_lineLabels.size(); ++i) {
         const bool used = i < details.lines.size();
-        m_lineLabels[i].first->setText(used ? details.lines[i].first : QString());
-        m_lineLabels[i].second->setText(used ? details.lines[i].second : QString());
+        const QString caption = used ? details.lines[i].first : QString();
+        const QString value = used ? details.lines[i].second : QString();
+        m_lineLabels[i].first->setText(caption);
+        m_lineLabels[i].second->setText(value);
+        // A screen reader hears the caption with the value: "ROM check: Good".
+        m_lineLabels[i].second->setAccessibleName(caption + u' ' + value);
         m_lineLabels[i].first->setVisible(used);
         m_lineLabels[i].second->setVisible(used);
     }
@@ -414,9 +472,11 @@ bool FullScreenView::handleKey(QKeyEvent *key)
     const int code = key->key();
     const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
     if (m_message->isVisible()) {
-        // A message waits for its answer; nothing else is acted on meanwhile.
+        // A message waits for its answer; nothing else is acted on meanwhile but its scrolling.
         if (enter || code == Qt::Key_Escape || code == Qt::Key_Space)
             closeMessage();
+        else
+            scrollMessage(code);
         return true;
     }
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
@@ -489,6 +549,10 @@ void FullScreenView::padAction(PadAction action)
     if (m_message->isVisible()) {
         if (action == PadAction::Run || action == PadAction::Back)
             closeMessage();
+        else if (action == PadAction::Up || action == PadAction::Down)
+            scrollMessage(action == PadAction::Up ? Qt::Key_Up : Qt::Key_Down);
+        else if (action == PadAction::PageUp || action == PadAction::PageDown)
+            scrollMessage(action == PadAction::PageUp ? Qt::Key_PageUp : Qt::Key_PageDown);
         return;
     }
     const auto press = [this](Qt::Key code) {

@@ -24,6 +24,7 @@ namespace kivrel {
 
 class FormMain;
 class Gamepads;
+class MessageText;
 enum class PadAction;
 
 // What the full-screen view shows of the selected game beside the list: a title, caption and
@@ -61,12 +62,16 @@ public:
     void bringToFront();
 
     // Shows a message in the view, closed with A or Enter; false when the view is not open.
-    // Messages that come while one is shown wait their turn.
-    bool showMessage(const QString &text);
+    // Messages that come while one is shown wait their turn. The box is as large as its text up
+    // to most of the screen; Up, Down, the pages, Home and End scroll a longer one. A quote (the
+    // emulator's words) follows the text as written, in a fixed-width font.
+    bool showMessage(const QString &text, const QString &quote = QString());
+    // The message shown: its text, and after a blank line its quote; empty when none is shown.
     QString shownMessage() const;
 
     void setDetailsSource(DetailsSource source);
-    // Reads the details of the selected game again (after something about it changed).
+    // Reads the details of the selected game again, while the view is open (the desktop window's
+    // details call it whenever they change: the selection, a play counted, a check's result).
     void refreshDetails();
 
     // The gamepads drive the view while Kivrel is the active program and no game runs; Start
@@ -94,6 +99,9 @@ private:
     void follow(); // takes up the list's model again if the desktop list has a new one
     void closeMessage();
     void placeMessage();
+    // Up, Down, the pages, Home and End move through a message longer than its box.
+    void scrollMessage(int key);
+    void showPicture(); // the picture scaled to the view's size
     bool gameRunning() const;
 
     FormMain &m_window;
@@ -105,11 +113,13 @@ private:
     QLabel *m_find = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_picture = nullptr;
+    QImage m_image; // the picture as read, scaled again when the view's size changes
     QGridLayout *m_lines = nullptr;
     std::vector<std::pair<QLabel *, QLabel *>> m_lineLabels;
     QFrame *m_message = nullptr;
-    QLabel *m_messageText = nullptr;
-    QStringList m_waiting; // messages after the one shown
+    QLabel *m_messageHint = nullptr;
+    MessageText *m_messageText = nullptr;
+    std::vector<std::pair<QString, QString>> m_waiting; // messages (text, quote) after the one shown
     class ViewMessageBox;
     std::unique_ptr<MessageBox> m_messages;
     QMetaObject::Connection m_currentChanged;

@@ -56,7 +56,6 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
         m_values[i] = new QLabel(this);
         m_values[i]->setObjectName(valueNames()[i]);
         m_values[i]->setTextFormat(Qt::PlainText);
-        m_values[i]->setAccessibleName(captions()[i].chopped(1));
     }
     m_favourite = new QCheckBox(u"Favourite"_s, this);
     m_favourite->setObjectName(u"chkFavourite"_s);
@@ -114,6 +113,12 @@ void GameDetailsPanel::showValue(Row row)
     // A text of any length costs one pass over its first few hundred characters.
     const QString shown = text.size() > 300 ? text.first(300) + u'…' : text;
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(0, label->width())));
+    // A screen reader hears the caption and the value ("ROM check: Good"), whole where the
+    // screen elides it.
+    const QString caption = captions()[std::size_t(row)].chopped(1);
+    const QString heard = shown.isEmpty() ? caption : caption + u": "_s + shown;
+    if (label->accessibleName() != heard) // each change is told to assistive technology
+        label->setAccessibleName(heard);
 }
 
 void GameDetailsPanel::setProgress(const QString &text)

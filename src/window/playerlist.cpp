@@ -1,8 +1,9 @@
 // The player's own list on the Games page: favourites (the "Favourite" box, the list's context
 // menu and Ctrl+D, Y on a pad in the full-screen view), "Show Favourites", the plays counted when a
-// game ended normally, the list's order (kept in "Kivrel-window.ini" beside the program) and
-// "File > Export My Games…". All of it lives in Kivrel's database, keyed by the emulator's host path
-// and the set; the game model holds this session's copy.
+// game ended normally, the list's order and "File > Export My Games…". The favourites and plays
+// live in Kivrel's database, keyed by the emulator's host path and the set; the game model holds
+// this session's copy. The order is kept with the window's size in "Kivrel-window.ini", beside the
+// database.
 
 #include "catalogue/catalogue.h"
 #include "platform/dospath.h"

@@ -66,8 +66,8 @@ void FormMain::gameEnded(const QString &romSet, const QString &title)
     const EmulatorEnd end = m_platform.programStart->lastEnd();
     if (end.exitCode == 0)
         countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
-    if (const std::optional<QString> text = gameEndText(game, end))
-        m_platform.messageBox->show(*text, messageTitle());
+    if (const std::optional<QuotingText> text = gameEndText(game, end))
+        m_platform.messageBox->showWithQuote(text->text, text->quote, messageTitle());
 }
 
 bool FormMain::tellMissingDpmiHost(bool ask)

@@ -1,10 +1,16 @@
 #include "window/qtplatform.h"
 
 #include "platform/dospath.h"
+#include "window/messagetext.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
@@ -13,6 +19,27 @@ void QtMessageBox::show(const QString &text, const QString &title)
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // names and words from files are never read as markup
     box.exec();
+}
+
+void QtMessageBox::showWithQuote(const QString &text, const QString &quote, const QString &title)
+{
+    const std::unique_ptr<QDialog> box = quotingBox(text, quote, title, QApplication::activeWindow());
+    box->exec();
+}
+
+std::unique_ptr<QDialog> quotingBox(const QString &text, const QString &quote, const QString &title, QWidget *parent)
+{
+    auto box = std::make_unique<QDialog>(parent);
+    box->setObjectName(u"quotingBox"_s);
+    box->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(box.get());
+    auto *message = new MessageText(box.get());
+    message->setMessage(text, quote);
+    layout->addWidget(message);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box.get());
+    QObject::connect(buttons, &QDialogButtonBox::accepted, box.get(), &QDialog::accept);
+    layout->addWidget(buttons);
+    return box;
 }
 
 bool QtMessageBox::ask(const QString &text, const QString &title)

@@ -2,6 +2,9 @@
 
 #include "platform/services.h"
 
+#include <memory>
+
+class QDialog;
 class QWidget;
 
 namespace kivrel {
@@ -11,7 +14,13 @@ class QtMessageBox final : public MessageBox {
 public:
     void show(const QString &text, const QString &title) override;
     bool ask(const QString &text, const QString &title) override;
+    // A box of its own: the text wrapped, the quote as written in a fixed-width font; as large as
+    // both up to a part of the screen, scrolled past that.
+    void showWithQuote(const QString &text, const QString &quote, const QString &title) override;
 };
+
+// The box showWithQuote shows, not yet shown.
+std::unique_ptr<QDialog> quotingBox(const QString &text, const QString &quote, const QString &title, QWidget *parent);
 
 // Qt's file dialogs, handing back DOS paths. It keeps the last choice when cancelled.
 class QtFileDialog final : public FileDialog {

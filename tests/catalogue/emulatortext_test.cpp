@@ -3,6 +3,7 @@
 
 #include "catalogue/emulatortext.h"
 
+#include "support/bounds.h"
 #include "support/qtprint.h"
 #include "support/tempdir.h"
 
@@ -74,7 +75,12 @@ TEST(GameEndTextTest, OnlyAnEndWithACodeOtherThanZeroIsAFailedStart)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(gameEndText(u"\"Pac-Man\" (pacman)"_s, c.end), c.text);
+        const std::optional<QuotingText> text = gameEndText(u"\"Pac-Man\" (pacman)"_s, c.end);
+        EXPECT_EQ(text ? std::optional(text->joined()) : std::nullopt, c.text);
+        // The emulator's words are the quote, apart from Kivrel's own.
+        if (text && c.text->startsWith(said)) {
+            EXPECT_EQ(*text, (QuotingText{said.trimmed(), c.text->mid(said.size())}));
+        }
     }
 }
 
@@ -84,8 +90,9 @@ TEST(GameEndTextTest, AHugeTitleOrOutputMakesAShortMessage)
     QByteArray flood;
     for (int i = 0; i < 1500; ++i)
         flood += "ERROR " + QByteArray::number(i) + ' ' + QByteArray(400, 'y') + "\r\n";
-    const std::optional<QString> text = gameEndText(title, ended(1, flood));
-    ASSERT_TRUE(text);
+    const std::optional<QuotingText> end = gameEndText(title, ended(1, flood));
+    ASSERT_TRUE(end);
+    const std::optional<QString> text = end->joined();
     EXPECT_LT(text->size(), 3000);
     EXPECT_TRUE(text->startsWith(QString(kMostQuotedLineCharacters, u'x') + u"… did not start."_s));
     EXPECT_TRUE(text->contains(u"\nERROR 0 yyy"_s)) << "the first lines name the cause";
@@ -191,7 +198,7 @@ TEST(CatalogueErrorTextTest, AnErrorOfMegabytesIsQuotedShortAndAtOnce)
         QElapsedTimer clock;
         clock.start();
         const std::optional<QString> error = catalogueErrorText(slot, dir);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), test::kPromptMs);
         ASSERT_TRUE(error);
         EXPECT_LE(error->size(), kMostQuotedCharacters + kMostQuotedLineCharacters + 40);
         EXPECT_EQ(error->split(u'\n').first(), c.first);

@@ -1,5 +1,6 @@
 #include "catalogue/catalogueline.h"
 #include "catalogue/gamefilter.h"
+#include "support/bounds.h"
 #include "support/qtprint.h"
 
 #include <QElapsedTimer>
@@ -202,8 +203,8 @@ TEST(GameListing, ALongPastedTextTakesTimeInProportionToTheListing)
     std::cout << "[ find     ] 30 titles of 1 MiB, 32,766 \"a\" and a \"b\": " << worstMs << " ms (" << matchMs
               << " ms with a match at the end)\n";
     RecordProperty("worst_find_ms", static_cast<int>(worstMs));
-    EXPECT_LT(worstMs, 2000);
-    EXPECT_LT(matchMs, 2000);
+    EXPECT_LT(worstMs, test::kPromptMs);
+    EXPECT_LT(matchMs, test::kPromptMs);
 }
 
 TEST(TypeAhead, BeginsWithTheTypedTextPastALeadingQuoteMark)

@@ -1,5 +1,6 @@
 #include "platform/dosbox.h"
 #include "platform/failure.h"
+#include "support/bounds.h"
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
@@ -610,11 +611,11 @@ TEST_F(DosBoxStart, TellsTheEventLoopWhenTheLastStartEndsWithoutBlocking)
     EXPECT_EQ(early, false); // the time limit came first
     EXPECT_EQ(earlyAnswers, 1);
     EXPECT_TRUE(QFileInfo::exists(tree));
-    const auto [ended, answers, ticks, ms] = watch(10000);
+    const auto [ended, answers, ticks, ms] = watch(int(2 * test::kPromptMs));
     EXPECT_EQ(ended, true);
     EXPECT_EQ(answers, 1);
     EXPECT_GE(ticks, 5) << "the event loop did not run while waiting";
-    EXPECT_LT(ms, 5000);
+    EXPECT_LT(ms, test::kPromptMs);
     EXPECT_TRUE(QFileInfo::exists(out() + u".done"_s));
     EXPECT_FALSE(QFileInfo::exists(tree)) << "the tree outlived its DOSBox";
 

@@ -1,5 +1,6 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
+#include "support/bounds.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -193,7 +194,7 @@ TEST(FileSlot, ReadsOnlyOrdinaryFiles)
             EXPECT_TRUE(failure.text().contains(kind)) << failure.what();
             EXPECT_TRUE(failure.text().contains(u"ordinary file"_s)) << failure.what();
         }
-        EXPECT_LT(timer.elapsed(), 1000) << name.toStdString();
+        EXPECT_LT(timer.elapsed(), test::kPromptMs) << name.toStdString();
         EXPECT_FALSE(slot.isOpen());
     }
     ::close(sock);
@@ -362,5 +363,5 @@ TEST(FileSlot, ReadsTheBytesAskedForAndNoMore)
     clock.start();
     for (const ReadPart part : {ReadPart::Whole, ReadPart::Head, ReadPart::Tail})
         EXPECT_THROW(readFileBytes(dir.dos(u"KVMIRROR.LOG"_s), 4096, part), Failure);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), test::kPromptMs);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/mirrorlog.h"
 
+#include "support/bounds.h"
 #include "support/tempdir.h"
 
 #include <QElapsedTimer>
@@ -116,5 +117,5 @@ TEST(MirrorLogTest, TheFileIsReadBoundedWithoutWaitingAndNeverThroughALink)
         EXPECT_EQ(end.exitCode, std::nullopt) << name.toStdString();
         EXPECT_TRUE(end.output.isEmpty()) << name.toStdString();
     }
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), test::kPromptMs);
 }

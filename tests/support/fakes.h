@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/emulatortext.h"
 #include "platform/services.h"
 #include "support/tempdir.h"
 #include "window/formmain.h"
@@ -19,14 +20,19 @@ namespace kivrel::test {
 class FakeMessageBox final : public MessageBox {
 public:
     struct Shown {
-        QString text;
+        QString text; // with the quote, if any, after a blank line
         QString title;
         bool asked;
+        QString quote;
     };
-    void show(const QString &text, const QString &title) override { shown.push_back({text, title, false}); }
+    void show(const QString &text, const QString &title) override { shown.push_back({text, title, false, {}}); }
+    void showWithQuote(const QString &text, const QString &quote, const QString &title) override
+    {
+        shown.push_back({QuotingText{text, quote}.joined(), title, false, quote});
+    }
     bool ask(const QString &text, const QString &title) override
     {
-        shown.push_back({text, title, true});
+        shown.push_back({text, title, true, {}});
         if (answers.empty())
             return true;
         const bool answer = answers.front();
@@ -108,7 +114,10 @@ struct Harness {
     TempDosDir program; // the program's directory
     TempDosDir emu;     // a folder for an emulator
     std::unique_ptr<FormMain> window;
-    Platform platform() { return {&messageBox, &fileDialog, &programStart, &programDir, program.host(QStringLiteral("data"))}; }
+    Platform platform()
+    {
+        return {&messageBox, &fileDialog, &programStart, &programDir, program.host(QStringLiteral("data"))};
+    }
     // Builds the window (not loaded); a second call builds a fresh one, as a new start would.
     FormMain &make();
     // Builds the window and runs the start-up sequence, until the database has answered.

@@ -6,6 +6,7 @@
 #include "scripts/launchtext.h"
 #include "settings/location.h"
 #include "settings/profile.h"
+#include "support/bounds.h"
 #include "support/fakes.h"
 #include "support/headlessdosbox.h"
 #include "support/selection.h"
@@ -248,7 +249,7 @@ TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
     w.cmdReBuild_Click();
     test::selectAsIf(w, u"pacman"_s);
     w.menuRun_Click();
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), test::kPromptMs);
     EXPECT_EQ(dosbox.lastProcessId(), 0) << "DOSBox was started";
     ASSERT_EQ(h.messageBox.shown.size(), 3u) << h.messageBox.texts().join(u'\n').toStdString();
     for (std::size_t i = 1; i < 3; ++i)

@@ -5,8 +5,10 @@
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 #include "window/fullscreenview.h"
+#include "window/gamedetails.h"
 #include "window/gamefind.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -14,6 +16,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -25,6 +31,12 @@ const QString unknownCheck = romCheckText(nullptr, false, false);
 using namespace kivrel::test;
 
 namespace {
+
+// A rectangle as a failure message shows it.
+std::string place(const QRect &r)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
 
 // True once the widget's window is the application's active one, as keys and shortcuts see it
 // (a little after the platform's window is).
@@ -311,4 +323,137 @@ TEST_F(FullScreenTest, TheDetailsComeFromTheirSourceAsPlainText)
     EXPECT_EQ(text("fullScreenTitle"), u"<b>1</b>"_s);
     EXPECT_TRUE(shown->isVisibleTo(view));
     EXPECT_FALSE(shown->pixmap().isNull());
+}
+
+TEST_F(FullScreenTest, TheFirstOpeningShowsThePictureAtItsFullSize)
+{
+    // A cabinet's snapshot, taller than wide, for every game.
+    QImage picture(224, 288, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    view->setDetailsSource([&](const QModelIndex &) {
+        GameDetails details;
+        details.title = u"Pac-Man"_s;
+        details.picture = picture;
+        return details;
+    });
+    const auto *shown = view->findChild<QLabel *>(u"fullScreenPicture"_s);
+    const auto shownHeight = [&] { return shown->pixmap().height(); };
+    open();
+    ASSERT_TRUE(shown->isVisibleTo(view));
+    // A third of the screen's height, the first time as every time after.
+    const int full = view->height() / 3;
+    ASSERT_GT(full, 100);
+    EXPECT_EQ(shownHeight(), full);
+    EXPECT_EQ(shown->pixmap().width(), full * 224 / 288);
+    key(Qt::Key_Escape);
+    open();
+    EXPECT_EQ(shownHeight(), full);
+    key(Qt::Key_Down);
+    EXPECT_EQ(shownHeight(), full);
+}
+
+TEST_F(FullScreenTest, ThePlayersRecordInTheDetailsFollowsAGameAtOnce)
+{
+    select(kGalaga);
+    open();
+    EXPECT_TRUE(detailLines().contains(u"Played: Never"_s)) << detailLines().join(u" | ").toStdString();
+    // A game that ends normally, the selection never moving.
+    h.programStart.end = EmulatorEnd{0, {}, false};
+    key(Qt::Key_Return);
+    ASSERT_EQ(h.programStart.started.size(), 1u);
+    QCoreApplication::processEvents(); // the fake's DOSBox ends
+    EXPECT_EQ(current(), kGalaga);
+    const QStringList lines = detailLines();
+    EXPECT_TRUE(lines.contains(u"Played: once, 0 s"_s)) << lines.join(u" | ").toStdString();
+    const bool lastPlayed = std::any_of(lines.begin(), lines.end(),
+                                        [](const QString &line) { return line.startsWith(u"Last played: "_s); });
+    EXPECT_TRUE(lastPlayed) << lines.join(u" | ").toStdString();
+    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"once, 0 s"_s) << "as the desktop window says";
+}
+
+TEST_F(FullScreenTest, EachDetailIsHeardWithItsValue)
+{
+    view->setDetailsSource([](const QModelIndex &) {
+        GameDetails details;
+        details.title = u"Galaga"_s;
+        details.lines = {{u"Year:"_s, u"1981"_s}, {u"Manufacturer:"_s, u"Namco"_s}, {u"ROM check:"_s, u"Missing"_s}};
+        return details;
+    });
+    open();
+    QStringList heard;
+    for (int row = 0; row < 3; ++row) {
+        auto *value = view->findChild<QLabel *>(u"fullScreenValue%1"_s.arg(row));
+        ASSERT_NE(value, nullptr);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(value);
+        ASSERT_NE(reader, nullptr);
+        heard.append(reader->text(QAccessible::Name));
+    }
+    EXPECT_EQ(heard, (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"ROM check: Missing"_s}));
+}
+
+TEST_F(FullScreenTest, AMessageIsSizedToItsTextAndScrollsPastTheScreen)
+{
+    select(kGalaga);
+    open();
+    const auto *frame = view->findChild<QFrame *>(u"fullScreenMessage"_s);
+    const auto *text = view->findChild<QLabel *>(u"fullScreenMessageText"_s);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(text, nullptr);
+    // The message of a failed start: a sentence, then what the emulator said, its last line the
+    // one that says what is missing.
+    h.programStart.end = EmulatorEnd{1,
+                                     "galaga.3p     NOT FOUND\r\n"
+                                     "gg1-5.3f      NOT FOUND\r\n"
+                                     "gg1-7b.2c     NOT FOUND\r\n"
+                                     "ERROR: required files are missing, the game cannot be run.\r\n",
+                                     false};
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->shownMessage().contains(u"required files are missing"_s)) << view->shownMessage().toStdString();
+    // The emulator's words as it wrote them, in a fixed-width font: its columns line up.
+    const auto *quote = view->findChild<QLabel *>(u"fullScreenMessageQuote"_s);
+    ASSERT_NE(quote, nullptr);
+    EXPECT_TRUE(quote->text().startsWith(u"galaga.3p     NOT FOUND\ngg1-5.3f      NOT FOUND\n"_s))
+        << quote->text().toStdString();
+    EXPECT_EQ(quote->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(QFontInfo(quote->font()).fixedPitch());
+    EXPECT_FALSE(QFontInfo(text->font()).fixedPitch());
+    EXPECT_EQ(text->text(), u"\"Galaga\" (galaga) did not start. The emulator said:"_s);
+    // Every line inside the box, the box inside the screen.
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    EXPECT_TRUE(view->rect().contains(frame->geometry())) << place(frame->geometry()) << " in " << place(view->rect());
+    EXPECT_TRUE(frame->rect().contains(QRect(text->mapTo(frame, QPoint(0, 0)), text->size())))
+        << place(QRect(text->mapTo(frame, QPoint(0, 0)), text->size())) << " in " << place(frame->rect());
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->shownMessage(), QString());
+
+    // A message far longer than the screen: the box is as tall as the screen allows, and Down and
+    // Up scroll it while the game stays selected.
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(u"line %1"_s.arg(i));
+    view->showMessage(lines.join(u'\n'));
+    EXPECT_TRUE(view->rect().contains(frame->geometry())) << place(frame->geometry()) << " in " << place(view->rect());
+    EXPECT_GT(frame->height(), view->height() / 2);
+    auto *area = frame->findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    key(Qt::Key_Down);
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    key(Qt::Key_End);
+    EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+    key(Qt::Key_Home);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(current(), kGalaga);
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->shownMessage(), QString());
+
+    // On the desktop, the message box gets the emulator's words apart from Kivrel's.
+    key(Qt::Key_Escape);
+    w->menuRun_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].quote.startsWith(u"galaga.3p     NOT FOUND\n"_s))
+        << h.messageBox.shown[0].quote.toStdString();
 }

@@ -1,4 +1,5 @@
 // Text from files and the disk is shown as it is, never read as markup, and at a bounded length.
+#include "support/bounds.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 #include "window/gamedetails.h"
@@ -43,7 +44,7 @@ TEST_F(PlainTextTest, AHugeTitleIsShownShortAndSelectsAtOnce)
     QElapsedTimer clock;
     clock.start();
     select(huge);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), test::kPromptMs);
     EXPECT_EQ(w->gameModel->selected()->title, huge); // the model holds it whole
     EXPECT_LE(w->lblGame->text().size(), 301);
     EXPECT_EQ(w->selectedRomSet(), u"huge"_s);
@@ -56,7 +57,7 @@ TEST(PlainText, AHugeLocationLineIsRefusedQuickly)
     QElapsedTimer clock;
     clock.start();
     FormMain &w = h.start();
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), test::kPromptMs);
     EXPECT_TRUE(w.lblMamePath->text().isEmpty());
     ASSERT_FALSE(h.messageBox.shown.empty());
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"too long to be a path"_s))

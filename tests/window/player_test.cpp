@@ -9,6 +9,7 @@
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,10 +203,10 @@ TEST_F(Player, APlayCountsOnlyWhenTheEmulatorEndedWithZero)
         std::size_t messages;
     };
     const Case cases[] = {
-        {"code 0, whatever it printed", 0, 1, u"once, 0 min"_s, 0},
-        {"code 1: did not start", 1, 1, u"once, 0 min"_s, 1},
-        {"no code (DOSBox closed)", std::nullopt, 1, u"once, 0 min"_s, 0},
-        {"code 0 again", 0, 2, u"2 times, 0 min"_s, 0},
+        {"code 0, whatever it printed", 0, 1, u"once, 0 s"_s, 0},
+        {"code 1: did not start", 1, 1, u"once, 0 s"_s, 1},
+        {"no code (DOSBox closed)", std::nullopt, 1, u"once, 0 s"_s, 0},
+        {"code 0 again", 0, 2, u"2 times, 0 s"_s, 0},
     };
     EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), QString());
     select(u"\"Galaga\""_s);
@@ -238,6 +239,70 @@ TEST_F(Player, APlayCountsOnlyWhenTheEmulatorEndedWithZero)
     QCoreApplication::processEvents();
     EXPECT_EQ(w->gameModel->playerRecord(u"galaga"_s).timesPlayed, 3);
     EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"Never"_s) << "Pac-Man's details stay";
+}
+
+TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
+{
+    // Information as the emulator gives it: a set, its year (maybe none) and its maker.
+    const auto info = [](const QString &set, const QString &year, const QString &maker) {
+        GameInfo game;
+        game.name = set;
+        game.year = year;
+        game.manufacturer = maker;
+        game.driverStatus = u"good"_s;
+        return game;
+    };
+    const GameInfo galaga = info(u"galaga"_s, u"1981"_s, u"Namco"_s);
+    const GameInfo invaders = info(u"invaders"_s, QString(), u"Midway"_s);
+    w->gameModel->setInformation({{u"galaga"_s, galaga}, {u"invaders"_s, invaders}});
+    w->gameModel->setCheckResults(
+        {{u"galaga"_s, SetCheck{RomStatus::Good, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
+    // What a screen reader says of each value: its caption and the value the screen shows.
+    const auto heard = [this] {
+        QStringList names;
+        for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
+            QAccessibleInterface *reader =
+                QAccessible::queryAccessibleInterface(w->gameDetails->valueLabel(GameDetailsPanel::Row(row)));
+            names.append(reader ? reader->text(QAccessible::Name) : u"(none)"_s);
+        }
+        return names;
+    };
+    select(u"\"Galaga\""_s);
+    EXPECT_EQ(heard(), (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"Clone of"_s, u"Driver: good"_s,
+                                    u"ROM check: Good"_s, u"Played: Never"_s, u"Last played"_s}));
+    select(u"\"Space Invaders\""_s);
+    EXPECT_EQ(heard()[GameDetailsPanel::Year], u"Year"_s) << "nothing shown, only the caption heard";
+    EXPECT_EQ(heard()[GameDetailsPanel::RomCheck], u"ROM check: Missing"_s);
+    // A value too long for its place is heard whole, as its tooltip gives it.
+    const QString longName = u"Namco, licensed to Midway Manufacturing Company of Chicago, Illinois"_s;
+    w->gameDetails->setValue(GameDetailsPanel::Manufacturer, longName);
+    EXPECT_NE(w->gameDetails->valueLabel(GameDetailsPanel::Manufacturer)->text(), longName) << "shown elided";
+    EXPECT_EQ(heard()[GameDetailsPanel::Manufacturer], u"Manufacturer: "_s + longName);
+}
+
+TEST(PlayedText, SaysSecondsUnderAMinuteAndMinutesOrHoursBeyond)
+{
+    struct Case {
+        qint64 times, seconds;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, 0, u"Never"_s},
+        {1, 0, u"once, 0 s"_s},
+        {1, 8, u"once, 8 s"_s}, // an eight-second game
+        {2, 59, u"2 times, 59 s"_s},
+        {1, 60, u"once, 1 min"_s},
+        {1, 119, u"once, 1 min"_s},
+        {3, 59 * 60 + 59, u"3 times, 59 min"_s},
+        {3, 62 * 60, u"3 times, 1 h 02 min"_s},
+        {40, 100 * 3600 + 5 * 60, u"40 times, 100 h 05 min"_s},
+    };
+    for (const Case &c : cases) {
+        PlayerRecord record;
+        record.timesPlayed = c.times;
+        record.totalSeconds = c.seconds;
+        EXPECT_EQ(playedText(record), c.text) << c.seconds;
+    }
 }
 
 TEST_F(Player, TheOrderChoiceSortsAndIsRememberedAcrossStarts)
@@ -391,7 +456,7 @@ TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfil
     h.programStart.end = EmulatorEnd{0, {}, false};
     w->menuRun_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"once, 0 min"_s);
+    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"once, 0 s"_s);
     h.settle();
     EXPECT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
 }

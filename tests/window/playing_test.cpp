@@ -4,6 +4,7 @@
 
 #include "platform/dosbox.h"
 #include "platform/mirrorlog.h"
+#include "support/bounds.h"
 #include "support/fakes.h"
 #include "support/headlessdosbox.h"
 #include "support/selection.h"
@@ -189,7 +190,7 @@ TEST_F(Playing, ACatalogueErrorOfMegabytesIsReportedShort)
     QElapsedTimer clock;
     clock.start();
     w->cmdReBuild_Click();
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), test::kPromptMs);
     ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').left(500).toStdString();
     const QString text = h.messageBox.shown.back().text;
     EXPECT_LT(text.size(), 4000);
