@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -262,6 +263,58 @@ void removeStale(const QString &startsDir)
     }
 }
 
+// Before a start, the files beside the batch file that DOS runs or writes by name (matched as DOS
+// matches them, whatever their letter case). The batch file itself and those it hands over to
+// must be ordinary files, never links: DOS would run whatever a link leads to. Where DOS writes,
+// the redirection would write through a link into whatever it leads to (a player's file), block
+// on a pipe, or change a file that has a second name elsewhere: anything there but a plain file
+// of its own is taken away (the entry, never what it leads to); a folder refuses the start.
+void clearScriptFiles(const DosCommand &command, const QString &dosFolder, const QString &hostFolder)
+{
+    const int at = ::open(hostName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0)
+        return; // reading the batch file says what is wrong with the folder
+    DIR *dir = ::fdopendir(at);
+    if (!dir) {
+        ::close(at);
+        return;
+    }
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    const QString commandText = command.text();
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        const bool runs =
+            name.compare(command.file, Qt::CaseInsensitive) == 0 || command.runs.contains(name, Qt::CaseInsensitive);
+        if (!runs && !command.writes.contains(name, Qt::CaseInsensitive))
+            continue;
+        struct stat info {};
+        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone meanwhile
+        const QString file = dos::describe(dosFolder + name);
+        if (runs) {
+            if (S_ISLNK(info.st_mode) || !S_ISREG(info.st_mode)) {
+                throw Failure(u"Kivrel did not start %1: %2 is %3, not a batch file of its own, and DOS would run "
+                              "whatever it leads to. Remove it and try again; Kivrel writes its batch files anew "
+                              "where they are missing."_s.arg(commandText, file,
+                                                              S_ISLNK(info.st_mode) ? u"a symbolic link"_s
+                                                                                    : u"no ordinary file"_s));
+            }
+            continue;
+        }
+        if (S_ISREG(info.st_mode) && info.st_nlink == 1)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            throw Failure(u"Kivrel did not start %1: %2 is a folder, where DOS writes a file of that name. Move the "
+                          "folder away and try again."_s.arg(commandText, file));
+        }
+        if (::unlinkat(at, entry->d_name, 0) != 0 && errno != ENOENT) {
+            throw Failure(u"Kivrel did not start %1: %2 is not a file of its own (a link, a pipe or a second name of "
+                          "another file), and Kivrel could not take it away: %3. Remove it and try again."_s.arg(
+                              commandText, file, cause(errno)));
+        }
+    }
+}
+
 // A descriptor that becomes readable when the process ends (Linux 5.3 and later); -1 where the
 // system has none. It works for any process of the user, not only for children.
 int openPidFd(qint64 pid)
@@ -398,6 +451,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         throw Failure(u"Kivrel could not start %1: the file %2 does not exist."_s.arg(
             commandText, dos::describe(folder + command.file)));
     }
+    clearScriptFiles(command, folder, *hostFolder);
     // The start's own copy of the script: read now, whole, so that a rewrite beside the emulator
     // from here on changes nothing this DOSBox runs.
     const QByteArray scriptBytes = readFileBytes(folder + command.file, kMostScriptBytes);
