@@ -2,13 +2,20 @@
 // large to read): the window never waits on one, and says what it could not read.
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
+#include "window/gamedetails.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 #include <functional>
 #include <memory>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +45,8 @@ protected:
         return texts;
     }
 };
+
+class PictureHazards : public CatalogueTest {};
 
 } // namespace
 
@@ -92,4 +101,34 @@ TEST_F(InformationHazards, AnEmulatorWithoutInformationIsNoFailure)
     });
     EXPECT_EQ(listed(), QStringList{u"\"Pac-Man\""_s});
     EXPECT_TRUE(told().isEmpty()) << told().join(u'\n').toStdString();
+}
+
+// The picture of a game is a link whose target has become a pipe since the folder was read: the
+// selection never waits on it, and shows no picture.
+TEST_F(PictureHazards, APictureThatBecameAPipeIsNeverWaitedOn)
+{
+    writeCatalogue({u"pacman  \"Pac-Man\""_s, u"galaga  \"Galaga\""_s});
+    w->ShowAllGames();
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    h.emu.mkdir(u"SNAP"_s);
+    h.emu.mkdir(u"pictures"_s);
+    ASSERT_TRUE(image.save(h.emu.host(u"pictures/pacman.png"_s), "PNG"));
+    ASSERT_TRUE(QFile::link(h.emu.host(u"pictures/pacman.png"_s), h.emu.host(u"SNAP/pacman.png"_s)));
+    // A folder last changed a while ago, as a player's is: its reading is kept between selections.
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString &folder : {h.emu.host(u"SNAP"_s), h.emu.host()})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), anHourAgo, 0), 0);
+    select(u"\"Pac-Man\""_s);
+    ASSERT_FALSE(w->gameDetails->picture()->pixmap().isNull()); // through the link, while a picture
+    select(u"\"Galaga\""_s);
+
+    // The target changes; the SNAP folder itself does not.
+    QFile::remove(h.emu.host(u"pictures/pacman.png"_s));
+    PrivateFifo pipe(h.emu.host(u"pictures/pacman.png"_s));
+    ASSERT_TRUE(pipe.made());
+    select(u"\"Pac-Man\""_s);
+    EXPECT_EQ(pipe.blockedReaders(), 0) << "the window waited on the pipe";
+    EXPECT_EQ(w->gameDetails->picture()->text(), u"no picture"_s);
+    EXPECT_EQ(selection().romSet, u"pacman"_s);
 }
