@@ -167,35 +167,83 @@ bool isRunning(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// The names in an open folder but "." and "..".
+std::vector<QByteArray> namesIn(int folder)
+{
+    std::vector<QByteArray> names;
+    const int fd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0); // the listing closes its own descriptor
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 // Removes the entry name of the open folder at, never following a link: a link or a file goes
 // itself, a folder with all it holds. Only what lies on the folder's own file system is entered.
-// True when the entry is gone.
-bool removeEntry(int at, const char *name, dev_t device, int depth = 0)
+// However deep a folder goes, no more than two folders are open at once and nothing recurses:
+// the folders inside a folder of the top one are moved up into the top one, which is emptied one
+// level at a time. True when the entry is gone.
+bool removeEntry(int at, const char *name, dev_t device)
 {
     struct stat info {};
     if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(info.st_mode))
         return ::unlinkat(at, name, 0) == 0 || errno == ENOENT;
-    if (info.st_dev != device || depth > 64)
+    if (info.st_dev != device)
         return false;
-    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const int top = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (top < 0)
         return errno == ENOENT;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    std::vector<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
     bool ok = true;
-    for (const QByteArray &entry : names)
-        ok = removeEntry(::dirfd(dir), entry.constData(), device, depth + 1) && ok;
-    ::closedir(dir);
+    quint64 moved = 0;
+    for (std::vector<QByteArray> names = namesIn(top); ok && !names.empty(); names = namesIn(top)) {
+        for (const QByteArray &entry : names) {
+            if (::fstatat(top, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (!S_ISDIR(info.st_mode)) {
+                ok = (::unlinkat(top, entry.constData(), 0) == 0 || errno == ENOENT) && ok;
+                continue;
+            }
+            const int inner = info.st_dev == device
+                                  ? ::openat(top, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                  : -1;
+            if (inner < 0) {
+                ok = false;
+                continue;
+            }
+            for (const QByteArray &child : namesIn(inner)) {
+                struct stat childInfo {};
+                if (::fstatat(inner, child.constData(), &childInfo, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                if (!S_ISDIR(childInfo.st_mode)) {
+                    ok = (::unlinkat(inner, child.constData(), 0) == 0 || errno == ENOENT) && ok;
+                    continue;
+                }
+                // Up into the top folder, under a name no entry there has.
+                int renamed = -1;
+                for (int attempt = 0; attempt < 100 && renamed != 0; ++attempt) {
+                    const QByteArray up = ".kvup" + QByteArray::number(moved++);
+                    renamed = ::renameat2(inner, child.constData(), top, up.constData(), RENAME_NOREPLACE);
+                    if (renamed != 0 && errno != EEXIST)
+                        break;
+                }
+                ok = renamed == 0 && ok;
+            }
+            ::close(inner);
+            ok = (::unlinkat(top, entry.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
+        }
+    }
+    ::close(top);
     return (::unlinkat(at, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
 }
 
@@ -237,19 +285,25 @@ EmulatorEnd readLog(const QString &tree)
 // The DOSBox process of a tree, as its start wrote it down; 0 when none was.
 qint64 treeProcess(const QString &tree)
 {
-    try {
-        return readFileBytes(dos::fromHost(pidFileOf(tree)), 32).trimmed().toLongLong();
-    } catch (const Failure &) {
-        return 0;
-    }
+    const OrdinaryFile file(pidFileOf(tree));
+    char digits[32];
+    const ssize_t n = file.isOpen() ? ::read(file.fd(), digits, sizeof digits) : -1;
+    return n > 0 ? QByteArray(digits, n).trimmed().toLongLong() : 0;
 }
+
+// The most time one start gives to removing trees others left behind: the rest go at later
+// starts, so that even thousands of them never hold up a start.
+constexpr int kStaleRemovalMs = 100;
 
 // Removes the trees other Kivrel processes left behind: only names of the trees' own form, only
 // when the process that made one and the DOSBox it started are both gone.
 void removeStale(const QString &startsDir)
 {
-    const QStringList names = QDir(startsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList names = QDir(startsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+    const QDeadlineTimer deadline(kStaleRemovalMs);
     for (const QString &name : names) {
+        if (deadline.hasExpired())
+            return;
         static const QRegularExpression treeName(u"^([0-9]{1,10})-([0-9]{1,20})-[0-9]{1,20}$"_s);
         const QRegularExpressionMatch match = treeName.match(name);
         if (!match.hasMatch())
@@ -354,7 +408,6 @@ QStringList shortLevels(const QString &dosFolder)
     }
     return levels;
 }
-
 
 DosBoxProgramStart::DosBoxProgramStart() : DosBoxProgramStart(Options{}) {}
 

@@ -716,3 +716,65 @@ TEST_F(DosBoxStart, ALinkIsNeverRunAsABatchFile)
     EXPECT_FALSE(QFileInfo::exists(out() + u".args"_s));
     EXPECT_EQ(tmp.read(u"mine/other.bat"_s), "ECHO not Kivrel's\r\n");
 }
+
+// A Kivrel that ended, as the trees it left behind name it.
+QString endedKivrel()
+{
+    QProcess ended;
+    ended.start(u"sh"_s, {u"-c"_s, u"echo $$"_s});
+    if (!ended.waitForFinished(5000))
+        return {};
+    return QString::fromLatin1(ended.readAllStandardOutput().trimmed()) + u"-1"_s;
+}
+
+// Many trees left behind never hold up a start: each start gives them a bounded time, and later
+// starts remove the rest.
+TEST_F(DosBoxStart, ManyStaleTreesNeverHoldUpAStart)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    const QString gone = endedKivrel();
+    ASSERT_FALSE(gone.isEmpty());
+    // Enough that removing them all at once takes seconds where removing a folder is slow.
+    constexpr int kMany = 400;
+    for (int i = 0; i < kMany; ++i)
+        ASSERT_TRUE(QDir().mkpath(options.cacheDir + u"/starts/%1-%2/drive/EMU"_s.arg(gone).arg(i)));
+
+    DosBoxProgramStart start(options);
+    QElapsedTimer clock;
+    clock.start();
+    start.start(command(u"emu/MAME"_s), WindowStyle::NormalNoFocus);
+    EXPECT_LT(clock.elapsed(), 2500); // far above what a start takes, below what removing them all took
+    ASSERT_TRUE(start.waitForLast(10000));
+    const qsizetype afterOne = trees().size();
+    EXPECT_LT(afterOne, kMany);
+    run(start, u"emu/MAME"_s, QString(), WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(trees().size() < afterOne || trees().isEmpty()) << trees().size() << " of " << afterOne;
+}
+
+// A tree deeper than any folder walk would go is removed all the same, its link without what it
+// leads to, instead of staying to be looked at again at every start.
+TEST_F(DosBoxStart, AStaleTreeOfAnyDepthGoes)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    tmp.write(u"real/keep.txt"_s, "mine");
+    const QString gone = endedKivrel();
+    ASSERT_FALSE(gone.isEmpty());
+    const QByteArray tree = QFile::encodeName(options.cacheDir + u"/starts/"_s + gone + u"-0"_s);
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(tree)));
+    int at = ::open(tree.constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(at, 0);
+    for (int level = 0; level < 100; ++level) {
+        ASSERT_EQ(::mkdirat(at, "d", 0700), 0);
+        const int next = ::openat(at, "d", O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+        ASSERT_GE(at, 0);
+    }
+    ASSERT_EQ(::symlinkat(QFile::encodeName(tmp.host(u"real"_s)).constData(), at, "EMU"), 0);
+    ::close(at);
+
+    DosBoxProgramStart start(options);
+    run(start, u"emu/MAME"_s, QString(), WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+    EXPECT_EQ(tmp.read(u"real/keep.txt"_s), "mine");
+}
