@@ -328,21 +328,16 @@ void clearScriptFiles(const DosCommand &command, const QString &dosFolder, const
     const int at = ::open(hostName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (at < 0)
         return; // reading the batch file says what is wrong with the folder
-    DIR *dir = ::fdopendir(at);
-    if (!dir) {
-        ::close(at);
-        return;
-    }
-    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    const auto closeFolder = qScopeGuard([at] { ::close(at); });
     const QString commandText = command.text();
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
+    for (const QByteArray &entry : namesIn(at)) {
+        const QString name = QFile::decodeName(entry);
         const bool runs =
             name.compare(command.file, Qt::CaseInsensitive) == 0 || command.runs.contains(name, Qt::CaseInsensitive);
         if (!runs && !command.writes.contains(name, Qt::CaseInsensitive))
             continue;
         struct stat info {};
-        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(at, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone meanwhile
         const QString file = dos::describe(dosFolder + name);
         if (runs) {
@@ -361,7 +356,7 @@ void clearScriptFiles(const DosCommand &command, const QString &dosFolder, const
             throw Failure(u"Kivrel did not start %1: %2 is a folder, where DOS writes a file of that name. Move the "
                           "folder away and try again."_s.arg(commandText, file));
         }
-        if (::unlinkat(at, entry->d_name, 0) != 0 && errno != ENOENT) {
+        if (::unlinkat(at, entry.constData(), 0) != 0 && errno != ENOENT) {
             throw Failure(u"Kivrel did not start %1: %2 is not a file of its own (a link, a pipe or a second name of "
                           "another file), and Kivrel could not take it away: %3. Remove it and try again."_s.arg(
                               commandText, file, cause(errno)));
