@@ -69,10 +69,14 @@ QList<QStringView> splitLines(QStringView text)
     return lines;
 }
 
+QString counted(qsizetype count)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(count));
+}
+
 QString moreLines(qsizetype count)
 {
-    return u"… and %1 more %2"_s.arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(count)),
-                                     count == 1 ? u"line"_s : u"lines"_s);
+    return u"… and %1 more %2"_s.arg(counted(count), count == 1 ? u"line"_s : u"lines"_s);
 }
 
 } // namespace
@@ -92,7 +96,7 @@ bool isErrorLine(QStringView line)
     return false;
 }
 
-QString quoteLines(const QStringList &lines, bool fromEnd)
+QString quoteLines(const QStringList &lines, bool fromEnd, bool earlierNotKept)
 {
     QStringList quoted;
     qsizetype characters = 0;
@@ -108,7 +112,11 @@ QString quoteLines(const QStringList &lines, bool fromEnd)
     const qsizetype left = lines.size() - quoted.size();
     if (fromEnd) {
         std::reverse(quoted.begin(), quoted.end());
-        if (left > 0)
+        if (earlierNotKept && left > 0)
+            quoted.prepend(u"… and more than %1 lines before these, the earliest not kept"_s.arg(counted(left)));
+        else if (earlierNotKept)
+            quoted.prepend(u"… and more lines before these, not kept"_s);
+        else if (left > 0)
             quoted.prepend(moreLines(left) + u" before these"_s);
     } else if (left > 0) {
         quoted.append(moreLines(left));
@@ -125,7 +133,7 @@ QString emulatorWords(const QByteArray &output, bool cut)
     QStringList shown = shownLines(lines, false);
     if (shown.isEmpty())
         shown = shownLines(lines, true);
-    return quoteLines(shown, cut);
+    return quoteLines(shown, cut, cut);
 }
 
 std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end)

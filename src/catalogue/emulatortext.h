@@ -31,14 +31,17 @@ inline constexpr qsizetype kMostQuotedLineCharacters = 300;
 
 // The lines of a text from outside as a message quotes them, within the bounds above: the first
 // ones, the rest counted after them; or (fromEnd) the last ones, the rest counted before them
-// ("… and 12 more lines before these"). At least one line is quoted when there is one.
-QString quoteLines(const QStringList &lines, bool fromEnd = false);
+// ("… and 12 more lines before these"). At least one line is quoted when there is one. When the
+// lines are only the last part of a longer text (earlierNotKept), the count is of that part alone
+// and says so ("… and more than 12 lines before these, the earliest not kept").
+QString quoteLines(const QStringList &lines, bool fromEnd = false, bool earlierNotKept = false);
 
 // The lines worth showing from what the emulator wrote to the screen (code page 437), quoted as
 // above: blank lines dropped, the rest trimmed, tabs as spaces and other control characters
 // named (<ESC>, ^Z, …); progress lines ("loading rom ...") dropped unless there is nothing else.
 // When the output is only the last part of what the emulator wrote (cut), its first, partial
-// line is dropped and the last lines are quoted. Empty when nothing is left.
+// line is dropped and the last lines are quoted, after a line that says earlier ones were not
+// kept. Empty when nothing is left.
 QString emulatorWords(const QByteArray &output, bool cut = false);
 
 // A message in two parts: Kivrel's own words, and the text from outside they quote (empty when

@@ -1,12 +1,17 @@
 #include "catalogue/gameinfo.h"
 
 #include "platform/codepage437.h"
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "platform/fileslot.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -522,35 +527,48 @@ InfoListing parseListClones(QByteArrayView bytes)
 InfoListing readInfoFile(const QString &hostPath)
 {
     InfoListing out;
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.failure = u"The game information \"%1\" cannot be read: %2"_s.arg(hostPath, file.errorString());
-        return out;
-    }
-    if (file.size() > kMaxInfoFileBytes) {
-        out.failure = u"The game information \"%1\" is too large to be read (%2 MB; at most %3 MB)."_s.arg(
-            hostPath, QString::number(file.size() >> 20), QString::number(kMaxInfoFileBytes >> 20));
-        return out;
-    }
-    const QByteArray bytes = file.read(kMaxInfoFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        out.failure = u"The game information \"%1\" cannot be read: %2"_s.arg(hostPath, file.errorString());
+    QByteArray bytes;
+    try {
+        // Read as the catalogue is read: only an ordinary file, opened without waiting, so that a
+        // pipe or a device in its place is refused at once rather than waited on or read to the
+        // limit.
+        bytes = readFileBytes(dos::fromHost(hostPath), kMaxInfoFileBytes);
+    } catch (const Failure &failure) {
+        out.failure = failure.text();
         return out;
     }
     return looksLikeListInfo(bytes) ? parseListInfo(bytes) : parseListClones(bytes);
 }
 
+namespace {
+
+// True when nothing at all is at the path (not even a link): the emulator, or the start, wrote
+// nothing there.
+bool isAbsent(const QString &hostPath)
+{
+    struct stat info {};
+    return hostPath.isEmpty() || (::lstat(QFile::encodeName(hostPath).constData(), &info) != 0 && errno == ENOENT);
+}
+
+} // namespace
+
 InfoListing readEmulatorInfo(const QString &infoHostPath, const QString &clonesHostPath)
 {
-    InfoListing info = readInfoFile(infoHostPath);
+    const InfoListing none;
+    InfoListing info = isAbsent(infoHostPath) ? none : readInfoFile(infoHostPath);
     if (!info.games.empty() && info.source == InfoSource::ListInfo)
         return info;
-    InfoListing clones = readInfoFile(clonesHostPath);
-    if (!clones.games.empty() && clones.source == InfoSource::ListClones)
+    InfoListing clones = isAbsent(clonesHostPath) ? none : readInfoFile(clonesHostPath);
+    // What could not be read is said even when the other file gave what was needed.
+    const std::optional<QString> failure = info.failure ? info.failure : clones.failure;
+    if (!clones.games.empty() && clones.source == InfoSource::ListClones) {
+        if (!clones.failure)
+            clones.failure = failure;
         return clones;
-    InfoListing none;
-    none.failure = u"The emulator gave no game information (neither -listinfo nor -listclones)."_s;
-    return none;
+    }
+    InfoListing nothing;
+    nothing.failure = failure;
+    return nothing;
 }
 
 } // namespace kivrel

@@ -73,13 +73,16 @@ InfoListing parseListInfo(QByteArrayView bytes);
 InfoListing parseListClones(QByteArrayView bytes);
 
 // Reads a file of either kind, told apart by its content (an information listing has a
-// "game (" or "resource (" block). A file that cannot be read or is over kMaxInfoFileBytes gives
-// no games and the failure's words.
+// "game (" or "resource (" block). Only an ordinary file is read, opened without waiting: a
+// missing file, a pipe, a device, a folder or a file over kMaxInfoFileBytes gives no games and
+// the failure's words, before a byte is read.
 InfoListing readInfoFile(const QString &hostPath);
 
 // What the information script (MAKEINFO.BAT) had the emulator write: its "-listinfo" output when
 // that holds a set, else its "-listclones" output (names and parents: no ROM check is possible),
-// else no games and a failure that says the emulator gave neither.
+// else no games. The failure says why a file that is there could not be read (or was read only in
+// part), even when the other gave the games; a file that is not there at all, or an emulator that
+// answered neither option, is no failure of reading: then there are no games and no failure.
 InfoListing readEmulatorInfo(const QString &infoHostPath, const QString &clonesHostPath);
 
 } // namespace kivrel

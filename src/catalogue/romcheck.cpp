@@ -1,8 +1,11 @@
 #include "catalogue/romcheck.h"
 
+#include "platform/fileslot.h"
+
 #include <QFile>
 #include <QSet>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +36,8 @@ namespace {
 constexpr qint64 kMaxEntries = 65'535;
 // A file larger than this in an archive is an absurd size.
 constexpr qint64 kMaxEntrySize = qint64(1) << 32;
+// A stamp's number of files for a set folder that is there but could not be read.
+constexpr qint64 kUnreadableFolder = -2;
 // At most this many links along romOf (a set, its parent, the parent's BIOS, …).
 constexpr qsizetype kMaxChain = 8;
 // The status of the archives in ROMS is read on at most this many threads, each given at least
@@ -243,6 +248,7 @@ struct HostEntry {
 // a later check reads it for few sets.
 struct PlaceContents {
     std::vector<FolderFile> folderFiles; // as the folder's stamp listed them
+    QString folderFailure;               // why the folder could not be listed; null when it was
     std::unique_ptr<Container> container;
 };
 
@@ -271,15 +277,19 @@ struct Chain {
     const qsizetype *end() const { return places.data() + size; }
 };
 
+// The CRC of a set folder's file. The file may have been replaced since the folder was listed: only
+// an ordinary file is read, opened without waiting (a pipe in its place would wait for ever).
 std::optional<quint32> crcOfFile(const fs::path &path)
 {
-    QFile file(QFile::decodeName(path.native().c_str()));
-    if (!file.open(QIODevice::ReadOnly))
+    const OrdinaryFile file(QFile::decodeName(path.native().c_str()));
+    if (!file.isOpen())
         return std::nullopt;
     uLong crc = crc32(0L, Z_NULL, 0);
     char buffer[64 * 1024];
     for (;;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
             return std::nullopt;
         if (n == 0)
@@ -639,8 +649,15 @@ private:
         }
         if (place.folder >= 0) {
             s.folderSize = s.folderFiles = s.folderTime = 0;
-            std::vector<FolderFile> &files = contents(place).folderFiles;
-            DirReader dir(::openat(m_fd, folderName(place), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            PlaceContents &read = contents(place);
+            std::vector<FolderFile> &files = read.folderFiles;
+            DirReader dir(::openat(m_fd, folderName(place), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+            if (dir.fd() < 0) {
+                // A folder that is there but cannot be read is no missing set: its files are
+                // unknown. Its stamp says so, so that it is looked at again once it can be read.
+                read.folderFailure = qt_error_string(errno);
+                s.folderFiles = kUnreadableFolder;
+            }
             while (const struct dirent *e = dir.next()) {
                 struct stat st;
                 if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
@@ -664,7 +681,7 @@ private:
         read.container = std::make_unique<Container>();
         Container &c = *read.container;
         if (place.folder >= 0)
-            readFolder(c, place, read.folderFiles);
+            readFolder(c, place, read);
         if (place.zip >= 0)
             readZip(c, place);
         std::stable_sort(c.entries.begin(), c.entries.end(),
@@ -674,10 +691,15 @@ private:
 
     fs::path hostPath(const char *name) const { return fs::path(m_folderPath) / name; }
 
-    void readFolder(Container &c, const Place &place, const std::vector<FolderFile> &files)
+    void readFolder(Container &c, const Place &place, const PlaceContents &read)
     {
         ++archivesRead;
         c.present = true;
+        if (!read.folderFailure.isNull()) {
+            c.damaged << u"%1\\: cannot be read (%2)"_s.arg(QFile::decodeName(folderName(place)), read.folderFailure);
+            return;
+        }
+        const std::vector<FolderFile> &files = read.folderFiles;
         const fs::path folder = hostPath(folderName(place));
         for (const FolderFile &file : files) {
             if (std::ssize(c.entries) >= kMaxEntries) {
@@ -697,9 +719,17 @@ private:
         ++archivesRead;
         c.present = true;
         const QString hostName = QFile::decodeName(zipName(place));
+        // Opened as an ordinary file without waiting, and handed to the archive's reader open: an
+        // archive replaced by a pipe since ROMS was listed is refused, never waited on.
+        OrdinaryFile file(QFile::decodeName(hostPath(zipName(place)).c_str()));
+        if (!file.isOpen()) {
+            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, file.why());
+            return;
+        }
         int error = 0;
-        const QByteArray path = QFile::encodeName(QFile::decodeName(hostPath(zipName(place)).c_str()));
-        zip_t *archive = zip_open(path.constData(), ZIP_RDONLY, &error);
+        zip_t *archive = zip_fdopen(file.fd(), 0, &error);
+        if (archive)
+            file.take(); // the archive's now, closed with it
         if (!archive) {
             zip_error_t e;
             zip_error_init_with_code(&e, error);

@@ -54,7 +54,8 @@ QStringList problemLines(const SetCheck &check);
 
 // What a set's archive and folder in ROMS looked like when it was read: an archive's size and
 // modification time; a folder's total size, number of files and latest modification time (times
-// in nanoseconds since 1970). -1 where there is none.
+// in nanoseconds since 1970). -1 where there is none; a folder that is there but could not be
+// read has -2 files.
 struct Stamp {
     qint64 zipSize = -1;
     qint64 zipTime = -1;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -166,35 +167,83 @@ bool isRunning(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// The names in an open folder but "." and "..".
+std::vector<QByteArray> namesIn(int folder)
+{
+    std::vector<QByteArray> names;
+    const int fd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0); // the listing closes its own descriptor
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 // Removes the entry name of the open folder at, never following a link: a link or a file goes
 // itself, a folder with all it holds. Only what lies on the folder's own file system is entered.
-// True when the entry is gone.
-bool removeEntry(int at, const char *name, dev_t device, int depth = 0)
+// However deep a folder goes, no more than two folders are open at once and nothing recurses:
+// the folders inside a folder of the top one are moved up into the top one, which is emptied one
+// level at a time. True when the entry is gone.
+bool removeEntry(int at, const char *name, dev_t device)
 {
     struct stat info {};
     if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(info.st_mode))
         return ::unlinkat(at, name, 0) == 0 || errno == ENOENT;
-    if (info.st_dev != device || depth > 64)
+    if (info.st_dev != device)
         return false;
-    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const int top = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (top < 0)
         return errno == ENOENT;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    std::vector<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
     bool ok = true;
-    for (const QByteArray &entry : names)
-        ok = removeEntry(::dirfd(dir), entry.constData(), device, depth + 1) && ok;
-    ::closedir(dir);
+    quint64 moved = 0;
+    for (std::vector<QByteArray> names = namesIn(top); ok && !names.empty(); names = namesIn(top)) {
+        for (const QByteArray &entry : names) {
+            if (::fstatat(top, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (!S_ISDIR(info.st_mode)) {
+                ok = (::unlinkat(top, entry.constData(), 0) == 0 || errno == ENOENT) && ok;
+                continue;
+            }
+            const int inner = info.st_dev == device
+                                  ? ::openat(top, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                  : -1;
+            if (inner < 0) {
+                ok = false;
+                continue;
+            }
+            for (const QByteArray &child : namesIn(inner)) {
+                struct stat childInfo {};
+                if (::fstatat(inner, child.constData(), &childInfo, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                if (!S_ISDIR(childInfo.st_mode)) {
+                    ok = (::unlinkat(inner, child.constData(), 0) == 0 || errno == ENOENT) && ok;
+                    continue;
+                }
+                // Up into the top folder, under a name no entry there has.
+                int renamed = -1;
+                for (int attempt = 0; attempt < 100 && renamed != 0; ++attempt) {
+                    const QByteArray up = ".kvup" + QByteArray::number(moved++);
+                    renamed = ::renameat2(inner, child.constData(), top, up.constData(), RENAME_NOREPLACE);
+                    if (renamed != 0 && errno != EEXIST)
+                        break;
+                }
+                ok = renamed == 0 && ok;
+            }
+            ::close(inner);
+            ok = (::unlinkat(top, entry.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
+        }
+    }
+    ::close(top);
     return (::unlinkat(at, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
 }
 
@@ -236,19 +285,25 @@ EmulatorEnd readLog(const QString &tree)
 // The DOSBox process of a tree, as its start wrote it down; 0 when none was.
 qint64 treeProcess(const QString &tree)
 {
-    try {
-        return readFileBytes(dos::fromHost(pidFileOf(tree)), 32).trimmed().toLongLong();
-    } catch (const Failure &) {
-        return 0;
-    }
+    const OrdinaryFile file(pidFileOf(tree));
+    char digits[32];
+    const ssize_t n = file.isOpen() ? ::read(file.fd(), digits, sizeof digits) : -1;
+    return n > 0 ? QByteArray(digits, n).trimmed().toLongLong() : 0;
 }
+
+// The most time one start gives to removing trees others left behind: the rest go at later
+// starts, so that even thousands of them never hold up a start.
+constexpr int kStaleRemovalMs = 100;
 
 // Removes the trees other Kivrel processes left behind: only names of the trees' own form, only
 // when the process that made one and the DOSBox it started are both gone.
 void removeStale(const QString &startsDir)
 {
-    const QStringList names = QDir(startsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList names = QDir(startsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+    const QDeadlineTimer deadline(kStaleRemovalMs);
     for (const QString &name : names) {
+        if (deadline.hasExpired())
+            return;
         static const QRegularExpression treeName(u"^([0-9]{1,10})-([0-9]{1,20})-[0-9]{1,20}$"_s);
         const QRegularExpressionMatch match = treeName.match(name);
         if (!match.hasMatch())
@@ -259,6 +314,53 @@ void removeStale(const QString &startsDir)
         if (isRunning(treeProcess(startsDir + u'/' + name)))
             continue; // its game still runs
         removeTree(startsDir, name);
+    }
+}
+
+// Before a start, the files beside the batch file that DOS runs or writes by name (matched as DOS
+// matches them, whatever their letter case). The batch file itself and those it hands over to
+// must be ordinary files, never links: DOS would run whatever a link leads to. Where DOS writes,
+// the redirection would write through a link into whatever it leads to (a player's file), block
+// on a pipe, or change a file that has a second name elsewhere: anything there but a plain file
+// of its own is taken away (the entry, never what it leads to); a folder refuses the start.
+void clearScriptFiles(const DosCommand &command, const QString &dosFolder, const QString &hostFolder)
+{
+    const int at = ::open(hostName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0)
+        return; // reading the batch file says what is wrong with the folder
+    const auto closeFolder = qScopeGuard([at] { ::close(at); });
+    const QString commandText = command.text();
+    for (const QByteArray &entry : namesIn(at)) {
+        const QString name = QFile::decodeName(entry);
+        const bool runs =
+            name.compare(command.file, Qt::CaseInsensitive) == 0 || command.runs.contains(name, Qt::CaseInsensitive);
+        if (!runs && !command.writes.contains(name, Qt::CaseInsensitive))
+            continue;
+        struct stat info {};
+        if (::fstatat(at, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone meanwhile
+        const QString file = dos::describe(dosFolder + name);
+        if (runs) {
+            if (S_ISLNK(info.st_mode) || !S_ISREG(info.st_mode)) {
+                throw Failure(u"Kivrel did not start %1: %2 is %3, not a batch file of its own, and DOS would run "
+                              "whatever it leads to. Remove it and try again; Kivrel writes its batch files anew "
+                              "where they are missing."_s.arg(commandText, file,
+                                                              S_ISLNK(info.st_mode) ? u"a symbolic link"_s
+                                                                                    : u"no ordinary file"_s));
+            }
+            continue;
+        }
+        if (S_ISREG(info.st_mode) && info.st_nlink == 1)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            throw Failure(u"Kivrel did not start %1: %2 is a folder, where DOS writes a file of that name. Move the "
+                          "folder away and try again."_s.arg(commandText, file));
+        }
+        if (::unlinkat(at, entry.constData(), 0) != 0 && errno != ENOENT) {
+            throw Failure(u"Kivrel did not start %1: %2 is not a file of its own (a link, a pipe or a second name of "
+                          "another file), and Kivrel could not take it away: %3. Remove it and try again."_s.arg(
+                              commandText, file, cause(errno)));
+        }
     }
 }
 
@@ -301,7 +403,6 @@ QStringList shortLevels(const QString &dosFolder)
     }
     return levels;
 }
-
 
 DosBoxProgramStart::DosBoxProgramStart() : DosBoxProgramStart(Options{}) {}
 
@@ -398,6 +499,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         throw Failure(u"Kivrel could not start %1: the file %2 does not exist."_s.arg(
             commandText, dos::describe(folder + command.file)));
     }
+    clearScriptFiles(command, folder, *hostFolder);
     // The start's own copy of the script: read now, whole, so that a rewrite beside the emulator
     // from here on changes nothing this DOSBox runs.
     const QByteArray scriptBytes = readFileBytes(folder + command.file, kMostScriptBytes);

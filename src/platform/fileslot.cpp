@@ -74,9 +74,6 @@ QString notOrdinary(mode_t mode)
     return u"it is not an ordinary file, and Kivrel reads only ordinary files"_s;
 }
 
-// At most limit bytes of an ordinary file, the part asked for. The file's type is looked at
-// before it is opened (opening a device can do something of its own), and again once it is open,
-// without waiting, in case it was replaced in between.
 // The bytes of a file go into a QByteArray, or for the file slot into a large array (see
 // largearray.h); both are grown and cut through these.
 void resizeBuffer(QByteArray &buffer, qsizetype size)
@@ -88,36 +85,57 @@ void resizeBuffer(LargeArray<char> &buffer, qsizetype size)
     buffer.resizeUninitialised(std::size_t(size));
 }
 
+// The file at host opened for reading, when it is an ordinary file; -1 and why not (in the user's
+// words) when it is not. Its type is looked at before it is opened (opening a device can do
+// something of its own), and again once it is open, without waiting, in case it was replaced in
+// between; info holds its status then.
+int openOrdinary(const QString &host, struct stat &info, QString &why)
+{
+    const QByteArray name = QFile::encodeName(host);
+    if (::stat(name.constData(), &info) != 0) {
+        why = errno == ENOENT || errno == ENOTDIR ? u"it does not exist"_s : qt_error_string(errno);
+        return -1;
+    }
+    why = notOrdinary(info.st_mode);
+    if (!why.isNull())
+        return -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = qt_error_string(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0)
+        why = qt_error_string(errno);
+    else
+        why = notOrdinary(info.st_mode);
+    if (!why.isNull()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// At most limit bytes of an ordinary file, the part asked for.
 template <typename Buffer>
 void readOrdinaryFile(Buffer &data, const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
 {
     const auto failure = [&dosPath](const QString &why) {
         return Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), why));
     };
-    limit = std::clamp<qint64>(limit, 0, FileSlot::MaxFileBytes);
+    limit = std::max<qint64>(limit, 0);
     const auto tooLarge = [limit] {
         if (limit >= MiB)
             return u"it holds more than %1 MiB, and Kivrel reads no file that large"_s.arg(limit / MiB);
         return u"it holds more than %1 bytes, and Kivrel reads no file that large"_s.arg(limit);
     };
-    const QByteArray name = QFile::encodeName(host);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0) {
-        throw failure(errno == ENOENT || errno == ENOTDIR ? u"it does not exist"_s : qt_error_string(errno));
-    }
-    if (const QString why = notOrdinary(info.st_mode); !why.isNull())
+    QString why;
+    const int fd = openOrdinary(host, info, why);
+    if (fd < 0)
         throw failure(why);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
     if (part == ReadPart::Whole && info.st_size > limit)
         throw failure(tooLarge());
-
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw failure(qt_error_string(errno));
-    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-    if (::fstat(fd, &info) != 0)
-        throw failure(qt_error_string(errno));
-    if (const QString why = notOrdinary(info.st_mode); !why.isNull())
-        throw failure(why);
     if (part == ReadPart::Tail && info.st_size > limit && ::lseek(fd, info.st_size - limit, SEEK_SET) < 0)
         throw failure(qt_error_string(errno));
 
@@ -257,6 +275,39 @@ QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part)
     QByteArray data;
     readOrdinaryFile(data, hostOrFail(dosPath, u"read"_s), dosPath, limit, part);
     return data;
+}
+
+OrdinaryFile::OrdinaryFile(const QString &hostPath)
+{
+    struct stat info {};
+    m_fd = openOrdinary(hostPath, info, m_why);
+    if (m_fd < 0)
+        return;
+    m_size = qint64(info.st_size);
+    // Only the opening had to be kept from waiting: the readers it is handed to read the usual way.
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+OrdinaryFile::~OrdinaryFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int OrdinaryFile::take()
+{
+    return std::exchange(m_fd, -1);
+}
+
+std::unique_ptr<QFile> OrdinaryFile::takeDevice()
+{
+    auto file = std::make_unique<QFile>();
+    if (m_fd < 0 || !file->open(m_fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return nullptr;
+    m_fd = -1; // the device closes it
+    return file;
 }
 
 void replaceFile(const QString &hostPath, const QByteArray &bytes)

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+class QFile;
+
 namespace kivrel {
 
 class ReplacingFile;
@@ -130,9 +132,38 @@ enum class ReadPart {
 };
 
 // The bytes of an ordinary file by its DOS path, read as FileSlot reads: opened without waiting,
-// a pipe, device, socket or folder in its place refused at once, never more than limit bytes
-// (and never more than FileSlot::MaxFileBytes). A failure names the file and the reason.
+// a pipe, device, socket or folder in its place refused at once, never more than limit bytes. A
+// failure names the file and the reason.
 QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part = ReadPart::Whole);
+
+// An ordinary file at a host path, opened for reading as readFileBytes opens it (its type looked
+// at before and after an open that never waits; a pipe, device, socket or folder refused), for a
+// reader that wants the open file itself: a descriptor (an archive's reader) or a device (an
+// image reader). Whatever is not taken is closed when it goes.
+class OrdinaryFile {
+public:
+    explicit OrdinaryFile(const QString &hostPath);
+    ~OrdinaryFile();
+    OrdinaryFile(const OrdinaryFile &) = delete;
+    OrdinaryFile &operator=(const OrdinaryFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // Why it was not opened, in the user's words ("it is a pipe (FIFO), not an ordinary file, …");
+    // a null text when it was.
+    QString why() const { return m_why; }
+    int fd() const { return m_fd; }
+    // Its size when it was opened.
+    qint64 size() const { return m_size; }
+    // The descriptor, from now on the caller's to close.
+    int take();
+    // A device reading the open file, which from now on closes it; nullptr when it is not open.
+    std::unique_ptr<QFile> takeDevice();
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    QString m_why;
+};
 
 // Writes bytes as the file at hostPath by replacing its directory entry (a temporary file beside
 // it, renamed over it): a symbolic link there is replaced, never written through, and a failed

@@ -56,6 +56,13 @@ struct DosCommand {
     QString folder;   // the batch file's folder, ending with a backslash ("C:\EMU\MAME\")
     QString file;     // its name ("RUNMAME.BAT")
     QString argument; // empty when there is none
+    // Files beside the batch file, by name, that DOS writes through the scripts' redirections
+    // ("QZFLIST.MGL"): the interpreter would write through a link there into whatever it leads
+    // to, so a start finds each a plain file of its own or takes away what is in its place.
+    QStringList writes{};
+    // Batch files beside it that the script hands over to ("MAKELIST.BAT"): a start refuses to
+    // run one that is a link or no ordinary file, as it does for the batch file itself.
+    QStringList runs{};
 
     // The command as the user reads it in a message ("C:\EMU\MAME\RUNMAME.BAT pacman").
     QString text() const
@@ -90,7 +97,10 @@ struct EmulatorEnd {
 
 // Starting a DOS command (a batch file by its folder and name, maybe with an argument) without
 // waiting for it and without reading a result. A start that cannot be made throws
-// kivrel::Failure with a text that says why and what to do.
+// kivrel::Failure with a text that says why and what to do. Before it starts, whatever is in the
+// place of a file the command writes and is not a plain file of its own (a link, a pipe, a device,
+// a second name of another file) is taken away, never followed; a folder there, or a batch file
+// it runs that is a link or no ordinary file, refuses the start.
 class ProgramStart {
 public:
     virtual ~ProgramStart() = default;

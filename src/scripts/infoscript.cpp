@@ -38,7 +38,11 @@ void writeInfoScript(FileSlot &slot, const QString &mameDir, const QString &mame
 
 DosCommand infoCommand(const QString &mameDir)
 {
-    return DosCommand{mameDir, u"MAKEINFO.BAT"_s, QString()};
+    return DosCommand{mameDir,
+                      u"MAKEINFO.BAT"_s,
+                      QString(),
+                      {u"QZFINFO.TXT"_s, u"QZFCLONE.TXT"_s, u"QZFLIST.MGL"_s},
+                      {u"MAKELIST.BAT"_s}};
 }
 
 } // namespace kivrel

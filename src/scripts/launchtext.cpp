@@ -75,7 +75,7 @@ DosCommand startCommand(const QString &mameDir, const QString &romSet)
 
 DosCommand listCommand(const QString &mameDir)
 {
-    return DosCommand{mameDir, u"MAKELIST.BAT"_s, QString()};
+    return DosCommand{mameDir, u"MAKELIST.BAT"_s, QString(), {u"QZFLIST.MGL"_s}};
 }
 
 QString emulatorTail(const QString &romSet, const QString &optionLine)

@@ -5,12 +5,14 @@
 #include "catalogue/gamemodel.h"
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
+#include "platform/fileslot.h"
 #include "window/formmain.h"
 #include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QListView>
 #include <QLocale>
@@ -110,9 +112,17 @@ QImage FormMain::gamePicture(const QString &romSet, const QString &parent) const
             continue;
         for (const QString &name : {QString(set + u".png"_s), QString(set + u"0000.png"_s)}) {
             const QString path = snap.hostFileOf(name);
-            if (path.isEmpty() || QFileInfo(path).size() > kMostPictureBytes)
+            if (path.isEmpty())
                 continue;
-            QImageReader reader(path);
+            // The name may lead through a link to something else by now: only an ordinary file is
+            // read, opened without waiting, and the reader gets that open file.
+            OrdinaryFile file(path);
+            if (!file.isOpen() || file.size() > kMostPictureBytes)
+                continue;
+            const std::unique_ptr<QFile> device = file.takeDevice();
+            if (!device)
+                continue;
+            QImageReader reader(device.get());
             reader.setAllocationLimit(64);
             QImage image = reader.read();
             if (!image.isNull())

@@ -39,10 +39,14 @@ const std::array<QString, 3> &orderKeys()
 
 const QString kOrderKey = u"window/order"_s;
 
-// A field as CSV needs it: quoted, with its quotes doubled, when it holds a comma, a quote or a
-// line end.
-QString csvField(const QString &text)
+// A field as CSV needs it: a text that a spreadsheet would read as a formula (one beginning with
+// "=", "+", "-" or "@", or with a tab or CR before such a character) behind an apostrophe, which
+// makes it text; then quoted, with its quotes doubled, when it holds a comma, a quote or a line
+// end.
+QString csvField(const QString &field)
 {
+    static const QString formulaStarts = u"=+-@\t\r"_s;
+    const QString text = !field.isEmpty() && formulaStarts.contains(field.front()) ? u'\'' + field : field;
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
         return text;
     QString quoted = text;

@@ -67,6 +67,8 @@ void FormMain::learnInformation()
     const std::optional<QString> info = dos::toHost(infoFilePath(dir));
     const std::optional<QString> clones = dos::toHost(clonesFilePath(dir));
     InfoListing listing = readEmulatorInfo(info.value_or(QString()), clones.value_or(QString()));
+    if (listing.failure && m_platform.messageBox)
+        m_platform.messageBox->show(*listing.failure, messageTitle());
     if (listing.games.empty())
         return;     // the emulator told nothing: what was known stays
     stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date

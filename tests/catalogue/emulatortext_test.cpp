@@ -108,8 +108,14 @@ TEST(GameEndTextTest, OutputTheMirrorKeptOnlyTheLastPartOfShowsItsLastLines)
     tail += "ERROR: chatter could not stop talking.\r\n";
     const QString words = emulatorWords(tail, true);
     EXPECT_TRUE(words.endsWith(u"chatter line 5000\nERROR: chatter could not stop talking."_s));
-    EXPECT_TRUE(words.startsWith(u"… and 1,703 more lines before these\nchatter line 4982\n"_s)) << words.toStdString();
+    // The count is of the part kept: the lines before it were more, and are not counted as fewer.
+    EXPECT_TRUE(
+        words.startsWith(u"… and more than 1,703 lines before these, the earliest not kept\nchatter line 4982\n"_s))
+        << words.toStdString();
     EXPECT_FALSE(words.contains(u"ne 3278"_s));
+    // A short kept part still says that earlier lines were not kept.
+    EXPECT_EQ(emulatorWords("ne 4999\r\nERROR: chatter could not stop talking.\r\n", true),
+              u"… and more lines before these, not kept\nERROR: chatter could not stop talking."_s);
 }
 
 TEST(QuoteLinesTest, AtMostAFewKilobytesTheRestCounted)

@@ -2,12 +2,18 @@
 #include "support/qtprint.h"
 #include "support/tempdir.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -271,9 +277,111 @@ TEST(GameInfo, EmulatorInfoPrefersTheInformationOverTheClones)
         const InfoListing got = readEmulatorInfo(dir.host(u"QZFINFO.TXT"_s), dir.host(u"QZFCLONE.TXT"_s));
         EXPECT_EQ(got.source, c.source);
         EXPECT_EQ(names(got), c.names);
-        EXPECT_EQ(got.failure.has_value(), c.names.isEmpty());
+        // An emulator that answers neither option is no failure of reading: nothing to say.
+        EXPECT_FALSE(got.failure) << got.failure->toStdString();
     }
-    EXPECT_TRUE(readEmulatorInfo(dir.host(u"none"_s), dir.host(u"none2"_s)).failure);
+    const InfoListing none = readEmulatorInfo(dir.host(u"none"_s), dir.host(u"none2"_s));
+    EXPECT_TRUE(none.games.empty());
+    EXPECT_FALSE(none.failure);
+}
+
+// What lies in the information's place but is no ordinary file is refused at once and said, never
+// waited on (a pipe) nor read (a device); the other file still gives what it holds.
+TEST(EmulatorInfoFiles, WhatIsNoOrdinaryFileIsRefusedAndSaid)
+{
+    const QByteArray clones = "Name:    Clone of:\r\npuckman  pacman\r\n";
+    const QByteArray refused = "game \"-listclones\" not supported\r\n";
+    struct Case {
+        const char *name;
+        std::function<void(const QString &info, const QString &clones)> make;
+        QString unread;  // the file the failure names
+        QString why;     // a word of its reason
+        QStringList got; // the sets read all the same
+    };
+    std::vector<std::unique_ptr<test::PrivateFifo>> fifos;
+    const auto fifo = [&fifos](const QString &path) {
+        fifos.push_back(std::make_unique<test::PrivateFifo>(path));
+        ASSERT_TRUE(fifos.back()->made());
+    };
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const Case cases[] = {
+        {"the information a pipe",
+         [&](const QString &info, const QString &c) {
+             fifo(info);
+             write(c, clones);
+         },
+         u"QZFINFO.TXT"_s,
+         u"pipe"_s,
+         {u"puckman"_s}},
+        {"the clones a pipe",
+         [&](const QString &info, const QString &c) {
+             write(info, refused);
+             fifo(c);
+         },
+         u"QZFCLONE.TXT"_s,
+         u"pipe"_s,
+         {}},
+        {"the information a link to a pipe",
+         [&](const QString &info, const QString &c) {
+             fifo(info + u".target"_s);
+             ASSERT_TRUE(QFile::link(info + u".target"_s, info));
+             write(c, clones);
+         },
+         u"QZFINFO.TXT"_s,
+         u"pipe"_s,
+         {u"puckman"_s}},
+        {"the information a link to a device",
+         [&](const QString &info, const QString &) { ASSERT_TRUE(QFile::link(u"/dev/null"_s, info)); },
+         u"QZFINFO.TXT"_s,
+         u"device"_s,
+         {}},
+        {"the information a folder",
+         [&](const QString &info, const QString &) { ASSERT_TRUE(QDir().mkdir(info)); },
+         u"QZFINFO.TXT"_s,
+         u"folder"_s,
+         {}},
+        {"the information larger than is read",
+         [&](const QString &info, const QString &) {
+             write(info, "game ( name pacman )\r\n");
+             ASSERT_EQ(::truncate(QFile::encodeName(info).constData(), kMaxInfoFileBytes + 1), 0);
+         },
+         u"QZFINFO.TXT"_s,
+         u"256 MiB"_s,
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDosDir dir;
+        const QString info = dir.host(u"QZFINFO.TXT"_s);
+        c.make(info, dir.host(u"QZFCLONE.TXT"_s));
+        const InfoListing got = readEmulatorInfo(info, dir.host(u"QZFCLONE.TXT"_s));
+        EXPECT_EQ(names(got), c.got);
+        ASSERT_TRUE(got.failure);
+        EXPECT_TRUE(got.failure->contains(c.unread)) << got.failure->toStdString();
+        EXPECT_TRUE(got.failure->contains(c.why)) << got.failure->toStdString();
+        for (const auto &f : fifos)
+            EXPECT_EQ(f->blockedReaders(), 0) << "a reader waited on the pipe";
+        fifos.clear();
+    }
+}
+
+// More sets than are kept: the first ones are kept, and the cut is said.
+TEST(EmulatorInfoFiles, MoreSetsThanAreKeptAreCutAndSaid)
+{
+    QByteArray many;
+    many.reserve((kMaxGames + 1) * 24);
+    for (qsizetype i = 0; i <= kMaxGames; ++i)
+        many += "game ( name g" + QByteArray::number(i) + " )\n";
+    test::TempDosDir dir;
+    dir.write(u"QZFINFO.TXT"_s, many);
+    const InfoListing got = readEmulatorInfo(dir.host(u"QZFINFO.TXT"_s), dir.host(u"QZFCLONE.TXT"_s));
+    EXPECT_EQ(std::ssize(got.games), kMaxGames);
+    ASSERT_TRUE(got.failure);
+    EXPECT_TRUE(got.failure->contains(QString::number(kMaxGames))) << got.failure->toStdString();
 }
 
 // The information listing of real size and shape: every block reads, none is damaged.

@@ -7,12 +7,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -447,4 +450,104 @@ TEST_F(RomCheck, RecheckFollowsEveryKindOfChange)
         EXPECT_EQ(run.state.results, checkRoms(games, roms()).state.results);
         state = std::move(run.state);
     }
+}
+
+// A set folder's file or an archive replaced by a pipe while the check runs (after ROMS and the
+// folder were listed): refused without waiting, and the set is Bad, not a check that never ends.
+TEST_F(RomCheck, AFileReplacedByAPipeDuringTheCheckIsNeverWaitedOn)
+{
+    dir.write(u"ROMS/p/p.bin"_s, a);
+    writeZip(roms(u"q.zip"_s), {{"a.bin", a}});
+    // The clone looks into its parent's folder first (the folder is listed then) but reads no
+    // CRC there: the file's size is not the one it needs.
+    RomFile otherSize = need("p.bin", a);
+    otherSize.size += 1;
+    std::vector<GameInfo> games{game(u"clone"_s, {otherSize}, u"p"_s)};
+    while (games.size() < 64) // the progress is told every 64 sets: the pipes come before the 65th
+        games.push_back(game(u"filler%1"_s.arg(games.size()), {}));
+    games.push_back(game(u"p"_s, {need("p.bin", a)}));
+    games.push_back(game(u"q"_s, {need("a.bin", a)}));
+
+    std::vector<std::unique_ptr<test::PrivateFifo>> pipes;
+    CheckControl control;
+    control.progress = [&](qsizetype done, qsizetype) {
+        if (done != 64)
+            return;
+        for (const QString &file : {u"p/p.bin"_s, u"q.zip"_s}) {
+            QFile::remove(roms(file));
+            pipes.push_back(std::make_unique<test::PrivateFifo>(roms(file)));
+        }
+    };
+    const CheckRun run = checkRoms(games, roms(), {}, control);
+    ASSERT_EQ(pipes.size(), 2u);
+    for (const auto &pipe : pipes) {
+        EXPECT_TRUE(pipe->made());
+        EXPECT_EQ(pipe->blockedReaders(), 0) << "the check waited on a pipe";
+    }
+    EXPECT_EQ(run.state.results[u"p"_s].status, RomStatus::Bad);
+    EXPECT_EQ(run.state.results[u"p"_s].damaged, QStringList{u"p.bin: cannot be read"_s});
+    EXPECT_EQ(run.state.results[u"q"_s].status, RomStatus::Bad);
+    ASSERT_EQ(run.state.results[u"q"_s].damaged.size(), 1);
+    EXPECT_TRUE(run.state.results[u"q"_s].damaged[0].startsWith(u"q.zip: the archive cannot be read (it is a pipe"_s))
+        << run.state.results[u"q"_s].damaged[0].toStdString();
+}
+
+namespace {
+
+// Reads the disk as an ordinary user would while it lives. Root passes every permission: on this
+// thread it reads as the user "nobody" instead (the file-system identity is the thread's own).
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser()
+    {
+        if (::geteuid() == 0) {
+            ::setfsuid(65534);
+            m_changed = true;
+        }
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_changed)
+            ::setfsuid(0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+private:
+    bool m_changed = false;
+};
+
+} // namespace
+
+// A set folder that is there but cannot be read is not a missing set: its files are unknown.
+TEST_F(RomCheck, ASetFolderThatCannotBeReadIsBadNotMissing)
+{
+    dir.write(u"ROMS/locked/a.bin"_s, a);
+    writeZip(roms(u"open.zip"_s), {{"a.bin", a}});
+    // Others may enter the test's folder; only the set folder is closed to them.
+    for (const QString &path : {dir.host(), roms(), roms(u"open.zip"_s)})
+        ::chmod(QFile::encodeName(path).constData(), 0755);
+    ::chmod(QFile::encodeName(roms(u"locked"_s)).constData(), 0);
+    const std::vector<GameInfo> games{game(u"locked"_s, {need("a.bin", a)}), game(u"open"_s, {need("a.bin", a)})};
+    CheckRun run;
+    {
+        const AsOrdinaryUser user;
+        const int probe = ::open(QFile::encodeName(roms(u"locked"_s)).constData(), O_RDONLY | O_DIRECTORY);
+        if (probe >= 0) {
+            ::close(probe);
+            ::chmod(QFile::encodeName(roms(u"locked"_s)).constData(), 0755);
+            GTEST_SKIP() << "a folder cannot be made unreadable here";
+        }
+        run = checkRoms(games, roms());
+    }
+    ::chmod(QFile::encodeName(roms(u"locked"_s)).constData(), 0755);
+    EXPECT_EQ(run.state.results[u"locked"_s].status, RomStatus::Bad);
+    ASSERT_EQ(run.state.results[u"locked"_s].damaged.size(), 1);
+    EXPECT_TRUE(run.state.results[u"locked"_s].damaged[0].startsWith(u"locked\\: cannot be read ("_s))
+        << run.state.results[u"locked"_s].damaged[0].toStdString();
+    EXPECT_EQ(run.state.results[u"open"_s].status, RomStatus::Good);
+
+    // Once it can be read, the next check looks at it again.
+    const CheckRun again = checkRoms(games, roms(), run.state);
+    EXPECT_EQ(again.state.results[u"locked"_s].status, RomStatus::Good);
 }

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -623,4 +624,158 @@ TEST_F(DosBoxStart, TellsTheEventLoopWhenTheLastStartEndsWithoutBlocking)
     const auto [again, againAnswers, againTicks, againMs] = watch(10000);
     EXPECT_EQ(again, true);
     EXPECT_LT(againMs, 1000);
+}
+
+// What DOS writes beside the batch file by redirection never goes through a link, a pipe or a
+// second name into a player's file: whatever is in such a place goes before the start (the link
+// itself, never what it leads to), whatever the letter case of its name.
+TEST_F(DosBoxStart, NothingDosWritesGoesThroughALinkIntoAPlayersFile)
+{
+    tmp.write(u"emu/MAME/MAKEINFO.BAT"_s, "EXIT\r\n");
+    tmp.write(u"emu/MAME/MAKELIST.BAT"_s, "EXIT\r\n");
+    tmp.write(u"mine/diary.txt"_s, "mine");
+    tmp.write(u"mine/scores.txt"_s, "also mine");
+    tmp.write(u"emu/MAME/QZFCLONE.TXT"_s, "an earlier list of clones");
+    ASSERT_TRUE(QFile::link(tmp.host(u"mine/diary.txt"_s), tmp.host(u"emu/MAME/QZFLIST.MGL"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(tmp.host(u"mine/scores.txt"_s)).constData(),
+                     QFile::encodeName(tmp.host(u"emu/MAME/qzfinfo.txt"_s)).constData()),
+              0);
+    ASSERT_TRUE(
+        QFile::link(tmp.host(u"mine/nowhere"_s), tmp.host(u"emu/MAME/QZFLIST.OLD"_s))); // no name of the start's
+    DosCommand info = command(u"emu/MAME"_s, QString(), u"MAKEINFO.BAT"_s);
+    info.writes = QStringList{u"QZFINFO.TXT"_s, u"QZFCLONE.TXT"_s, u"QZFLIST.MGL"_s};
+    info.runs = QStringList{u"MAKELIST.BAT"_s};
+
+    DosBoxProgramStart start(options);
+    start.start(info, WindowStyle::NormalNoFocus);
+    ASSERT_TRUE(start.waitForLast(10000));
+    for (const QString &gone : {u"QZFLIST.MGL"_s, u"qzfinfo.txt"_s}) {
+        struct stat st {};
+        EXPECT_NE(::lstat(QFile::encodeName(tmp.host(u"emu/MAME/"_s + gone)).constData(), &st), 0)
+            << gone.toStdString() << " is still there";
+    }
+    EXPECT_EQ(tmp.read(u"mine/diary.txt"_s), "mine");
+    EXPECT_EQ(tmp.read(u"mine/scores.txt"_s), "also mine");
+    EXPECT_EQ(tmp.read(u"emu/MAME/QZFCLONE.TXT"_s), "an earlier list of clones"); // a plain file stays
+    EXPECT_TRUE(QFileInfo(tmp.host(u"emu/MAME/QZFLIST.OLD"_s)).isSymLink());      // not the start's to touch
+    EXPECT_EQ(tmp.read(u"emu/MAME/MAKELIST.BAT"_s), "EXIT\r\n");
+
+    // A pipe in the listing's place goes the same way, without anyone waiting on it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tmp.host(u"emu/MAME/QZFLIST.MGL"_s)).constData(), 0600), 0);
+    start.start(info, WindowStyle::NormalNoFocus);
+    ASSERT_TRUE(start.waitForLast(10000));
+    EXPECT_FALSE(QFileInfo::exists(tmp.host(u"emu/MAME/QZFLIST.MGL"_s)));
+}
+
+// A batch file DOS would run that is a link (to a player's file or anything else) or no ordinary
+// file, or a folder where DOS writes a file: the start is refused with the reason, and nothing is
+// started or taken away.
+TEST_F(DosBoxStart, ALinkIsNeverRunAsABatchFile)
+{
+    tmp.write(u"mine/other.bat"_s, "ECHO not Kivrel's\r\n");
+    struct Case {
+        const char *name;
+        QString file;  // the start's batch file
+        QString entry; // what is made in the emulator's folder
+        std::function<bool(const QString &)> make;
+        QString says;
+    };
+    const auto linkToPlayers = [this](const QString &host) { return QFile::link(tmp.host(u"mine/other.bat"_s), host); };
+    const Case cases[] = {
+        {"the script it hands over to a link", u"MAKEINFO.BAT"_s, u"MAKELIST.BAT"_s, linkToPlayers,
+         u"a symbolic link"_s},
+        {"the script it hands over to in small letters", u"MAKEINFO.BAT"_s, u"makelist.bat"_s, linkToPlayers,
+         u"a symbolic link"_s},
+        {"the script itself a link", u"RUNMAME.BAT"_s, u"RUNMAME.BAT"_s, linkToPlayers, u"a symbolic link"_s},
+        {"the script it hands over to a pipe", u"MAKEINFO.BAT"_s, u"MAKELIST.BAT"_s,
+         [](const QString &host) { return ::mkfifo(QFile::encodeName(host).constData(), 0600) == 0; },
+         u"no ordinary file"_s},
+        {"a folder where DOS writes", u"MAKEINFO.BAT"_s, u"QZFLIST.MGL"_s,
+         [](const QString &host) { return QDir().mkdir(host); }, u"is a folder"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDosDir emu;
+        if (c.file != c.entry)
+            emu.write(c.file, "EXIT\r\n");
+        ASSERT_TRUE(c.make(emu.host(c.entry)));
+        DosCommand script{emu.dos() + u'\\', c.file, QString()};
+        script.writes = QStringList{u"QZFLIST.MGL"_s};
+        script.runs = QStringList{u"MAKELIST.BAT"_s};
+        DosBoxProgramStart start(options);
+        try {
+            start.start(script, WindowStyle::NormalNoFocus);
+            ADD_FAILURE() << "started";
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(c.entry)) << failure.text().toStdString();
+            EXPECT_TRUE(failure.text().contains(c.says)) << failure.text().toStdString();
+        }
+        EXPECT_TRUE(start.waitForLast(0)); // nothing was started
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(emu.host(c.entry)).constData(), &st), 0) << "taken away";
+    }
+    EXPECT_FALSE(QFileInfo::exists(out() + u".args"_s));
+    EXPECT_EQ(tmp.read(u"mine/other.bat"_s), "ECHO not Kivrel's\r\n");
+}
+
+// A Kivrel that ended, as the trees it left behind name it.
+QString endedKivrel()
+{
+    QProcess ended;
+    ended.start(u"sh"_s, {u"-c"_s, u"echo $$"_s});
+    if (!ended.waitForFinished(5000))
+        return {};
+    return QString::fromLatin1(ended.readAllStandardOutput().trimmed()) + u"-1"_s;
+}
+
+// Many trees left behind never hold up a start: each start gives them a bounded time, and later
+// starts remove the rest.
+TEST_F(DosBoxStart, ManyStaleTreesNeverHoldUpAStart)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    const QString gone = endedKivrel();
+    ASSERT_FALSE(gone.isEmpty());
+    // Enough that removing them all at once takes seconds where removing a folder is slow.
+    constexpr int kMany = 400;
+    for (int i = 0; i < kMany; ++i)
+        ASSERT_TRUE(QDir().mkpath(options.cacheDir + u"/starts/%1-%2/drive/EMU"_s.arg(gone).arg(i)));
+
+    DosBoxProgramStart start(options);
+    QElapsedTimer clock;
+    clock.start();
+    start.start(command(u"emu/MAME"_s), WindowStyle::NormalNoFocus);
+    EXPECT_LT(clock.elapsed(), 2500); // far above what a start takes, below what removing them all took
+    ASSERT_TRUE(start.waitForLast(10000));
+    const qsizetype afterOne = trees().size();
+    EXPECT_LT(afterOne, kMany);
+    run(start, u"emu/MAME"_s, QString(), WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(trees().size() < afterOne || trees().isEmpty()) << trees().size() << " of " << afterOne;
+}
+
+// A tree deeper than any folder walk would go is removed all the same, its link without what it
+// leads to, instead of staying to be looked at again at every start.
+TEST_F(DosBoxStart, AStaleTreeOfAnyDepthGoes)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    tmp.write(u"real/keep.txt"_s, "mine");
+    const QString gone = endedKivrel();
+    ASSERT_FALSE(gone.isEmpty());
+    const QByteArray tree = QFile::encodeName(options.cacheDir + u"/starts/"_s + gone + u"-0"_s);
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(tree)));
+    int at = ::open(tree.constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(at, 0);
+    for (int level = 0; level < 100; ++level) {
+        ASSERT_EQ(::mkdirat(at, "d", 0700), 0);
+        const int next = ::openat(at, "d", O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+        ASSERT_GE(at, 0);
+    }
+    ASSERT_EQ(::symlinkat(QFile::encodeName(tmp.host(u"real"_s)).constData(), at, "EMU"), 0);
+    ::close(at);
+
+    DosBoxProgramStart start(options);
+    run(start, u"emu/MAME"_s, QString(), WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
+    EXPECT_EQ(tmp.read(u"real/keep.txt"_s), "mine");
 }

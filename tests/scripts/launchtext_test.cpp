@@ -120,7 +120,7 @@ TEST(LaunchText, StartCommandsAreValuesShownUnquoted)
     EXPECT_EQ(spaced, (DosCommand{u"C:\\Program Files\\MAME\\"_s, u"RUNMAME.BAT"_s, u"pacman"_s}));
     EXPECT_EQ(spaced.text(), u"C:\\Program Files\\MAME\\RUNMAME.BAT pacman"_s);
     const DosCommand list = listCommand(u"C:\\Program Files\\MAME\\"_s);
-    EXPECT_EQ(list, (DosCommand{u"C:\\Program Files\\MAME\\"_s, u"MAKELIST.BAT"_s, QString()}));
+    EXPECT_EQ(list, (DosCommand{u"C:\\Program Files\\MAME\\"_s, u"MAKELIST.BAT"_s, QString(), {u"QZFLIST.MGL"_s}}));
     EXPECT_EQ(list.text(), u"C:\\Program Files\\MAME\\MAKELIST.BAT"_s);
 }
 

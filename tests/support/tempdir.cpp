@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +85,35 @@ ReadOnlyFolder::~ReadOnlyFolder()
     if (m_immutable)
         QProcess::execute(u"chattr"_s, {u"-i"_s, m_path});
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+PrivateFifo::PrivateFifo(const QString &hostPath, int boundMs) : m_path(QFile::encodeName(hostPath))
+{
+    QDir().mkpath(QFileInfo(hostPath).path());
+    m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+    if (!m_made)
+        return;
+    m_watch = std::thread([this, boundMs] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+        while (!m_stop.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            // Opening the writing end without waiting succeeds only while a reader waits.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                ++m_freed;
+            }
+        }
+    });
+}
+
+PrivateFifo::~PrivateFifo()
+{
+    m_stop = true;
+    if (m_watch.joinable())
+        m_watch.join();
 }
 
 bool waitForFile(const QString &path, int timeoutMs)

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 namespace kivrel::test {
 
 // A temporary folder seen both ways: host paths for preparing files, DOS paths for the program.
@@ -37,6 +40,28 @@ private:
     QString m_path;
     bool m_immutable = false;
     bool m_active = false;
+};
+
+// A FIFO of the test's own at hostPath, for showing that a reader never waits on one. A reader
+// that opens it the blocking way would wait for a writer for ever; after boundMs this object
+// plays the writer (opens its end and closes it at once) as often as a reader waits, so the
+// reader sees an empty file and the test goes on. blockedReaders() counts the readers it had
+// to free: a reader that opens it without waiting leaves it at 0.
+class PrivateFifo {
+public:
+    explicit PrivateFifo(const QString &hostPath, int boundMs = 3000);
+    ~PrivateFifo();
+    PrivateFifo(const PrivateFifo &) = delete;
+    PrivateFifo &operator=(const PrivateFifo &) = delete;
+    bool made() const { return m_made; }
+    int blockedReaders() const { return m_freed.load(); }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_freed{0};
+    std::thread m_watch;
 };
 
 // Waits at most timeoutMs for a file to appear (one a program outside the test writes); true

@@ -143,3 +143,29 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     ASSERT_TRUE(checkedAgain.wait(30000) || !checkedAgain.isEmpty());
     EXPECT_EQ(dosbox->lastProcessId(), rebuildPid);
 }
+
+// The player's files behind links at the names the rebuild has DOS write stay as they were: the
+// links go before DOSBox starts, and the list and the information come all the same.
+TEST_F(GameInfoThroughDosBox, ARebuildNeverWritesThroughALinkIntoAPlayersFile)
+{
+    const QString mame = u"My Games/MAME/"_s;
+    const QStringList names{u"QZFLIST.MGL"_s, u"QZFINFO.TXT"_s, u"QZFCLONE.TXT"_s};
+    for (const QString &name : names) {
+        h.emu.write(u"mine/"_s + name, "the player's own " + name.toLatin1());
+        QFile::remove(h.emu.host(mame + name));
+        ASSERT_TRUE(QFile::link(h.emu.host(u"mine/"_s + name), h.emu.host(mame + name)));
+    }
+    FormMain w(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
+    fillNumericLists(w);
+    h.fileDialog.choices.push_back(h.emu.dos(mame + u"MAME.EXE"_s));
+    w.cmdSetPath_Click();
+    QSignalSpy checked(&w, &FormMain::romCheckFinished);
+    w.cmdReBuild_Click();
+    EXPECT_EQ(w.lblListedCount->text(), u"5"_s);
+    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
+    for (const QString &name : names) {
+        EXPECT_EQ(h.emu.read(u"mine/"_s + name), "the player's own " + name.toLatin1()) << name.toStdString();
+        EXPECT_FALSE(QFileInfo(h.emu.host(mame + name)).isSymLink()) << name.toStdString();
+    }
+}

@@ -19,8 +19,12 @@ class PlainTextTest : public CatalogueTest {};
 
 TEST_F(PlainTextTest, TitlesThatLookLikeMarkupAreShownAsTheyAre)
 {
-    // A picture tag naming a file that never ends would hang or abort a label that reads markup.
-    const QStringList titles{u"<img src=/dev/zero>"_s, u"<b>Bold</b> & <font color=red>Red</font>"_s};
+    // A picture tag naming a pipe of the test's own: a label that read markup would wait on it.
+    TempDosDir pipes;
+    PrivateFifo pipe(pipes.host(u"picture.png"_s));
+    ASSERT_TRUE(pipe.made());
+    const QStringList titles{u"<img src="_s + pipes.host(u"picture.png"_s) + u'>',
+                             u"<b>Bold</b> & <font color=red>Red</font>"_s};
     writeCatalogue({u"img  "_s + titles[0], u"bold  "_s + titles[1]});
     w->ShowAllGames();
     for (const QString &title : titles) {
@@ -34,6 +38,8 @@ TEST_F(PlainTextTest, TitlesThatLookLikeMarkupAreShownAsTheyAre)
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
         }
     }
+    w->repaint(); // a label paints what it shows
+    EXPECT_EQ(pipe.blockedReaders(), 0) << "a label read the picture the title names";
 }
 
 TEST_F(PlainTextTest, AHugeTitleIsShownShortAndSelectsAtOnce)

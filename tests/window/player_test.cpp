@@ -389,6 +389,32 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
     EXPECT_FALSE(w->fileSlot().isOpen());
 }
 
+// A title a spreadsheet would take for a formula is written so that it reads as text: a leading
+// apostrophe before it; a title that merely holds such a character stays as it is.
+TEST_F(Player, ExportedTitlesNeverBecomeFormulas)
+{
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\n"
+                                  "calc     \"@SUM(1+1)*cmd|' /C calc'!A0\"\r\n"
+                                  "equals   \"=HYPERLINK(\"http://x\",\"y\")\"\r\n"
+                                  "plus     \"+1+1\"\r\n"
+                                  "minus    \"-2+3\"\r\n"
+                                  "plain    \"Pac-Man = Fun @ Home\"\r\n");
+    {
+        GameDatabase db(h.program.host(u"data"_s));
+        for (const char *set : {"calc", "equals", "plus", "minus", "plain"})
+            ASSERT_TRUE(db.setFavourite(emulator(), QString::fromLatin1(set), true));
+    }
+    restart();
+    h.fileDialog.saveChoices = {h.program.dos(u"mine.csv"_s)};
+    w->menuExport->trigger();
+    EXPECT_EQ(h.program.read(u"mine.csv"_s), "set,title,favourite,times played,total seconds,last played\r\n"
+                                             "calc,'@SUM(1+1)*cmd|' /C calc'!A0,yes,0,0,\r\n"
+                                             "equals,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",yes,0,0,\r\n"
+                                             "minus,'-2+3,yes,0,0,\r\n"
+                                             "plain,Pac-Man = Fun @ Home,yes,0,0,\r\n"
+                                             "plus,'+1+1,yes,0,0,\r\n");
+}
+
 TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfileStays)
 {
     select(u"\"Galaga\""_s);

@@ -1,0 +1,134 @@
+// Files of the emulator's folder that are not what they seem (a pipe, a link to one, a file too
+// large to read): the window never waits on one, and says what it could not read.
+#include "support/qtprint.h"
+#include "window/catalogueenv.h"
+#include "window/gamedetails.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+class InformationHazards : public CatalogueTest {
+protected:
+    // Rebuild List as the user presses it, the emulator's part played by `emulator`.
+    void rebuild(const std::function<void()> &emulator)
+    {
+        h.programStart.onStart = [this, emulator](const QString &) {
+            writeCatalogue({u"Name:     Description:"_s, u"pacman   \"Pac-Man\""_s});
+            emulator();
+        };
+        w->cmdReBuild->click();
+    }
+    QStringList told() const
+    {
+        QStringList texts;
+        for (const auto &shown : h.messageBox.shown) {
+            if (!shown.asked) // not "ReBuilding List!"
+                texts << shown.text;
+        }
+        return texts;
+    }
+};
+
+class PictureHazards : public CatalogueTest {};
+
+} // namespace
+
+// The information the emulator was asked for cannot be read: the list is rebuilt all the same,
+// and the one message names the file and why, without waiting on a pipe or reading a giant.
+TEST_F(InformationHazards, WhatCannotBeReadIsSaidOnceAndNeverWaitedOn)
+{
+    struct Case {
+        const char *name;
+        QString file; // QZFINFO.TXT or QZFCLONE.TXT
+        QString why;  // a word of the message
+    };
+    const Case cases[] = {
+        {"the information a pipe", u"QZFINFO.TXT"_s, u"pipe"_s},
+        {"the clones a pipe, the information refused", u"QZFCLONE.TXT"_s, u"pipe"_s},
+        {"the information larger than is read", u"QZFINFO.TXT"_s, u"256 MiB"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        h.messageBox.shown.clear();
+        std::unique_ptr<PrivateFifo> pipe;
+        rebuild([&] {
+            QFile::remove(h.emu.host(u"QZFINFO.TXT"_s));
+            QFile::remove(h.emu.host(u"QZFCLONE.TXT"_s));
+            if (c.why == u"pipe"_s) {
+                if (c.file == u"QZFCLONE.TXT"_s)
+                    h.emu.write(u"QZFINFO.TXT"_s, "game \"-listinfo\" not supported\r\n");
+                pipe = std::make_unique<PrivateFifo>(h.emu.host(c.file));
+                ASSERT_TRUE(pipe->made());
+            } else {
+                h.emu.write(c.file, "game ( name pacman )\r\n");
+                ASSERT_EQ(::truncate(QFile::encodeName(h.emu.host(c.file)).constData(), 257 * 1024 * 1024), 0);
+            }
+        });
+        if (pipe) {
+            EXPECT_EQ(pipe->blockedReaders(), 0) << "the window waited on the pipe";
+        }
+        EXPECT_EQ(listed(), QStringList{u"\"Pac-Man\""_s});
+        const QStringList texts = told();
+        ASSERT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
+        EXPECT_TRUE(texts[0].contains(c.file)) << texts[0].toStdString();
+        EXPECT_TRUE(texts[0].contains(c.why)) << texts[0].toStdString();
+    }
+}
+
+// An emulator that answers neither option leaves nothing to say: a rebuild shows no message.
+TEST_F(InformationHazards, AnEmulatorWithoutInformationIsNoFailure)
+{
+    rebuild([this] {
+        h.emu.write(u"QZFINFO.TXT"_s, "game \"-listinfo\" not supported\r\n");
+        h.emu.write(u"QZFCLONE.TXT"_s, "game \"-listclones\" not supported\r\n");
+    });
+    EXPECT_EQ(listed(), QStringList{u"\"Pac-Man\""_s});
+    EXPECT_TRUE(told().isEmpty()) << told().join(u'\n').toStdString();
+}
+
+// The picture of a game is a link whose target has become a pipe since the folder was read: the
+// selection never waits on it, and shows no picture.
+TEST_F(PictureHazards, APictureThatBecameAPipeIsNeverWaitedOn)
+{
+    writeCatalogue({u"pacman  \"Pac-Man\""_s, u"galaga  \"Galaga\""_s});
+    w->ShowAllGames();
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    h.emu.mkdir(u"SNAP"_s);
+    h.emu.mkdir(u"pictures"_s);
+    ASSERT_TRUE(image.save(h.emu.host(u"pictures/pacman.png"_s), "PNG"));
+    ASSERT_TRUE(QFile::link(h.emu.host(u"pictures/pacman.png"_s), h.emu.host(u"SNAP/pacman.png"_s)));
+    // A folder last changed a while ago, as a player's is: its reading is kept between selections.
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString &folder : {h.emu.host(u"SNAP"_s), h.emu.host()})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), anHourAgo, 0), 0);
+    select(u"\"Pac-Man\""_s);
+    ASSERT_FALSE(w->gameDetails->picture()->pixmap().isNull()); // through the link, while a picture
+    select(u"\"Galaga\""_s);
+
+    // The target changes; the SNAP folder itself does not.
+    QFile::remove(h.emu.host(u"pictures/pacman.png"_s));
+    PrivateFifo pipe(h.emu.host(u"pictures/pacman.png"_s));
+    ASSERT_TRUE(pipe.made());
+    select(u"\"Pac-Man\""_s);
+    EXPECT_EQ(pipe.blockedReaders(), 0) << "the window waited on the pipe";
+    EXPECT_EQ(w->gameDetails->picture()->text(), u"no picture"_s);
+    EXPECT_EQ(selection().romSet, u"pacman"_s);
+}
