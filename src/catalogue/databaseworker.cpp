@@ -1,19 +1,55 @@
 #include "catalogue/databaseworker.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSemaphore>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
+namespace {
+
+// A job on the database's queue: a call to make on its thread.
+class Job final : public QEvent {
+public:
+    explicit Job(std::function<void()> call) : QEvent(eventType()), call(std::move(call)) {}
+    static QEvent::Type eventType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    const std::function<void()> call;
+};
+
+// Lives on the database's thread and makes the calls of the jobs posted to it, in their order.
+class Queue final : public QObject {
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != Job::eventType())
+            return QObject::event(event);
+        static_cast<const Job *>(event)->call();
+        return true;
+    }
+};
+
+// The event queue owns the job until its call is made.
+void enqueue(QObject *queue, std::function<void()> call)
+{
+    QCoreApplication::postEvent(queue, new Job(std::move(call)));
+}
+
+} // namespace
+
 DatabaseWorker::DatabaseWorker(const QString &folder, QObject *parent) : QObject(parent)
 {
     m_thread.setObjectName(u"Kivrel database"_s);
-    m_queue = new QObject;
+    m_queue = new Queue;
     m_queue->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_queue, &QObject::deleteLater);
     m_thread.start();
-    QMetaObject::invokeMethod(m_queue, [this, folder] {
+    enqueue(m_queue, [this, folder] {
         m_database = std::make_unique<GameDatabase>(folder);
         if (const std::optional<QString> text = m_database->takeNotice())
             emit notice(*text);
@@ -23,7 +59,7 @@ DatabaseWorker::DatabaseWorker(const QString &folder, QObject *parent) : QObject
 DatabaseWorker::~DatabaseWorker()
 {
     // The last job: everything given before it has run.
-    QMetaObject::invokeMethod(m_queue, [this] {
+    enqueue(m_queue, [this] {
         m_database.reset();
         m_thread.quit();
     });
@@ -32,7 +68,7 @@ DatabaseWorker::~DatabaseWorker()
 
 void DatabaseWorker::post(std::function<void(GameDatabase &)> job)
 {
-    QMetaObject::invokeMethod(m_queue, [this, job = std::move(job)] {
+    enqueue(m_queue, [this, job = std::move(job)] {
         job(*m_database);
         if (const std::optional<QString> text = m_database->takeNotice())
             emit notice(*text);
@@ -42,7 +78,7 @@ void DatabaseWorker::post(std::function<void(GameDatabase &)> job)
 void DatabaseWorker::finish()
 {
     QSemaphore done;
-    QMetaObject::invokeMethod(m_queue, [&done] { done.release(); });
+    enqueue(m_queue, [&done] { done.release(); });
     done.acquire();
 }
 

@@ -46,7 +46,7 @@ const QString kOrderKey = u"window/order"_s;
 QString csvField(const QString &field)
 {
     static const QString formulaStarts = u"=+-@\t\r"_s;
-    const QString text = !field.isEmpty() && formulaStarts.contains(field.front()) ? u'\'' + field : field;
+    QString text = !field.isEmpty() && formulaStarts.contains(field.front()) ? u'\'' + field : field;
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
         return text;
     QString quoted = text;
