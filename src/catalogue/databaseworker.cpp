@@ -47,7 +47,6 @@ DatabaseWorker::DatabaseWorker(const QString &folder, QObject *parent) : QObject
     m_thread.setObjectName(u"Kivrel database"_s);
     m_queue = new Queue;
     m_queue->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_queue, &QObject::deleteLater);
     m_thread.start();
     enqueue(m_queue, [this, folder] {
         m_database = std::make_unique<GameDatabase>(folder);
@@ -64,6 +63,7 @@ DatabaseWorker::~DatabaseWorker()
         m_thread.quit();
     });
     m_thread.wait();
+    delete m_queue; // its thread has ended: nothing is queued for it any more
 }
 
 void DatabaseWorker::post(std::function<void(GameDatabase &)> job)

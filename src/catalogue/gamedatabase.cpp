@@ -618,6 +618,21 @@ bool GameDatabase::rebuildPlayer()
     return false;
 }
 
+bool GameDatabase::rebuildCache()
+{
+    const std::optional<QString> aside = moveAside(m_cache);
+    if (aside && attachFile(m_cache) == Opened::Ok) {
+        m_cache.state = State::Rebuilt;
+        say(u"Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel knew "
+            "about the games is learnt again. Your favourites and plays are kept apart and were not touched."_s.arg(
+                QDir::toNativeSeparators(*aside)));
+        return true;
+    }
+    say(u"Kivrel's game database \"%1\" is damaged and cannot be replaced. What Kivrel learns about the games is kept "
+        "until Kivrel ends."_s.arg(QDir::toNativeSeparators(m_cache.path)));
+    return false;
+}
+
 void GameDatabase::openCache()
 {
     const QString file = QDir::toNativeSeparators(m_cache.path);
@@ -627,15 +642,8 @@ void GameDatabase::openCache()
     case Opened::Damaged: {
         // A cache of the older schema held the player's tables: what can be read of them is kept.
         carryOverFile(m_cache.path);
-        const std::optional<QString> aside = moveAside(m_cache);
-        if (aside && attachFile(m_cache) == Opened::Ok) {
-            m_cache.state = State::Rebuilt;
-            say(u"Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel "
-                "knew about the games is learnt again. Your favourites and plays are kept apart and were not "
-                "touched."_s.arg(QDir::toNativeSeparators(*aside)));
+        if (rebuildCache())
             return;
-        }
-        say(u"Kivrel's game database \"%1\" is damaged and cannot be replaced."_s.arg(file) + kept);
         break;
     }
     case Opened::Unwritable:
@@ -686,15 +694,7 @@ void GameDatabase::settle()
         db.rollback();
         // Damaged while in use: moved aside and begun again, so the next write finds a database.
         detach(m_cache);
-        const std::optional<QString> aside = moveAside(m_cache);
-        if (aside && attachFile(m_cache) == Opened::Ok) {
-            m_cache.state = State::Rebuilt;
-            say(u"Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel "
-                "knew about the games is learnt again. Your favourites and plays are kept apart and were not "
-                "touched."_s.arg(QDir::toNativeSeparators(*aside)));
-        } else {
-            say(u"Kivrel's game database \"%1\" is damaged and cannot be replaced. What Kivrel learns about the games "
-                "is kept until Kivrel ends."_s.arg(QDir::toNativeSeparators(m_cache.path)));
+        if (!rebuildCache()) {
             m_cache.state = State::Unavailable;
             attachInMemory(m_cache);
         }

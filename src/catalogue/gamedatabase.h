@@ -141,8 +141,10 @@ private:
     bool noteOpened(const Part &part);
     void openCache();
     void openPlayer();
-    // Moves the damaged player's file aside and begins a new one with what can be read of it.
+    // Move a damaged file aside and begin a new one (the player's with what can be read of it);
+    // false, having said so, when that cannot be done.
     bool rebuildPlayer();
+    bool rebuildCache();
     // Moves the part's files aside ("<file>.damaged-<time>"); the name they were given.
     std::optional<QString> moveAside(Part &part);
     // Copies what can be read of the favourites and plays of another file (or an attached
