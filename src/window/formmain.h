@@ -190,6 +190,9 @@ signals:
     void romCheckFinished();
     // What the database knew of the emulator's games at the start is in the model.
     void knowledgeLoaded();
+    // The emulator's information, read after a rebuild, is in the model (or was found empty or
+    // unreadable, and said so).
+    void informationLearnt();
 
 public:
     // The client area's size when the window opens: the design's, with the details beside the
@@ -304,7 +307,10 @@ private:
     void showInformation(InfoSource source, QHash<QString, GameInfo> details);
     // What the database knew at the start, in the model and the details.
     void showKnowledge(InfoSource source, QHash<QString, GameInfo> details, QHash<QString, SetCheck> results);
+    // Reads the emulator's information on a worker; the window shows it, stores it through the
+    // database's thread and checks the games against it.
     void learnInformation();
+    quint64 m_learnGeneration = 0; // what an earlier reading hands back after a later began is dropped
     // Checks the games on a thread of its own. Without games (at the start), the thread first
     // reads what the database knows of the emulator, which the model shows as soon as it is read.
     void startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games);

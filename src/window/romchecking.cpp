@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,22 +65,35 @@ void FormMain::showKnowledge(InfoSource source, QHash<QString, GameInfo> details
 void FormMain::learnInformation()
 {
     const QString dir = mameDir();
-    const std::optional<QString> info = dos::toHost(infoFilePath(dir));
-    const std::optional<QString> clones = dos::toHost(clonesFilePath(dir));
-    InfoListing listing = readEmulatorInfo(info.value_or(QString()), clones.value_or(QString()));
-    if (listing.failure && m_platform.messageBox)
-        m_platform.messageBox->show(*listing.failure, messageTitle());
-    if (listing.games.empty())
-        return;     // the emulator told nothing: what was known stays
-    stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date
-    showInformation(listing.source, detailsByName(listing.games));
-    // Stored and checked on their own threads, from one copy.
-    auto learnt = std::make_shared<const InfoListing>(std::move(listing));
-    database().post([key = EmulatorKey::of(emulatorHostPath()), learnt](GameDatabase &db) {
-        db.storeInfo(key, *learnt, QDateTime::currentDateTimeUtc());
+    const QString info = dos::toHost(infoFilePath(dir)).value_or(QString());
+    const QString clones = dos::toHost(clonesFilePath(dir)).value_or(QString());
+    const QString emulator = emulatorHostPath();
+    const quint64 generation = ++m_learnGeneration;
+    // Read (tens of megabytes for a full build) on a worker; the window takes what it learnt.
+    struct Learnt {
+        std::shared_ptr<const InfoListing> listing;
+        QHash<QString, GameInfo> details;
+    };
+    QtConcurrent::run([info, clones] {
+        auto listing = std::make_shared<const InfoListing>(readEmulatorInfo(info, clones));
+        return Learnt{listing, detailsByName(listing->games)};
+    }).then(this, [this, generation, emulator](Learnt learnt) {
+        if (generation != m_learnGeneration || emulator != emulatorHostPath())
+            return; // a later rebuild, or another emulator, has taken its place
+        if (learnt.listing->failure && m_platform.messageBox)
+            m_platform.messageBox->show(*learnt.listing->failure, messageTitle());
+        if (!learnt.listing->games.empty()) {
+            stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date
+            showInformation(learnt.listing->source, std::move(learnt.details));
+            // Stored and checked on their own threads, from one copy.
+            database().post([key = EmulatorKey::of(emulator), listing = learnt.listing](GameDatabase &db) {
+                db.storeInfo(key, *listing, QDateTime::currentDateTimeUtc());
+            });
+            if (m_romCheckPossible)
+                startRomCheck(std::shared_ptr<const std::vector<GameInfo>>(learnt.listing, &learnt.listing->games));
+        }
+        emit informationLearnt();
     });
-    if (m_romCheckPossible)
-        startRomCheck(std::shared_ptr<const std::vector<GameInfo>>(learnt, &learnt->games));
 }
 
 void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games)

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -33,7 +34,9 @@ protected:
             writeCatalogue({u"Name:     Description:"_s, u"pacman   \"Pac-Man\""_s});
             emulator();
         };
+        QSignalSpy learnt(w, &FormMain::informationLearnt);
         w->cmdReBuild->click();
+        ASSERT_TRUE(learnt.wait(30000)) << "the information was never read";
     }
     QStringList told() const
     {

@@ -168,11 +168,11 @@ TEST_F(ShowAvailableGamesTest, MissingCatalogueSaysSoAndKeepsTheList)
 TEST_F(ShowAllGamesTest, TheChoicesFilterWhatIsHeldAndReadTheFileOnlyWhenItChanged)
 {
     const QString file = h.emu.host(u"QZFLIST.MGL"_s);
+    const QDateTime now = QDateTime::currentDateTime();
     const auto setTime = [&](int minutesAgo) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
-                                  QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(now.addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
     };
     writeCatalogue({u"a  Alpha"_s, u"b  Beta"_s});
     setTime(60);
