@@ -34,10 +34,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressDialog>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -351,9 +353,24 @@ void FormMain::showListing(GameListing games, GameModel::Shown shown, std::vecto
 Listing FormMain::readCatalogue()
 {
     // Looked at before the reading: a change while it reads makes the next choice read again.
-    const FileLook look = FileLook::of(dos::toHost(catalogueFilePath(mameDir())).value_or(QString()));
-    std::optional<Listing> ahead = m_startReading ? m_startReading->takeListing(mameDir()) : std::nullopt;
-    Listing listing = ahead ? std::move(*ahead) : readAllTitles(m_fileSlot, mameDir());
+    const QString dir = mameDir();
+    const FileLook look = FileLook::of(dos::toHost(catalogueFilePath(dir)).value_or(QString()));
+    std::optional<Listing> ahead = m_startReading ? m_startReading->takeListing(dir) : std::nullopt;
+    if (!ahead) {
+        // Read on a worker, the window answering meanwhile (a busy cursor says it works).
+        QFutureWatcher<Listing> reading;
+        QEventLoop loop;
+        connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        reading.setFuture(QtConcurrent::run([dir] {
+            FileSlot slot;
+            return readAllTitles(slot, dir);
+        }));
+        const BusyCursor busy;
+        if (!reading.isFinished())
+            loop.exec();
+        ahead = reading.result();
+    }
+    Listing listing = std::move(*ahead);
     m_catalogueRead.reset();
     if (!listing.failure && !listing.emulatorError)
         m_catalogueRead = CatalogueRead{mameDir(), look};
