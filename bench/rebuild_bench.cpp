@@ -48,9 +48,22 @@ public:
     EmulatorEnd lastEnd() const override { return {}; }
     void whenLastEnds(int, std::function<void(bool)> done) override
     {
-        if (done)
-            QTimer::singleShot(0, [done] { done(true); });
+        m_done = std::move(done);
+        if (m_done)
+            m_end.start(0);
     }
+    DoneProgramStart()
+    {
+        m_end.setSingleShot(true);
+        QObject::connect(&m_end, &QTimer::timeout, [this] {
+            if (m_done)
+                m_done(true);
+        });
+    }
+
+private:
+    QTimer m_end;
+    std::function<void(bool)> m_done;
 };
 class FixedProgramDir final : public ProgramDir {
 public:
@@ -125,7 +138,9 @@ int main(int argc, char **argv)
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     QObject::connect(&window, &FormMain::romCheckFinished, [] { QCoreApplication::exit(0); });
-    QTimer::singleShot(0, [&] {
+    QTimer click;
+    click.setSingleShot(true);
+    QObject::connect(&click, &QTimer::timeout, [&] {
         clock.start();
         sinceTick.start();
         ticker.start();
@@ -134,6 +149,7 @@ int main(int argc, char **argv)
         gaps.push_back(double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
     });
+    click.start(0);
     QCoreApplication::exec();
     ticker.stop();
     const double totalMs = double(clock.nsecsElapsed()) / 1e6;
