@@ -36,7 +36,8 @@ protected:
         };
         QSignalSpy learnt(w, &FormMain::informationLearnt);
         w->cmdReBuild->click();
-        ASSERT_TRUE(learnt.wait(30000)) << "the information was never read";
+        // Taken in from the event loop: during the click's own waiting, or after it.
+        ASSERT_TRUE(!learnt.isEmpty() || learnt.wait(30000)) << "the information was never read";
     }
     QStringList told() const
     {
