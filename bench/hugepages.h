@@ -46,6 +46,7 @@ inline int runSelfWithoutHugePages(const std::vector<std::string> &arguments)
     std::vector<std::string> all = {"/proc/self/exe", kWithoutHugePages};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
+    argv.reserve(all.size() + 1);
     for (std::string &a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -33,64 +33,58 @@ void fill(char *data, std::size_t bytes, std::size_t round)
     benchmark::ClobberMemory();
 }
 
-void BM_NewLargeArray(benchmark::State &state)
+// Fills an array of the benchmark's size at each iteration: fillOne(bytes, round).
+template <typename FillOne>
+void eachIteration(benchmark::State &state, FillOne fillOne)
 {
     const auto bytes = std::size_t(state.range(0)) * kKiB;
     std::size_t round = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+        fillOne(bytes, round++);
+}
+
+void BM_NewLargeArray(benchmark::State &state)
+{
+    eachIteration(state, [](std::size_t bytes, std::size_t round) {
         LargeArray<char> array;
-        array.reserve(bytes);
         array.resizeUninitialised(bytes);
-        fill(array.data(), bytes, round++);
-    }
+        fill(array.data(), bytes, round);
+    });
 }
 
 void BM_NewQByteArray(benchmark::State &state)
 {
-    const auto bytes = std::size_t(state.range(0)) * kKiB;
-    std::size_t round = 0;
-    for (auto _ : state) {
+    eachIteration(state, [](std::size_t bytes, std::size_t round) {
         QByteArray array(qsizetype(bytes), Qt::Uninitialized);
-        fill(array.data(), bytes, round++);
-    }
+        fill(array.data(), bytes, round);
+    });
 }
 
 void BM_NewVector(benchmark::State &state)
 {
-    const auto bytes = std::size_t(state.range(0)) * kKiB;
-    std::size_t round = 0;
-    for (auto _ : state) {
-        std::vector<char> array;
-        array.reserve(bytes);
-        array.resize(bytes);
-        fill(array.data(), bytes, round++);
-    }
+    eachIteration(state, [](std::size_t bytes, std::size_t round) {
+        std::vector<char> array(bytes);
+        fill(array.data(), bytes, round);
+    });
 }
 
 void BM_KeptLargeArray(benchmark::State &state)
 {
-    const auto bytes = std::size_t(state.range(0)) * kKiB;
-    std::size_t round = 0;
     LargeArray<char> array;
-    for (auto _ : state) {
+    eachIteration(state, [&array](std::size_t bytes, std::size_t round) {
         array.clear();
-        array.reserve(bytes);
         array.resizeUninitialised(bytes);
-        fill(array.data(), bytes, round++);
-    }
+        fill(array.data(), bytes, round);
+    });
 }
 
 void BM_KeptQByteArray(benchmark::State &state)
 {
-    const auto bytes = std::size_t(state.range(0)) * kKiB;
-    std::size_t round = 0;
     QByteArray array;
-    for (auto _ : state) {
-        array.resize(0);
-        array.reserve(qsizetype(bytes));
+    eachIteration(state, [&array](std::size_t bytes, std::size_t round) {
         array.resize(qsizetype(bytes));
-        fill(array.data(), bytes, round++);
-    }
+        fill(array.data(), bytes, round);
+    });
 }
 
 // The catalogue's bytes, the listing's text and the sort's keys, in KiB.
