@@ -1,7 +1,9 @@
 // The game catalogue at the size of a current emulator's listing (45,000 games): how long the
 // listings, the selection and finding as the user types take, each beside a plain C++ baseline
 // measured in the same run, and how much memory the filled list and the set names beside it hold.
-// The summary at the end gives the ratios and the targets.
+// The summary at the end gives the ratios and the targets. Show All and its baseline are then
+// measured again in a process of their own with transparent huge pages switched off (see
+// hugepages.h).
 //
 // The listing is the real one in ../shared/fixtures/listfull-45k.txt (beside the project); when it
 // is absent every benchmark says so and is skipped.
@@ -20,6 +22,8 @@
 #include "window/formmain.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
+
+#include "hugepages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,6 +114,8 @@ struct Env {
 };
 
 Env *g_env = nullptr;
+// Only Show All and its baseline are measured (the run without huge pages): no ROMS folders.
+bool g_showAllOnly = false;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -202,6 +208,8 @@ qsizetype makeRoms100k(const QString &roms, const QStringList &sets, qsizetype &
     return count;
 }
 
+std::unique_ptr<Env> finishEnv(std::unique_ptr<Env> env);
+
 std::unique_ptr<Env> makeEnv()
 {
     QFile fixture(QString::fromUtf8(kFixture));
@@ -237,6 +245,8 @@ std::unique_ptr<Env> makeEnv()
         env->titleBytes.push_back(title.toStdString());
     const QString roms = env->emuRoms.filePath(u"roms"_s);
     QDir().mkpath(roms);
+    if (g_showAllOnly)
+        return finishEnv(std::move(env));
     auto mixCase = [](QString name, int i) {
         if (i % 3 == 0)
             return name.toUpper();
@@ -268,7 +278,12 @@ std::unique_ptr<Env> makeEnv()
     if (env->available100k < 0)
         return nullptr;
     env->roms100kHost = QFile::encodeName(roms100k).toStdString();
+    return finishEnv(std::move(env));
+}
 
+// The window on the first emulator folder, started as the program starts.
+std::unique_ptr<Env> finishEnv(std::unique_ptr<Env> env)
+{
     env->emuDir = dos::fromHost(env->emu.path()) + u'\\';
     env->emuRomsDir = dos::fromHost(env->emuRoms.path()) + u'\\';
     env->emuRoms100kDir = dos::fromHost(env->emuRoms100k.path()) + u'\\';
@@ -559,9 +574,12 @@ void BM_FindGames(benchmark::State &state)
 }
 
 // Bytes in use on the heap: small blocks, the large ones malloc maps by themselves, and the
-// program's own large arrays.
+// program's own large arrays. What the heap and the large arrays keep for reuse is given back
+// first.
 std::size_t heapInUse()
 {
+    malloc_trim(0);
+    largememory::releaseKept();
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd + largememory::bytesMapped();
 }
@@ -683,6 +701,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        if (g_showAllOnly) {
+            std::printf("\nSummary without transparent huge pages (real time, median of the repetitions, same run):\n");
+            ratio("ShowAllGames / read+sort titles in plain C++", "BM_ShowAllGames", "BM_Baseline_ReadAndSortTitles",
+                  1.5);
+            return;
+        }
         std::printf("\nSummary (real time, median of the repetitions, same run):\n");
         ratio("ShowAllGames / read+sort titles in plain C++", "BM_ShowAllGames", "BM_Baseline_ReadAndSortTitles", 1.5);
         absolute("SelectGame (last title) at 45k", "BM_SelectGame_LastTitle", 0.1);
@@ -751,6 +775,7 @@ private:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_showAllOnly = bench::takeWithoutHugePages(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -773,5 +798,11 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     g_env = nullptr;
     env.reset();
+    if (g_showAllOnly)
+        return 0;
+    std::printf("\nShow All again, in a process without transparent huge pages:\n");
+    const int code = bench::runSelfWithoutHugePages({"--benchmark_filter=^(BM_ShowAllGames|BM_Baseline_ReadAndSortTitles)"});
+    if (code != 0)
+        std::printf("  the run without huge pages failed (%d)\n", code);
     return 0;
 }

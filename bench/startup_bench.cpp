@@ -1,18 +1,22 @@
 // Start-up as the player sees it: the built program, started as a whole process, until its game
 // list is first painted with games in it (the program's own main, with the report of
-// startup_probe.cpp built in). Three emulator folders, each started the same number of times:
+// startup_probe.cpp built in). A bare Qt Widgets window holding a list (bare_window.cpp, with the
+// same report) is the floor. Three emulator folders, each started the same number of times:
 //   - a catalogue of 3 games, no game information;
 //   - the 45,295-line catalogue, no game information;
 //   - the 45,295-line catalogue, with the 39k game information and its check results in the game
 //     database.
 // Each start runs in a private home folder and program folder; the first start of each is not
-// counted (it makes the database and the window's settings). The summary compares the medians and
-// the resident memory at the first paint.
+// counted (it makes the database and the window's settings). Every start is made twice: as the
+// system gives memory, and with transparent huge pages switched off for the started process (see
+// hugepages.h). The summary compares the medians and the resident memory at the first paint.
 
 #include "catalogue/gamedatabase.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
+
+#include "hugepages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,7 +29,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,7 @@ constexpr int kGiveUpMs = 30'000; // a start that shows no list by then has fail
 constexpr double kStartupTargetMs = 30.0;
 constexpr double kMemoryTargetMiB = 8.0;
 constexpr double kDatabaseTargetMs = 20.0;
+constexpr double kBareWindowTarget = 1.25; // a 45k start over the bare window's
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -73,7 +77,7 @@ struct Setup {
 
 // Makes the folders under root: the program copied beside its location file, the emulator folder
 // with the catalogue given.
-bool makeSetup(Setup &setup, const QString &root, const QString &probe, const QByteArray &catalogue)
+bool makeSetup(Setup &setup, const QString &root, const QString &program, const QByteArray &catalogue)
 {
     setup.program = root + u"/program"_s;
     setup.home = root + u"/home"_s;
@@ -82,7 +86,7 @@ bool makeSetup(Setup &setup, const QString &root, const QString &probe, const QB
     QDir().mkpath(setup.program);
     QDir().mkpath(setup.home);
     if (!writeFile(setup.emulator, QByteArray(4096, 'M')) || !writeFile(emu + u"/QZFLIST.MGL"_s, catalogue) ||
-        !QFile::copy(probe, setup.program + u"/kivrel"_s)) {
+        !QFile::copy(program, setup.program + u"/kivrel"_s)) {
         return false;
     }
     QFile::setPermissions(setup.program + u"/kivrel"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -115,8 +119,8 @@ struct Start {
     long hwmKib = -1;
 };
 
-// Starts the program of the setup once and waits for its report.
-Start startOnce(const Setup &setup)
+// Starts the program of the setup once, with or without huge pages, and waits for its report.
+Start startOnce(const Setup &setup, bool withoutHugePages)
 {
     const std::string exe = QString(setup.program + u"/kivrel"_s).toStdString();
     std::vector<std::string> env = {
@@ -141,18 +145,22 @@ Start startOnce(const Setup &setup)
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, setup.home.toStdString().c_str());
-
+    const std::string home = setup.home.toStdString();
     const auto began = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The child: only calls that are safe after fork, then the program.
+        if ((withoutHugePages && !bench::switchHugePagesOff()) || dup2(out[1], STDOUT_FILENO) < 0 ||
+            chdir(home.c_str()) != 0)
+            _exit(127);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDERR_FILENO);
+        execve(exe.c_str(), argv, envp.data());
+        _exit(127);
+    }
     close(out[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(out[0]);
         return {};
     }
@@ -206,10 +214,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString probe = QCoreApplication::applicationDirPath() + u"/startup_probe"_s;
+    const QString bare = QCoreApplication::applicationDirPath() + u"/bare_window"_s;
     QFile catalogue45k(QString::fromUtf8(KIVREL_LISTFULL_45K));
     const QString info39k = QString::fromUtf8(KIVREL_LISTINFO_39K);
-    if (!QFile::exists(probe) || !catalogue45k.open(QIODevice::ReadOnly) || !QFile::exists(info39k)) {
-        std::printf("Start-up: the program's probe copy or the fixtures (../shared/fixtures) are absent: skipped.\n");
+    if (!QFile::exists(probe) || !QFile::exists(bare) || !catalogue45k.open(QIODevice::ReadOnly) ||
+        !QFile::exists(info39k)) {
+        std::printf("Start-up: the program's probe copy, the bare window or the fixtures (../shared/fixtures) are "
+                    "absent: skipped.\n");
         return 0;
     }
     QTemporaryDir root;
@@ -226,56 +237,71 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    std::vector<Setup> setups(3);
-    setups[0].name = u"3 games"_s;
-    setups[1].name = u"45k games"_s;
-    setups[2].name = u"45k games + database"_s;
-    const std::array<const QByteArray *, 3> catalogues = {&small, &big, &big};
-    for (std::size_t i = 0; i < catalogues.size(); ++i) {
-        if (!makeSetup(setups[i], root.filePath(QString::number(i)), probe, *catalogues[i])) {
+    enum { kBare, kSmall, kBig, kBigWithDatabase, kSetups };
+    std::vector<Setup> setups(kSetups);
+    setups[kBare].name = u"bare window with a list"_s;
+    setups[kSmall].name = u"3 games"_s;
+    setups[kBig].name = u"45k games"_s;
+    setups[kBigWithDatabase].name = u"45k games + database"_s;
+    const std::array<const QByteArray *, kSetups> catalogues = {&small, &small, &big, &big};
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        if (!makeSetup(setups[i], root.filePath(QString::number(i)), i == kBare ? bare : probe, *catalogues[i])) {
             std::printf("Start-up: the folders of \"%s\" could not be made: skipped.\n", qPrintable(setups[i].name));
             return 1;
         }
     }
-    if (!storeKnowledge(setups[2], root.filePath(u"listinfo.txt"_s))) {
+    if (!storeKnowledge(setups[kBigWithDatabase], root.filePath(u"listinfo.txt"_s))) {
         std::printf("Start-up: the game database could not be filled: skipped.\n");
         return 1;
     }
 
-    // The setups take turns, so that a slower moment of a shared machine falls on each alike.
-    std::vector<std::vector<double>> ms(setups.size()), rss(setups.size()), hwm(setups.size());
+    // The setups and both kinds of memory take turns, so that a slower moment of a shared machine
+    // falls on each alike. Index [mode][setup]; mode 1 is without huge pages.
+    constexpr int kModes = 2;
+    const char *const modeNames[kModes] = {"as the system gives memory", "without transparent huge pages"};
+    std::vector<double> ms[kModes][kSetups], rss[kModes][kSetups], hwm[kModes][kSetups];
     for (int round = 0; round <= kStarts; ++round) {
         for (std::size_t i = 0; i < setups.size(); ++i) {
-            const Start start = startOnce(setups[i]);
-            if (start.ms < 0) {
-                std::printf("Start-up: \"%s\" showed no list within %d ms.\n", qPrintable(setups[i].name), kGiveUpMs);
-                return 1;
+            for (int mode = 0; mode < kModes; ++mode) {
+                const Start start = startOnce(setups[i], mode == 1);
+                if (start.ms < 0) {
+                    std::printf("Start-up: \"%s\" (%s) showed no list within %d ms.\n", qPrintable(setups[i].name),
+                                modeNames[mode], kGiveUpMs);
+                    return 1;
+                }
+                if (round == 0)
+                    continue; // makes the database and the window's settings
+                ms[mode][i].push_back(start.ms);
+                rss[mode][i].push_back(double(start.rssKib) / 1024.0);
+                hwm[mode][i].push_back(double(start.hwmKib) / 1024.0);
             }
-            if (round == 0)
-                continue; // makes the database and the window's settings
-            ms[i].push_back(start.ms);
-            rss[i].push_back(double(start.rssKib) / 1024.0);
-            hwm[i].push_back(double(start.hwmKib) / 1024.0);
         }
     }
-    std::vector<Result> results(setups.size());
-    std::printf("Start-up to the first painted list, %d starts each (median):\n", kStarts);
-    for (std::size_t i = 0; i < setups.size(); ++i) {
-        results[i] = {median(ms[i]), median(rss[i]), median(hwm[i])};
-        std::printf("  %-24s %7.1f ms  resident %6.1f MiB  peak %6.1f MiB\n", qPrintable(setups[i].name), results[i].ms,
-                    results[i].rssMiB, results[i].hwmMiB);
+    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    for (int mode = 0; mode < kModes; ++mode) {
+        Result results[kSetups];
+        std::printf("\nStart-up to the first painted list, %s, %d starts each (median):\n", modeNames[mode], kStarts);
+        for (std::size_t i = 0; i < setups.size(); ++i) {
+            results[i] = {median(ms[mode][i]), median(rss[mode][i]), median(hwm[mode][i])};
+            std::printf("  %-24s %7.1f ms  resident %6.1f MiB  peak %6.1f MiB\n", qPrintable(setups[i].name),
+                        results[i].ms, results[i].rssMiB, results[i].hwmMiB);
+        }
+        const double addedMs = results[kBig].ms - results[kSmall].ms;
+        const double addedMiB = results[kBig].rssMiB - results[kSmall].rssMiB;
+        const double databaseMs = results[kBigWithDatabase].ms - results[kBig].ms;
+        const double overBare = results[kBig].ms / results[kBare].ms;
+        std::printf("Summary, %s (medians, same run):\n", modeNames[mode]);
+        std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n",
+                    "45k catalogue over 3 games, to the first painted list", addedMs, kStartupTargetMs,
+                    verdict(addedMs <= kStartupTargetMs));
+        std::printf("  %-58s %+7.1f MiB (target <= %.0f MiB)  %s\n", "resident memory at that paint, 45k over 3 games",
+                    addedMiB, kMemoryTargetMiB, verdict(addedMiB <= kMemoryTargetMiB));
+        std::printf("  %-58s %+7.1f MiB\n", "peak resident memory, 45k over 3 games",
+                    results[kBig].hwmMiB - results[kSmall].hwmMiB);
+        std::printf("  %-58s %7.2fx     (target <= %.2fx)  %s\n", "45k start / bare window holding a list", overBare,
+                    kBareWindowTarget, verdict(overBare <= kBareWindowTarget));
+        std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "the 39k game database in place, at the same start",
+                    databaseMs, kDatabaseTargetMs, verdict(databaseMs <= kDatabaseTargetMs));
     }
-    const double addedMs = results[1].ms - results[0].ms;
-    const double addedMiB = results[1].rssMiB - results[0].rssMiB;
-    const double databaseMs = results[2].ms - results[1].ms;
-    std::printf("\nSummary (medians, same run):\n");
-    std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "45k catalogue over 3 games, to the first painted list",
-                addedMs, kStartupTargetMs, addedMs <= kStartupTargetMs ? "met" : "MISSED");
-    std::printf("  %-58s %+7.1f MiB (target <= %.0f MiB)  %s\n", "resident memory at that paint, 45k over 3 games",
-                addedMiB, kMemoryTargetMiB, addedMiB <= kMemoryTargetMiB ? "met" : "MISSED");
-    std::printf("  %-58s %+7.1f MiB\n", "peak resident memory, 45k over 3 games",
-                results[1].hwmMiB - results[0].hwmMiB);
-    std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "the 39k game database in place, at the same start",
-                databaseMs, kDatabaseTargetMs, databaseMs <= kDatabaseTargetMs ? "met" : "MISSED");
     return 0;
 }

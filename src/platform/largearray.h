@@ -13,16 +13,23 @@ namespace kivrel {
 // catalogue's bytes, its text, its sort keys). Each block is mapped on its own; a block of a MiB or
 // more is aligned to 2 MiB and offered to the system's transparent huge pages, so that filling and
 // reading it costs a page fault per 2 MiB instead of one per 4 KiB. Where the system keeps no huge
-// pages the block is ordinary memory. Throws std::bad_alloc when no memory is to be had.
+// pages the block is ordinary memory. A block given back is kept for the next array of about its
+// size (a few, up to 8 MiB in all), so that filling an array again, huge pages or not, costs no
+// page fault. Throws std::bad_alloc when no memory is to be had.
 namespace largememory {
-// A block of at least bytes (bytes > 0), and the length actually mapped.
+// A block of at least bytes (bytes > 0), and the length actually mapped. A kept block holds
+// whatever it held before.
 std::pair<void *, std::size_t> map(std::size_t bytes);
+// Gives a block back: kept for reuse, or returned to the system.
 void unmap(void *block, std::size_t length) noexcept;
 // Gives back the whole pages of a block past its first used bytes; returns the length kept.
 std::size_t trim(void *block, std::size_t length, std::size_t used) noexcept;
-// The bytes of all blocks mapped now (for measuring what the program holds: the heap's own
-// figures leave these out).
+// The bytes of all blocks mapped now, kept ones included (for measuring what the program holds:
+// the heap's own figures leave these out).
 std::size_t bytesMapped() noexcept;
+// The bytes of the blocks kept for reuse, and giving them all back to the system.
+std::size_t bytesKept() noexcept;
+void releaseKept() noexcept;
 } // namespace largememory
 
 // A growing array of plain values in such memory: the few operations the program needs of a

@@ -113,3 +113,61 @@ TEST(LargeArray, ALargeBlockStartsOnAHugePageAndSqueezingGivesTheRestBack)
     EXPECT_EQ(bytes[text.size()], 'y');
     EXPECT_EQ(bytes[0], 'x');
 }
+
+TEST(LargeArray, ABlockGivenBackIsReusedByAnArrayOfAboutItsSizeOnly)
+{
+    largememory::releaseKept();
+    const char *first = nullptr;
+    {
+        LargeArray<char> bytes;
+        bytes.resizeUninitialised(3 * kMiB);
+        std::fill(bytes.begin(), bytes.end(), 'k');
+        first = bytes.data();
+    }
+    EXPECT_EQ(largememory::bytesKept(), 4 * kMiB); // whole huge pages
+    {
+        // Far smaller: a block of its own; the kept one stays kept.
+        LargeArray<char> small;
+        small.resizeUninitialised(100'000);
+        EXPECT_NE(small.data(), first);
+        EXPECT_EQ(largememory::bytesKept(), 4 * kMiB);
+    }
+    largememory::releaseKept(); // the small one was kept too
+    {
+        LargeArray<char> bytes;
+        bytes.resizeUninitialised(3 * kMiB);
+        std::fill(bytes.begin(), bytes.end(), 'k');
+        first = bytes.data();
+    }
+    {
+        // About its size: the same block, its pages still in place and holding what they held.
+        LargeArray<std::uint32_t> keys;
+        keys.resizeUninitialised(kMiB / 2);
+        EXPECT_EQ(static_cast<const void *>(keys.data()), static_cast<const void *>(first));
+        EXPECT_GE(keys.capacity(), 4 * kMiB / sizeof(std::uint32_t));
+        EXPECT_EQ(largememory::bytesKept(), 0u);
+        keys.push_back(7); // grows within the block
+        EXPECT_EQ(static_cast<const void *>(keys.data()), static_cast<const void *>(first));
+    }
+    const std::size_t mapped = largememory::bytesMapped();
+    largememory::releaseKept();
+    EXPECT_EQ(largememory::bytesKept(), 0u);
+    EXPECT_EQ(largememory::bytesMapped(), mapped - 4 * kMiB);
+    EXPECT_FALSE(isMapped(first));
+}
+
+TEST(LargeArray, NoMoreThanEightMiBAreKept)
+{
+    largememory::releaseKept();
+    const std::size_t before = largememory::bytesMapped();
+    for (const std::size_t mib : {20, 7, 1}) {
+        LargeArray<char> bytes;
+        bytes.resizeUninitialised(mib * kMiB);
+        bytes[0] = 1;
+    }
+    // 20 MiB is too large to keep; the 8 MiB block of the 7 gives way to the newer 2 MiB one.
+    EXPECT_EQ(largememory::bytesKept(), 2 * kMiB);
+    EXPECT_EQ(largememory::bytesMapped(), before + 2 * kMiB);
+    largememory::releaseKept();
+    EXPECT_EQ(largememory::bytesMapped(), before);
+}
