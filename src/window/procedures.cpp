@@ -350,11 +350,21 @@ void FormMain::showListing(GameListing games, GameModel::Shown shown, std::vecto
     lblListedCount->setText(QString::number(gameModel->listedCount()));
 }
 
+namespace {
+
+// What the emulator's catalogue file looks like now, to tell whether it changed since it was read.
+FileLook catalogueLook(const QString &mameDir)
+{
+    return FileLook::of(dos::toHost(catalogueFilePath(mameDir)).value_or(QString()));
+}
+
+} // namespace
+
 Listing FormMain::readCatalogue()
 {
     // Looked at before the reading: a change while it reads makes the next choice read again.
     const QString dir = mameDir();
-    const FileLook look = FileLook::of(dos::toHost(catalogueFilePath(dir)).value_or(QString()));
+    const FileLook look = catalogueLook(dir);
     std::optional<Listing> ahead = m_startReading ? m_startReading->takeListing(dir) : std::nullopt;
     if (!ahead) {
         // Read on a worker, the window answering meanwhile (a busy cursor says it works).
@@ -380,7 +390,7 @@ Listing FormMain::readCatalogue()
 bool FormMain::holdsCurrentCatalogue() const
 {
     return m_catalogueRead && m_catalogueRead->mameDir == mameDir() && m_catalogueRead->look.settled() &&
-           FileLook::of(dos::toHost(catalogueFilePath(mameDir())).value_or(QString())) == m_catalogueRead->look;
+           catalogueLook(mameDir()) == m_catalogueRead->look;
 }
 
 void FormMain::showCatalogue(GameModel::Shown shown)
@@ -412,7 +422,7 @@ void FormMain::ShowAvailableGames()
         return;
     }
     // The list stays as it is until the catalogue has been read.
-    const FileLook look = FileLook::of(dos::toHost(catalogueFilePath(mameDir())).value_or(QString()));
+    const FileLook look = catalogueLook(mameDir());
     AvailableListing available = readAvailableGames(m_fileSlot, mameDir());
     m_catalogueRead = CatalogueRead{mameDir(), look};
     showListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
