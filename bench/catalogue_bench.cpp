@@ -15,6 +15,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueline.h"
 #include "catalogue/gamefilter.h"
+#include "controls.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/largearray.h"
@@ -312,13 +313,15 @@ bool skipWithoutFixture(benchmark::State &state)
 // The view lays its items out when the event loop next runs; a listing is done when that is.
 void settle(FormMain &w)
 {
-    w.listGames->doItemsLayout();
+    control<QListView>(w, "listGames")->doItemsLayout();
     QCoreApplication::processEvents();
 }
 
 void useDir(FormMain &w, const QString &dir)
 {
-    w.lblMameDir->setText(dir);
+    Location location = w.session().location();
+    location.dir = dir;
+    w.session().setLocation(location);
 }
 
 // ---- baselines: plain C++ on the same file -----------------------------------------------------
@@ -377,9 +380,9 @@ void BM_ShowAllGames(benchmark::State &state)
         w.ShowAllGames();
         settle(w);
     }
-    if (w.lblListedCount->text() != QString::number(g_env->titles) || g_env->messageBox.declined)
+    if (control<QLabel>(w, "lblTotalAvail")->text() != QString::number(g_env->titles) || g_env->messageBox.declined)
         state.SkipWithError("ShowAllGames did not list every title");
-    state.counters["titles"] = double(w.listGames->model()->rowCount());
+    state.counters["titles"] = double(control<QListView>(w, "listGames")->model()->rowCount());
 }
 
 void BM_SelectGame_LastTitle(benchmark::State &state)
@@ -390,15 +393,15 @@ void BM_SelectGame_LastTitle(benchmark::State &state)
     useDir(w, g_env->emuDir);
     w.ShowAllGames();
     settle(w);
-    QAbstractItemModel *model = w.listGames->model();
+    QAbstractItemModel *model = control<QListView>(w, "listGames")->model();
     const QModelIndex last = model->index(model->rowCount() - 1, 0);
-    w.listGames->setCurrentIndex(last);
+    control<QListView>(w, "listGames")->setCurrentIndex(last);
     for (auto _ : state)
         w.SelectGame();
     const QString title = last.data().toString();
-    if (w.lblGame->text() != title)
+    if (control<QLabel>(w, "lblGame")->text() != title)
         state.SkipWithError("SelectGame did not find the last title");
-    state.SetLabel(title.toStdString() + " -> " + w.lblRomSet->text().toStdString());
+    state.SetLabel(title.toStdString() + " -> " + control<QLabel>(w, "lblRomSet")->text().toStdString());
 }
 
 // Selecting a game with everything the details show: the emulator's information for every set,
@@ -413,7 +416,7 @@ void BM_SelectGameWithDetailsAndPicture(benchmark::State &state)
     useDir(w, g_env->emuDir);
     w.ShowAllGames();
     settle(w);
-    const GameListing &listing = w.gameModel->listing();
+    const GameListing &listing = w.session().games().listing();
     QHash<QString, GameInfo> information;
     QHash<QString, SetCheck> checks;
     for (qsizetype row = 0; row < listing.size(); ++row) {
@@ -430,9 +433,9 @@ void BM_SelectGameWithDetailsAndPicture(benchmark::State &state)
         checks.insert(info.name, check);
         information.insert(info.name, info);
     }
-    w.gameModel->setInformation(std::move(information));
-    w.gameModel->setCheckResults(std::move(checks));
-    QAbstractItemModel *model = w.listGames->model();
+    w.session().games().setInformation(std::move(information));
+    w.session().games().setCheckResults(std::move(checks));
+    QAbstractItemModel *model = control<QListView>(w, "listGames")->model();
     const QModelIndex games[] = {model->index(model->rowCount() - 1, 0), model->index(model->rowCount() - 2, 0)};
     QImage snapshot(320, 240, QImage::Format_RGB32);
     for (int y = 0; y < snapshot.height(); ++y) {
@@ -449,16 +452,16 @@ void BM_SelectGameWithDetailsAndPicture(benchmark::State &state)
     }
     int turn = 0;
     for (auto _ : state) {
-        w.listGames->setCurrentIndex(games[turn]);
+        control<QListView>(w, "listGames")->setCurrentIndex(games[turn]);
         w.SelectGame();
         QCoreApplication::processEvents();
         turn = 1 - turn;
     }
-    if (w.gameDetails->picture()->pixmap().isNull() ||
-        !w.gameDetails->value(GameDetailsPanel::RomCheck).startsWith(u"Bad"_s))
+    if (control<GameDetailsPanel>(w, "gameDetails")->picture()->pixmap().isNull() ||
+        !control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::RomCheck).startsWith(u"Bad"_s))
         state.SkipWithError("the details or the picture were not shown");
-    w.gameModel->setInformation({});
-    w.gameModel->setCheckResults({});
+    w.session().games().setInformation({});
+    w.session().games().setCheckResults({});
     QDir(g_env->emu.filePath(u"SNAP"_s)).removeRecursively();
 }
 
@@ -473,9 +476,9 @@ void showAvailableIn(benchmark::State &state, const QString &emuDir, qsizetype e
         w.ShowAvailableGames();
         settle(w);
     }
-    if (w.lblListedCount->text() != QString::number(expected))
+    if (control<QLabel>(w, "lblTotalAvail")->text() != QString::number(expected))
         state.SkipWithError("ShowAvailableGames listed another number of games");
-    state.counters["available"] = double(w.listGames->model()->rowCount());
+    state.counters["available"] = double(control<QListView>(w, "listGames")->model()->rowCount());
     useDir(w, g_env->emuDir);
 }
 
@@ -555,7 +558,7 @@ void BM_FindGames(benchmark::State &state)
     useDir(w, g_env->emuDir);
     w.ShowAllGames();
     settle(w);
-    QLineEdit *field = w.gameFind->field();
+    QLineEdit *field = control<GameFind>(w, "gameFind")->field();
     const QString text = QString::fromLatin1(kFindTexts[state.range(0)]);
     for (auto _ : state) {
         field->setText(text);
@@ -566,9 +569,9 @@ void BM_FindGames(benchmark::State &state)
         state.ResumeTiming();
     }
     field->setText(text);
-    state.counters["found"] = double(w.listGames->model()->rowCount());
+    state.counters["found"] = double(control<QListView>(w, "listGames")->model()->rowCount());
     field->clear();
-    if (w.listGames->model()->rowCount() != g_env->titles)
+    if (control<QListView>(w, "listGames")->model()->rowCount() != g_env->titles)
         state.SkipWithError("the field did not give the whole listing back");
     state.SetLabel(text.toStdString());
 }
@@ -602,14 +605,14 @@ void BM_MemoryOf45kTitles(benchmark::State &state)
         useDir(w, g_env->emuDir);
         w.ShowAllGames();
         settle(w);
-        w.gameModel->listing().find(u"x"); // the listing folded for find is held too
+        w.session().games().listing().find(u"x"); // the listing folded for find is held too
         malloc_trim(0);
         const std::size_t full = heapInUse();
         held = (double(full) - double(empty)) / (1024.0 * 1024.0);
     }
     useDir(w, g_env->emuDir);
     state.counters["MiB_held"] = held;
-    if (w.listGames->model()->rowCount() != g_env->titles)
+    if (control<QListView>(w, "listGames")->model()->rowCount() != g_env->titles)
         state.SkipWithError("the list was not filled");
 }
 
@@ -801,7 +804,8 @@ int main(int argc, char **argv)
     if (g_showAllOnly)
         return 0;
     std::printf("\nShow All again, in a process without transparent huge pages:\n");
-    const int code = bench::runSelfWithoutHugePages({"--benchmark_filter=^(BM_ShowAllGames|BM_Baseline_ReadAndSortTitles)"});
+    const int code =
+        bench::runSelfWithoutHugePages({"--benchmark_filter=^(BM_ShowAllGames|BM_Baseline_ReadAndSortTitles)"});
     if (code != 0)
         std::printf("  the run without huge pages failed (%d)\n", code);
     return 0;

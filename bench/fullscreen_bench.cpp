@@ -2,6 +2,7 @@
 // titles of the listing, the repaint included, with the desktop window's selection of the game
 // behind it, and the same step with a selection that finds no catalogue (the view's own part).
 
+#include "controls.h"
 #include "platform/dospath.h"
 #include "platform/services.h"
 #include "window/formmain.h"
@@ -88,9 +89,9 @@ std::unique_ptr<Env> makeEnv()
     env->window->show();
     QCoreApplication::processEvents();
     // The view open in the middle of the list.
-    QListView *games = env->window->listGames;
+    QListView *games = control<QListView>(env->window, "listGames");
     games->setCurrentIndex(games->model()->index(games->model()->rowCount() / 2, 0));
-    env->window->fullScreenView->open();
+    control<FullScreenView>(env->window, "fullScreenView")->open();
     QCoreApplication::processEvents();
     return env;
 }
@@ -98,7 +99,7 @@ std::unique_ptr<Env> makeEnv()
 // One press on the view's list, then the repaint it asks for.
 void press(Qt::Key key)
 {
-    FullScreenView &view = *g_env->window->fullScreenView;
+    FullScreenView &view = *control<FullScreenView>(g_env->window, "fullScreenView");
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(view.list(), &event);
     view.repaint();
@@ -112,19 +113,21 @@ void BM_FullScreenStep(benchmark::State &state)
         state.SkipWithError("the 45k listing ../shared/fixtures/listfull-45k.txt is absent: skipped");
         return;
     }
-    g_env->window->lblMameDir->setText(state.range(1) ? g_env->emuDir : g_env->emptyDir);
+    Location location = g_env->window->session().location();
+    location.dir = state.range(1) ? g_env->emuDir : g_env->emptyDir;
+    g_env->window->session().setLocation(location);
     const Qt::Key forward = state.range(0) ? Qt::Key_PageDown : Qt::Key_Down;
     const Qt::Key back = state.range(0) ? Qt::Key_PageUp : Qt::Key_Up;
     bool there = false;
-    const int start = g_env->window->fullScreenView->list()->currentIndex().row();
+    const int start = control<FullScreenView>(g_env->window, "fullScreenView")->list()->currentIndex().row();
     for (auto _ : state) {
         press(there ? back : forward);
         there = !there;
     }
-    const int row = g_env->window->fullScreenView->list()->currentIndex().row();
+    const int row = control<FullScreenView>(g_env->window, "fullScreenView")->list()->currentIndex().row();
     if (row != start && !there)
         state.SkipWithError("the steps did not come back to their row");
-    state.counters["rows"] = double(g_env->window->listGames->model()->rowCount());
+    state.counters["rows"] = double(control<QListView>(g_env->window, "listGames")->model()->rowCount());
 }
 
 BENCHMARK(BM_FullScreenStep)
@@ -146,7 +149,8 @@ int main(int argc, char **argv)
     std::unique_ptr<Env> env = makeEnv();
     g_env = env.get();
     if (g_env)
-        std::printf("Listing: %s, %d titles\n", KIVREL_LISTFULL_45K, g_env->window->listGames->model()->rowCount());
+        std::printf("Listing: %s, %d titles\n", KIVREL_LISTFULL_45K,
+                    control<QListView>(g_env->window, "listGames")->model()->rowCount());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_env = nullptr;

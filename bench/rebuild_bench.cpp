@@ -7,6 +7,7 @@
 //
 // The fixtures are ../shared/fixtures/listfull-45k.txt and listinfo-39k.txt.xz beside the project.
 
+#include "controls.h"
 #include "platform/dospath.h"
 #include "platform/services.h"
 #include "window/formmain.h"
@@ -107,8 +108,8 @@ int main(int argc, char **argv)
     QFile location(program.filePath(u"QXCONFIG.CFG"_s));
     if (!location.open(QIODevice::WriteOnly))
         return 1;
-    location.write("MamePath=" + (emuDir + u"MAME.EXE"_s).toUtf8() + "\r\nMameExec=MAME.EXE\r\nMameDir=" +
-                   emuDir.toUtf8() + "\r\n");
+    location.write("MamePath=" + (emuDir + u"MAME.EXE"_s).toUtf8() +
+                   "\r\nMameExec=MAME.EXE\r\nMameDir=" + emuDir.toUtf8() + "\r\n");
     location.close();
 
     QuietMessageBox messageBox;
@@ -145,7 +146,7 @@ int main(int argc, char **argv)
         sinceTick.start();
         ticker.start();
         deadline.start(120'000);
-        window.cmdReBuild->click(); // the click's own work counts as a gap
+        control<QPushButton>(window, "cmdReBuild")->click(); // the click's own work counts as a gap
         gaps.push_back(double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
     });
@@ -153,7 +154,7 @@ int main(int argc, char **argv)
     QCoreApplication::exec();
     ticker.stop();
     const double totalMs = double(clock.nsecsElapsed()) / 1e6;
-    window.database().finish();
+    window.session().database().finish();
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
     const double longest = gaps.empty() ? 0 : gaps.front();
     std::printf("Rebuild of 45k titles with 39k games' information (%s), %.0f ms to the check's end, %zu ticks\n",

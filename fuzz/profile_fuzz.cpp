@@ -28,12 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::require(!w.fileSlot().isOpen(), "the file slot was left open after a load");
 
     int joysticks = 0;
-    for (const OptionControls &c : w.optionControls) {
-        if (QWidget *field = c.field())
-            fuzz::require(field->isEnabled() == c.box->isChecked(), "a value field's state left its check box");
-        const OptionRule rule = c.row->rule;
+    for (const OptionRow &row : optionTable()) {
+        const auto *box = w.findChild<QCheckBox *>(row.checkBox);
+        fuzz::require(box != nullptr, "an option has no check box");
+        if (!row.valueField.isEmpty()) {
+            const auto *field = w.findChild<QWidget *>(row.valueField);
+            fuzz::require(field && field->isEnabled() == box->isChecked(), "a value field's state left its check box");
+        }
+        const OptionRule rule = row.rule;
         if (rule == OptionRule::Joy || rule == OptionRule::HotRod || rule == OptionRule::HotRodSE)
-            joysticks += c.box->isChecked() ? 1 : 0;
+            joysticks += box->isChecked() ? 1 : 0;
     }
     fuzz::require(joysticks <= 1, "more than one joystick choice is checked");
 

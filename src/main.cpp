@@ -81,12 +81,12 @@ int main(int argc, char *argv[])
     QTimer::singleShot(kPadsAfterMs, &window, [&pads, &window] {
         pads = std::make_unique<kivrel::Gamepads>();
         if (pads->available())
-            window.fullScreenView->attachGamepads(pads.get());
+            window.attachGamepads(pads.get());
         else
             std::fprintf(stderr, "kivrel: no gamepads: %s\n", qPrintable(pads->problem()));
     });
     if (fullScreen)
-        window.fullScreenView->open();
+        window.openFullScreen();
     else
         window.show();
     return app.exec();

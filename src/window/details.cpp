@@ -54,82 +54,83 @@ QString romCheckText(const SetCheck *check, bool checkPossible, bool information
     return u"Unknown until \"Rebuild List\" has asked the emulator"_s;
 }
 
-void FormMain::showDetails()
+DetailTexts detailTexts(const Session &session)
 {
-    const std::optional<SelectedGame> &selected = gameModel->selected();
-    GameDetailsPanel &panel = *gameDetails;
-    const GameInfo *info = selected ? gameModel->information(selected->romSet) : nullptr;
-    panel.setValue(GameDetailsPanel::Year, info ? info->year : QString());
-    panel.setValue(GameDetailsPanel::Manufacturer, info ? info->manufacturer : QString());
+    DetailTexts texts;
+    const GameModel &games = session.games();
+    const std::optional<SelectedGame> &selected = session.selected();
+    if (!selected)
+        return texts;
+    const auto set = [&texts](GameDetailsPanel::Row row, QString value, QString tip = QString()) {
+        texts[std::size_t(row)] = {std::move(value), std::move(tip)};
+    };
+    const GameInfo *info = games.information(selected->romSet);
+    set(GameDetailsPanel::Year, info ? info->year : QString());
+    set(GameDetailsPanel::Manufacturer, info ? info->manufacturer : QString());
     QString parent;
     if (info && !info->cloneOf.isEmpty()) {
-        const GameInfo *parentInfo = gameModel->information(info->cloneOf);
+        const GameInfo *parentInfo = games.information(info->cloneOf);
         parent = parentInfo && !parentInfo->description.isEmpty()
                      ? u"%1 (%2)"_s.arg(unquotedTitle(parentInfo->description), info->cloneOf)
                      : info->cloneOf;
     }
-    panel.setValue(GameDetailsPanel::CloneOf, parent);
-    panel.setValue(GameDetailsPanel::Driver, info ? info->driverStatus : QString());
+    set(GameDetailsPanel::CloneOf, parent);
+    set(GameDetailsPanel::Driver, info ? info->driverStatus : QString());
 
-    QString check;
+    const SetCheck *result = games.checkResult(selected->romSet);
+    QString check = romCheckText(result, session.isRomCheckPossible(), games.hasInformation());
     QString problems;
-    if (selected) {
-        const SetCheck *result = gameModel->checkResult(selected->romSet);
-        check = romCheckText(result, m_romCheckPossible, gameModel->hasInformation());
-        if (result && result->status == RomStatus::Bad) {
-            const QStringList lines = problemLines(*result);
-            check += u": "_s + lines.join(u"; "_s);
-            problems = lines.join(u'\n');
-        }
+    if (result && result->status == RomStatus::Bad) {
+        const QStringList lines = problemLines(*result);
+        check += u": "_s + lines.join(u"; "_s);
+        problems = lines.join(u'\n');
     }
-    panel.setValue(GameDetailsPanel::RomCheck, check, problems);
+    set(GameDetailsPanel::RomCheck, check, problems);
 
-    const PlayerRecord record = selected ? gameModel->playerRecord(selected->romSet) : PlayerRecord();
-    panel.setValue(GameDetailsPanel::Played, selected ? playedText(record) : QString());
-    panel.setValue(GameDetailsPanel::LastPlayed,
-                   record.lastPlayed.isValid()
-                       ? QLocale().toString(record.lastPlayed.toLocalTime(), QLocale::ShortFormat)
-                       : QString());
-    const QSignalBlocker quiet(panel.favourite());
-    panel.favourite()->setEnabled(selected.has_value());
-    panel.favourite()->setChecked(record.favourite);
-    menuFavourite->setEnabled(selected.has_value());
-    menuFavourite->setChecked(record.favourite);
-
-    panel.setPicture(selected ? gamePicture(selected->romSet, info ? info->cloneOf : QString()) : QImage());
-    // The full-screen view, when open, shows the same at once.
-    if (fullScreenView)
-        fullScreenView->refreshDetails();
+    const PlayerRecord record = games.playerRecord(selected->romSet);
+    set(GameDetailsPanel::Played, playedText(record));
+    set(GameDetailsPanel::LastPlayed, record.lastPlayed.isValid()
+                                          ? QLocale().toString(record.lastPlayed.toLocalTime(), QLocale::ShortFormat)
+                                          : QString());
+    return texts;
 }
 
-QImage FormMain::gamePicture(const QString &romSet, const QString &parent) const
+QImage selectedGamePicture(const Session &session)
 {
-    // The set's own snapshot in the emulator's SNAP folder, else its parent's; names as on a DOS
-    // disk (the emulator writes "PACMAN.PNG"). The folder is read again only when it changed.
-    const DirectoryIndex &snap = m_snapIndex.of(mameDir() + u"SNAP\\"_s);
-    for (const QString &set : {romSet, parent}) {
-        if (set.isEmpty())
-            continue;
-        for (const QString &name : {QString(set + u".png"_s), QString(set + u"0000.png"_s)}) {
-            const QString path = snap.hostFileOf(name);
-            if (path.isEmpty())
-                continue;
-            // The name may lead through a link to something else by now: only an ordinary file is
-            // read, opened without waiting, and the reader gets that open file.
-            OrdinaryFile file(path);
-            if (!file.isOpen() || file.size() > kMostPictureBytes)
-                continue;
-            const std::unique_ptr<QFile> device = file.takeDevice();
-            if (!device)
-                continue;
-            QImageReader reader(device.get());
-            reader.setAllocationLimit(64);
-            QImage image = reader.read();
-            if (!image.isNull())
-                return image;
-        }
-    }
-    return {};
+    const std::optional<SelectedGame> &selected = session.selected();
+    if (!selected)
+        return {};
+    const GameInfo *info = session.games().information(selected->romSet);
+    const QString path = session.picturePath(selected->romSet, info ? info->cloneOf : QString());
+    if (path.isEmpty())
+        return {};
+    // The name may lead through a link to something else by now: only an ordinary file is read,
+    // opened without waiting, and the reader gets that open file.
+    OrdinaryFile file(path);
+    if (!file.isOpen() || file.size() > kMostPictureBytes)
+        return {};
+    const std::unique_ptr<QFile> device = file.takeDevice();
+    if (!device)
+        return {};
+    QImageReader reader(device.get());
+    reader.setAllocationLimit(64);
+    return reader.read();
+}
+
+void FormMain::showDetails()
+{
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    GameDetailsPanel &panel = *gameDetails;
+    const DetailTexts texts = detailTexts(*m_session);
+    for (int row = 0; row < GameDetailsPanel::RowCount; ++row)
+        panel.setValue(GameDetailsPanel::Row(row), texts[std::size_t(row)].value, texts[std::size_t(row)].tip);
+    const bool favourite = selected && m_session->games().playerRecord(selected->romSet).favourite;
+    const QSignalBlocker quiet(panel.favourite());
+    panel.favourite()->setEnabled(selected.has_value());
+    panel.favourite()->setChecked(favourite);
+    menuFavourite->setEnabled(selected.has_value());
+    menuFavourite->setChecked(favourite);
+    panel.setPicture(selectedGamePicture(*m_session));
 }
 
 namespace {

@@ -17,9 +17,6 @@ public:
 
     void showCentred();
 
-    QLabel *Label1 = nullptr;
-    QPushButton *cmdDone = nullptr;
-
 signals:
     // "Done!" was pressed or the dialog was closed from its title bar.
     void dismissed();
@@ -27,6 +24,10 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QLabel *Label1 = nullptr;
+    QPushButton *cmdDone = nullptr;
 };
 
 } // namespace kivrel

@@ -72,6 +72,11 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text)
 
 } // namespace
 
+void fillNumericLists(FormMain &window)
+{
+    fillNumericLists(window.optionControls);
+}
+
 QString plainLabelText(const QString &text)
 {
     constexpr qsizetype kMostShown = 300;
@@ -93,7 +98,9 @@ QString FormMain::messageTitle()
     return u"Kivrel MSG!"_s;
 }
 
-FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform)
+FormMain::FormMain(const Platform &platform, QWidget *parent)
+    : QMainWindow(parent), m_platform(platform),
+      m_session(std::make_unique<Session>(platform.programDir, platform.dataDir))
 {
     setObjectName(u"formMain"_s);
     setWindowTitle(u"Kivrel"_s);
@@ -112,9 +119,11 @@ FormMain::FormMain(const Platform &platform, QWidget *parent) : QMainWindow(pare
     buildPageList();
     buildGamesPage();
     buildSystemPage();
-    buildOptionPages(*this);
+    buildOptionPages(optionControls, frames);
     buildMenus();
+    buildFullScreenView();
     buildPlayerList();
+    connectSession();
     resize(sizeHint());
     layoutGamesPage();
 }
@@ -201,6 +210,54 @@ void FormMain::layoutGamesPage()
 FormMain::~FormMain()
 {
     stopRomCheck();
+    // The views go before the session they show.
+    delete fullScreenView;
+    delete takeCentralWidget();
+}
+
+FileSlot &FormMain::fileSlot()
+{
+    return m_session->fileSlot();
+}
+
+void FormMain::connectSession()
+{
+    Session &session = *m_session;
+    connect(&session, &Session::locationChanged, this, &FormMain::showLocation);
+    connect(&session, &Session::listedChanged, this, &FormMain::showListedCount);
+    connect(&session, &Session::selectionChanged, this, &FormMain::showSelection);
+    connect(&session, &Session::gameKnowledgeChanged, this, &FormMain::showDetails);
+    // Whichever job found it, what the user should know about the database is said here, once.
+    connect(&session, &Session::notice, this,
+            [this](const QString &text) { m_platform.messageBox->show(text, messageTitle()); });
+}
+
+void FormMain::showLocation()
+{
+    const Location &shown = location();
+    lblMamePath->setText(shown.path);
+    lblMameDir->setText(shown.dir);
+    lblMameExec->setText(shown.exec);
+}
+
+void FormMain::showListedCount()
+{
+    lblListedCount->setText(QString::number(m_session->games().listedCount()));
+}
+
+void FormMain::showSelection()
+{
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    lblRomSet->setText(selected ? plainLabelText(selected->romSet) : noSelection());
+    lblGame->setText(selected ? plainLabelText(selected->title) : noSelection());
+    const bool present = m_session->isSelectedPresent();
+    menuRun->setEnabled(present);
+    lblAvail->setText(present ? u"Yes"_s : u"No"_s);
+    // Selected elsewhere (the full-screen view): this list follows.
+    const int row = m_session->selectedRow();
+    if (row >= 0 && listGames->currentIndex().row() != row)
+        listGames->setCurrentIndex(m_session->games().index(row));
+    showDetails();
 }
 
 void FormMain::buildPageList()
@@ -238,18 +295,17 @@ void FormMain::buildGamesPage()
     listGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listGames->setSelectionMode(QAbstractItemView::SingleSelection);
     listGames->setUniformItemSizes(true);
-    gameModel = new GameModel(this);
-    listGames->setModel(gameModel);
+    listGames->setModel(&m_session->games());
     placeTw(listGames, 120, 240, 2895, 3975);
     // A selection by mouse or keyboard runs the game selection, as a list box's Click does.
     connect(listGames->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid())
+                if (current.isValid() && current.row() != m_session->selectedRow())
                     listGames_Click();
             });
     // A click on the entry already selected selects it again: its archive may have come since.
     connect(static_cast<GameListView *>(listGames), &GameListView::reselected, this, &FormMain::listGames_Click);
-    gameFind = new GameFind(page, listGames, gameModel);
+    gameFind = new GameFind(page, listGames, *m_session);
     gameDetails = new GameDetailsPanel(page);
     connect(gameDetails->showWorking(), &QRadioButton::clicked, this, &FormMain::optShowWorking_Click);
     useGameMarks();
@@ -342,7 +398,40 @@ void FormMain::buildMenus()
     connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);
     connect(menuRun, &QAction::triggered, this, &FormMain::menuRun_Click);
     connect(menuAbout, &QAction::triggered, this, &FormMain::menuAbout_Click);
-    fullScreenView = new FullScreenView(*this); // adds the "View" menu after the entries above
+}
+
+void FormMain::buildFullScreenView()
+{
+    fullScreenView = new FullScreenView(*m_session, m_platform.programStart, this);
+    // The "View" menu after the entries above.
+    QMenu *view = menuBar()->addMenu(u"View"_s);
+    view->setObjectName(u"menuView"_s);
+    view->addAction(fullScreenView->fullScreenAction());
+    connect(fullScreenView, &FullScreenView::runWanted, this, &FormMain::menuRun_Click);
+    connect(fullScreenView, &FullScreenView::opened, this, &QWidget::hide);
+    connect(fullScreenView, &FullScreenView::left, this, [this] {
+        show();
+        raise();
+        activateWindow();
+        const QModelIndex current = listGames->currentIndex();
+        if (current.isValid())
+            listGames->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    });
+    // While the view is open, the window's messages are shown in it.
+    if (m_platform.messageBox) {
+        m_viewMessages = fullScreenView->messagesOver(m_platform.messageBox);
+        m_platform.messageBox = m_viewMessages.get();
+    }
+}
+
+void FormMain::openFullScreen()
+{
+    fullScreenView->open();
+}
+
+void FormMain::attachGamepads(Gamepads *pads)
+{
+    fullScreenView->attachGamepads(pads);
 }
 
 void FormMain::runCommand(const std::function<void()> &command)
@@ -350,7 +439,7 @@ void FormMain::runCommand(const std::function<void()> &command)
     try {
         command();
     } catch (const Failure &failure) {
-        m_fileSlot.release();
+        m_session->fileSlot().release();
         if (m_platform.messageBox)
             m_platform.messageBox->show(failure.text(), messageTitle());
     }
@@ -358,7 +447,7 @@ void FormMain::runCommand(const std::function<void()> &command)
 
 void FormMain::Form_Load()
 {
-    fillNumericLists(*this);
+    fillNumericLists(optionControls);
     frameGames->setVisible(true);
     // Selecting "Games" runs the page switch, which leaves only the Games page visible.
     const QList<QListWidgetItem *> games = listMain->findItems(u"Games"_s, Qt::MatchExactly);

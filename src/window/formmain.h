@@ -1,10 +1,6 @@
 #pragma once
 
-#include "catalogue/databaseworker.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/gamemodel.h"
-#include "platform/dirindex.h"
-#include "platform/fileslot.h"
+#include "catalogue/session.h"
 #include "platform/services.h"
 #include "settings/location.h"
 #include "settings/optiontable.h"
@@ -38,18 +34,18 @@ class StartReading;
 
 class FormAbout;
 class FullScreenView;
+class Gamepads;
 class GameDetailsPanel;
 class GameFind;
 struct OptionLine;
 
-// The main window. What the user sets and reads lives in its controls: the emulator's location
-// on the System page, the option controls, the selected game's set and title. The games, what the
-// list shows of them, the selection and what is known of each set live in the game model
-// (gameModel); the player's own list and what Kivrel learns in its database, which the model
-// copies; the game being played in m_play; the ROM check on its own thread. The event handlers run
-// the procedures (procedures.cpp), which read the controls and the model, have the subsystems
-// (settings, scripts, catalogue) compute with plain values, write the controls and decide what to
-// show. The platform services are handed in at construction.
+// The main window: the desktop view of the session (catalogue/session.h), which holds what Kivrel
+// knows and does (the emulator's location, the games, the selection, the player's records, the
+// database). Its controls are private and only show: the event handlers run the procedures
+// (procedures.cpp), which call the session, have the subsystems compute with plain values and
+// decide what to show; the session's signals bring what changed into the controls. The option
+// pages' controls hold the options until they are saved to the profile. The platform services are
+// handed in at construction.
 class FormMain : public QMainWindow {
     Q_OBJECT
 
@@ -100,11 +96,6 @@ public:
     void SelectGame();
     void RebuildGameList();
 
-    // The emulator's location as the System page shows it, and its folder for joining paths
-    // (ending with a backslash when it is not empty).
-    Location location() const;
-    QString mameDir() const;
-
     // Runs a command; a failure that nothing inside caught is shown in a message box, so that no
     // command fails silently. The program goes on afterwards.
     void runCommand(const std::function<void()> &command);
@@ -112,10 +103,53 @@ public:
     // The message box title of every message the program shows.
     static QString messageTitle();
 
+    // What the window is a view of.
+    Session &session() { return *m_session; }
+    const Session &session() const { return *m_session; }
+
     const Platform &platform() const { return m_platform; }
-    // The message box every later message goes to (the full-screen view routes them).
-    void routeMessages(MessageBox *box) { m_platform.messageBox = box; }
-    FileSlot &fileSlot() { return m_fileSlot; }
+    FileSlot &fileSlot();
+
+    // The ROM check runs on a thread of its own; true until its results are in.
+    bool isCheckingRoms() const;
+
+    // Opens the full-screen view; the gamepads drive it.
+    void openFullScreen();
+    void attachGamepads(Gamepads *pads);
+
+signals:
+    // The ROM check has ended and its results are shown.
+    void romCheckFinished();
+    // What the database knew of the emulator's games at the start is in the model.
+    void knowledgeLoaded();
+    // The emulator's information, read after a rebuild, is in the model (or was found empty or
+    // unreadable, and said so).
+    void informationLearnt();
+
+public:
+    // The client area's size when the window opens: the design's, with the details beside the
+    // game list and the room they need below.
+    static QSize defaultClientSize();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The emulator's location, as the session holds it.
+    const Location &location() const;
+    QString mameDir() const;
+    QString emulatorHostPath() const;
+    DatabaseWorker &database();
+    const OptionControls &option(const OptionRow &row) const;
+    // What the labels show when no game is selected.
+    static QString noSelection();
+    // The session's signals, shown.
+    void connectSession();
+    void showLocation();
+    void showListedCount();
+    void showSelection();
 
     // Page list and pages.
     QListWidget *listMain = nullptr;
@@ -141,16 +175,6 @@ public:
     QLabel *lblGame = nullptr;
     GameFind *gameFind = nullptr;            // the find field under the game list
     GameDetailsPanel *gameDetails = nullptr; // the selected game's details beside it
-    // The games: the catalogue as last read, what the list shows of it, the selected game.
-    GameModel *gameModel = nullptr;
-    // Kivrel's database of what it learns and of the player's own list, on a thread of its own,
-    // opened on first use.
-    DatabaseWorker &database();
-    // The emulator as the database keys it: its host path ("" when none is chosen).
-    QString emulatorHostPath() const;
-    // The selected game's ROM set, as Run Game hands it on ("None Selected" before any selection).
-    QString selectedRomSet() const;
-    static QString noSelection();
 
     // System page.
     QLabel *lblMamePath = nullptr;
@@ -160,8 +184,8 @@ public:
     QPushButton *cmdSave = nullptr;
 
     // The option pages' controls, indexed like the option table.
-    std::array<OptionControls, kOptionCount> optionControls{};
-    const OptionControls &option(const OptionRow &row) const;
+    OptionControlSet optionControls{};
+    friend void fillNumericLists(FormMain &window);
 
     // Menu bar.
     QMenu *menuFile = nullptr;
@@ -172,46 +196,20 @@ public:
     QAction *menuExit = nullptr;
     QAction *menuRun = nullptr;
     QAction *menuAbout = nullptr;
-
     // The game list's context menu entry "Favourite" (Ctrl+D): the selected game's mark.
     QAction *menuFavourite = nullptr;
 
-    // The full-screen view and its "View" menu (fullscreenview.cpp).
+    // The full-screen view and its "View" menu.
     FullScreenView *fullScreenView = nullptr;
+    std::unique_ptr<MessageBox> m_viewMessages; // the message box while the view may be open
+    void buildFullScreenView();
 
-    // The About dialog, created the first time it is shown.
-    FormAbout *formAbout() const { return m_about; }
-
-    // The ROM check runs on a thread of its own; true until its results are in.
-    bool isCheckingRoms() const;
-
-signals:
-    // The ROM check has ended and its results are shown.
-    void romCheckFinished();
-    // What the database knew of the emulator's games at the start is in the model.
-    void knowledgeLoaded();
-    // The emulator's information, read after a rebuild, is in the model (or was found empty or
-    // unreadable, and said so).
-    void informationLearnt();
-
-public:
-    // The client area's size when the window opens: the design's, with the details beside the
-    // game list and the room they need below.
-    static QSize defaultClientSize();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildPageList();
     void buildGamesPage();
     void buildSystemPage();
     void buildMenus();
     // Shows the selected game's details (details.cpp) and the marks of the game list.
     void showDetails();
-    QImage gamePicture(const QString &romSet, const QString &parent) const;
     void useGameMarks();
     // Places the Games page's controls for the client area's size.
     void layoutGamesPage();
@@ -225,12 +223,6 @@ private:
     static constexpr int kDetailsWidth = 316;
     static constexpr int kDetailsExtraHeight = 103;
     void endProgram();
-    // Throw, with what to do, when DOS could not enter the emulator's folder or would read its
-    // name as a command; the second also when the emulator is not there.
-    void requireReachableFolder() const;
-    void requireEmulator() const;
-    // Throws, with what to do, when the emulator is not in its folder.
-    void requireEmulatorPresent() const;
     // File > Save and Run Game.
     void saveCommand();
     void runGameCommand();
@@ -249,20 +241,12 @@ private:
     // while: a busy cursor and a small window with the text and "Stop waiting".
     enum class Waited { Ended, TimedOut, Stopped };
     Waited waitForLastProgram(const QString &text, int timeoutMs);
-    // Reads the catalogue (or takes the start's reading of it), noting what its file looked like.
-    Listing readCatalogue();
-    // True when the model holds the catalogue of this emulator as its file still is.
-    bool holdsCurrentCatalogue() const;
+    // Reads the catalogue on a worker (or takes the start's reading of it), the window answering
+    // meanwhile; the file's look is taken before the reading.
+    std::pair<Listing, FileLook> readCatalogue();
     // Lists what the choice shows of the catalogue: filtered from the model when it holds the
     // catalogue as its file still is, else read again.
     void showCatalogue(GameModel::Shown shown);
-    struct CatalogueRead {
-        QString mameDir;
-        FileLook look;
-    };
-    std::optional<CatalogueRead> m_catalogueRead;
-    // Puts games, in their order, into the game model and shows how many the choice lists.
-    void showListing(GameListing games, GameModel::Shown shown, std::vector<bool> present = {});
 
     // Playing (playing.cpp). Starts the game of a set through DOSBox with the hardware the profile
     // asks for, after naming what DOSBox cannot honour (once for the same options) and a missing
@@ -281,27 +265,14 @@ private:
 
     // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
     void buildPlayerList();
-    // Marks or unmarks the set as a favourite: in the database, the game model and the details.
-    void setFavourite(const QString &romSet, bool favourite);
     void favouriteToggleWanted(const QModelIndex &index);
-    // When a game's run ended with code 0: one play of it, from m_play, in the database, the game
-    // model and the details.
-    void countPlay(const QString &romSet);
     // The list's order as the player last chose it (kept with the window's size).
     void restoreOrder();
     void exportMyGames();
-    // The game started last: its emulator (as the database keys it), when it began, how long it runs.
-    struct PlayStart {
-        QString emulator;
-        QDateTime started;
-        QElapsedTimer clock;
-    };
-    PlayStart m_play;
 
     // Puts what the database knows of the emulator's games into the game model; says once when
     // the database could not be used.
     void loadKnowledge();
-    std::unique_ptr<DatabaseWorker> m_database;
 
     // The emulator's information and the ROM check (romchecking.cpp).
     void showInformation(InfoSource source, QHash<QString, GameInfo> details);
@@ -317,7 +288,6 @@ private:
     void stopRomCheck();
     void showCheckProgress(qsizetype done, qsizetype total);
     void romCheckDone(CheckRun run);
-    bool m_romCheckPossible = false;
     std::unique_ptr<QThread> m_checkThread;
     // Each thread's number: what an earlier thread hands back after a later one began is dropped.
     quint64 m_checkGeneration = 0;
@@ -332,11 +302,8 @@ private:
     void saveWindowSize() const;
 
     Platform m_platform;
-    FileSlot m_fileSlot;
+    std::unique_ptr<Session> m_session;
     StartReading *m_startReading = nullptr; // only while Form_Load runs
-    // The emulator's ROMS and SNAP folders as last read, for the selection's tests.
-    KeptDirectoryIndex m_romsIndex;
-    mutable KeptDirectoryIndex m_snapIndex;
     FormAbout *m_about = nullptr;
     QWidget *m_client = nullptr;
 };
@@ -350,6 +317,9 @@ QString unquotedTitle(const QString &title);
 // The player's list as "Export My Games…" writes it: a header and one line a set with a record, by
 // set name; fields quoted as CSV needs them, the last play in ISO 8601 (UTC).
 QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records);
+
+// Fills the option pages' numeric lists, the start's first step (Form_Load does it).
+void fillNumericLists(FormMain &window);
 
 // Text from a file or the disk as a label shows it: at most a few hundred characters, the rest
 // elided (the label itself shows plain text).

@@ -1,7 +1,7 @@
 #include "window/fullscreenview.h"
 
+#include "catalogue/session.h"
 #include "platform/gamepad.h"
-#include "window/formmain.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
 #include "window/messagetext.h"
@@ -65,21 +65,21 @@ QString withoutQuotes(const QString &title)
 
 } // namespace
 
-GameDetails desktopDetails(const FormMain &window, const QModelIndex &current)
+GameDetails sessionDetails(const Session &session, const QModelIndex &current)
 {
-    if (!current.isValid())
+    const std::optional<SelectedGame> &selected = session.selected();
+    if (!current.isValid() || !selected)
         return {};
     GameDetails details;
     details.title = bounded(withoutQuotes(current.data(Qt::DisplayRole).toString()));
-    details.lines = {{u"ROM set:"_s, bounded(window.lblRomSet->text())}, {u"Available:"_s, window.lblAvail->text()}};
-    // What the desktop's details show of the game (made when it was selected), and its picture.
-    const GameDetailsPanel &panel = *window.gameDetails;
+    details.lines = {{u"ROM set:"_s, bounded(selected->romSet)},
+                     {u"Available:"_s, session.isSelectedPresent() ? u"Yes"_s : u"No"_s}};
+    const DetailTexts texts = detailTexts(session);
     for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
-        const auto which = GameDetailsPanel::Row(row);
-        if (const QString value = panel.value(which); !value.isEmpty())
-            details.lines.emplace_back(GameDetailsPanel::caption(which), bounded(value));
+        if (const QString &value = texts[std::size_t(row)].value; !value.isEmpty())
+            details.lines.emplace_back(GameDetailsPanel::caption(GameDetailsPanel::Row(row)), bounded(value));
     }
-    details.picture = panel.image();
+    details.picture = selectedGamePicture(session);
     return details;
 }
 
@@ -105,9 +105,9 @@ private:
     FullScreenView *m_view;
 };
 
-FullScreenView::FullScreenView(FormMain &window)
-    : QWidget(&window, Qt::Window), m_window(window),
-      m_details([&window](const QModelIndex &current) { return desktopDetails(window, current); })
+FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_programs(programs),
+      m_details([&session](const QModelIndex &current) { return sessionDetails(session, current); })
 {
     setObjectName(u"fullScreenView"_s);
     setWindowTitle(u"Kivrel"_s);
@@ -192,57 +192,63 @@ FullScreenView::FullScreenView(FormMain &window)
     messageLayout->addWidget(m_messageHint);
     m_message->hide();
 
-    m_menu = m_window.menuBar()->addMenu(u"View"_s);
-    m_menu->setObjectName(u"menuView"_s);
-    m_action = m_menu->addAction(u"Full Screen"_s);
+    m_action = new QAction(u"Full Screen"_s, this);
     m_action->setObjectName(u"menuFullScreen"_s);
     m_action->setShortcut(QKeySequence(Qt::Key_F11));
     connect(m_action, &QAction::triggered, this, &FullScreenView::open);
 
-    if (MessageBox *inner = m_window.platform().messageBox) {
-        m_messages = std::make_unique<ViewMessageBox>(inner, this);
-        m_window.routeMessages(m_messages.get());
-    }
-    follow();
+    // The session's games, selected here and there alike: a game chosen here is the session's
+    // selection, and the session's selection, made anywhere, is the current game here.
+    m_list->setModel(&m_session.games());
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid()) {
+            if (current.row() != m_session.selectedRow())
+                m_session.selectRow(current.row());
+            m_list->scrollTo(current);
+        } else {
+            refreshDetails();
+        }
+    });
+    connect(&m_session, &Session::selectionChanged, this, &FullScreenView::followSelection);
+    // The details stay live: a play counted, a mark set, a check's result.
+    connect(&m_session, &Session::gameKnowledgeChanged, this, &FullScreenView::refreshDetails);
+    connect(&m_session, &Session::findTextChanged, this, &FullScreenView::showFindText);
 }
 
 FullScreenView::~FullScreenView() = default;
 
-void FullScreenView::follow()
+std::unique_ptr<MessageBox> FullScreenView::messagesOver(MessageBox *inner)
 {
-    QAbstractItemModel *model = m_window.listGames->model();
-    QItemSelectionModel *selection = m_window.listGames->selectionModel();
-    if (m_list->model() != model)
-        m_list->setModel(model);
-    if (m_list->selectionModel() != selection) {
-        QItemSelectionModel *own = m_list->selectionModel();
-        m_list->setSelectionModel(selection);
-        if (own && own != selection && own->parent() == m_list)
-            own->deleteLater();
-        disconnect(m_currentChanged);
-        // After the desktop window's own handler, which selects the game for Run Game and shows
-        // its details, here too (FormMain::showDetails); when none is selected, only here.
-        m_currentChanged = connect(selection, &QItemSelectionModel::currentChanged, this, [this] {
-            if (m_list->currentIndex().isValid())
-                m_list->scrollTo(m_list->currentIndex());
-            else
-                refreshDetails();
-        });
+    return std::make_unique<ViewMessageBox>(inner, this);
+}
+
+void FullScreenView::followSelection()
+{
+    const int row = m_session.selectedRow();
+    if (row >= 0 && m_list->currentIndex().row() != row)
+        m_list->setCurrentIndex(m_session.games().index(row));
+    refreshDetails();
+}
+
+QString shownChoiceCaption(GameModel::Shown shown)
+{
+    switch (shown) {
+    case GameModel::Shown::All: return u"Show All ROMs"_s;
+    case GameModel::Shown::Available: return u"Show Available ROMs"_s;
+    case GameModel::Shown::Working: return u"Show Working ROMs"_s;
+    case GameModel::Shown::Favourites: return u"Show Favourites"_s;
     }
+    return {};
 }
 
 void FullScreenView::open()
 {
-    follow();
+    followSelection();
     selectFirstWhenNone();
     // The "Show …" choice of the Games page, whichever it is.
-    m_show->clear();
-    for (const QRadioButton *choice : m_window.frameGames->findChildren<QRadioButton *>()) {
-        if (choice->objectName().startsWith(u"optShow"_s) && choice->isChecked())
-            m_show->setText(choice->text());
-    }
+    m_show->setText(shownChoiceCaption(m_session.games().shown()));
     // Letters a sixteenth of the screen's height tall at most, readable from across a room.
-    const QScreen *screen = m_window.screen();
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     const int height = screen ? screen->geometry().height() : 768;
     QFont large = font();
     large.setPixelSize(qBound(18, height / 24, 72));
@@ -255,7 +261,7 @@ void FullScreenView::open()
     showFullScreen();
     // Once open at its size: the details, the picture scaled to it.
     followFind();
-    m_window.hide();
+    emit opened();
     raise();
     activateWindow();
     m_list->setFocus(Qt::OtherFocusReason);
@@ -270,21 +276,13 @@ void FullScreenView::leave()
     m_message->hide();
     m_waiting.clear();
     hide();
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
-    const QModelIndex current = m_window.listGames->currentIndex();
-    if (current.isValid())
-        m_window.listGames->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    emit left();
 }
 
 void FullScreenView::bringToFront()
 {
-    if (!isOpen()) {
-        m_window.raise();
-        m_window.activateWindow();
+    if (!isOpen())
         return;
-    }
     raise();
     activateWindow();
     m_list->setFocus(Qt::OtherFocusReason);
@@ -432,29 +430,29 @@ void FullScreenView::typeIntoFind(const QString &text, bool replace)
 {
     // The game selected stays selected when the new text still finds it.
     const QString selected = m_list->currentIndex().data(Qt::DisplayRole).toString();
-    QLineEdit *field = m_window.gameFind->field();
-    field->setText(replace ? text : field->text() + text);
-    QAbstractItemModel *model = m_window.listGames->model();
-    if (!selected.isEmpty() && model && !m_window.listGames->currentIndex().isValid()) {
+    m_session.setFindText(replace ? text : m_session.findText() + text);
+    const GameModel &model = m_session.games();
+    if (!selected.isEmpty() && !m_list->currentIndex().isValid()) {
         const QModelIndexList found =
-            model->match(model->index(0, 0), Qt::DisplayRole, selected, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            model.match(model.index(0, 0), Qt::DisplayRole, selected, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (!found.isEmpty())
-            m_window.listGames->setCurrentIndex(found.front());
+            m_list->setCurrentIndex(found.front());
     }
     followFind();
 }
 
+void FullScreenView::showFindText()
+{
+    const QString &text = m_session.findText();
+    if (text.isEmpty())
+        m_find->clear();
+    else
+        m_find->setText(u"Find: %1   %2"_s.arg(bounded(text), shownCountText(m_session.games())));
+}
+
 void FullScreenView::followFind()
 {
-    follow();
-    const QString text = m_window.gameFind->field()->text();
-    if (text.isEmpty()) {
-        m_find->clear();
-    } else {
-        const QLabel *count = m_window.gameFind->shownCount();
-        m_find->setText(
-            u"Find: %1   %2"_s.arg(bounded(text), count->isVisibleTo(m_window.frameGames) ? count->text() : QString()));
-    }
+    showFindText();
     selectFirstWhenNone();
     refreshDetails();
 }
@@ -488,10 +486,10 @@ bool FullScreenView::handleKey(QKeyEvent *key)
     case Qt::Key_Enter:
         // The game selected here; nothing when the find shows no game.
         if (m_list->currentIndex().isValid())
-            m_window.menuRun_Click();
+            emit runWanted();
         return true;
     case Qt::Key_Backspace: {
-        const QString text = m_window.gameFind->field()->text();
+        const QString text = m_session.findText();
         if (!text.isEmpty())
             typeIntoFind(text.chopped(1), true);
         return true;
@@ -521,8 +519,7 @@ void FullScreenView::closeEvent(QCloseEvent *event)
 
 bool FullScreenView::gameRunning() const
 {
-    ProgramStart *start = m_window.platform().programStart;
-    return start && !start->waitForLast(0);
+    return m_programs && !m_programs->waitForLast(0);
 }
 
 void FullScreenView::attachGamepads(Gamepads *pads)
@@ -539,7 +536,7 @@ void FullScreenView::padAction(PadAction action)
 {
     // Not while another program or a dialog has the player, nor while a game runs.
     if (QGuiApplication::applicationState() != Qt::ApplicationActive || QApplication::activeModalWidget() ||
-        !m_window.isEnabled() || gameRunning())
+        !isEnabled() || gameRunning())
         return;
     if (!isOpen()) {
         if (action == PadAction::Open)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/gamemodel.h"
 #include "platform/services.h"
 
 #include <QImage>
@@ -22,8 +23,9 @@ class QMenu;
 
 namespace kivrel {
 
-class FormMain;
 class Gamepads;
+class ProgramStart;
+class Session;
 class MessageText;
 enum class PadAction;
 
@@ -37,20 +39,24 @@ struct GameDetails {
 // Gives the details of the game at an index of the game list's model (invalid: none selected).
 using DetailsSource = std::function<GameDetails(const QModelIndex &)>;
 
-// The details the desktop window knows today: the title, the set name and whether it is there.
-GameDetails desktopDetails(const FormMain &window, const QModelIndex &current);
+// What the session knows of the selected game, the game at current: its title, set name, whether
+// it is there, the details the desktop window shows and its picture (none when current is invalid).
+GameDetails sessionDetails(const Session &session, const QModelIndex &current);
+
+// The caption of a "Show …" choice of the Games page.
+QString shownChoiceCaption(GameModel::Shown shown);
 
 // The games large and readable from a distance, for a player on a sofa or at a cabinet, driven
-// by the keyboard or a gamepad alone. It shows the desktop window's own game list (its model and
-// its selection), so the same game is selected in both, and the find field's text, so both show
-// the same games. The desktop window is hidden while the view is open.
+// by the keyboard or a gamepad alone. It is a view of the session, as the desktop window is: the
+// same games, the same selected game and the same find text. Whoever opens it hides its own window
+// meanwhile (opened, left).
 class FullScreenView : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the view (hidden), the "View" menu with "Full Screen" (F11) on the window's menu
-    // bar, and sends the window's messages into the view while it is open.
-    explicit FullScreenView(FormMain &window);
+    // Builds the view (hidden), a child window of parent, and its action "Full Screen" (F11).
+    // Pads are not acted on while a program started by programs runs.
+    FullScreenView(Session &session, ProgramStart *programs, QWidget *parent);
     ~FullScreenView() override;
 
     bool isOpen() const { return isVisible(); }
@@ -66,6 +72,9 @@ public:
     // to most of the screen; Up, Down, the pages, Home and End scroll a longer one. A quote (the
     // emulator's words) follows the text as written, in a fixed-width font.
     bool showMessage(const QString &text, const QString &quote = QString());
+    // A message box that shows messages in the view while it is open, else in inner; questions
+    // always go to inner.
+    std::unique_ptr<MessageBox> messagesOver(MessageBox *inner);
     // The message shown: its text, and after a blank line its quote; empty when none is shown.
     QString shownMessage() const;
 
@@ -85,6 +94,11 @@ public:
 signals:
     // Y on a pad: the favourite mark of the game at the index should be toggled.
     void favouriteToggleWanted(const QModelIndex &index);
+    // Enter or A on a game: the selected game should be run.
+    void runWanted();
+    // The view has opened, or was left.
+    void opened();
+    void left();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -95,8 +109,10 @@ private:
     bool handleKey(QKeyEvent *key);
     void typeIntoFind(const QString &text, bool replace);
     void followFind();
+    void showFindText();
     void selectFirstWhenNone();
-    void follow(); // takes up the list's model again if the desktop list has a new one
+    // The session's selection, made elsewhere, selected here too.
+    void followSelection();
     void closeMessage();
     void placeMessage();
     // Up, Down, the pages, Home and End move through a message longer than its box.
@@ -104,10 +120,10 @@ private:
     void showPicture(); // the picture scaled to the view's size
     bool gameRunning() const;
 
-    FormMain &m_window;
+    Session &m_session;
+    ProgramStart *m_programs;
     DetailsSource m_details;
     QAction *m_action = nullptr;
-    QMenu *m_menu = nullptr;
     QListView *m_list = nullptr;
     QLabel *m_show = nullptr;
     QLabel *m_find = nullptr;
@@ -121,8 +137,6 @@ private:
     MessageText *m_messageText = nullptr;
     std::vector<std::pair<QString, QString>> m_waiting; // messages (text, quote) after the one shown
     class ViewMessageBox;
-    std::unique_ptr<MessageBox> m_messages;
-    QMetaObject::Connection m_currentChanged;
 };
 
 } // namespace kivrel

@@ -13,6 +13,7 @@ class QRadioButton;
 namespace kivrel {
 
 class GameModel;
+class Session;
 
 // The selected game as the game model knows it, beside the game list: caption labels with their
 // values to the right, in the style of "Available:", the player's own marks and the game's
@@ -71,5 +72,17 @@ private:
     QLabel *m_progress = nullptr;
     QImage m_image;
 };
+
+// The selected game's details as both views show them: each row's value and its tooltip (empty:
+// the value), all empty when no game is selected.
+struct DetailText {
+    QString value;
+    QString tip;
+};
+using DetailTexts = std::array<DetailText, GameDetailsPanel::RowCount>;
+DetailTexts detailTexts(const Session &session);
+// The selected game's picture from the emulator's SNAP folder (its own, else its parent's); null
+// when there is none or it cannot be read.
+QImage selectedGamePicture(const Session &session);
 
 } // namespace kivrel

@@ -1,5 +1,6 @@
 #include "window/gamefind.h"
 
+#include "catalogue/session.h"
 #include "window/formmain.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ void GameListView::keyPressEvent(QKeyEvent *event)
     QListView::keyPressEvent(event);
 }
 
-GameFind::GameFind(QWidget *page, QListView *list, GameModel *games) : QObject(page), m_list(list), m_games(games)
+GameFind::GameFind(QWidget *page, QListView *list, Session &session) : QObject(page), m_list(list), m_session(session)
 {
     setObjectName(u"gameFind"_s);
     m_field = new QLineEdit(page);
@@ -77,7 +78,11 @@ GameFind::GameFind(QWidget *page, QListView *list, GameModel *games) : QObject(p
     m_shown->hide();
 
     connect(m_field, &QLineEdit::textChanged, this, &GameFind::textChanged);
-    connect(m_games, &QAbstractItemModel::modelReset, this, &GameFind::showCount);
+    connect(&m_session.games(), &QAbstractItemModel::modelReset, this, &GameFind::showCount);
+    connect(&m_session, &Session::findTextChanged, this, [this](const QString &text) {
+        if (m_field->text() != text)
+            m_field->setText(text);
+    });
     connect(m_field, &QLineEdit::returnPressed, this, &GameFind::runRequested);
     if (auto *games = qobject_cast<GameListView *>(list))
         connect(games, &GameListView::runRequested, this, &GameFind::runRequested);
@@ -95,19 +100,22 @@ void GameFind::textChanged()
 {
     // A change that finds the same (a quote mark, another case) leaves the list and its
     // selection as they are.
-    m_games->setFindText(m_field->text());
+    m_session.setFindText(m_field->text());
+}
+
+QString shownCountText(const GameModel &games)
+{
+    if (!games.isFinding())
+        return {};
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return u"%1 of %2 shown"_s.arg(english.toString(games.shownCount()), english.toString(games.listedCount()));
 }
 
 void GameFind::showCount()
 {
-    if (!m_games->isFinding()) {
-        m_shown->hide();
-        return;
-    }
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    m_shown->setText(
-        u"%1 of %2 shown"_s.arg(english.toString(m_games->shownCount()), english.toString(m_games->listedCount())));
-    m_shown->show();
+    const QString text = shownCountText(m_session.games());
+    m_shown->setText(text);
+    m_shown->setVisible(!text.isEmpty());
 }
 
 bool GameFind::eventFilter(QObject *watched, QEvent *event)

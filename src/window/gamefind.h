@@ -14,6 +14,8 @@ class QLineEdit;
 
 namespace kivrel {
 
+class Session;
+
 // The game list of the Games page. Its type-ahead passes over the quote mark that begins the
 // emulator's titles, and Enter asks for the selected game to be run.
 class GameListView : public QListView {
@@ -42,14 +44,15 @@ private:
     QElapsedTimer m_lastKey;
 };
 
-// The find field under the game list and the count of the titles shown. The field's text narrows
-// what the game model shows to the games whose title or set name holds it.
+// The find field under the game list and the count of the titles shown. The field's text is the
+// session's find text, which narrows what the game model shows to the games whose title or set
+// name holds it; a text found elsewhere (the full-screen view) shows here too.
 class GameFind : public QObject {
     Q_OBJECT
 
 public:
     // Places the field and the count on the page, under and beside the list.
-    GameFind(QWidget *page, QListView *list, GameModel *games);
+    GameFind(QWidget *page, QListView *list, Session &session);
 
     QLineEdit *field() const { return m_field; }
     QLabel *shownCount() const { return m_shown; }
@@ -68,9 +71,12 @@ private:
     void showCount();
 
     QListView *m_list;
-    GameModel *m_games;
+    Session &m_session;
     QLineEdit *m_field;
     QLabel *m_shown;
 };
+
+// "12 of 45,000 shown" while a find text narrows the list; empty while none does.
+QString shownCountText(const GameModel &games);
 
 } // namespace kivrel

@@ -1,7 +1,7 @@
 #include "window/optionpages.h"
 
 #include "settings/optiontable.h"
-#include "window/formmain.h"
+#include "window/formmain.h" // placeTw
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,16 +28,21 @@ void enablingRule(const OptionControls &c)
 }
 
 // The check box that runs a joystick rule.
-QCheckBox *ruleBox(FormMain &w, OptionRule rule)
+const OptionControls &optionOf(const OptionControlSet &set, const OptionRow &row)
 {
-    return w.option(*optionWithRule(rule)).box;
+    return set[static_cast<std::size_t>(&row - optionTable().data())];
+}
+
+QCheckBox *ruleBox(const OptionControlSet &w, OptionRule rule)
+{
+    return optionOf(w, *optionWithRule(rule)).box;
 }
 
 // The joystick rule: "Use Joystick", "Use HotRod Joystick" and "Use HotRod SE Joystick" exclude one
 // another. Unchecking a box runs its own handler before the next step, nested inside this one.
-void chkJoy_Click(FormMain &w)
+void chkJoy_Click(const OptionControlSet &w)
 {
-    const OptionControls &joy = w.option(*optionWithRule(OptionRule::Joy));
+    const OptionControls &joy = optionOf(w, *optionWithRule(OptionRule::Joy));
     enablingRule(joy);
     if (joy.box->isChecked()) {
         ruleBox(w, OptionRule::HotRod)->setChecked(false);
@@ -45,7 +50,7 @@ void chkJoy_Click(FormMain &w)
     }
 }
 
-void chkHR_Click(FormMain &w)
+void chkHR_Click(const OptionControlSet &w)
 {
     if (ruleBox(w, OptionRule::HotRod)->isChecked()) {
         ruleBox(w, OptionRule::HotRodSE)->setChecked(false);
@@ -53,7 +58,7 @@ void chkHR_Click(FormMain &w)
     }
 }
 
-void chkHRSE_Click(FormMain &w)
+void chkHRSE_Click(const OptionControlSet &w)
 {
     if (ruleBox(w, OptionRule::HotRodSE)->isChecked()) {
         ruleBox(w, OptionRule::HotRod)->setChecked(false);
@@ -62,15 +67,15 @@ void chkHRSE_Click(FormMain &w)
 }
 
 // The click handler of a check box with a rule.
-void connectRule(FormMain &w, const OptionControls &c)
+void connectRule(const OptionControlSet &w, const OptionControls &c)
 {
     QCheckBox *box = c.box;
     switch (c.row->rule) {
     case OptionRule::None: return;
-    case OptionRule::Enabling: QObject::connect(box, &QCheckBox::toggled, &w, [c] { enablingRule(c); }); return;
-    case OptionRule::Joy: QObject::connect(box, &QCheckBox::toggled, &w, [&w] { chkJoy_Click(w); }); return;
-    case OptionRule::HotRod: QObject::connect(box, &QCheckBox::toggled, &w, [&w] { chkHR_Click(w); }); return;
-    case OptionRule::HotRodSE: QObject::connect(box, &QCheckBox::toggled, &w, [&w] { chkHRSE_Click(w); }); return;
+    case OptionRule::Enabling: QObject::connect(box, &QCheckBox::toggled, box, [c] { enablingRule(c); }); return;
+    case OptionRule::Joy: QObject::connect(box, &QCheckBox::toggled, box, [&w] { chkJoy_Click(w); }); return;
+    case OptionRule::HotRod: QObject::connect(box, &QCheckBox::toggled, box, [&w] { chkHR_Click(w); }); return;
+    case OptionRule::HotRodSE: QObject::connect(box, &QCheckBox::toggled, box, [&w] { chkHRSE_Click(w); }); return;
     }
 }
 
@@ -137,7 +142,7 @@ QString OptionControls::fieldText() const
     return QString();
 }
 
-void buildOptionPages(FormMain &w)
+void buildOptionPages(OptionControlSet &w, const std::array<QGroupBox *, 8> &frames)
 {
     // The controls are made page by page, row by row from the top and left to right, which is
     // the order the keyboard's Tab follows.
@@ -153,20 +158,20 @@ void buildOptionPages(FormMain &w)
                std::tuple(b.row->page, b.place().top, b.place().left);
     });
     for (const Making &m : order) {
-        OptionControls &c = w.optionControls[static_cast<std::size_t>(m.row - table.data())];
+        OptionControls &c = w[static_cast<std::size_t>(m.row - table.data())];
         c.row = m.row;
-        QGroupBox *page = w.frames[static_cast<std::size_t>(m.row->page)];
+        QGroupBox *page = frames[static_cast<std::size_t>(m.row->page)];
         const Place &p = m.place();
         placeTw(make(m, page, c), p.left, p.top, p.width, p.height);
     }
     // The rules are connected once every field exists.
-    for (const OptionControls &c : w.optionControls)
+    for (const OptionControls &c : w)
         connectRule(w, c);
 }
 
-void fillNumericLists(FormMain &w)
+void fillNumericLists(const OptionControlSet &w)
 {
-    for (const OptionControls &c : w.optionControls) {
+    for (const OptionControls &c : w) {
         if (!c.row->isNumericList())
             continue;
         const int chosen = c.list->currentIndex();

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "settings/optiontable.h"
+
+#include <array>
+
 class QCheckBox;
+class QGroupBox;
 class QComboBox;
 class QLineEdit;
 class QString;
 class QWidget;
 
 namespace kivrel {
-
-class FormMain;
-struct OptionRow;
 
 // The controls of one option of the option table, as the main window holds them.
 struct OptionControls {
@@ -21,14 +23,17 @@ struct OptionControls {
     QString fieldText() const; // its text; empty for a bare option
 };
 
+// The option pages' controls, indexed like the option table.
+using OptionControlSet = std::array<OptionControls, kOptionCount>;
+
 // Builds the controls of the six option pages into their frames from the option table, hands
-// them to the window and connects their rules: a check box's rule runs each time its state
+// them to the set and connects their rules: a check box's rule runs each time its state
 // changes, whether the user or the program changed it.
-void buildOptionPages(FormMain &w);
+void buildOptionPages(OptionControlSet &controls, const std::array<QGroupBox *, 8> &frames);
 
 // Fills the six numeric choice lists (start-up's first step). The items are appended and none is
 // chosen.
-void fillNumericLists(FormMain &w);
+void fillNumericLists(const OptionControlSet &controls);
 
 // Sets a drop-down list's text from the program: chooses the item with exactly that text. Any
 // other text, the empty text included, is refused (false) and leaves the choice as it was.

@@ -1,8 +1,8 @@
 // The player's own list on the Games page: favourites (the "Favourite" box, the list's context
 // menu and Ctrl+D, Y on a pad in the full-screen view), "Show Favourites", the plays counted when a
 // game ended normally, the list's order and "File > Export My Games…". The favourites and plays
-// live in Kivrel's database, keyed by the emulator's host path and the set; the game model holds
-// this session's copy. The order is kept with the window's size in "Kivrel-window.ini", beside the
+// live in Kivrel's database, keyed by the emulator's host path and the set; the session's game
+// model holds this run's copy. The order is kept with the window's size in "Kivrel-window.ini", beside the
 // database.
 
 #include "catalogue/catalogue.h"
@@ -119,65 +119,27 @@ void FormMain::ShowFavouriteGames()
 
 void FormMain::chkFavourite_Click()
 {
-    if (const std::optional<SelectedGame> &selected = gameModel->selected()) {
+    if (const std::optional<SelectedGame> &selected = m_session->selected()) {
         const QString set = selected->romSet;
-        runCommand([&] { setFavourite(set, gameDetails->favourite()->isChecked()); });
+        runCommand([&] { m_session->setFavourite(set, gameDetails->favourite()->isChecked()); });
     }
 }
 
 void FormMain::menuFavourite_Click()
 {
     // From the model, not the entry's check: Ctrl+D toggles whatever the entry showed last.
-    if (const std::optional<SelectedGame> &selected = gameModel->selected()) {
+    if (const std::optional<SelectedGame> &selected = m_session->selected()) {
         const QString set = selected->romSet;
-        runCommand([&] { setFavourite(set, !gameModel->playerRecord(set).favourite); });
+        runCommand([&] { m_session->setFavourite(set, !m_session->games().playerRecord(set).favourite); });
     }
 }
 
 void FormMain::favouriteToggleWanted(const QModelIndex &index)
 {
     // The game at the pad's place becomes the selected one first, then its mark is toggled.
-    if (index.isValid() && index.model() == gameModel && index.row() != listGames->currentIndex().row())
-        listGames->setCurrentIndex(gameModel->index(index.row()));
+    if (index.isValid() && index.model() == &m_session->games() && index.row() != m_session->selectedRow())
+        m_session->selectRow(index.row());
     menuFavourite_Click();
-}
-
-void FormMain::setFavourite(const QString &romSet, bool favourite)
-{
-    const QString emulator = emulatorHostPath();
-    if (emulator.isEmpty())
-        return; // no emulator, no list
-    // The mark holds for this session even when the database could not keep it (it says so).
-    database().post([emulator, romSet, favourite](GameDatabase &db) { db.setFavourite(emulator, romSet, favourite); });
-    PlayerRecord record = gameModel->playerRecord(romSet);
-    record.favourite = favourite;
-    gameModel->setPlayerRecord(romSet, record);
-    lblListedCount->setText(QString::number(gameModel->listedCount()));
-    showDetails();
-}
-
-void FormMain::countPlay(const QString &romSet)
-{
-    if (m_play.emulator.isEmpty() || !m_play.started.isValid())
-        return;
-    const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
-    const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
-    database().post([emulator = m_play.emulator, romSet, started, seconds](GameDatabase &db) {
-        db.recordPlay(emulator, romSet, started, seconds);
-    });
-    m_play.started = QDateTime();
-    if (m_play.emulator != emulatorHostPath())
-        return;
-    // Counted here as the database counts it, whether or not the file could keep it now.
-    PlayerRecord record = gameModel->playerRecord(romSet);
-    ++record.timesPlayed;
-    record.totalSeconds += seconds;
-    if (!record.lastPlayed.isValid() || record.lastPlayed < started)
-        record.lastPlayed = started;
-    gameModel->setPlayerRecord(romSet, record);
-    const std::optional<SelectedGame> &selected = gameModel->selected();
-    if (selected && selected->romSet == romSet)
-        showDetails();
 }
 
 void FormMain::cmbOrder_Click()
@@ -185,7 +147,7 @@ void FormMain::cmbOrder_Click()
     const int chosen = gameDetails->order()->currentIndex();
     if (chosen < 0 || chosen >= int(kOrders.size()))
         return;
-    gameModel->setOrder(kOrders[std::size_t(chosen)]);
+    m_session->games().setOrder(kOrders[std::size_t(chosen)]);
     // A choice that cannot be kept is only lost for the next start: nothing is said.
     const QString path = windowSettingsPath();
     if (path.isEmpty())
@@ -205,7 +167,7 @@ void FormMain::restoreOrder()
         return; // none kept, or one this program does not know: by title
     const std::size_t chosen = std::size_t(found - orderKeys().begin());
     gameDetails->order()->setCurrentIndex(int(chosen));
-    gameModel->setOrder(kOrders[chosen]);
+    m_session->games().setOrder(kOrders[chosen]);
 }
 
 void FormMain::menuExport_Click()
@@ -219,7 +181,8 @@ void FormMain::exportMyGames()
     dialog.setDialogTitle(u"Export My Games"_s);
     if (!dialog.showSave(u"My Games.csv"_s) || dialog.fileName().isEmpty())
         return;
-    m_fileSlot.writeFile(dialog.fileName(), myGamesCsv(gameModel->listing(), gameModel->playerRecords()));
+    const GameModel &games = m_session->games();
+    m_session->fileSlot().writeFile(dialog.fileName(), myGamesCsv(games.listing(), games.playerRecords()));
 }
 
 } // namespace kivrel

@@ -48,10 +48,8 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile)
 
     const StartSetup setup{dosbox.configuration, true};
     m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus, setup);
-    m_play.emulator = emulatorHostPath();
-    m_play.started = QDateTime::currentDateTimeUtc();
-    m_play.clock.start();
-    const std::optional<SelectedGame> &selected = gameModel->selected();
+    m_session->playStarted();
+    const std::optional<SelectedGame> &selected = m_session->selected();
     const QString title = selected ? selected->title : QString();
     m_platform.programStart->whenLastEnds(kGameWatchMs, [window = QPointer<FormMain>(this), romSet, title](bool ended) {
         if (ended && window)
@@ -61,18 +59,24 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile)
 
 void FormMain::gameEnded(const QString &romSet, const QString &title)
 {
-    fullScreenView->bringToFront(); // the full-screen view when it is open, else this window
+    // The full-screen view when it is open, else this window.
+    if (fullScreenView->isOpen()) {
+        fullScreenView->bringToFront();
+    } else {
+        raise();
+        activateWindow();
+    }
     const QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
     const EmulatorEnd end = m_platform.programStart->lastEnd();
     if (end.exitCode == 0)
-        countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
+        m_session->countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
     if (const std::optional<QuotingText> text = gameEndText(game, end))
         m_platform.messageBox->showWithQuote(text->text, text->quote, messageTitle());
 }
 
 bool FormMain::tellMissingDpmiHost(bool ask)
 {
-    const QString exec = lblMameExec->text();
+    const QString &exec = location().exec;
     if (exec.isEmpty())
         return true;
     const QString text = missingDpmiHostText(mameDir() + exec);
@@ -92,12 +96,12 @@ void FormMain::failOnCatalogueError(const QString &errorText)
     const std::optional<QString> error = errorText;
     QString advice;
     if (error->contains(u"no DPMI"_s, Qt::CaseInsensitive)) {
-        advice = missingDpmiHostText(dir + lblMameExec->text());
+        advice = missingDpmiHostText(dir + location().exec);
         if (advice.isEmpty())
             advice = u"The emulator needs CWSDPMI.EXE in its folder."_s;
     } else if (error->contains(u"Illegal command"_s, Qt::CaseInsensitive)) {
         advice = u"DOSBox found no emulator %1 in %2. Choose it again with \"Set Mame Path\" on the System page."_s.arg(
-            lblMameExec->text(), dir);
+            location().exec, dir);
     } else {
         advice = u"Check on the System page that the emulator's path is right."_s;
     }

@@ -61,105 +61,39 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// Why DOS cannot reach this emulator folder or run a program of this name from a command line
-// (a name it would read as a command of its own), with what to do; empty when it can. Names DOS
-// can only start once renamed (not 8.3) are warned about elsewhere and are no reason to refuse.
-QString locationRefusal(const QString &folder, const QString &exec)
-{
-    if (const DosNameRefusal refusal = folderRefusal(folder); !refusal.isNull()) {
-        return u"Kivrel cannot use the folder %1: %2. DOS could not enter it, so neither the game list nor a game "
-               "would start. Move the emulator's folder, or rename it, to plain letters and digits, then choose "
-               "the emulator again with \"Set Mame Path\" on the System page."_s.arg(folder, refusal.reason);
-    }
-    for (const QChar c : exec) {
-        if (isControl(c) || kDosShellCharacters.contains(c)) {
-            return u"Kivrel cannot use the emulator \"%1\": its name holds \"%2\", which DOS reads as part of the "
-                   "command, not of a name. Rename the file, then choose it again with \"Set Mame Path\" on the "
-                   "System page."_s.arg(withVisibleControls(exec), withVisibleControls(QStringView(&c, 1)));
-        }
-    }
-    if (const DosNameRefusal refusal = commandNameRefusal(exec); !refusal.isNull()) {
-        return u"Kivrel cannot use the emulator \"%1\": %2. Rename it (MAME.EXE, for example), then choose it again "
-               "with \"Set Mame Path\" on the System page."_s.arg(withVisibleControls(exec), refusal.reason);
-    }
-    return {};
-}
-
 } // namespace
 
 // ---- the emulator's location ---------------------------------------------------------------------
 
-Location FormMain::location() const
+const Location &FormMain::location() const
 {
-    return {lblMamePath->text(), lblMameDir->text(), lblMameExec->text()};
+    return m_session->location();
 }
 
 QString FormMain::mameDir() const
 {
-    return location().folder();
+    return m_session->mameDir();
 }
 
 QString FormMain::emulatorHostPath() const
 {
-    const QString path = lblMamePath->text();
-    if (path.isEmpty())
-        return {};
-    return dos::toHost(path).value_or(path);
+    return m_session->emulatorHostPath();
 }
 
 DatabaseWorker &FormMain::database()
 {
-    if (!m_database) {
-        m_database = std::make_unique<DatabaseWorker>(m_platform.dataDir.isEmpty() ? GameDatabase::defaultFolder()
-                                                                                   : m_platform.dataDir);
-        // Whichever job found it, what the user should know about the database is said here, once.
-        connect(m_database.get(), &DatabaseWorker::notice, this,
-                [this](const QString &text) { m_platform.messageBox->show(text, messageTitle()); });
-    }
-    return *m_database;
+    return m_session->database();
 }
 
 void FormMain::loadKnowledge()
 {
-    const QString emulator = emulatorHostPath();
-    if (emulator.isEmpty())
+    if (emulatorHostPath().isEmpty())
         return;
     // The player's own records order the list, so they come first; what Kivrel learnt of the games
     // (thousands of sets) comes after them, on the check's thread, and the check then reads only
     // what changed since the last one.
-    database()
-        .ask<QHash<QString, PlayerRecord>>([emulator](GameDatabase &db) { return db.playerRecords(emulator); })
-        .then(this, [this, emulator](const QHash<QString, PlayerRecord> &records) {
-            if (emulator == emulatorHostPath())
-                gameModel->setPlayerRecords(records);
-            showDetails();
-        });
+    m_session->loadPlayerRecords();
     startRomCheck(nullptr);
-}
-
-void FormMain::requireReachableFolder() const
-{
-    const QString dir = mameDir();
-    if (dir.isEmpty())
-        return; // no emulator yet: the scripts' own roads say so
-    if (const QString refusal = locationRefusal(dir, lblMameExec->text()); !refusal.isEmpty())
-        throw Failure(refusal);
-}
-
-void FormMain::requireEmulator() const
-{
-    requireReachableFolder();
-    requireEmulatorPresent();
-}
-
-void FormMain::requireEmulatorPresent() const
-{
-    const QString dir = mameDir();
-    const QString exec = lblMameExec->text();
-    if (!dir.isEmpty() && (exec.isEmpty() || findFirstFile(dir + exec).isEmpty())) {
-        throw Failure(u"Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again "
-                      "with \"Set Mame Path\" on the System page."_s.arg(exec.isEmpty() ? u"(no name)"_s : exec, dir));
-    }
 }
 
 void FormMain::LoadSettings()
@@ -189,14 +123,8 @@ void FormMain::FirstRunSetup()
 
 void FormMain::ReadLocationFile()
 {
-    const QString programDir = m_platform.programDir->dosPath();
-    // At the start the file may have been read already, over the same empty location.
-    std::optional<Location> ahead =
-        m_startReading && location() == Location() ? m_startReading->takeLocation(programDir) : std::nullopt;
-    const Location read = ahead ? std::move(*ahead) : readLocationFile(m_fileSlot, programDir, location());
-    lblMamePath->setText(read.path);
-    lblMameDir->setText(read.dir);
-    lblMameExec->setText(read.exec);
+    // At the start the file may have been read already.
+    m_session->readLocationFile(m_startReading);
 }
 
 void FormMain::ChooseEmulator()
@@ -206,17 +134,10 @@ void FormMain::ChooseEmulator()
     dialog.showOpen();
     if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
         return; // cancelled before any file was chosen in this run: nothing changes
-    const Location chosen = chosenLocation(dialog.fileName(), dialog.fileTitle());
     // A folder DOS cannot enter, or a name it would read as a command, is refused before anything
     // is written: the location stays as it was.
-    if (const QString refusal = locationRefusal(chosen.folder(), chosen.exec); !refusal.isEmpty())
-        throw Failure(refusal);
-
-    lblMamePath->setText(chosen.path);
-    lblMameDir->setText(chosen.dir);
-    lblMameExec->setText(chosen.exec);
-
-    writeLocationFile(m_fileSlot, m_platform.programDir->dosPath(), chosen);
+    m_session->chooseEmulator(dialog.fileName(), dialog.fileTitle());
+    const Location &chosen = location();
 
     WriteListScript();
     WriteLaunchScript();
@@ -248,9 +169,7 @@ void FormMain::SaveProfile()
 
 QStringList FormMain::saveProfileLines()
 {
-    // A profile that cannot be written stays on disk as it was, and the slot is free again when
-    // the failure leaves here.
-    return writeProfile(m_fileSlot, m_platform.programDir->dosPath(), optionValues());
+    return m_session->saveProfile(optionValues());
 }
 
 void FormMain::applyProfileLine(const QString &line)
@@ -280,7 +199,7 @@ void FormMain::LoadProfile()
     // and the slot is left free.
     QStringList lines;
     try {
-        lines = readProfile(m_fileSlot, m_platform.programDir->dosPath());
+        lines = m_session->readProfile();
     } catch (const Failure &) {
         return;
     }
@@ -292,8 +211,7 @@ void FormMain::LoadProfile()
 
 void FormMain::WriteListScript()
 {
-    requireReachableFolder();
-    writeListScript(m_fileSlot, mameDir(), lblMameExec->text());
+    m_session->writeListScript();
 }
 
 QString FormMain::tellLeftOut(const OptionLine &options)
@@ -306,19 +224,18 @@ QString FormMain::tellLeftOut(const OptionLine &options)
 void FormMain::WriteLaunchScript()
 {
     // From the profile on disk: the script follows what was saved, not unsaved changes.
-    requireReachableFolder();
-    tellLeftOut(writeLaunchScript(m_fileSlot, m_platform.programDir->dosPath(), mameDir(), lblMameExec->text()));
+    tellLeftOut(m_session->writeLaunchScript());
 }
 
 QString FormMain::writeLaunchScriptAndTell(const QStringList &profile)
 {
-    return tellLeftOut(writeLaunchScriptFrom(m_fileSlot, mameDir(), lblMameExec->text(), profile));
+    return tellLeftOut(m_session->writeLaunchScript(profile));
 }
 
 void FormMain::saveCommand()
 {
     const QStringList profile = saveProfileLines();
-    requireReachableFolder();
+    m_session->requireReachableFolder();
     writeLaunchScriptAndTell(profile);
 }
 
@@ -327,85 +244,52 @@ void FormMain::runGameCommand()
     // One pass: the profile is written once, and the script and DOSBox's configuration are made
     // from the lines written; every check runs once.
     const QStringList profile = saveProfileLines();
-    requireReachableFolder();
+    m_session->requireReachableFolder();
     const QString optionLine = writeLaunchScriptAndTell(profile);
-    const QString romSet = selectedRomSet();
+    // Run Game is offered only for a selected game whose set is present.
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    if (!selected)
+        return;
+    const QString romSet = selected->romSet;
     // A set name the command interpreter would read as a command of its own, or options DOS would
     // cut off, start nothing.
     if (const QString refusal = launchRefusal(romSet, optionLine); !refusal.isEmpty()) {
         m_platform.messageBox->show(refusal, messageTitle());
         return;
     }
-    requireEmulatorPresent();
+    m_session->requireEmulatorPresent();
     startGame(romSet, profile);
 }
 
 // ---- the game list -------------------------------------------------------------------------------
 
-void FormMain::showListing(GameListing games, GameModel::Shown shown, std::vector<bool> present)
-{
-    // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts), which the
-    // find field narrows; "Total:" counts what the choice lists.
-    gameModel->setListing(std::move(games), shown, std::move(present));
-    lblListedCount->setText(QString::number(gameModel->listedCount()));
-}
-
-namespace {
-
-// What the emulator's catalogue file looks like now, to tell whether it changed since it was read.
-FileLook catalogueLook(const QString &mameDir)
-{
-    return FileLook::of(dos::toHost(catalogueFilePath(mameDir)).value_or(QString()));
-}
-
-} // namespace
-
-Listing FormMain::readCatalogue()
+std::pair<Listing, FileLook> FormMain::readCatalogue()
 {
     // Looked at before the reading: a change while it reads makes the next choice read again.
-    const QString dir = mameDir();
-    const FileLook look = catalogueLook(dir);
-    std::optional<Listing> ahead = m_startReading ? m_startReading->takeListing(dir) : std::nullopt;
-    if (!ahead) {
-        // Read on a worker, the window answering meanwhile (a busy cursor says it works).
-        QFutureWatcher<Listing> reading;
-        QEventLoop loop;
-        connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        reading.setFuture(QtConcurrent::run([dir] {
-            FileSlot slot;
-            return readAllTitles(slot, dir);
-        }));
+    const FileLook look = m_session->catalogueLook();
+    // Read on a worker, the window answering meanwhile (a busy cursor says it works).
+    QFutureWatcher<Listing> reading;
+    QEventLoop loop;
+    connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    reading.setFuture(m_session->readCatalogue(m_startReading));
+    if (!reading.isFinished()) {
         const BusyCursor busy;
-        if (!reading.isFinished())
-            loop.exec();
-        ahead = reading.result();
+        loop.exec();
     }
-    Listing listing = std::move(*ahead);
-    m_catalogueRead.reset();
-    if (!listing.failure && !listing.emulatorError)
-        m_catalogueRead = CatalogueRead{mameDir(), look};
-    return listing;
-}
-
-bool FormMain::holdsCurrentCatalogue() const
-{
-    return m_catalogueRead && m_catalogueRead->mameDir == mameDir() && m_catalogueRead->look.settled() &&
-           catalogueLook(mameDir()) == m_catalogueRead->look;
+    return {reading.result(), look};
 }
 
 void FormMain::showCatalogue(GameModel::Shown shown)
 {
     // The model holds the catalogue as last read: a choice filters it again unless its file changed.
-    if (holdsCurrentCatalogue()) {
-        gameModel->setShown(shown);
-        lblListedCount->setText(QString::number(gameModel->listedCount()));
+    if (m_session->showHeld(shown))
         return;
-    }
-    Listing listing = readCatalogue();
+    auto [listing, look] = readCatalogue();
     if (listing.emulatorError)
         failOnCatalogueError(*listing.emulatorError); // the list stays as it was
-    showListing(std::move(listing.games), shown);     // what was read before a failure stays listed
-    if (listing.failure && shown == GameModel::Shown::All)
+    const bool failed = listing.failure.has_value();
+    m_session->showListing(std::move(listing), look, shown); // what was read before a failure stays listed
+    if (failed && shown == GameModel::Shown::All)
         RebuildGameList();
 }
 
@@ -416,22 +300,8 @@ void FormMain::ShowAllGames()
 
 void FormMain::ShowAvailableGames()
 {
-    if (holdsCurrentCatalogue()) {
-        gameModel->setShown(GameModel::Shown::Available, presentSets(gameModel->listing(), mameDir()));
-        lblListedCount->setText(QString::number(gameModel->listedCount()));
-        return;
-    }
     // The list stays as it is until the catalogue has been read.
-    const FileLook look = catalogueLook(mameDir());
-    AvailableListing available = readAvailableGames(m_fileSlot, mameDir());
-    m_catalogueRead = CatalogueRead{mameDir(), look};
-    showListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
-}
-
-QString FormMain::selectedRomSet() const
-{
-    const std::optional<SelectedGame> &selected = gameModel->selected();
-    return selected ? selected->romSet : noSelection();
+    m_session->showAvailable();
 }
 
 QString FormMain::noSelection()
@@ -444,16 +314,8 @@ void FormMain::SelectGame()
     const QModelIndex current = listGames->currentIndex();
     if (!current.isValid())
         return; // nothing is selected: nothing to look up
-    // The model knows the set of every title it lists: no file is read.
-    gameModel->selectRow(current.row());
-    const std::optional<SelectedGame> &selected = gameModel->selected();
-    lblRomSet->setText(selected ? plainLabelText(selected->romSet) : noSelection());
-    lblGame->setText(selected ? plainLabelText(selected->title) : noSelection());
-    // Availability follows the selected set's archive, which may have come or gone since.
-    const bool present = isSetAvailable(m_romsIndex, mameDir(), selectedRomSet());
-    menuRun->setEnabled(present);
-    lblAvail->setText(present ? u"Yes"_s : u"No"_s);
-    showDetails();
+    // The session shows the selection through its signal (showSelection).
+    m_session->selectRow(current.row());
 }
 
 void FormMain::RebuildGameList()
@@ -463,7 +325,8 @@ void FormMain::RebuildGameList()
         throw Failure(u"Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with "
                       "\"Set Mame Path\" on the System page, then press \"Rebuild List\"."_s);
     }
-    requireEmulator();
+    m_session->requireReachableFolder();
+    m_session->requireEmulatorPresent();
     const QString script = listScriptPath(dir);
     QString lastFailure;
     for (int attempt = 1; attempt <= kRebuildAttempts; ++attempt) {
@@ -471,17 +334,18 @@ void FormMain::RebuildGameList()
             WriteListScript();
         // The information script asks the emulator for its game information, then hands over to
         // the catalogue script: one DOSBox start brings both.
-        writeInfoScript(m_fileSlot, dir, lblMameExec->text());
+        m_session->writeInfoScript();
         m_platform.programStart->start(infoCommand(dir), WindowStyle::NormalNoFocus);
         if (!m_platform.messageBox->ask(u"ReBuilding List!"_s, messageTitle()))
             return; // the user stopped the rebuild; the list stays as it is
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
         const Waited waited = waitForLastProgram(
             u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
-        Listing listing = readCatalogue();
+        auto [listing, look] = readCatalogue();
         if (listing.emulatorError)
             failOnCatalogueError(*listing.emulatorError);
-        showListing(std::move(listing.games), GameModel::Shown::All);
+        const std::optional<QString> failure = listing.failure;
+        m_session->showListing(std::move(listing), look, GameModel::Shown::All);
         if (waited == Waited::Ended)
             learnInformation();
         if (waited != Waited::Ended) {
@@ -494,9 +358,9 @@ void FormMain::RebuildGameList()
                                         messageTitle());
             return;
         }
-        if (!listing.failure)
+        if (!failure)
             return;
-        lastFailure = *listing.failure;
+        lastFailure = *failure;
     }
     m_platform.messageBox->show(
         u"The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times. "

@@ -50,15 +50,14 @@ QHash<QString, GameInfo> detailsByName(const std::vector<GameInfo> &games)
 
 void FormMain::showInformation(InfoSource source, QHash<QString, GameInfo> details)
 {
-    m_romCheckPossible = source == InfoSource::ListInfo && !details.isEmpty();
-    gameModel->setInformation(std::move(details));
+    const bool checkPossible = source == InfoSource::ListInfo && !details.isEmpty();
+    m_session->setInformation(std::move(details), checkPossible);
 }
 
 void FormMain::showKnowledge(InfoSource source, QHash<QString, GameInfo> details, QHash<QString, SetCheck> results)
 {
     showInformation(source, std::move(details));
-    gameModel->setCheckResults(std::move(results));
-    showDetails();
+    m_session->setCheckResults(std::move(results));
     emit knowledgeLoaded();
 }
 
@@ -89,7 +88,7 @@ void FormMain::learnInformation()
             database().post([key = EmulatorKey::of(emulator), listing = learnt.listing](GameDatabase &db) {
                 db.storeInfo(key, *listing, QDateTime::currentDateTimeUtc());
             });
-            if (m_romCheckPossible)
+            if (m_session->isRomCheckPossible())
                 startRomCheck(std::shared_ptr<const std::vector<GameInfo>>(learnt.listing, &learnt.listing->games));
         }
         emit informationLearnt();
@@ -117,8 +116,8 @@ void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games)
     };
     if (games)
         showCheckProgress(0, qsizetype(games->size()));
-    m_checkThread.reset(QThread::create([cancel = &m_cancelCheck, post, games = std::move(games), database = &database(),
-                                         folder = roms.value_or(QString()), key]() mutable {
+    m_checkThread.reset(QThread::create([cancel = &m_cancelCheck, post, games = std::move(games),
+                                         database = &database(), folder = roms.value_or(QString()), key]() mutable {
         bool possible = true;
         CheckState previous;
         if (!games) {
@@ -127,11 +126,11 @@ void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games)
                 std::optional<StoredInfo> info;
                 CheckState check;
             };
-            Known known = database
-                              ->ask<Known>([key](GameDatabase &db) {
-                                  return Known{db.loadInfo(key), db.loadCheck(key)};
-                              })
-                              .result();
+            Known known =
+                database->ask<Known>([key](GameDatabase &db) {
+                            return Known{db.loadInfo(key), db.loadCheck(key)};
+                        })
+                    .result();
             const InfoSource source = known.info ? known.info->listing.source : InfoSource::ListInfo;
             auto stored = std::make_shared<std::vector<GameInfo>>();
             if (known.info)
@@ -226,8 +225,7 @@ void FormMain::romCheckDone(CheckRun run)
         m_checkThread.reset();
     }
     gameDetails->setProgress(QString());
-    gameModel->setCheckResults(std::move(run.state.results));
-    showDetails();
+    m_session->setCheckResults(std::move(run.state.results));
     emit romCheckFinished();
 }
 

@@ -100,8 +100,9 @@ FormMain &Harness::start()
 
 QHash<QString, PlayerRecord> storedPlayerRecords(FormMain &window)
 {
-    const QString emulator = window.emulatorHostPath();
-    return window.database()
+    const QString emulator = window.session().emulatorHostPath();
+    return window.session()
+        .database()
         .ask<QHash<QString, PlayerRecord>>([emulator](GameDatabase &db) { return db.playerRecords(emulator); })
         .result();
 }
@@ -109,7 +110,7 @@ QHash<QString, PlayerRecord> storedPlayerRecords(FormMain &window)
 void Harness::settle()
 {
     // The database's answers and notices come through the event loop.
-    window->database().finish();
+    window->session().database().finish();
     QCoreApplication::processEvents();
 }
 

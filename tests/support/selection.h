@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/gamemodel.h"
+#include "support/controls.h"
 #include "window/formmain.h"
 
 #include <QAction>
@@ -14,9 +15,9 @@ inline void selectAsIf(FormMain &w, const QString &romSet, const QString &title 
 {
     GameListing games;
     games.append(title.isEmpty() ? romSet : title, romSet);
-    w.gameModel->setListing(std::move(games), GameModel::Shown::All);
-    w.gameModel->selectRow(0);
-    w.menuRun->setEnabled(true);
+    w.session().games().setListing(std::move(games), GameModel::Shown::All);
+    w.session().games().selectRow(0);
+    control<QAction>(w, "menuRun")->setEnabled(true);
 }
 
 } // namespace kivrel::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "window/formmain.h"
 
@@ -39,18 +40,17 @@ protected:
     {
         ASSERT_TRUE(h.emu.isValid());
         w = &h.make();
-        w->lblMamePath->setText(h.emu.dos(QStringLiteral("MAME.EXE")));
-        w->lblMameDir->setText(h.emu.dos() + QLatin1Char('\\'));
-        w->lblMameExec->setText(QStringLiteral("MAME.EXE"));
+        w->session().setLocation(
+            {h.emu.dos(QStringLiteral("MAME.EXE")), h.emu.dos() + QLatin1Char('\\'), QStringLiteral("MAME.EXE")});
         h.emu.write(QStringLiteral("MAME.EXE"), "emulator"); // the emulator is there to start
     }
 
     void writeCatalogue(const QStringList &lines) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), crlf(lines)); }
     void writeCatalogueBytes(const QByteArray &bytes) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), bytes); }
 
-    GameModel *model() const { return qobject_cast<GameModel *>(w->listGames->model()); }
+    GameModel *model() const { return qobject_cast<GameModel *>(control<QListView>(w, "listGames")->model()); }
     QStringList listed() const { return model() ? model()->shownTitles() : QStringList(); }
-    QString count() const { return w->lblListedCount->text(); }
+    QString count() const { return control<QLabel>(w, "lblTotalAvail")->text(); }
 
     // Selects the row'th entry with this title, as a user's click does.
     void select(const QString &title, int nth = 0)
@@ -70,13 +70,13 @@ protected:
     {
         if (!w->isVisible()) {
             w->show();
-            w->listMain->setCurrentRow(0); // the Games page
+            control<QListWidget>(w, "listMain")->setCurrentRow(0); // the Games page
         }
         const QModelIndex index = model()->index(row);
-        w->listGames->scrollTo(index);
-        const QRect rect = w->listGames->visualRect(index);
+        control<QListView>(w, "listGames")->scrollTo(index);
+        const QRect rect = control<QListView>(w, "listGames")->visualRect(index);
         ASSERT_TRUE(rect.isValid()) << "row " << row << " has no place on the screen";
-        QTest::mouseClick(w->listGames->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(control<QListView>(w, "listGames")->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
 public:
@@ -88,12 +88,12 @@ public:
     // The selection as the model holds it; the labels must show the same.
     Selection selection() const
     {
-        const std::optional<SelectedGame> &selected = w->gameModel->selected();
-        const QString none = FormMain::noSelection();
-        const Selection held{selected ? selected->romSet : none, selected ? selected->title : none, w->lblAvail->text(),
-                             w->menuRun->isEnabled()};
-        EXPECT_EQ(w->lblRomSet->text(), held.romSet);
-        EXPECT_EQ(w->lblGame->text(), held.game);
+        const std::optional<SelectedGame> &selected = w->session().games().selected();
+        const QString none = QStringLiteral("None Selected"); // what the labels show before any selection
+        const Selection held{selected ? selected->romSet : none, selected ? selected->title : none,
+                             control<QLabel>(w, "lblAvail")->text(), control<QAction>(w, "menuRun")->isEnabled()};
+        EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), held.romSet);
+        EXPECT_EQ(control<QLabel>(w, "lblGame")->text(), held.game);
         return held;
     }
 

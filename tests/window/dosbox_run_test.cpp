@@ -7,6 +7,7 @@
 #include "settings/location.h"
 #include "settings/profile.h"
 #include "support/bounds.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/headlessdosbox.h"
 #include "support/selection.h"
@@ -131,26 +132,27 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(layout.folder + u"/MAME.EXE"_s));
     w.cmdSetPath_Click(); // writes the location file and both scripts
-    const QString dir = w.mameDir();
+    const QString dir = w.session().mameDir();
     ASSERT_EQ(dir, h.emu.dos(layout.folder) + u'\\');
 
     // "Rebuild List" runs the catalogue script, which makes the emulator write its listing into
     // QZFLIST.MGL; after the user's OK the list waits for DOSBox to end and shows the five games.
     w.cmdReBuild_Click();
     EXPECT_EQ(h.emu.read(layout.folder + u"/QZFLIST.MGL"_s), listing);
-    EXPECT_EQ(w.lblListedCount->text(), u"5"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"5"_s);
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
     h.messageBox.shown.clear();
 
     // Run Game on a selected set with three options: the emulator gets exactly the set and them.
     h.program.write(u"Kivrel.cfg"_s, "resolution 640x480\r\nnoscanlines\r\nvsync\r\n");
     w.LoadProfile();
-    const QStringList titles = w.gameModel->shownTitles();
+    const QStringList titles = w.session().games().shownTitles();
     const qsizetype row = titles.indexOf(u"\"Pac-Man (Midway)\""_s);
     ASSERT_GE(row, 0) << titles.join(u'|').toStdString();
-    w.listGames->setCurrentIndex(w.listGames->model()->index(int(row), 0));
-    ASSERT_EQ(w.selectedRomSet(), u"pacman"_s);
-    ASSERT_TRUE(w.menuRun->isEnabled());
+    control<QListView>(w, "listGames")
+        ->setCurrentIndex(control<QListView>(w, "listGames")->model()->index(int(row), 0));
+    ASSERT_EQ(w.session().selected().value_or(SelectedGame{}).romSet, u"pacman"_s);
+    ASSERT_TRUE(control<QAction>(w, "menuRun")->isEnabled());
     const QString lastRun = h.emu.host(layout.folder + u"/LASTRUN.TXT"_s);
     QElapsedTimer clock;
     clock.start();
@@ -235,15 +237,13 @@ TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
     EXPECT_TRUE(text.contains(u"Kivrel cannot use the folder"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(refused.says)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Set Mame Path"_s)) << text.toStdString();
-    EXPECT_TRUE(w.lblMameDir->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblMameDir")->text().isEmpty());
     EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
     EXPECT_FALSE(h.emu.exists(refused.folder + u"/MAKELIST.BAT"_s));
     EXPECT_FALSE(h.emu.exists(refused.folder + u"/RUNMAME.BAT"_s));
 
     // The same folder from a hand-edited location file.
-    w.lblMamePath->setText(dir + u"MAME.EXE"_s);
-    w.lblMameDir->setText(dir);
-    w.lblMameExec->setText(u"MAME.EXE"_s);
+    w.session().setLocation({dir + u"MAME.EXE"_s, dir, u"MAME.EXE"_s});
     QElapsedTimer clock;
     clock.start();
     w.cmdReBuild_Click();
@@ -390,7 +390,7 @@ TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
         ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
         EXPECT_TRUE(h.messageBox.shown.back().text.contains(QString::fromLatin1(c.said)))
             << h.messageBox.shown.back().text.toStdString();
-        EXPECT_EQ(w->lblListedCount->text(), u"0"_s);
+        EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"0"_s);
         h.messageBox.shown.clear();
     }
 
@@ -401,11 +401,11 @@ TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
     w->cmdReBuild_Click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"cannot find the emulator MAME.EXE"_s));
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
     EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"Illegal command: MAME.EXE."_s))
         << h.messageBox.shown[1].text.toStdString();
-    EXPECT_EQ(w->lblListedCount->text(), u"0"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"0"_s);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/dosbox.h"
 #include "settings/location.h"
 #include "settings/profile.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/selection.h"
 #include "window/formmain.h"
@@ -66,7 +67,7 @@ TEST(Faults, AFullDiskKeepsTheOldProfileAndSaysSo)
         FullDisk full(512);
         if (!full.active())
             GTEST_SKIP() << "the file size limit cannot be set here";
-        w.menuSave->trigger();
+        control<QAction>(w, "menuSave")->trigger();
     }
     ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'|').toStdString();
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"Kivrel.cfg"_s)) << h.messageBox.shown[0].text.toStdString();
@@ -76,7 +77,7 @@ TEST(Faults, AFullDiskKeepsTheOldProfileAndSaysSo)
 
     // With room again, the same command works.
     h.messageBox.shown.clear();
-    w.menuSave->trigger();
+    control<QAction>(w, "menuSave")->trigger();
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
     EXPECT_TRUE(h.program.read(u"Kivrel.cfg"_s).startsWith("skiplines 1111"));
 }
@@ -88,10 +89,10 @@ TEST(Faults, ALocationOnADriveThatDoesNotExist)
                     crlf({u"MamePath=D:\\MAME\\MAME.EXE"_s, u"MameExec=MAME.EXE"_s, u"MameDir=D:\\MAME\\"_s}));
     h.messageBox.answers = {false}; // should the listing offer a rebuild, the user stops it
     FormMain &w = h.start();
-    EXPECT_EQ(w.lblMameDir->text(), u"D:\\MAME\\"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblMameDir")->text(), u"D:\\MAME\\"_s);
     // Save names the script it could not write; the profile beside the program is written.
     h.messageBox.shown.clear();
-    w.menuSave->trigger();
+    control<QAction>(w, "menuSave")->trigger();
     ASSERT_FALSE(h.messageBox.shown.empty());
     EXPECT_TRUE(h.messageBox.texts().join(u'|').contains(u"D:\\MAME\\RUNMAME.BAT"_s))
         << h.messageBox.texts().join(u'|').toStdString();
@@ -99,8 +100,8 @@ TEST(Faults, ALocationOnADriveThatDoesNotExist)
     EXPECT_FALSE(w.fileSlot().isOpen());
     // The program is still usable: a new emulator can be chosen.
     h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
-    w.cmdSetPath->click();
-    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos() + u"\\"_s);
+    control<QPushButton>(w, "cmdSetPath")->click();
+    EXPECT_EQ(control<QLabel>(w, "lblMameDir")->text(), h.emu.dos() + u"\\"_s);
     EXPECT_TRUE(h.emu.exists(u"RUNMAME.BAT"_s));
 }
 
@@ -110,12 +111,12 @@ TEST(Faults, AFileSlotLeftBusyIsFreedByTheNextCommand)
     FormMain &w = h.startWithEmulator();
     h.emu.write(u"OTHER.TXT"_s, "x\r\n");
     w.fileSlot().openRead(h.emu.dos(u"OTHER.TXT"_s)); // as a command that failed half-way would leave it
-    w.menuSave->trigger();
+    control<QAction>(w, "menuSave")->trigger();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"OTHER.TXT"_s)) << h.messageBox.shown[0].text.toStdString();
     EXPECT_FALSE(w.fileSlot().isOpen());
     h.messageBox.shown.clear();
-    w.menuSave->trigger();
+    control<QAction>(w, "menuSave")->trigger();
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
     EXPECT_TRUE(h.emu.exists(u"RUNMAME.BAT"_s));
 }
@@ -167,7 +168,7 @@ TEST(Faults, AnEmulatorNameDosWouldReadAsACommandIsRefused)
     w.cmdSetPath_Click();
     ASSERT_EQ(h.messageBox.texts().size(), 1);
     EXPECT_TRUE(h.messageBox.texts()[0].contains(u"\">\""_s)) << h.messageBox.texts()[0].toStdString();
-    EXPECT_TRUE(w.lblMameExec->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblMameExec")->text().isEmpty());
     EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
     EXPECT_FALSE(h.emu.exists(u"MAKELIST.BAT"_s));
 }
@@ -187,7 +188,7 @@ TEST(Faults, AnEmulatorNamedLikeACommandOfDosIsRefusedAndNothingIsWrittenOrStart
     EXPECT_TRUE(text.contains(u"\"DEL.EXE\""_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"own command DEL"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Rename it"_s)) << text.toStdString();
-    EXPECT_TRUE(w.lblMameExec->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblMameExec")->text().isEmpty());
     EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
     EXPECT_EQ(QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
     EXPECT_TRUE(h.programStart.started.empty());
@@ -209,7 +210,7 @@ TEST(Faults, ALocationFileNamingACommandOfDosStartsNothing)
     EXPECT_EQ(QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"MD.EXE"_s});
     ASSERT_EQ(h.messageBox.texts().filter(u"own command MD"_s).size(), 3)
         << h.messageBox.texts().join(u'|').toStdString();
-    EXPECT_EQ(w.lblMameExec->text(), u"MD.EXE"_s); // the location file stays as the user wrote it
+    EXPECT_EQ(control<QLabel>(w, "lblMameExec")->text(), u"MD.EXE"_s); // the location file stays as the user wrote it
 }
 
 TEST(Faults, AMissingEmulatorIsSaidAndNothingStarts)
@@ -229,5 +230,5 @@ TEST(Faults, AMissingEmulatorIsSaidAndNothingStarts)
         EXPECT_TRUE(text.contains(u"cannot find the emulator MAME.EXE"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(u"Set Mame Path"_s)) << text.toStdString();
     }
-    EXPECT_EQ(w.lblListedCount->text(), u"1"_s); // the list stays as it was
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"1"_s); // the list stays as it was
 }

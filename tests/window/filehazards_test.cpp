@@ -1,5 +1,6 @@
 // Files of the emulator's folder that are not what they seem (a pipe, a link to one, a file too
 // large to read): the window never waits on one, and says what it could not read.
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 #include "window/gamedetails.h"
@@ -35,7 +36,7 @@ protected:
             emulator();
         };
         QSignalSpy learnt(w, &FormMain::informationLearnt);
-        w->cmdReBuild->click();
+        control<QPushButton>(w, "cmdReBuild")->click();
         // Taken in from the event loop: during the click's own waiting, or after it.
         ASSERT_TRUE(!learnt.isEmpty() || learnt.wait(30000)) << "the information was never read";
     }
@@ -124,7 +125,8 @@ TEST_F(PictureHazards, APictureThatBecameAPipeIsNeverWaitedOn)
     for (const QString &folder : {h.emu.host(u"SNAP"_s), h.emu.host()})
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), anHourAgo, 0), 0);
     select(u"\"Pac-Man\""_s);
-    ASSERT_FALSE(w->gameDetails->picture()->pixmap().isNull()); // through the link, while a picture
+    ASSERT_FALSE(
+        control<GameDetailsPanel>(w, "gameDetails")->picture()->pixmap().isNull()); // through the link, while a picture
     select(u"\"Galaga\""_s);
 
     // The target changes; the SNAP folder itself does not.
@@ -133,6 +135,6 @@ TEST_F(PictureHazards, APictureThatBecameAPipeIsNeverWaitedOn)
     ASSERT_TRUE(pipe.made());
     select(u"\"Pac-Man\""_s);
     EXPECT_EQ(pipe.blockedReaders(), 0) << "the window waited on the pipe";
-    EXPECT_EQ(w->gameDetails->picture()->text(), u"no picture"_s);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->picture()->text(), u"no picture"_s);
     EXPECT_EQ(selection().romSet, u"pacman"_s);
 }

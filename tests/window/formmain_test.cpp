@@ -1,4 +1,5 @@
 #include "catalogue/startreading.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/tempdir.h"
 #include "window/formabout.h"
@@ -144,8 +145,8 @@ TEST(FormMain, StartUpShowsOnlyTheGamesPage)
     Harness h;
     FormMain &w = h.startWithEmulator();
     EXPECT_EQ(visibleFrames(w), QStringList{u"frameGames"_s});
-    EXPECT_EQ(w.listMain->currentItem()->text(), u"Games"_s);
-    EXPECT_FALSE(w.menuRun->isEnabled());
+    EXPECT_EQ(control<QListWidget>(w, "listMain")->currentItem()->text(), u"Games"_s);
+    EXPECT_FALSE(control<QAction>(w, "menuRun")->isEnabled());
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
 }
 
@@ -160,16 +161,16 @@ TEST(FormMain, TheStartShowsWhatWasReadAheadAndLaterCommandsReadAnew)
     FormMain &w = h.make();
     w.readAtStart(&reading);
     w.Form_Load();
-    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos() + u'\\');
-    EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Pac-Man\""_s}));
-    EXPECT_EQ(w.lblListedCount->text(), u"2"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblMameDir")->text(), h.emu.dos() + u'\\');
+    EXPECT_EQ(w.session().games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Pac-Man\""_s}));
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"2"_s);
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
     // The start took both files; what comes after reads them anew.
     EXPECT_EQ(reading.takeLocation(h.programDir.dosPath()), std::nullopt);
-    EXPECT_EQ(reading.takeListing(w.lblMameDir->text()), std::nullopt);
+    EXPECT_EQ(reading.takeListing(control<QLabel>(w, "lblMameDir")->text()), std::nullopt);
     h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\n");
-    w.optShowAll->click();
-    EXPECT_EQ(w.gameModel->shownTitles(), QStringList{u"\"Galaga\""_s});
+    control<QRadioButton>(w, "optShowAll")->click();
+    EXPECT_EQ(w.session().games().shownTitles(), QStringList{u"\"Galaga\""_s});
 }
 
 TEST(FormMain, PageSwitchShowsExactlyTheSelectedPage)
@@ -179,11 +180,11 @@ TEST(FormMain, PageSwitchShowsExactlyTheSelectedPage)
     // Every entry, then back to an entry, then the entry already shown.
     const int order[] = {3, 1, 2, 4, 5, 6, 7, 0, 7, 7};
     for (int row : order) {
-        w.listMain->setCurrentRow(row);
+        control<QListWidget>(w, "listMain")->setCurrentRow(row);
         EXPECT_EQ(visibleFrames(w), QStringList{kFrames[row]}) << row;
     }
     // Clearing the selection changes no frame.
-    w.listMain->setCurrentRow(-1);
+    control<QListWidget>(w, "listMain")->setCurrentRow(-1);
     EXPECT_EQ(visibleFrames(w), QStringList{kFrames[7]});
 }
 
@@ -199,7 +200,7 @@ TEST(FormMain, ExitAndTheCloseBoxEndTheProgramWithoutWriting)
             if (useCloseBox)
                 w.close();
             else
-                w.menuExit->trigger();
+                control<QAction>(w, "menuExit")->trigger();
         });
         QTimer::singleShot(2000, [] { QCoreApplication::exit(99); }); // a guard, should the end not come
         code = QCoreApplication::exec();
@@ -214,7 +215,7 @@ TEST(FormAbout, DisablesTheMainWindowUntilDismissed)
     Harness h;
     FormMain &w = h.startWithEmulator();
     w.show();
-    w.menuAbout->trigger();
+    control<QAction>(w, "menuAbout")->trigger();
     FormAbout *about = w.findChild<FormAbout *>(u"formAbout"_s);
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
@@ -231,7 +232,7 @@ TEST(FormAbout, DisablesTheMainWindowUntilDismissed)
     EXPECT_FALSE(about->isVisible());
 
     // The close box dismisses it the same way, and a second About shows the same dialog again.
-    w.menuAbout->trigger();
+    control<QAction>(w, "menuAbout")->trigger();
     EXPECT_EQ(w.findChild<FormAbout *>(u"formAbout"_s), about);
     EXPECT_TRUE(about->isVisible());
     about->close();
@@ -288,10 +289,12 @@ TEST(FormMain, EveryCaptionFitsItsControl)
         return checked;
     };
     EXPECT_GT(check(&w), 20);
-    for (int i = 0; i < w.listMain->count(); ++i)
-        EXPECT_LE(w.listMain->fontMetrics().horizontalAdvance(w.listMain->item(i)->text()),
-                  w.listMain->viewport()->width() - 4);
-    w.menuAbout->trigger();
+    for (int i = 0; i < control<QListWidget>(w, "listMain")->count(); ++i)
+        EXPECT_LE(control<QListWidget>(w, "listMain")
+                      ->fontMetrics()
+                      .horizontalAdvance(control<QListWidget>(w, "listMain")->item(i)->text()),
+                  control<QListWidget>(w, "listMain")->viewport()->width() - 4);
+    control<QAction>(w, "menuAbout")->trigger();
     EXPECT_GT(check(w.findChild<FormAbout *>(u"formAbout"_s)), 6);
     w.cmdDone_Click();
 }
@@ -301,22 +304,22 @@ TEST(FormMain, TheGamesPageGrowsWithTheWindowAndTheOptionPagesKeepTheirPlaces)
     Harness h;
     FormMain &w = h.make();
     w.show();
-    w.listMain->setCurrentRow(0);
-    const QRect list = w.listGames->geometry();
-    const QRect details = w.gameDetails->geometry();
-    const QRect video = w.frameVideo->geometry();
-    const QRect rebuild = w.cmdReBuild->geometry();
+    control<QListWidget>(w, "listMain")->setCurrentRow(0);
+    const QRect list = control<QListView>(w, "listGames")->geometry();
+    const QRect details = control<GameDetailsPanel>(w, "gameDetails")->geometry();
+    const QRect video = control<QGroupBox>(w, "frameVideo")->geometry();
+    const QRect rebuild = control<QPushButton>(w, "cmdReBuild")->geometry();
     w.resize(w.size() + QSize(200, 100));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.listGames->geometry(), list.adjusted(0, 0, 100, 100));
-    EXPECT_EQ(w.gameDetails->geometry(), details.adjusted(100, 0, 200, 100));
-    EXPECT_EQ(w.cmdReBuild->geometry(), rebuild.translated(100, 0));
-    EXPECT_EQ(w.frameVideo->geometry(), video);
+    EXPECT_EQ(control<QListView>(w, "listGames")->geometry(), list.adjusted(0, 0, 100, 100));
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->geometry(), details.adjusted(100, 0, 200, 100));
+    EXPECT_EQ(control<QPushButton>(w, "cmdReBuild")->geometry(), rebuild.translated(100, 0));
+    EXPECT_EQ(control<QGroupBox>(w, "frameVideo")->geometry(), video);
     // Never smaller than the design.
     w.resize(100, 100);
     QCoreApplication::processEvents();
     EXPECT_GE(w.centralWidget()->width(), FormMain::defaultClientSize().width());
-    EXPECT_EQ(w.listGames->geometry(), list);
+    EXPECT_EQ(control<QListView>(w, "listGames")->geometry(), list);
 }
 
 TEST(FormMain, TheWindowsSizeIsRememberedOutsideTheProfile)
@@ -328,7 +331,7 @@ TEST(FormMain, TheWindowsSizeIsRememberedOutsideTheProfile)
     first.resize(larger);
     QCoreApplication::processEvents();
     const QByteArray profile = h.program.read(u"Kivrel.cfg"_s);
-    first.menuExit->trigger();
+    control<QAction>(first, "menuExit")->trigger();
     EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), profile);
     EXPECT_FALSE(h.program.exists(u"Kivrel-window.ini"_s)); // not beside the program's own files
 

@@ -2,6 +2,7 @@
 // emulator with the set found, and the view is back at the game once DOSBox has ended.
 
 #include "platform/dosbox.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/headlessdosbox.h"
 #include "window/fullscreenview.h"
@@ -61,13 +62,13 @@ TEST(FullScreenThroughDosBox, TypeEnterPlayAndTheViewIsBackAtTheGame)
     h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME/MAME.EXE"_s));
     w.cmdSetPath_Click();
     h.messageBox.shown.clear();
-    w.listMain->setCurrentRow(0);
+    control<QListWidget>(w, "listMain")->setCurrentRow(0);
     w.ShowAllGames();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
 
-    FullScreenView *view = w.fullScreenView;
+    FullScreenView *view = control<FullScreenView>(w, "fullScreenView");
     QTest::keyClick(&w, Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == view; }));
     QTest::keyClicks(view->list(), u"gal"_s);
@@ -96,6 +97,6 @@ TEST(FullScreenThroughDosBox, TypeEnterPlayAndTheViewIsBackAtTheGame)
     // Escape: the desktop window, at the same game, with the same find text.
     QTest::keyClick(view->list(), Qt::Key_Escape);
     EXPECT_FALSE(view->isOpen());
-    EXPECT_EQ(w.gameFind->field()->text(), u"gal"_s);
-    EXPECT_EQ(w.lblRomSet->text(), u"galaga"_s);
+    EXPECT_EQ(control<GameFind>(w, "gameFind")->field()->text(), u"gal"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"galaga"_s);
 }

@@ -2,6 +2,7 @@
 // typing finds, Enter runs with the saved options, Escape returns at the same game, the moves
 // through a long list, and what a game's end and a failed start bring.
 
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 #include "window/fullscreenview.h"
@@ -56,13 +57,13 @@ protected:
         h.emu.write(u"ROMS/pacman.zip"_s, "zip");
         h.emu.write(u"ROMS/galaga.zip"_s, "zip");
         show();
-        view = w->fullScreenView;
+        view = control<FullScreenView>(w, "fullScreenView");
         ASSERT_NE(view, nullptr);
     }
 
     void show()
     {
-        w->listMain->setCurrentRow(0);
+        control<QListWidget>(w, "listMain")->setCurrentRow(0);
         w->ShowAllGames();
         w->show();
         w->activateWindow();
@@ -77,7 +78,7 @@ protected:
 
     void key(Qt::Key code) const { QTest::keyClick(view->list(), code); }
     QString current() const { return view->list()->currentIndex().data().toString(); }
-    QString desktopCurrent() const { return w->listGames->currentIndex().data().toString(); }
+    QString desktopCurrent() const { return control<QListView>(w, "listGames")->currentIndex().data().toString(); }
     QString text(const char *name) const
     {
         const auto *label = view->findChild<QLabel *>(QString::fromLatin1(name));
@@ -120,9 +121,9 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
     ASSERT_TRUE(active(view));
     EXPECT_TRUE(view->isFullScreen());
     EXPECT_FALSE(w->isVisible()) << "the desktop window waits hidden";
-    // The desktop list's own model and selection, not a copy.
-    EXPECT_EQ(view->list()->model(), w->listGames->model());
-    EXPECT_EQ(view->list()->selectionModel(), w->listGames->selectionModel());
+    // The session's games, not a copy, with the same game selected.
+    EXPECT_EQ(view->list()->model(), control<QListView>(w, "listGames")->model());
+    EXPECT_EQ(desktopCurrent(), kMsPacMan);
     EXPECT_TRUE(view->list()->uniformItemSizes());
     EXPECT_EQ(current(), kMsPacMan);
     EXPECT_EQ(QApplication::focusWidget(), view->list());
@@ -134,7 +135,7 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
 
     key(Qt::Key_Down);
     EXPECT_EQ(current(), kPacMan);
-    EXPECT_EQ(w->lblRomSet->text(), u"pacman"_s) << "Run Game follows the view's selection";
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"pacman"_s) << "Run Game follows the view's selection";
     EXPECT_EQ(text("fullScreenTitle"), u"Pac-Man (Midway)"_s);
     EXPECT_EQ(detailLines(), (QStringList{u"ROM set: pacman"_s, u"Available: Yes"_s, u"ROM check: " + unknownCheck,
                                           u"Played: Never"_s}));
@@ -143,11 +144,11 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
     EXPECT_FALSE(view->isOpen());
     ASSERT_TRUE(active(w));
     EXPECT_EQ(desktopCurrent(), kPacMan);
-    EXPECT_EQ(w->lblGame->text(), kPacMan);
-    EXPECT_TRUE(w->menuRun->isEnabled());
+    EXPECT_EQ(control<QLabel>(w, "lblGame")->text(), kPacMan);
+    EXPECT_TRUE(control<QAction>(w, "menuRun")->isEnabled());
 
     // F11 leaves as Escape does; the "Show …" choice shown is the page's.
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     QTest::keyClick(w, Qt::Key_F11);
     ASSERT_TRUE(active(view));
     EXPECT_EQ(text("fullScreenShow"), u"Show Available ROMs"_s);
@@ -165,11 +166,11 @@ TEST_F(FullScreenTest, TypingFindsAsTheFindFieldDoesAndEnterRunsTheGameWithTheSa
     open();
 
     QTest::keyClicks(view->list(), u"gal"_s);
-    EXPECT_EQ(w->gameFind->field()->text(), u"gal"_s) << "the desktop's find field holds the text";
+    EXPECT_EQ(control<GameFind>(w, "gameFind")->field()->text(), u"gal"_s) << "the desktop's find field holds the text";
     EXPECT_EQ(listed(), (QStringList{kGalaga88, kGalaga}));
     EXPECT_EQ(text("fullScreenFind"), u"Find: gal   2 of 6 shown"_s);
     EXPECT_EQ(current(), kGalaga88) << "the first game found is selected";
-    EXPECT_EQ(w->lblRomSet->text(), u"galaga88"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"galaga88"_s);
 
     // Galaga '88's set is not there: Enter starts nothing, as Run Game would not.
     key(Qt::Key_Return);
@@ -179,14 +180,14 @@ TEST_F(FullScreenTest, TypingFindsAsTheFindFieldDoesAndEnterRunsTheGameWithTheSa
     EXPECT_EQ(current(), kGalaga);
     key(Qt::Key_Return);
     ASSERT_EQ(h.programStart.started.size(), 1u);
-    EXPECT_EQ(h.programStart.started[0].first, w->mameDir() + u"RUNMAME.BAT galaga"_s);
+    EXPECT_EQ(h.programStart.started[0].first, w->session().mameDir() + u"RUNMAME.BAT galaga"_s);
     EXPECT_EQ(h.programStart.started[0].second, WindowStyle::MaximizedFocus);
     EXPECT_TRUE(h.emu.read(u"RUNMAME.BAT"_s).contains("-vsync")) << "with the saved options";
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 
     // Backspace takes letters back; the selected game stays while it is found.
     key(Qt::Key_Backspace);
-    EXPECT_EQ(w->gameFind->field()->text(), u"ga"_s);
+    EXPECT_EQ(control<GameFind>(w, "gameFind")->field()->text(), u"ga"_s);
     EXPECT_EQ(current(), kGalaga);
     // Letters that find nothing: an empty list, and Enter starts nothing.
     QTest::keyClicks(view->list(), u"zz"_s);
@@ -197,7 +198,7 @@ TEST_F(FullScreenTest, TypingFindsAsTheFindFieldDoesAndEnterRunsTheGameWithTheSa
     EXPECT_EQ(h.programStart.started.size(), 1u);
     for (int i = 0; i < 4; ++i)
         key(Qt::Key_Backspace);
-    EXPECT_EQ(w->gameFind->field()->text(), QString());
+    EXPECT_EQ(control<GameFind>(w, "gameFind")->field()->text(), QString());
     EXPECT_EQ(listed().size(), 6);
     EXPECT_EQ(text("fullScreenFind"), QString());
     // A title with a space and capitals, found in either case.
@@ -206,7 +207,7 @@ TEST_F(FullScreenTest, TypingFindsAsTheFindFieldDoesAndEnterRunsTheGameWithTheSa
 
     // Back on the desktop, the same filter and game.
     key(Qt::Key_Escape);
-    EXPECT_EQ(w->gameFind->field()->text(), u"MS. P"_s);
+    EXPECT_EQ(control<GameFind>(w, "gameFind")->field()->text(), u"MS. P"_s);
     EXPECT_EQ(desktopCurrent(), kMsPacMan);
 }
 
@@ -223,7 +224,7 @@ TEST_F(FullScreenTest, HomeEndAndPagesMoveThroughALongList)
 
     key(Qt::Key_End);
     EXPECT_EQ(row(), 299);
-    EXPECT_EQ(w->lblRomSet->text(), u"g299"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"g299"_s);
     key(Qt::Key_Down);
     EXPECT_EQ(row(), 299) << "the end stays the end";
     key(Qt::Key_Home);
@@ -242,7 +243,7 @@ TEST_F(FullScreenTest, HomeEndAndPagesMoveThroughALongList)
     key(Qt::Key_PageUp);
     key(Qt::Key_PageUp);
     EXPECT_EQ(row(), 0);
-    EXPECT_EQ(w->lblRomSet->text(), u"g000"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"g000"_s);
 }
 
 TEST_F(FullScreenTest, AfterTheGameTheViewIsInFrontAtTheSameGameAndAFailedStartSaysWhyInIt)
@@ -368,7 +369,8 @@ TEST_F(FullScreenTest, ThePlayersRecordInTheDetailsFollowsAGameAtOnce)
     const bool lastPlayed = std::any_of(lines.begin(), lines.end(),
                                         [](const QString &line) { return line.startsWith(u"Last played: "_s); });
     EXPECT_TRUE(lastPlayed) << lines.join(u" | ").toStdString();
-    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"once, 0 s"_s) << "as the desktop window says";
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), u"once, 0 s"_s)
+        << "as the desktop window says";
 }
 
 TEST_F(FullScreenTest, EachDetailIsHeardWithItsValue)

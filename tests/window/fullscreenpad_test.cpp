@@ -3,6 +3,7 @@
 // favourite mark; a failed start's message closes with A; nothing acts while a game runs.
 
 #include "platform/gamepad.h"
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "support/virtualpad.h"
 #include "window/catalogueenv.h"
@@ -29,12 +30,12 @@ protected:
         writeCatalogue(kCatalogue);
         h.emu.write(u"ROMS/pacman.zip"_s, "zip");
         h.emu.write(u"ROMS/galaga.zip"_s, "zip");
-        w->listMain->setCurrentRow(0);
+        control<QListWidget>(w, "listMain")->setCurrentRow(0);
         w->ShowAllGames();
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }));
-        view = w->fullScreenView;
+        view = control<FullScreenView>(w, "fullScreenView");
         view->attachGamepads(&pads);
         ASSERT_TRUE(pads.isListening()) << "Kivrel is the active program";
         pad = std::make_unique<VirtualPad>();
@@ -70,7 +71,7 @@ TEST_F(PadRoad, StartOpensTheViewThePadMovesRunsAndGoesBack)
 
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(current(), kPacMan);
-    EXPECT_EQ(w->lblRomSet->text(), u"pacman"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"pacman"_s);
     // Held, the d-pad repeats: three rows up in well under a second, to the first game.
     pad->press(SDL_CONTROLLER_BUTTON_DPAD_UP);
     QTest::qWait(int(PadReader::kRepeatDelayMs + 4 * PadReader::kRepeatEveryMs));
@@ -99,7 +100,7 @@ TEST_F(PadRoad, StartOpensTheViewThePadMovesRunsAndGoesBack)
     // A runs it with the saved options; the view is back when DOSBox ends.
     tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_EQ(h.programStart.started.size(), 1u);
-    EXPECT_EQ(h.programStart.started[0].first, w->mameDir() + u"RUNMAME.BAT galaga"_s);
+    EXPECT_EQ(h.programStart.started[0].first, w->session().mameDir() + u"RUNMAME.BAT galaga"_s);
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == view; }));
     EXPECT_EQ(current(), kGalaga);
 
@@ -107,8 +108,8 @@ TEST_F(PadRoad, StartOpensTheViewThePadMovesRunsAndGoesBack)
     tap(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(view->isOpen());
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }));
-    EXPECT_EQ(w->listGames->currentIndex().data().toString(), kGalaga);
-    EXPECT_EQ(w->lblRomSet->text(), u"galaga"_s);
+    EXPECT_EQ(control<QListView>(w, "listGames")->currentIndex().data().toString(), kGalaga);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"galaga"_s);
 }
 
 TEST_F(PadRoad, AFailedStartIsClosedWithAAndNothingActsWhileAGameRuns)

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 #include "window/gamefind.h"
@@ -29,13 +30,13 @@ protected:
         writeCatalogue(kCatalogue);
         h.emu.write(u"ROMS/pacman.zip"_s, "zip");
         h.emu.write(u"ROMS/galaga.zip"_s, "zip");
-        w->listMain->setCurrentRow(0);
+        control<QListWidget>(w, "listMain")->setCurrentRow(0);
         w->ShowAllGames();
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        field = w->gameFind->field();
-        shown = w->gameFind->shownCount();
+        field = control<GameFind>(w, "gameFind")->field();
+        shown = control<GameFind>(w, "gameFind")->shownCount();
         ASSERT_EQ(listed(), (QStringList{kGalaga88, kGalaga, kMsPacMan, kPacMan, kPuckMan, kStreetFighter}));
     }
 
@@ -60,7 +61,7 @@ TEST_F(GameFindTest, TypingShowsTheGamesWhoseTitleOrSetNameHoldsTheText)
 {
     EXPECT_EQ(field->placeholderText(), u"Find game"_s);
     EXPECT_EQ(field->accessibleName(), u"Find game"_s);
-    EXPECT_EQ(w->listGames->accessibleName(), u"Games"_s);
+    EXPECT_EQ(control<QListView>(w, "listGames")->accessibleName(), u"Games"_s);
     EXPECT_EQ(shownText(), QString());
     const QStringList everything = listed();
 
@@ -115,13 +116,13 @@ TEST_F(GameFindTest, TypingShowsTheGamesWhoseTitleOrSetNameHoldsTheText)
 TEST_F(GameFindTest, TheTextOutlivesEveryRefill)
 {
     type(u"galaga"_s);
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(field->text(), u"galaga"_s);
     EXPECT_EQ(listed(), QStringList{kGalaga});
     EXPECT_EQ(count(), u"2"_s); // Pac-Man and Galaga are present
     EXPECT_EQ(shownText(), u"1 of 2 shown"_s);
 
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     EXPECT_EQ(listed(), (QStringList{kGalaga88, kGalaga}));
     EXPECT_EQ(count(), u"6"_s);
     EXPECT_EQ(shownText(), u"2 of 6 shown"_s);
@@ -130,7 +131,7 @@ TEST_F(GameFindTest, TheTextOutlivesEveryRefill)
     h.programStart.onStart = [this](const QString &) {
         writeCatalogue(kCatalogue + QStringList{u"gaplus    \"Gaplus (Galaga 3)\""_s});
     };
-    w->cmdReBuild->click();
+    control<QPushButton>(w, "cmdReBuild")->click();
     ASSERT_EQ(h.programStart.started.size(), 1u);
     EXPECT_EQ(field->text(), u"galaga"_s);
     EXPECT_EQ(listed(), (QStringList{kGalaga88, kGalaga, u"\"Gaplus (Galaga 3)\""_s}));
@@ -147,8 +148,8 @@ TEST_F(GameFindTest, AKeystrokeNeverReadsTheCatalogue)
     type(u"88"_s);
     ASSERT_EQ(listed(), QStringList{kGalaga88});
     // Selecting a shown title by mouse runs the selection as ever: it looks the title up.
-    const QRect row = w->listGames->visualRect(model()->index(0));
-    QTest::mouseClick(w->listGames->viewport(), Qt::LeftButton, {}, row.center());
+    const QRect row = control<QListView>(w, "listGames")->visualRect(model()->index(0));
+    QTest::mouseClick(control<QListView>(w, "listGames")->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(selection(), (Selection{u"galaga88"_s, kGalaga88, u"No"_s, false}));
 
     QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
@@ -163,10 +164,10 @@ TEST_F(GameFindTest, AKeystrokeNeverReadsTheCatalogue)
 TEST_F(GameFindTest, KeyboardFromTheFieldToTheListAndRunGame)
 {
     // Ctrl+F from another page shows the Games page with the cursor in the field.
-    w->listMain->setCurrentRow(1);
-    ASSERT_FALSE(w->frameGames->isVisible());
+    control<QListWidget>(w, "listMain")->setCurrentRow(1);
+    ASSERT_FALSE(control<QGroupBox>(w, "frameGames")->isVisible());
     QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(w->frameGames->isVisible());
+    EXPECT_TRUE(control<QGroupBox>(w, "frameGames")->isVisible());
     EXPECT_EQ(focused(), field);
 
     QTest::keyClicks(focused(), u"PAC"_s);
@@ -177,8 +178,9 @@ TEST_F(GameFindTest, KeyboardFromTheFieldToTheListAndRunGame)
 
     // Down goes into the list at its first title, which is selected as a click selects it.
     QTest::keyClick(focused(), Qt::Key_Down);
-    EXPECT_EQ(focused(), w->listGames);
-    EXPECT_EQ(w->listGames->selectionModel()->selectedIndexes(), QModelIndexList{model()->index(0)});
+    EXPECT_EQ(focused(), control<QListView>(w, "listGames"));
+    EXPECT_EQ(control<QListView>(w, "listGames")->selectionModel()->selectedIndexes(),
+              QModelIndexList{model()->index(0)});
     EXPECT_EQ(selection(), (Selection{u"mspacman"_s, kMsPacMan, u"No"_s, false}));
     QTest::keyClick(focused(), Qt::Key_Return); // its set is missing: Run Game is off
     EXPECT_TRUE(h.programStart.started.empty());
@@ -206,34 +208,34 @@ TEST_F(GameFindTest, KeyboardFromTheFieldToTheListAndRunGame)
 
 TEST_F(GameFindTest, TypingInTheListJumpsPastTheQuoteMark)
 {
-    w->listGames->setFocus();                // the list's first title becomes current
-    QTest::keyClicks(w->listGames, u"pu"_s); // one text: not Pac-Man, which begins with "p"
+    control<QListView>(w, "listGames")->setFocus();                // the list's first title becomes current
+    QTest::keyClicks(control<QListView>(w, "listGames"), u"pu"_s); // one text: not Pac-Man, which begins with "p"
     EXPECT_EQ(selection(), (Selection{u"puckman"_s, kPuckMan, u"No"_s, false}));
 
     // After a pause a letter starts a new text, looked for after the current title and round.
     QTest::qWait(QApplication::keyboardInputInterval() + 100);
-    QTest::keyClicks(w->listGames, u"P"_s);
-    EXPECT_EQ(w->listGames->currentIndex().data().toString(), kPacMan);
+    QTest::keyClicks(control<QListView>(w, "listGames"), u"P"_s);
+    EXPECT_EQ(control<QListView>(w, "listGames")->currentIndex().data().toString(), kPacMan);
 
     // The same letter again and again steps through the titles that begin with it.
     QTest::qWait(QApplication::keyboardInputInterval() + 100);
-    QTest::keyClicks(w->listGames, u"gg"_s);
-    EXPECT_EQ(w->listGames->currentIndex().data().toString(), kGalaga);
+    QTest::keyClicks(control<QListView>(w, "listGames"), u"gg"_s);
+    EXPECT_EQ(control<QListView>(w, "listGames")->currentIndex().data().toString(), kGalaga);
 
     // In a filtered list, among the titles shown.
     type(u"man"_s);
     ASSERT_EQ(listed(), (QStringList{kMsPacMan, kPacMan, kPuckMan}));
     QTest::keyClick(field, Qt::Key_Down);
     QTest::qWait(QApplication::keyboardInputInterval() + 100);
-    QTest::keyClicks(w->listGames, u"pu"_s);
-    EXPECT_EQ(w->listGames->currentIndex().data().toString(), kPuckMan);
-    EXPECT_EQ(w->selectedRomSet(), u"puckman"_s);
-    EXPECT_EQ(w->lblRomSet->text(), u"puckman"_s);
+    QTest::keyClicks(control<QListView>(w, "listGames"), u"pu"_s);
+    EXPECT_EQ(control<QListView>(w, "listGames")->currentIndex().data().toString(), kPuckMan);
+    EXPECT_EQ(w->session().selected().value_or(SelectedGame{}).romSet, u"puckman"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"puckman"_s);
 }
 
 TEST_F(GameFindTest, FieldAndCountStandOnTheGamesPageBesideTheDesignedControls)
 {
-    QWidget *page = w->frameGames;
+    QWidget *page = control<QGroupBox>(w, "frameGames");
     EXPECT_EQ(field->parentWidget(), page);
     EXPECT_EQ(shown->parentWidget(), page);
     EXPECT_TRUE(page->rect().contains(field->geometry()));

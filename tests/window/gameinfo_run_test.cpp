@@ -2,6 +2,7 @@
 // information in; the ROM check (no DOSBox) finds the demo folder's Good, Bad and Missing sets and
 // a clone whose files are all in its parent's archive; the details and "Show Working ROMs" show it.
 #include "platform/dosbox.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/headlessdosbox.h"
 #include "support/qtprint.h"
@@ -65,12 +66,12 @@ protected:
     // Selects a title as a click does and gives the details' values.
     QStringList detailsOf(FormMain &w, const QString &title)
     {
-        const int row = int(w.gameModel->shownTitles().indexOf(title));
+        const int row = int(w.session().games().shownTitles().indexOf(title));
         EXPECT_GE(row, 0) << title.toStdString();
-        w.listGames->setCurrentIndex(w.gameModel->index(row));
+        control<QListView>(w, "listGames")->setCurrentIndex(w.session().games().index(row));
         QStringList values;
         for (int i = 0; i < GameDetailsPanel::Played; ++i)
-            values.append(w.gameDetails->value(GameDetailsPanel::Row(i)));
+            values.append(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Row(i)));
         return values;
     }
 
@@ -90,7 +91,7 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     w.cmdSetPath_Click();
     QSignalSpy checked(&w, &FormMain::romCheckFinished);
     w.cmdReBuild_Click();
-    ASSERT_EQ(w.lblListedCount->text(), u"5"_s);
+    ASSERT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"5"_s);
     const qint64 rebuildPid = dosbox->lastProcessId();
     ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
@@ -104,32 +105,35 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     EXPECT_TRUE(galaga[4].startsWith(u"Bad: "_s)) << galaga[4].toStdString();
     EXPECT_TRUE(galaga[4].contains(u"not found"_s)) << galaga[4].toStdString();
     EXPECT_TRUE(galaga[4].contains(u"wrong CRC (expected: "_s)) << galaga[4].toStdString();
-    EXPECT_TRUE(w.gameDetails->valueLabel(GameDetailsPanel::RomCheck)->toolTip().contains(u"not found"_s));
+    EXPECT_TRUE(control<GameDetailsPanel>(w, "gameDetails")
+                    ->valueLabel(GameDetailsPanel::RomCheck)
+                    ->toolTip()
+                    .contains(u"not found"_s));
     EXPECT_EQ(detailsOf(w, u"\"Space Invaders\""_s)[4], u"Missing"_s);
     // The full-screen view shows the same details.
     detailsOf(w, u"\"Pac-Man (Midway)\""_s);
-    const GameDetails large = desktopDetails(w, w.listGames->currentIndex());
+    const GameDetails large = sessionDetails(w.session(), control<QListView>(w, "listGames")->currentIndex());
     EXPECT_NE(std::find(large.lines.begin(), large.lines.end(), std::pair(u"Year:"_s, u"1980"_s)), large.lines.end());
     EXPECT_NE(std::find(large.lines.begin(), large.lines.end(), std::pair(u"ROM check:"_s, u"Good"_s)),
               large.lines.end());
     EXPECT_FALSE(large.picture.isNull());
     EXPECT_EQ(detailsOf(w, u"\"Ms. Pac-Man\""_s),
               (QStringList{u"1981"_s, u"Midway / General Computer Corporation"_s, u"Pac-Man (Midway) (pacman)"_s,
-                           u"good"_s, u"Good"_s}));     // its files are all in its parent's archive
-    EXPECT_EQ(w.gameDetails->picture()->text(), u""_s); // the parent's picture
-    EXPECT_FALSE(w.gameDetails->picture()->pixmap().isNull());
+                           u"good"_s, u"Good"_s})); // its files are all in its parent's archive
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->picture()->text(), u""_s); // the parent's picture
+    EXPECT_FALSE(control<GameDetailsPanel>(w, "gameDetails")->picture()->pixmap().isNull());
     detailsOf(w, u"\"Galaga (Namco rev. B)\""_s);
-    EXPECT_EQ(w.gameDetails->picture()->text(), u"no picture"_s);
-    EXPECT_EQ(w.listGames->model()->index(0, 0).data(GameModel::CheckRole).isValid(), true);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->picture()->text(), u"no picture"_s);
+    EXPECT_EQ(control<QListView>(w, "listGames")->model()->index(0, 0).data(GameModel::CheckRole).isValid(), true);
 
     // Only the Good sets, and the find field inside them.
-    w.gameDetails->showWorking()->click();
-    EXPECT_EQ(w.gameModel->shownTitles(),
+    control<GameDetailsPanel>(w, "gameDetails")->showWorking()->click();
+    EXPECT_EQ(w.session().games().shownTitles(),
               (QStringList{u"\"Donkey Kong (US set 1)\""_s, u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}));
-    EXPECT_EQ(w.lblListedCount->text(), u"3"_s);
-    w.gameModel->setFindText(u"pac"_s);
-    EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}));
-    w.gameModel->setFindText(u""_s);
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"3"_s);
+    w.session().games().setFindText(u"pac"_s);
+    EXPECT_EQ(w.session().games().shownTitles(), (QStringList{u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}));
+    w.session().games().setFindText(u""_s);
 
     // A second start finds what was learnt in the database: details without a rebuild, and a
     // check that reads nothing unchanged again.
@@ -161,7 +165,7 @@ TEST_F(GameInfoThroughDosBox, ARebuildNeverWritesThroughALinkIntoAPlayersFile)
     w.cmdSetPath_Click();
     QSignalSpy checked(&w, &FormMain::romCheckFinished);
     w.cmdReBuild_Click();
-    EXPECT_EQ(w.lblListedCount->text(), u"5"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"5"_s);
     ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
     for (const QString &name : names) {

@@ -2,6 +2,7 @@
 #include "scripts/launch.h"
 #include "scripts/launchtext.h"
 #include "settings/profile.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/selection.h"
 #include "window/optionpages.h"
@@ -29,8 +30,7 @@ protected:
         dir = h.emu.dos(u"Program Files\\MAME"_s) + u'\\';
         w = &h.make();
         fillNumericLists(*w);
-        w->lblMameDir->setText(dir);
-        w->lblMameExec->setText(u"MAME.EXE"_s);
+        w->session().setLocation({QString(), dir, u"MAME.EXE"_s});
     }
 
     void writeProfile(const QByteArray &bytes) { h.program.write(u"Kivrel.cfg"_s, bytes); }
@@ -116,7 +116,7 @@ TEST_F(Launch, ScriptThatCannotBeWrittenLeavesTheOldOneAndIsReported)
 
 TEST_F(Launch, ScriptInAMissingFolderIsReported)
 {
-    w->lblMameDir->setText(h.emu.dos(u"gone"_s) + u'\\');
+    w->session().setLocation({QString(), h.emu.dos(u"gone"_s) + u'\\', u"MAME.EXE"_s});
     w->menuSave_Click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_FALSE(h.emu.exists(u"gone"_s));

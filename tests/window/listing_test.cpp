@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 
@@ -60,11 +61,11 @@ TEST_F(ShowAllGamesTest, RefillReplacesTheListAndLeavesTheSelectionAlone)
     ASSERT_EQ(selection(), chosen);
 
     writeCatalogue({u"c  Gamma"_s});
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     EXPECT_EQ(listed(), QStringList{u"Gamma"_s});
     EXPECT_EQ(count(), u"1"_s);
     EXPECT_EQ(selection(), chosen);
-    EXPECT_FALSE(w->listGames->currentIndex().isValid());
+    EXPECT_FALSE(control<QListView>(w, "listGames")->currentIndex().isValid());
 }
 
 TEST_F(ShowAllGamesTest, RealListingOfFortyFiveThousandGames)
@@ -113,7 +114,7 @@ TEST_F(ShowAvailableGamesTest, ListsSetsWithAnArchiveOrAFolderHoldingAFile)
     h.emu.mkdir(u"roms/zipdir.zip"_s);
     h.emu.write(u"roms/hidden/.a.rom"_s, "rom");
 
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), (QStringList{u"Archive and folder"_s, u"By archive"_s, u"By folder"_s,
                                      u"Hidden file in the folder"_s, u"Mixed case on disk"_s, u"Same set again"_s}));
     EXPECT_EQ(count(), u"6"_s);
@@ -121,7 +122,7 @@ TEST_F(ShowAvailableGamesTest, ListsSetsWithAnArchiveOrAFolderHoldingAFile)
     EXPECT_FALSE(w->fileSlot().isOpen());
 
     // Back to all games: everything again, the option buttons as the user left them.
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     EXPECT_EQ(count(), u"10"_s);
 }
 
@@ -133,14 +134,14 @@ TEST_F(ShowAvailableGamesTest, AnEmptySetNameIsNeverAvailable)
     h.emu.mkdir(u"ROMS"_s);
     h.emu.write(u"ROMS/readme.txt"_s, "x");
     h.emu.write(u"ROMS/x.zip"_s, "x");
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), QStringList{u"Other"_s});
 }
 
 TEST_F(ShowAvailableGamesTest, NoRomsFolderListsNothing)
 {
     writeCatalogue({u"a  Alpha"_s});
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), QStringList());
     EXPECT_EQ(count(), u"0"_s);
 }
@@ -152,7 +153,7 @@ TEST_F(ShowAvailableGamesTest, MissingCatalogueSaysSoAndKeepsTheList)
     ASSERT_EQ(count(), u"2"_s);
     QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
 
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
     EXPECT_EQ(count(), u"2"_s);
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
@@ -183,21 +184,21 @@ TEST_F(ShowAllGamesTest, TheChoicesFilterWhatIsHeldAndReadTheFileOnlyWhenItChang
     // The same bytes' count and time, other titles: a choice that read the file would show them.
     writeCatalogue({u"a  Omega"_s, u"b  Zeta"_s});
     setTime(60);
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s});
     EXPECT_EQ(count(), u"1"_s);
     h.emu.write(u"ROMS/b.zip"_s, "zip"); // the folder is looked at again
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
 
     // Changed on disk: read again, whichever choice.
     setTime(30);
     QFile::remove(h.emu.host(u"ROMS/a.zip"_s));
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), QStringList{u"Zeta"_s});
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     EXPECT_EQ(listed(), (QStringList{u"Omega"_s, u"Zeta"_s}));
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }

@@ -1,5 +1,6 @@
 #include "scripts/scripttext.h"
 #include "settings/location.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "window/formmain.h"
 
@@ -26,7 +27,8 @@ const QString kFirstRun =
 
 QStringList labels(const FormMain &w)
 {
-    return {w.lblMamePath->text(), w.lblMameDir->text(), w.lblMameExec->text()};
+    return {control<QLabel>(w, "lblMamePath")->text(), control<QLabel>(w, "lblMameDir")->text(),
+            control<QLabel>(w, "lblMameExec")->text()};
 }
 
 } // namespace
@@ -84,13 +86,13 @@ TEST(SetMamePath, ChoosesAgainAndACancelAfterAChoiceRepeatsIt)
 
     // Cancel before any choice in this run: nothing changes.
     h.fileDialog.choices = {QString()};
-    w.cmdSetPath->click();
+    control<QPushButton>(w, "cmdSetPath")->click();
     EXPECT_EQ(labels(w), (QStringList{u"C:\\OLD\\MAME.EXE"_s, u"C:\\OLD\\"_s, u"MAME.EXE"_s}));
     EXPECT_FALSE(h.emu.exists(u"MAKELIST.BAT"_s));
 
     const QString exe = h.emu.dos(u"DOSMAME.EXE"_s);
     h.fileDialog.choices = {exe};
-    w.cmdSetPath->click();
+    control<QPushButton>(w, "cmdSetPath")->click();
     EXPECT_EQ(labels(w), (QStringList{exe, h.emu.dos() + u"\\"_s, u"DOSMAME.EXE"_s}));
     const QByteArray location = h.program.read(u"QXCONFIG.CFG"_s);
     EXPECT_EQ(location, crlf({u"MamePath="_s + exe, u"MameExec=DOSMAME.EXE"_s, u"MameDir="_s + h.emu.dos() + u"\\"_s}));
@@ -98,7 +100,7 @@ TEST(SetMamePath, ChoosesAgainAndACancelAfterAChoiceRepeatsIt)
     // A cancel now derives the same three values again and rewrites the files with them.
     h.emu.write(u"MAKELIST.BAT"_s, "stale");
     h.fileDialog.choices = {QString()};
-    w.cmdSetPath->click();
+    control<QPushButton>(w, "cmdSetPath")->click();
     EXPECT_EQ(h.program.read(u"QXCONFIG.CFG"_s), location);
     EXPECT_TRUE(h.emu.read(u"MAKELIST.BAT"_s).startsWith("CLS\r\n"));
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
@@ -111,7 +113,7 @@ TEST(SetMamePath, TheFolderIsEverythingUpToTheLastBackslash)
     const QString exe = h.emu.dos(u"XMAME\\MAME"_s); // the title also stands inside a folder name
     h.fileDialog.choices = {exe};
     FormMain &w = h.start();
-    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos(u"XMAME\\"_s));
+    EXPECT_EQ(control<QLabel>(w, "lblMameDir")->text(), h.emu.dos(u"XMAME\\"_s));
     EXPECT_TRUE(h.emu.exists(u"XMAME/MAKELIST.BAT"_s));
 }
 
@@ -122,8 +124,8 @@ TEST(SetMamePath, ANameDosCannotStartIsAcceptedWithAMessage)
     FormMain &w = h.start();
     h.messageBox.shown.clear(); // the start-up listing's word on the missing emulator
     h.fileDialog.choices = {h.emu.dos(u"mame0.37b.exe"_s)};
-    w.cmdSetPath->click();
-    EXPECT_EQ(w.lblMameExec->text(), u"mame0.37b.exe"_s);
+    control<QPushButton>(w, "cmdSetPath")->click();
+    EXPECT_EQ(control<QLabel>(w, "lblMameExec")->text(), u"mame0.37b.exe"_s);
     EXPECT_TRUE(h.program.exists(u"QXCONFIG.CFG"_s));
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"mame0.37b.exe"_s));
@@ -159,8 +161,8 @@ TEST(ReadLocationFile, AFolderWithoutItsLastBackslashStillJoinsPaths)
     Harness h;
     h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MameDir="_s + h.emu.dos(), u"MameExec=MAME.EXE"_s}));
     FormMain &w = h.start();
-    EXPECT_EQ(w.lblMameDir->text(), h.emu.dos());
-    EXPECT_EQ(w.mameDir(), h.emu.dos() + u"\\"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblMameDir")->text(), h.emu.dos());
+    EXPECT_EQ(w.session().mameDir(), h.emu.dos() + u"\\"_s);
 }
 
 TEST(ReadLocationFile, SpacesAtTheEndOfTheFolderLeaveNoEmptyLevel)
@@ -174,7 +176,7 @@ TEST(ReadLocationFile, SpacesAtTheEndOfTheFolderLeaveNoEmptyLevel)
         h.program.write(u"QXCONFIG.CFG"_s,
                         crlf({u"MameDir="_s + h.emu.dos() + QString::fromLatin1(tail), u"MameExec=MAME.EXE"_s}));
         FormMain &w = h.start();
-        EXPECT_EQ(w.mameDir(), h.emu.dos() + u"\\"_s) << tail;
+        EXPECT_EQ(w.session().mameDir(), h.emu.dos() + u"\\"_s) << tail;
         w.WriteListScript();
         const QByteArray script = h.emu.read(u"MAKELIST.BAT"_s);
         EXPECT_FALSE(script.contains("CD \r\n")) << script.toStdString();
@@ -222,7 +224,7 @@ TEST(LoadSettings, AFolderAPipeOrADeviceInTheLocationFilesPlaceIsNamedAndLeftAsI
 
         // Choosing the emulator does not write over it either.
         h.messageBox.shown.clear();
-        w.cmdSetPath->click();
+        control<QPushButton>(w, "cmdSetPath")->click();
         EXPECT_TRUE(h.messageBox.texts().join(u'|').contains(c.kind)) << h.messageBox.texts().join(u'|').toStdString();
         EXPECT_FALSE(w.fileSlot().isOpen());
         struct stat after {};
@@ -244,7 +246,7 @@ TEST(ChooseEmulator, AProgramFolderThatCannotBeWrittenIsReportedAndNothingIsLost
     if (!readOnly.active())
         GTEST_SKIP() << "this file system cannot make a folder read-only";
     h.fileDialog.choices = {h.emu.dos(u"MAME.EXE"_s)};
-    w.cmdSetPath->click();
+    control<QPushButton>(w, "cmdSetPath")->click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"QXCONFIG.CFG"_s)) << h.messageBox.shown[0].text.toStdString();
     EXPECT_EQ(h.program.read(u"QXCONFIG.CFG"_s), before);
@@ -258,7 +260,7 @@ TEST(ChooseEmulator, AnEmulatorFolderThatIsGoneIsReported)
     FormMain &w = h.start();
     h.messageBox.shown.clear();
     h.fileDialog.choices = {h.emu.dos(u"gone\\MAME.EXE"_s)};
-    w.cmdSetPath->click();
+    control<QPushButton>(w, "cmdSetPath")->click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKELIST.BAT"_s)) << h.messageBox.shown[0].text.toStdString();
     EXPECT_FALSE(w.fileSlot().isOpen());

@@ -1,4 +1,5 @@
 #include "settings/optiontable.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "window/optionpages.h"
 
@@ -61,8 +62,10 @@ TEST(OptionPagesCreated, ControlsAndInitialStates)
 {
     Harness h;
     FormMain &w = h.make();
-    const std::array<QGroupBox *, 6> pages{w.frameVideo, w.frameVAdvanced, w.frameVectors,
-                                           w.frameAudio, w.frameControls,  w.frameMisc};
+    const std::array<QGroupBox *, 6> pages{
+        control<QGroupBox>(w, "frameVideo"),    control<QGroupBox>(w, "frameVAdvanced"),
+        control<QGroupBox>(w, "frameVectors"),  control<QGroupBox>(w, "frameAudio"),
+        control<QGroupBox>(w, "frameControls"), control<QGroupBox>(w, "frameMisc")};
     std::size_t boxes = 0, lists = 0, texts = 0;
     for (QGroupBox *page : pages) {
         for (QCheckBox *b : page->findChildren<QCheckBox *>()) {
@@ -112,13 +115,14 @@ TEST(OptionPagesCreated, CaptionsItemsAndPlaces)
         QString caption;
     };
     const Caption captions[] = {
-        {u"chkSkipLines"_s, w.frameVideo, u"Use Line Skip "_s}, // the trailing space is the caption's
-        {u"chkNTSC"_s, w.frameVAdvanced, u"Force NTSC Mode/Frequencies"_s},
-        {u"chkAntiAlias"_s, w.frameVectors, u"Disable Antialiasing"_s},
-        {u"chkNoStereo"_s, w.frameAudio, u"Monoraul Sound"_s},
-        {u"chkym3812"_s, w.frameAudio, u"True YM3812OPL Emulation"_s},
-        {u"chkHRSE"_s, w.frameControls, u"Use HotRod SE Joystick"_s},
-        {u"chkMouse"_s, w.frameMisc, u"Enable Mouse Support"_s},
+        {u"chkSkipLines"_s, control<QGroupBox>(w, "frameVideo"),
+         u"Use Line Skip "_s}, // the trailing space is the caption's
+        {u"chkNTSC"_s, control<QGroupBox>(w, "frameVAdvanced"), u"Force NTSC Mode/Frequencies"_s},
+        {u"chkAntiAlias"_s, control<QGroupBox>(w, "frameVectors"), u"Disable Antialiasing"_s},
+        {u"chkNoStereo"_s, control<QGroupBox>(w, "frameAudio"), u"Monoraul Sound"_s},
+        {u"chkym3812"_s, control<QGroupBox>(w, "frameAudio"), u"True YM3812OPL Emulation"_s},
+        {u"chkHRSE"_s, control<QGroupBox>(w, "frameControls"), u"Use HotRod SE Joystick"_s},
+        {u"chkMouse"_s, control<QGroupBox>(w, "frameMisc"), u"Enable Mouse Support"_s},
     };
     for (const Caption &c : captions) {
         QCheckBox *b = child<QCheckBox>(w, c.name);
@@ -359,11 +363,13 @@ TEST_F(OptionPages, APastedLineBreakBecomesASpaceAndNeverASecondProfileLine)
 
 TEST_F(OptionPages, EveryValueFieldIsAnnouncedByItsCheckBoxCaption)
 {
-    for (const OptionControls &c : w->optionControls) {
-        if (QWidget *field = c.field()) {
-            EXPECT_EQ(field->accessibleName(), c.box->text().trimmed()) << c.row->valueField.toStdString();
-        }
+    for (const OptionRow &row : optionTable()) {
+        if (row.valueField.isEmpty())
+            continue;
+        const auto *box = child<QCheckBox>(*w, row.checkBox);
+        const auto *field = child<QWidget>(*w, row.valueField);
+        EXPECT_EQ(field->accessibleName(), box->text().trimmed()) << row.valueField.toStdString();
     }
     EXPECT_EQ(child<QLineEdit>(*w, u"txtSkipLines"_s)->accessibleName(), u"Use Line Skip"_s);
-    EXPECT_EQ(w->listGames->accessibleName(), u"Games"_s);
+    EXPECT_EQ(control<QListView>(w, "listGames")->accessibleName(), u"Games"_s);
 }

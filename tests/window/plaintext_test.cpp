@@ -1,5 +1,6 @@
 // Text from files and the disk is shown as it is, never read as markup, and at a bounded length.
 #include "support/bounds.h"
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 #include "window/gamedetails.h"
@@ -30,8 +31,8 @@ TEST_F(PlainTextTest, TitlesThatLookLikeMarkupAreShownAsTheyAre)
     for (const QString &title : titles) {
         SCOPED_TRACE(title.toStdString());
         select(title);
-        EXPECT_EQ(w->lblGame->text(), title);
-        EXPECT_EQ(w->lblGame->textFormat(), Qt::PlainText);
+        EXPECT_EQ(control<QLabel>(w, "lblGame")->text(), title);
+        EXPECT_EQ(control<QLabel>(w, "lblGame")->textFormat(), Qt::PlainText);
     }
     for (QLabel *label : w->findChildren<QLabel *>()) {
         if (label->objectName().startsWith(u"lbl"_s)) {
@@ -51,9 +52,9 @@ TEST_F(PlainTextTest, AHugeTitleIsShownShortAndSelectsAtOnce)
     clock.start();
     select(huge);
     EXPECT_LT(clock.elapsed(), test::kPromptMs);
-    EXPECT_EQ(w->gameModel->selected()->title, huge); // the model holds it whole
-    EXPECT_LE(w->lblGame->text().size(), 301);
-    EXPECT_EQ(w->selectedRomSet(), u"huge"_s);
+    EXPECT_EQ(w->session().games().selected()->title, huge); // the model holds it whole
+    EXPECT_LE(control<QLabel>(w, "lblGame")->text().size(), 301);
+    EXPECT_EQ(w->session().selected().value_or(SelectedGame{}).romSet, u"huge"_s);
 }
 
 TEST(PlainText, AHugeLocationLineIsRefusedQuickly)
@@ -64,7 +65,7 @@ TEST(PlainText, AHugeLocationLineIsRefusedQuickly)
     clock.start();
     FormMain &w = h.start();
     EXPECT_LT(clock.elapsed(), test::kPromptMs);
-    EXPECT_TRUE(w.lblMamePath->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblMamePath")->text().isEmpty());
     ASSERT_FALSE(h.messageBox.shown.empty());
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"too long to be a path"_s))
         << h.messageBox.shown[0].text.left(300).toStdString();

@@ -3,6 +3,7 @@
 // order remembered; "Export My Games…"; and a database gone, damaged or read-only between starts.
 
 #include "catalogue/gamedatabase.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/selection.h"
 #include "window/fullscreenview.h"
@@ -62,15 +63,15 @@ protected:
     // The user selects the game of this title in the list.
     void select(const QString &title)
     {
-        const int row = int(w->gameModel->shownTitles().indexOf(title));
+        const int row = int(w->session().games().shownTitles().indexOf(title));
         ASSERT_GE(row, 0) << title.toStdString();
-        w->listGames->setCurrentIndex(w->gameModel->index(row));
-        ASSERT_EQ(w->gameModel->selected()->title, title);
+        control<QListView>(w, "listGames")->setCurrentIndex(w->session().games().index(row));
+        ASSERT_EQ(w->session().games().selected()->title, title);
     }
 
-    bool favourite(const QString &set) const { return w->gameModel->playerRecord(set).favourite; }
-    QStringList shown() const { return w->gameModel->shownTitles(); }
-    QCheckBox *box() const { return w->gameDetails->favourite(); }
+    bool favourite(const QString &set) const { return w->session().games().playerRecord(set).favourite; }
+    QStringList shown() const { return w->session().games().shownTitles(); }
+    QCheckBox *box() const { return control<GameDetailsPanel>(w, "gameDetails")->favourite(); }
     QString emulator() const { return h.emu.host(u"MAME.EXE"_s); }
     QHash<QString, PlayerRecord> stored() const { return storedPlayerRecords(*w); }
 
@@ -82,7 +83,7 @@ protected:
             w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         }
-        QTest::keyClick(w->listGames, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(control<QListView>(w, "listGames"), Qt::Key_D, Qt::ControlModifier);
     }
 
     Harness h;
@@ -94,19 +95,19 @@ protected:
 TEST_F(Player, TheBoxTheMenuAndCtrlDToggleTheSelectedGamesMark)
 {
     EXPECT_FALSE(box()->isEnabled()) << "nothing is selected yet";
-    EXPECT_FALSE(w->menuFavourite->isEnabled());
-    EXPECT_EQ(w->listGames->contextMenuPolicy(), Qt::ActionsContextMenu);
-    ASSERT_TRUE(w->listGames->actions().contains(w->menuFavourite));
-    EXPECT_EQ(w->menuFavourite->text(), u"Favourite"_s);
-    EXPECT_EQ(w->menuFavourite->shortcut(), QKeySequence(u"Ctrl+D"_s));
+    EXPECT_FALSE(control<QAction>(w, "menuFavourite")->isEnabled());
+    EXPECT_EQ(control<QListView>(w, "listGames")->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_TRUE(control<QListView>(w, "listGames")->actions().contains(control<QAction>(w, "menuFavourite")));
+    EXPECT_EQ(control<QAction>(w, "menuFavourite")->text(), u"Favourite"_s);
+    EXPECT_EQ(control<QAction>(w, "menuFavourite")->shortcut(), QKeySequence(u"Ctrl+D"_s));
 
     select(u"\"Galaga\""_s);
     ASSERT_TRUE(box()->isEnabled());
     box()->click();
     EXPECT_TRUE(favourite(u"galaga"_s));
-    EXPECT_TRUE(w->menuFavourite->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "menuFavourite")->isChecked());
     const int galagaRow = int(shown().indexOf(u"\"Galaga\""_s));
-    EXPECT_TRUE(w->gameModel->index(galagaRow).data(GameModel::FavouriteRole).toBool()) << "the list's star";
+    EXPECT_TRUE(w->session().games().index(galagaRow).data(GameModel::FavouriteRole).toBool()) << "the list's star";
 
     pressCtrlD();
     EXPECT_FALSE(favourite(u"galaga"_s));
@@ -117,7 +118,7 @@ TEST_F(Player, TheBoxTheMenuAndCtrlDToggleTheSelectedGamesMark)
 
     select(u"\"Pac-Man\""_s);
     EXPECT_FALSE(box()->isChecked()) << "the details follow the selection";
-    w->menuFavourite->trigger(); // the context menu's entry
+    control<QAction>(w, "menuFavourite")->trigger(); // the context menu's entry
     EXPECT_TRUE(favourite(u"pacman"_s));
     EXPECT_TRUE(box()->isChecked());
     box()->click();
@@ -143,12 +144,13 @@ TEST_F(Player, AFavouriteSurvivesARestartAndARebuild)
                     "Name:     Description:\r\npacman   \"Pac-Man\"\r\ndkong    \"Donkey Kong (US set "
                     "1)\"\r\ngalaga   \"Galaga\"\r\n");
     };
-    w->cmdReBuild->click();
+    control<QPushButton>(w, "cmdReBuild")->click();
     ASSERT_EQ(shown().size(), 3);
     const int row = int(shown().indexOf(u"\"Donkey Kong (US set 1)\""_s));
     ASSERT_GE(row, 0);
-    EXPECT_TRUE(w->gameModel->index(row).data(GameModel::FavouriteRole).toBool());
-    EXPECT_FALSE(w->gameModel->index(int(shown().indexOf(u"\"Galaga\""_s))).data(GameModel::FavouriteRole).toBool());
+    EXPECT_TRUE(w->session().games().index(row).data(GameModel::FavouriteRole).toBool());
+    EXPECT_FALSE(
+        w->session().games().index(int(shown().indexOf(u"\"Galaga\""_s))).data(GameModel::FavouriteRole).toBool());
     h.programStart.onStart = nullptr;
     restart();
     EXPECT_TRUE(favourite(u"dkong"_s));
@@ -160,26 +162,26 @@ TEST_F(Player, ShowFavouritesListsExactlyTheFavouritesAndFindsInsideThem)
         select(title);
         box()->click();
     }
-    QRadioButton *option = w->gameDetails->showFavourites();
+    QRadioButton *option = control<GameDetailsPanel>(w, "gameDetails")->showFavourites();
     option->click();
     EXPECT_TRUE(option->isChecked());
-    EXPECT_FALSE(w->optShowAll->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(w, "optShowAll")->isChecked());
     EXPECT_EQ(shown(), (QStringList{u"\"Galaga\""_s, u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
-    EXPECT_EQ(w->lblListedCount->text(), u"3"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"3"_s);
 
     // The find field narrows inside the favourites, and lets them all back when cleared.
-    QTest::keyClicks(w->gameFind->field(), u"pac"_s);
+    QTest::keyClicks(control<GameFind>(w, "gameFind")->field(), u"pac"_s);
     EXPECT_EQ(shown(), (QStringList{u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
-    w->gameFind->field()->clear();
+    control<GameFind>(w, "gameFind")->field()->clear();
     EXPECT_EQ(shown().size(), 3);
 
     // Unmarking a game inside the choice takes it off the list at once.
     select(u"\"Galaga\""_s);
     box()->click();
     EXPECT_EQ(shown(), (QStringList{u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
-    EXPECT_EQ(w->lblListedCount->text(), u"2"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"2"_s);
 
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     EXPECT_EQ(shown().size(), 5);
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }
@@ -187,9 +189,9 @@ TEST_F(Player, ShowFavouritesListsExactlyTheFavouritesAndFindsInsideThem)
 TEST_F(Player, ThePadsYTogglesTheGameAtItsPlace)
 {
     const int row = int(shown().indexOf(u"\"Space Invaders\""_s));
-    emit w->fullScreenView->favouriteToggleWanted(w->gameModel->index(row));
+    emit control<FullScreenView>(w, "fullScreenView")->favouriteToggleWanted(w->session().games().index(row));
     EXPECT_TRUE(favourite(u"invaders"_s));
-    EXPECT_EQ(w->gameModel->selected()->romSet, u"invaders"_s);
+    EXPECT_EQ(w->session().games().selected()->romSet, u"invaders"_s);
     EXPECT_TRUE(box()->isChecked());
 }
 
@@ -208,9 +210,9 @@ TEST_F(Player, APlayCountsOnlyWhenTheEmulatorEndedWithZero)
         {"no code (DOSBox closed)", std::nullopt, 1, u"once, 0 s"_s, 0},
         {"code 0 again", 0, 2, u"2 times, 0 s"_s, 0},
     };
-    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), QString());
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), QString());
     select(u"\"Galaga\""_s);
-    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"Never"_s);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), u"Never"_s);
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,24 +223,25 @@ TEST_F(Player, APlayCountsOnlyWhenTheEmulatorEndedWithZero)
                                          false};
         w->menuRun_Click();
         QCoreApplication::processEvents();
-        EXPECT_EQ(w->gameModel->playerRecord(u"galaga"_s).timesPlayed, c.times);
+        EXPECT_EQ(w->session().games().playerRecord(u"galaga"_s).timesPlayed, c.times);
         EXPECT_EQ(stored().value(u"galaga"_s).timesPlayed, c.times);
-        EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), c.played);
-        EXPECT_FALSE(w->gameDetails->value(GameDetailsPanel::LastPlayed).isEmpty());
+        EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), c.played);
+        EXPECT_FALSE(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::LastPlayed).isEmpty());
         EXPECT_EQ(h.messageBox.shown.size(), c.messages) << h.messageBox.texts().join(u'\n').toStdString();
     }
-    const QDateTime last = w->gameModel->playerRecord(u"galaga"_s).lastPlayed;
+    const QDateTime last = w->session().games().playerRecord(u"galaga"_s).lastPlayed;
     EXPECT_GE(last, before);
     EXPECT_LE(last, QDateTime::currentDateTimeUtc());
-    EXPECT_EQ(w->gameModel->playerRecord(u"pacman"_s), PlayerRecord()) << "only the set played";
+    EXPECT_EQ(w->session().games().playerRecord(u"pacman"_s), PlayerRecord()) << "only the set played";
 
     // Counted for the set that was started, even when another game is selected by its end.
     h.programStart.end = EmulatorEnd{0, {}, false};
     w->menuRun_Click();
     select(u"\"Pac-Man\""_s);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->gameModel->playerRecord(u"galaga"_s).timesPlayed, 3);
-    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"Never"_s) << "Pac-Man's details stay";
+    EXPECT_EQ(w->session().games().playerRecord(u"galaga"_s).timesPlayed, 3);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), u"Never"_s)
+        << "Pac-Man's details stay";
 }
 
 TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
@@ -254,15 +257,15 @@ TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
     };
     const GameInfo galaga = info(u"galaga"_s, u"1981"_s, u"Namco"_s);
     const GameInfo invaders = info(u"invaders"_s, QString(), u"Midway"_s);
-    w->gameModel->setInformation({{u"galaga"_s, galaga}, {u"invaders"_s, invaders}});
-    w->gameModel->setCheckResults(
+    w->session().games().setInformation({{u"galaga"_s, galaga}, {u"invaders"_s, invaders}});
+    w->session().games().setCheckResults(
         {{u"galaga"_s, SetCheck{RomStatus::Good, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
     // What a screen reader says of each value: its caption and the value the screen shows.
     const auto heard = [this] {
         QStringList names;
         for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
-            QAccessibleInterface *reader =
-                QAccessible::queryAccessibleInterface(w->gameDetails->valueLabel(GameDetailsPanel::Row(row)));
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(
+                control<GameDetailsPanel>(w, "gameDetails")->valueLabel(GameDetailsPanel::Row(row)));
             names.append(reader ? reader->text(QAccessible::Name) : u"(none)"_s);
         }
         return names;
@@ -275,8 +278,9 @@ TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
     EXPECT_EQ(heard()[GameDetailsPanel::RomCheck], u"ROM check: Missing"_s);
     // A value too long for its place is heard whole, as its tooltip gives it.
     const QString longName = u"Namco, licensed to Midway Manufacturing Company of Chicago, Illinois"_s;
-    w->gameDetails->setValue(GameDetailsPanel::Manufacturer, longName);
-    EXPECT_NE(w->gameDetails->valueLabel(GameDetailsPanel::Manufacturer)->text(), longName) << "shown elided";
+    control<GameDetailsPanel>(w, "gameDetails")->setValue(GameDetailsPanel::Manufacturer, longName);
+    EXPECT_NE(control<GameDetailsPanel>(w, "gameDetails")->valueLabel(GameDetailsPanel::Manufacturer)->text(), longName)
+        << "shown elided";
     EXPECT_EQ(heard()[GameDetailsPanel::Manufacturer], u"Manufacturer: "_s + longName);
 }
 
@@ -315,8 +319,8 @@ TEST_F(Player, TheOrderChoiceSortsAndIsRememberedAcrossStarts)
         ASSERT_TRUE(db.recordPlay(emulator(), u"invaders"_s, march.addDays(10), 100));
     }
     restart();
-    ASSERT_EQ(w->emulatorHostPath(), emulator());
-    QComboBox *order = w->gameDetails->order();
+    ASSERT_EQ(w->session().emulatorHostPath(), emulator());
+    QComboBox *order = control<GameDetailsPanel>(w, "gameDetails")->order();
     EXPECT_EQ(order->currentText(), u"Title"_s);
     const QStringList byTitle = shown();
     EXPECT_EQ(byTitle.first(), u"\"Donkey Kong\""_s);
@@ -337,13 +341,13 @@ TEST_F(Player, TheOrderChoiceSortsAndIsRememberedAcrossStarts)
     }
     EXPECT_TRUE(h.program.exists(u"data/Kivrel-window.ini"_s)); // beside the database
     restart();
-    EXPECT_EQ(w->gameDetails->order()->currentText(), u"Last played"_s);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->order()->currentText(), u"Last played"_s);
     EXPECT_EQ(shown().first(3), cases[1].first);
     // Neither of the program's own files took it.
     EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "noscanlines\r\n");
     EXPECT_FALSE(h.program.read(u"QXCONFIG.CFG"_s).contains("order"));
 
-    QTest::keyClick(w->gameDetails->order(), Qt::Key_Home);
+    QTest::keyClick(control<GameDetailsPanel>(w, "gameDetails")->order(), Qt::Key_Home);
     restart();
     EXPECT_EQ(shown(), byTitle);
 }
@@ -361,7 +365,7 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
     }
     restart();
     auto *entry = w->findChild<QAction *>(u"menuExport"_s);
-    ASSERT_EQ(entry, w->menuExport);
+    ASSERT_EQ(entry, control<QAction>(w, "menuExport"));
     EXPECT_EQ(entry->text(), u"Export My Games…"_s);
 
     h.fileDialog.saveChoices = {h.program.dos(u"my games.csv"_s)};
@@ -406,7 +410,7 @@ TEST_F(Player, ExportedTitlesNeverBecomeFormulas)
     }
     restart();
     h.fileDialog.saveChoices = {h.program.dos(u"mine.csv"_s)};
-    w->menuExport->trigger();
+    control<QAction>(w, "menuExport")->trigger();
     EXPECT_EQ(h.program.read(u"mine.csv"_s), "set,title,favourite,times played,total seconds,last played\r\n"
                                              "calc,'@SUM(1+1)*cmd|' /C calc'!A0,yes,0,0,\r\n"
                                              "equals,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",yes,0,0,\r\n"
@@ -482,7 +486,7 @@ TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfil
     h.programStart.end = EmulatorEnd{0, {}, false};
     w->menuRun_Click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->gameDetails->value(GameDetailsPanel::Played), u"once, 0 s"_s);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), u"once, 0 s"_s);
     h.settle();
     EXPECT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
 }

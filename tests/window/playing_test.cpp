@@ -5,6 +5,7 @@
 #include "platform/dosbox.h"
 #include "platform/mirrorlog.h"
 #include "support/bounds.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/headlessdosbox.h"
 #include "support/selection.h"
@@ -215,14 +216,14 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
         const QString text = h.messageBox.shown.back().text;
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.catalogue.trimmed()))) << text.toStdString();
         EXPECT_TRUE(text.contains(c.advice)) << text.toStdString();
-        EXPECT_EQ(w->lblListedCount->text(), u"1"_s) << "the list stays as it was";
+        EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"1"_s) << "the list stays as it was";
     }
 
     // At start-up such a catalogue is reported the same way, and nothing is listed.
     h.make();
     h.messageBox.shown.clear();
     h.window->Form_Load();
-    EXPECT_EQ(h.window->lblListedCount->text(), u"0"_s);
+    EXPECT_EQ(control<QLabel>(h.window, "lblTotalAvail")->text(), u"0"_s);
     EXPECT_TRUE(h.messageBox.texts().join(u'\n').contains(u"Illegal command: MAME.EXE."_s));
 }
 
@@ -307,9 +308,9 @@ TEST_F(EndThroughDosBox, AWarningThenANormalEndShowsNothing)
     EXPECT_TRUE(end.output.startsWith("There are known problems with this game: cocktail mode is not supported."))
         << end.output.toStdString();
     // A play, counted once, and the details say so.
-    EXPECT_EQ(w->gameModel->playerRecord(u"invaders"_s).timesPlayed, 1);
-    EXPECT_TRUE(w->gameDetails->value(GameDetailsPanel::Played).startsWith(u"once, "_s))
-        << w->gameDetails->value(GameDetailsPanel::Played).toStdString();
+    EXPECT_EQ(w->session().games().playerRecord(u"invaders"_s).timesPlayed, 1);
+    EXPECT_TRUE(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played).startsWith(u"once, "_s))
+        << control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played).toStdString();
 }
 
 TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
@@ -320,7 +321,7 @@ TEST_F(EndThroughDosBox, AnEndWithCodeOneShowsTheEmulatorsWords)
     EXPECT_EQ(h.messageBox.shown.front().text,
               u"\"No Such Game\" (nosuch) did not start. The emulator said:\n\ngame \"nosuch\" not supported\nERROR: "
               "the game cannot be run."_s);
-    EXPECT_EQ(w->gameModel->playerRecord(u"nosuch"_s).timesPlayed, 0) << "a run that did not start is no play";
+    EXPECT_EQ(w->session().games().playerRecord(u"nosuch"_s).timesPlayed, 0) << "a run that did not start is no play";
     EXPECT_TRUE(storedPlayerRecords(*w).isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/failure.h"
 #include "settings/optiontable.h"
 #include "settings/profile.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "window/optionpages.h"
 
@@ -287,7 +288,7 @@ TEST_F(Profile, FileLoadOnTopOfTheCurrentState)
     box(*w, u"chkVSync"_s)->setChecked(true);
     choose(*w, u"chkMon"_s, u"cmbMon"_s, u"arcade"_s);
     writeProfile("resolution 640x480\r\nnoscanlines\r\n");
-    w->menuLoad->trigger();
+    control<QAction>(w, "menuRevert")->trigger();
     EXPECT_FALSE(w->fileSlot().isOpen());
     for (const QString &name : {u"chkVSync"_s, u"chkRes"_s, u"chkNoScan"_s, u"chkMon"_s})
         EXPECT_TRUE(checked(name)) << name.toStdString();

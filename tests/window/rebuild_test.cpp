@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 #include "platform/failure.h"
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 class RebuildTest : public CatalogueTest {
 protected:
-    QString script() const { return w->lblMameDir->text() + u"MAKELIST.BAT"_s; }
+    QString script() const { return control<QLabel>(w, "lblMameDir")->text() + u"MAKELIST.BAT"_s; }
 
     // The emulator's part: from the nth start on (1-based), each start writes these lines.
     void emulatorWritesFromStart(int nth, const QStringList &lines)
@@ -44,7 +45,7 @@ TEST_F(RebuildTest, StartsTheExistingScriptWithoutRewritingIt)
     writeCatalogue({u"a  Alpha"_s});
     emulatorWritesFromStart(1, {u"a  Alpha"_s, u"b  Beta"_s});
 
-    w->cmdReBuild->click();
+    control<QPushButton>(w, "cmdReBuild")->click();
     EXPECT_EQ(h.emu.read(u"MAKELIST.BAT"_s), QByteArray("REM the user's own\r\n"));
     ASSERT_EQ(h.programStart.started.size(), 1u);
     // The information script, which hands over to the catalogue script as the user has it.
@@ -89,7 +90,7 @@ TEST_F(RebuildTest, AnEarlyOkStartsAnotherAttempt)
 
 TEST_F(RebuildTest, StopsAfterThreeAttemptsAndSaysWhatToCheck)
 {
-    w->optShowAll->click(); // the listing fails, and so does every attempt
+    control<QRadioButton>(w, "optShowAll")->click(); // the listing fails, and so does every attempt
     EXPECT_EQ(h.programStart.started.size(), 3u);
     EXPECT_EQ(asked(), 3);
     ASSERT_EQ(h.messageBox.shown.size(), 4u);
@@ -97,7 +98,7 @@ TEST_F(RebuildTest, StopsAfterThreeAttemptsAndSaysWhatToCheck)
     EXPECT_FALSE(last.asked);
     EXPECT_EQ(last.title, u"Kivrel MSG!"_s);
     EXPECT_TRUE(last.text.contains(u"QZFLIST.MGL"_s)) << last.text.toStdString();
-    EXPECT_TRUE(last.text.contains(w->lblMameDir->text())) << last.text.toStdString();
+    EXPECT_TRUE(last.text.contains(control<QLabel>(w, "lblMameDir")->text())) << last.text.toStdString();
     EXPECT_TRUE(last.text.contains(u"System"_s)) << last.text.toStdString();
     EXPECT_EQ(listed(), QStringList());
     EXPECT_EQ(count(), u"0"_s);
@@ -110,7 +111,7 @@ TEST_F(RebuildTest, CancelStopsAtThatAttempt)
     w->ShowAllGames();
     h.programStart.onStart = [this](const QString &) { writeCatalogue({u"b  Beta"_s}); };
     h.messageBox.answers = {false};
-    w->cmdReBuild->click();
+    control<QPushButton>(w, "cmdReBuild")->click();
     EXPECT_EQ(h.programStart.started.size(), 1u);
     EXPECT_TRUE(h.programStart.waits.empty());
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s}); // not read again
@@ -130,16 +131,16 @@ TEST_F(RebuildTest, KeepsTheOptionAndTheSelection)
 {
     writeCatalogue({u"a  Alpha"_s, u"b  Beta"_s});
     h.emu.write(u"ROMS/a.zip"_s, "zip");
-    w->optShowAvail->click();
+    control<QRadioButton>(w, "optShowAvail")->click();
     ASSERT_EQ(listed(), QStringList{u"Alpha"_s});
     select(u"Alpha"_s);
     const Selection before = selection();
     ASSERT_EQ(before, (Selection{u"a"_s, u"Alpha"_s, u"Yes"_s, true}));
 
-    w->cmdReBuild->click();
+    control<QPushButton>(w, "cmdReBuild")->click();
     EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s})); // all games
-    EXPECT_TRUE(w->optShowAvail->isChecked());
-    EXPECT_FALSE(w->optShowAll->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(w, "optShowAvail")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(w, "optShowAll")->isChecked());
     EXPECT_EQ(selection(), before);
 }
 
@@ -171,7 +172,7 @@ TEST_F(RebuildTest, WaitingKeepsTheWindowAnsweringAndTheUserCanStopIt)
         if (auto *button = progress ? progress->findChild<QPushButton *>() : nullptr)
             button->click(); // "Stop waiting"
     });
-    w->cmdReBuild->click();
+    control<QPushButton>(w, "cmdReBuild")->click();
     EXPECT_TRUE(sawProgress);
     EXPECT_GE(ticks, 10) << "the event loop stood still while waiting";
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s}); // what the emulator wrote so far is listed
@@ -183,7 +184,7 @@ TEST_F(RebuildTest, WaitingKeepsTheWindowAnsweringAndTheUserCanStopIt)
 TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
 {
     h.programStart.fail = true;
-    w->cmdReBuild->click();
+    control<QPushButton>(w, "cmdReBuild")->click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKEINFO.BAT"_s)) << h.messageBox.shown[0].text.toStdString();
     EXPECT_EQ(asked(), 0);
@@ -196,7 +197,7 @@ TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
         if (!readOnly.active())
             GTEST_SKIP() << "cannot make a folder read-only here";
         const qsizetype starts = h.programStart.started.size();
-        w->cmdReBuild->click();
+        control<QPushButton>(w, "cmdReBuild")->click();
         EXPECT_EQ(h.programStart.started.size(), starts); // nothing started without a script
         ASSERT_EQ(h.messageBox.shown.size(), 1u);
         EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKELIST.BAT"_s));
@@ -206,12 +207,12 @@ TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
 
 TEST_F(RebuildTest, WithoutAnEmulatorNothingIsWrittenOrStarted)
 {
-    w->lblMameDir->setText(QString());
+    w->session().setLocation({});
     EXPECT_THROW(w->ShowAllGames(), Failure);
     EXPECT_TRUE(h.programStart.started.empty());
     EXPECT_FALSE(QFile::exists(u"MAKELIST.BAT"_s));
     // ShowAllGames lets the rebuild's failure pass on to the command that ran it.
-    w->optShowAll->click();
+    control<QRadioButton>(w, "optShowAll")->click();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"Set Mame Path"_s));
 }
@@ -230,6 +231,6 @@ TEST(RebuildAtStartUp, AFirstStartWithoutACatalogueBuildsAndListsIt)
     ASSERT_EQ(h.programStart.started.size(), 1u);
     EXPECT_EQ(h.programStart.started[0].first, dir + u"MAKEINFO.BAT"_s);
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
-    EXPECT_EQ(w.gameModel->shownTitles(), (QStringList{u"Alpha"_s, u"Beta"_s}));
-    EXPECT_EQ(w.lblListedCount->text(), u"2"_s);
+    EXPECT_EQ(w.session().games().shownTitles(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"2"_s);
 }

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
 #include "window/gamedetails.h"
@@ -114,7 +115,7 @@ TEST_F(SelectGameTest, ClickingTheSelectedGameAgainLooksAgain)
     EXPECT_EQ(selection(), (Selection{u"pacman"_s, u"\"Pac-Man\""_s, u"Yes"_s, true}));
 
     // A click on another title runs the selection once, not twice.
-    QSignalSpy selections(w->gameModel, &GameModel::gameSelected);
+    QSignalSpy selections(&w->session(), &Session::selectionChanged);
     select(u"\"Galaga\""_s);
     EXPECT_EQ(selections.size(), 1);
     EXPECT_EQ(selection(), (Selection{u"galaga"_s, u"\"Galaga\""_s, u"No"_s, false}));
@@ -130,14 +131,14 @@ TEST_F(SelectGameTest, TheSnapshotShowsWhateverTheLetterCaseOfItsNameAndFollowsT
     h.emu.mkdir(u"SNAP"_s);
     ASSERT_TRUE(image.save(h.emu.host(u"SNAP/PACMAN.PNG"_s), "PNG"));
     select(u"\"Pac-Man\""_s);
-    EXPECT_FALSE(w->gameDetails->picture()->pixmap().isNull());
+    EXPECT_FALSE(control<GameDetailsPanel>(w, "gameDetails")->picture()->pixmap().isNull());
     select(u"\"Galaga\""_s);
-    EXPECT_EQ(w->gameDetails->picture()->text(), u"no picture"_s);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->picture()->text(), u"no picture"_s);
     // A snapshot added while Kivrel runs shows at the next selection.
     ASSERT_TRUE(image.save(h.emu.host(u"SNAP/galaga.png"_s), "PNG"));
     select(u"\"Galaga\""_s);
-    EXPECT_FALSE(w->gameDetails->picture()->pixmap().isNull());
+    EXPECT_FALSE(control<GameDetailsPanel>(w, "gameDetails")->picture()->pixmap().isNull());
     QFile::remove(h.emu.host(u"SNAP/PACMAN.PNG"_s));
     select(u"\"Pac-Man\""_s);
-    EXPECT_EQ(w->gameDetails->picture()->text(), u"no picture"_s);
+    EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->picture()->text(), u"no picture"_s);
 }

@@ -1,0 +1,336 @@
+#include "catalogue/session.h"
+
+#include "catalogue/startreading.h"
+#include "platform/dosname.h"
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "platform/filesearch.h"
+#include "platform/services.h"
+#include "scripts/infoscript.h"
+#include "scripts/launch.h"
+#include "settings/profile.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// Why DOS cannot reach this emulator folder or run a program of this name from a command line
+// (a name it would read as a command of its own), with what to do; empty when it can. Names DOS
+// can only start once renamed (not 8.3) are warned about elsewhere and are no reason to refuse.
+QString locationRefusal(const QString &folder, const QString &exec)
+{
+    if (const DosNameRefusal refusal = folderRefusal(folder); !refusal.isNull()) {
+        return u"Kivrel cannot use the folder %1: %2. DOS could not enter it, so neither the game list nor a game "
+               "would start. Move the emulator's folder, or rename it, to plain letters and digits, then choose "
+               "the emulator again with \"Set Mame Path\" on the System page."_s.arg(folder, refusal.reason);
+    }
+    for (const QChar c : exec) {
+        if (isControl(c) || kDosShellCharacters.contains(c)) {
+            return u"Kivrel cannot use the emulator \"%1\": its name holds \"%2\", which DOS reads as part of the "
+                   "command, not of a name. Rename the file, then choose it again with \"Set Mame Path\" on the "
+                   "System page."_s.arg(withVisibleControls(exec), withVisibleControls(QStringView(&c, 1)));
+        }
+    }
+    if (const DosNameRefusal refusal = commandNameRefusal(exec); !refusal.isNull()) {
+        return u"Kivrel cannot use the emulator \"%1\": %2. Rename it (MAME.EXE, for example), then choose it again "
+               "with \"Set Mame Path\" on the System page."_s.arg(withVisibleControls(exec), refusal.reason);
+    }
+    return {};
+}
+
+FileLook catalogueLookOf(const QString &mameDir)
+{
+    return FileLook::of(dos::toHost(catalogueFilePath(mameDir)).value_or(QString()));
+}
+
+} // namespace
+
+Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
+    : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)), m_games(new GameModel(this))
+{
+    connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
+}
+
+Session::~Session() = default;
+
+// ---- the emulator's location ---------------------------------------------------------------------
+
+QString Session::emulatorHostPath() const
+{
+    if (m_location.path.isEmpty())
+        return {};
+    return dos::toHost(m_location.path).value_or(m_location.path);
+}
+
+void Session::setLocation(const Location &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    emit locationChanged();
+}
+
+void Session::readLocationFile(StartReading *ahead)
+{
+    const QString programDir = m_programDir->dosPath();
+    // At the start the file may have been read already, over the same empty location.
+    std::optional<Location> read = ahead && m_location == Location() ? ahead->takeLocation(programDir) : std::nullopt;
+    setLocation(read ? *read : kivrel::readLocationFile(m_fileSlot, programDir, m_location));
+}
+
+void Session::chooseEmulator(const QString &fileName, const QString &fileTitle)
+{
+    const Location chosen = chosenLocation(fileName, fileTitle);
+    // A folder DOS cannot enter, or a name it would read as a command, is refused before anything
+    // is written: the location stays as it was.
+    if (const QString refusal = locationRefusal(chosen.folder(), chosen.exec); !refusal.isEmpty())
+        throw Failure(refusal);
+    setLocation(chosen);
+    writeLocationFile(m_fileSlot, m_programDir->dosPath(), chosen);
+}
+
+void Session::requireReachableFolder() const
+{
+    const QString dir = mameDir();
+    if (dir.isEmpty())
+        return; // no emulator yet: the scripts' own roads say so
+    if (const QString refusal = locationRefusal(dir, m_location.exec); !refusal.isEmpty())
+        throw Failure(refusal);
+}
+
+void Session::requireEmulatorPresent() const
+{
+    const QString dir = mameDir();
+    const QString &exec = m_location.exec;
+    if (!dir.isEmpty() && (exec.isEmpty() || findFirstFile(dir + exec).isEmpty())) {
+        throw Failure(u"Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again "
+                      "with \"Set Mame Path\" on the System page."_s.arg(exec.isEmpty() ? u"(no name)"_s : exec, dir));
+    }
+}
+
+// ---- the profile and the scripts -----------------------------------------------------------------
+
+QStringList Session::saveProfile(const OptionValues &values)
+{
+    // A profile that cannot be written stays on disk as it was, and the slot is free again when
+    // the failure leaves here.
+    return writeProfile(m_fileSlot, m_programDir->dosPath(), values);
+}
+
+QStringList Session::readProfile()
+{
+    return kivrel::readProfile(m_fileSlot, m_programDir->dosPath());
+}
+
+void Session::writeListScript()
+{
+    requireReachableFolder();
+    kivrel::writeListScript(m_fileSlot, mameDir(), m_location.exec);
+}
+
+OptionLine Session::writeLaunchScript()
+{
+    // From the profile on disk: the script follows what was saved, not unsaved changes.
+    requireReachableFolder();
+    return kivrel::writeLaunchScript(m_fileSlot, m_programDir->dosPath(), mameDir(), m_location.exec);
+}
+
+OptionLine Session::writeLaunchScript(const QStringList &profile)
+{
+    return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile);
+}
+
+void Session::writeInfoScript()
+{
+    kivrel::writeInfoScript(m_fileSlot, mameDir(), m_location.exec);
+}
+
+// ---- the games -----------------------------------------------------------------------------------
+
+FileLook Session::catalogueLook() const
+{
+    return catalogueLookOf(mameDir());
+}
+
+QFuture<Listing> Session::readCatalogue(StartReading *ahead)
+{
+    const QString dir = mameDir();
+    if (ahead) {
+        if (std::optional<Listing> read = ahead->takeListing(dir))
+            return QtFuture::makeReadyFuture(std::move(*read));
+    }
+    return QtConcurrent::run([dir] {
+        FileSlot slot;
+        return readAllTitles(slot, dir);
+    });
+}
+
+bool Session::holdsCurrentCatalogue() const
+{
+    return m_catalogueRead && m_catalogueRead->mameDir == mameDir() && m_catalogueRead->look.settled() &&
+           catalogueLook() == m_catalogueRead->look;
+}
+
+void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown shown)
+{
+    // Only a whole catalogue, read from the file as it looked before the reading, is held for the
+    // choices: a change while it was read makes the next choice read again.
+    m_catalogueRead.reset();
+    if (!listing.failure && !listing.emulatorError)
+        m_catalogueRead = CatalogueRead{mameDir(), look};
+    // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts).
+    m_games->setListing(std::move(listing.games), shown);
+    emit listedChanged();
+}
+
+bool Session::showHeld(GameModel::Shown shown)
+{
+    if (!holdsCurrentCatalogue())
+        return false;
+    if (shown == GameModel::Shown::Available)
+        m_games->setShown(shown, presentSets(m_games->listing(), mameDir()));
+    else
+        m_games->setShown(shown);
+    emit listedChanged();
+    return true;
+}
+
+void Session::showAvailable()
+{
+    if (showHeld(GameModel::Shown::Available))
+        return;
+    const FileLook look = catalogueLook();
+    AvailableListing available = readAvailableGames(m_fileSlot, mameDir());
+    m_catalogueRead = CatalogueRead{mameDir(), look};
+    m_games->setListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
+    emit listedChanged();
+}
+
+void Session::setFindText(const QString &text)
+{
+    if (text == m_findText)
+        return;
+    m_findText = text;
+    m_games->setFindText(text);
+    emit findTextChanged(text);
+}
+
+// ---- the selected game ---------------------------------------------------------------------------
+
+void Session::selectRow(int row)
+{
+    // The model knows the set of every title it lists: no file is read. Availability follows the
+    // selected set's archive, which may have come or gone since.
+    if (!m_games->selectRow(row))
+        return;
+    m_selectedRow = row;
+    const std::optional<SelectedGame> &game = m_games->selected();
+    m_selectedPresent = game && isSetAvailable(m_romsIndex, mameDir(), game->romSet);
+    emit selectionChanged();
+}
+
+QString Session::picturePath(const QString &romSet, const QString &parent) const
+{
+    // The set's own snapshot in the emulator's SNAP folder, else its parent's; names as on a DOS
+    // disk (the emulator writes "PACMAN.PNG"). The folder is read again only when it changed.
+    const DirectoryIndex &snap = m_snapIndex.of(mameDir() + u"SNAP\\"_s);
+    for (const QString &set : {romSet, parent}) {
+        if (set.isEmpty())
+            continue;
+        for (const QString &name : {QString(set + u".png"_s), QString(set + u"0000.png"_s)}) {
+            if (QString path = snap.hostFileOf(name); !path.isEmpty())
+                return path;
+        }
+    }
+    return {};
+}
+
+// ---- the player's own records --------------------------------------------------------------------
+
+DatabaseWorker &Session::database()
+{
+    if (!m_database) {
+        m_database = std::make_unique<DatabaseWorker>(m_dataDir.isEmpty() ? GameDatabase::defaultFolder() : m_dataDir);
+        connect(m_database.get(), &DatabaseWorker::notice, this, &Session::notice);
+    }
+    return *m_database;
+}
+
+void Session::loadPlayerRecords()
+{
+    const QString emulator = emulatorHostPath();
+    if (emulator.isEmpty())
+        return;
+    // The player's own records order the list, so they come first.
+    database()
+        .ask<QHash<QString, PlayerRecord>>([emulator](GameDatabase &db) { return db.playerRecords(emulator); })
+        .then(this, [this, emulator](const QHash<QString, PlayerRecord> &records) {
+            if (emulator != emulatorHostPath())
+                return;
+            m_games->setPlayerRecords(records);
+            emit listedChanged();
+            emit gameKnowledgeChanged();
+        });
+}
+
+void Session::setFavourite(const QString &romSet, bool favourite)
+{
+    const QString emulator = emulatorHostPath();
+    if (emulator.isEmpty())
+        return; // no emulator, no list
+    // The mark holds for this session even when the database could not keep it (it says so).
+    database().post([emulator, romSet, favourite](GameDatabase &db) { db.setFavourite(emulator, romSet, favourite); });
+    PlayerRecord record = m_games->playerRecord(romSet);
+    record.favourite = favourite;
+    m_games->setPlayerRecord(romSet, record);
+    emit listedChanged();
+    emit gameKnowledgeChanged();
+}
+
+void Session::playStarted()
+{
+    m_play.emulator = emulatorHostPath();
+    m_play.started = QDateTime::currentDateTimeUtc();
+    m_play.clock.start();
+}
+
+void Session::countPlay(const QString &romSet)
+{
+    if (m_play.emulator.isEmpty() || !m_play.started.isValid())
+        return;
+    const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
+    const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
+    database().post([emulator = m_play.emulator, romSet, started, seconds](GameDatabase &db) {
+        db.recordPlay(emulator, romSet, started, seconds);
+    });
+    m_play.started = QDateTime();
+    if (m_play.emulator != emulatorHostPath())
+        return;
+    // Counted here as the database counts it, whether or not the file could keep it now.
+    PlayerRecord record = m_games->playerRecord(romSet);
+    ++record.timesPlayed;
+    record.totalSeconds += seconds;
+    if (!record.lastPlayed.isValid() || record.lastPlayed < started)
+        record.lastPlayed = started;
+    m_games->setPlayerRecord(romSet, record);
+    emit gameKnowledgeChanged();
+}
+
+void Session::setInformation(QHash<QString, GameInfo> information, bool checkPossible)
+{
+    m_romCheckPossible = checkPossible;
+    m_games->setInformation(std::move(information));
+    emit gameKnowledgeChanged();
+}
+
+void Session::setCheckResults(QHash<QString, SetCheck> results)
+{
+    m_games->setCheckResults(std::move(results));
+    emit gameKnowledgeChanged();
+}
+
+} // namespace kivrel

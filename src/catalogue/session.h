@@ -1,0 +1,173 @@
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "catalogue/databaseworker.h"
+#include "catalogue/gamemodel.h"
+#include "platform/dirindex.h"
+#include "platform/fileslot.h"
+#include "scripts/launchtext.h"
+#include "settings/location.h"
+#include "settings/profile.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace kivrel {
+
+class ProgramDir;
+class StartReading;
+
+// What Kivrel knows and holds while it runs, for one emulator: where the emulator is, its games
+// (the game model: the catalogue, what is shown of it, the selected game and what is known of each
+// set), the player's own records, what the emulator's files looked like when they were read, and
+// the database that keeps what Kivrel learns. The views call its commands and show what its signals
+// say; none of them holds state of its own. A command that cannot be done throws a Failure with
+// what the user should read; nothing here shows a message.
+class Session final : public QObject {
+    Q_OBJECT
+
+public:
+    // programDir: where the location file, the profile and the launch script live; dataDir: the
+    // folder of the database (empty: the user's data folder).
+    Session(ProgramDir *programDir, QString dataDir, QObject *parent = nullptr);
+    ~Session() override;
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // ---- the emulator's location
+    const Location &location() const { return m_location; }
+    // Its folder for joining paths (ending with a backslash when one is chosen).
+    QString mameDir() const { return m_location.folder(); }
+    // The emulator as the database keys it: its host path ("" when none is chosen).
+    QString emulatorHostPath() const;
+    // Takes a location as it is (read from the location file); says so when it changed.
+    void setLocation(const Location &location);
+    // Reads the location file over the current location (or takes the start's reading of it).
+    void readLocationFile(StartReading *ahead = nullptr);
+    // The emulator the user chose in the file dialog (its path and its file name): refused, with
+    // what to do, when DOS could not enter its folder or would read its name as a command; else
+    // it becomes the location, the location file is written and so is the catalogue script.
+    void chooseEmulator(const QString &fileName, const QString &fileTitle);
+    // Throw, with what to do, when DOS could not enter the emulator's folder or would read its name
+    // as a command (nothing when none is chosen), and when the emulator is not in its folder.
+    void requireReachableFolder() const;
+    void requireEmulatorPresent() const;
+
+    // The slot every file of the program's is read and written through.
+    FileSlot &fileSlot() { return m_fileSlot; }
+
+    // ---- the profile and the scripts
+    // Writes the profile from these values; returns the lines written.
+    QStringList saveProfile(const OptionValues &values);
+    // The profile's lines as the file holds them; a missing or unreadable profile throws.
+    QStringList readProfile();
+    // The catalogue script; the launch script from the profile on disk, or from these lines.
+    void writeListScript();
+    OptionLine writeLaunchScript();
+    OptionLine writeLaunchScript(const QStringList &profile);
+    // The information script (asking the emulator for its game information, then for the catalogue).
+    void writeInfoScript();
+
+    // ---- the games
+    GameModel &games() { return *m_games; }
+    const GameModel &games() const { return *m_games; }
+    // Reads the catalogue on a worker (or hands over the start's reading of it); take the result
+    // with takeCatalogue, which notes what its file looked like.
+    QFuture<Listing> readCatalogue(StartReading *ahead = nullptr);
+    // True when the model holds the catalogue of this emulator as its file still is.
+    bool holdsCurrentCatalogue() const;
+    // Puts a catalogue read by readCatalogue into the model, showing what the choice keeps.
+    void showListing(Listing &&listing, FileLook look, GameModel::Shown shown);
+    // What the catalogue file looks like now (taken before a reading begins).
+    FileLook catalogueLook() const;
+    // Shows another choice of the games held. False when the model does not hold the current
+    // catalogue: the caller reads it first.
+    bool showHeld(GameModel::Shown shown);
+    // Reads the catalogue with whether each set is present, and shows those present.
+    void showAvailable();
+    // Narrows what is shown to the games whose title or set name holds the text; every view's
+    // find field shows it.
+    void setFindText(const QString &text);
+    const QString &findText() const { return m_findText; }
+
+    // ---- the selected game
+    // Selects the game of a shown row; a selection made again is one all the same.
+    void selectRow(int row);
+    const std::optional<SelectedGame> &selected() const { return m_games->selected(); }
+    // The shown row selected last; -1 once what is shown changed since, or before any selection.
+    int selectedRow() const { return m_selectedRow; }
+    // Whether the selected game's set is present (as found when it was selected).
+    bool isSelectedPresent() const { return m_selectedPresent; }
+    // The host path of the picture of a set (its own, else its parent's), empty when none.
+    QString picturePath(const QString &romSet, const QString &parent) const;
+
+    // ---- the player's own records
+    // Reads the player's records of the emulator into the model; says gameKnowledgeChanged.
+    void loadPlayerRecords();
+    // Marks or unmarks a set as a favourite: in the database and in the model.
+    void setFavourite(const QString &romSet, bool favourite);
+    // A game of this set has started now, or ended normally (one play is counted).
+    void playStarted();
+    void countPlay(const QString &romSet);
+
+    // ---- what the emulator said and the check found
+    // Whether the ROM check can check this emulator's sets (it lists its files).
+    bool isRomCheckPossible() const { return m_romCheckPossible; }
+    // What the emulator said of its sets (and whether the check can check them: it lists their
+    // files), and what the ROM check found; each replaces what was known.
+    void setInformation(QHash<QString, GameInfo> information, bool checkPossible);
+    void setCheckResults(QHash<QString, SetCheck> results);
+    // The database of what Kivrel learns and of the player's records, on its own thread, opened on
+    // first use.
+    DatabaseWorker &database();
+
+signals:
+    void locationChanged();
+    // What the list shows changed: another choice, another catalogue, a record that a choice
+    // follows (the list's total may be another).
+    void listedChanged();
+    void findTextChanged(const QString &text);
+    // A game was selected (again, when the same game was selected once more).
+    void selectionChanged();
+    // What is known of the games changed (information, check results, the player's records): the
+    // selected game's details may read otherwise.
+    void gameKnowledgeChanged();
+    // What the user should know about the database, once, whichever job found it.
+    void notice(const QString &text);
+
+private:
+    ProgramDir *m_programDir;
+    QString m_dataDir;
+    Location m_location;
+    FileSlot m_fileSlot;
+    GameModel *m_games;
+    QString m_findText;
+    bool m_selectedPresent = false;
+    int m_selectedRow = -1;
+    bool m_romCheckPossible = false;
+    struct CatalogueRead {
+        QString mameDir;
+        FileLook look;
+    };
+    std::optional<CatalogueRead> m_catalogueRead;
+    // The emulator's ROMS and SNAP folders as last read.
+    KeptDirectoryIndex m_romsIndex;
+    mutable KeptDirectoryIndex m_snapIndex;
+    // The game started last: its emulator (as the database keys it), when it began, how long it runs.
+    struct PlayStart {
+        QString emulator;
+        QDateTime started;
+        QElapsedTimer clock;
+    };
+    PlayStart m_play;
+    std::unique_ptr<DatabaseWorker> m_database;
+};
+
+} // namespace kivrel
