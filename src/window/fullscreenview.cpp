@@ -536,7 +536,7 @@ void FullScreenView::padAction(PadAction action)
 {
     // Not while another program or a dialog has the player, nor while a game runs.
     if (QGuiApplication::applicationState() != Qt::ApplicationActive || QApplication::activeModalWidget() ||
-        !isEnabled() || gameRunning())
+        !isEnabled() || (parentWidget() && !parentWidget()->isEnabled()) || gameRunning())
         return;
     if (!isOpen()) {
         if (action == PadAction::Open)

@@ -221,13 +221,13 @@ TEST(FormAbout, DisablesTheMainWindowUntilDismissed)
     EXPECT_TRUE(about->isVisible());
     EXPECT_FALSE(w.isEnabled());
     EXPECT_TRUE(about->isEnabled()); // the dialog itself still takes input
-    EXPECT_TRUE(about->cmdDone->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(about, "cmdDone")->isEnabled());
     EXPECT_EQ(about->windowTitle(), u"About Kivrel"_s);
     EXPECT_EQ(about->findChild<QLabel *>(u"Label1"_s)->text(), u"Kivrel v1.0"_s);
     EXPECT_EQ(about->size(), QSize(311, 213));
-    EXPECT_FALSE(about->cmdDone->isDefault());
+    EXPECT_FALSE(control<QPushButton>(about, "cmdDone")->isDefault());
 
-    about->cmdDone->click();
+    control<QPushButton>(about, "cmdDone")->click();
     EXPECT_TRUE(w.isEnabled());
     EXPECT_FALSE(about->isVisible());
 

@@ -2,6 +2,7 @@
 // typing finds, Enter runs with the saved options, Escape returns at the same game, the moves
 // through a long list, and what a game's end and a failed start bring.
 
+#include "platform/gamepad.h"
 #include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <algorithm>
 
@@ -371,6 +373,36 @@ TEST_F(FullScreenTest, ThePlayersRecordInTheDetailsFollowsAGameAtOnce)
     EXPECT_TRUE(lastPlayed) << lines.join(u" | ").toStdString();
     EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), u"once, 0 s"_s)
         << "as the desktop window says";
+}
+
+TEST_F(FullScreenTest, APadWaitsWhileTheAboutDialogHasThePlayer)
+{
+    control<QAction>(w, "menuAbout")->trigger();
+    ASSERT_FALSE(w->isEnabled());
+    view->padAction(PadAction::Open);
+    EXPECT_FALSE(view->isOpen()) << "Start on a pad while About is shown";
+    w->cmdDone_Click();
+    w->activateWindow();
+    ASSERT_TRUE(active(w));
+    view->padAction(PadAction::Open);
+    EXPECT_TRUE(view->isOpen());
+}
+
+TEST_F(FullScreenTest, ASelectionMadeThroughTheSessionIsTheCurrentGameInBothViews)
+{
+    open();
+    const int row = int(w->session().games().shownTitles().indexOf(kGalaga));
+    ASSERT_GE(row, 0);
+    w->session().selectRow(row);
+    EXPECT_EQ(current(), kGalaga);
+    EXPECT_EQ(desktopCurrent(), kGalaga);
+    EXPECT_EQ(text("fullScreenTitle"), u"Galaga"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"galaga"_s);
+    // The same game again (a click on the entry already selected) is one selection more.
+    QSignalSpy selections(&w->session(), &Session::selectionChanged);
+    w->session().selectRow(row);
+    EXPECT_EQ(selections.size(), 1);
+    EXPECT_EQ(current(), kGalaga);
 }
 
 TEST_F(FullScreenTest, EachDetailIsHeardWithItsValue)
