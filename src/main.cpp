@@ -78,13 +78,16 @@ int main(int argc, char *argv[])
     // so that they cost the start nothing; without SDL's game controller part, Kivrel goes on
     // without them.
     std::unique_ptr<kivrel::Gamepads> pads;
-    QTimer::singleShot(kPadsAfterMs, &window, [&pads, &window] {
+    QTimer padsLater;
+    padsLater.setSingleShot(true);
+    QObject::connect(&padsLater, &QTimer::timeout, &window, [&pads, &window] {
         pads = std::make_unique<kivrel::Gamepads>();
         if (pads->available())
             window.attachGamepads(pads.get());
         else
             std::fprintf(stderr, "kivrel: no gamepads: %s\n", qPrintable(pads->problem()));
     });
+    padsLater.start(kPadsAfterMs);
     if (fullScreen)
         window.openFullScreen();
     else

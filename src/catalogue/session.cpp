@@ -187,12 +187,42 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
     emit listedChanged();
 }
 
+std::vector<bool> Session::runnable(const GameListing &games, std::vector<bool> present) const
+{
+    if (!m_games->hasCheckResults())
+        return present;
+    for (qsizetype game = 0; game < games.size() && std::size_t(game) < present.size(); ++game) {
+        if (const SetCheck *check = m_games->checkResult(games.romSet(game).toString()))
+            present[std::size_t(game)] = check->status != RomStatus::Missing;
+    }
+    return present;
+}
+
+bool Session::canRun(const QString &romSet)
+{
+    if (const SetCheck *check = m_games->checkResult(romSet))
+        return check->status != RomStatus::Missing;
+    return isSetAvailable(m_romsIndex, mameDir(), romSet);
+}
+
+const SetCheck *Session::selectedCheck() const
+{
+    const std::optional<SelectedGame> &game = m_games->selected();
+    return game ? m_games->checkResult(game->romSet) : nullptr;
+}
+
+void Session::updateSelectedPresent()
+{
+    const std::optional<SelectedGame> &game = m_games->selected();
+    m_selectedPresent = game && canRun(game->romSet);
+}
+
 bool Session::showHeld(GameModel::Shown shown)
 {
     if (!holdsCurrentCatalogue())
         return false;
     if (shown == GameModel::Shown::Available)
-        m_games->setShown(shown, presentSets(m_games->listing(), mameDir()));
+        m_games->setShown(shown, runnable(m_games->listing(), presentSets(m_games->listing(), mameDir())));
     else
         m_games->setShown(shown);
     emit listedChanged();
@@ -206,7 +236,8 @@ void Session::showAvailable()
     const FileLook look = catalogueLook();
     AvailableListing available = readAvailableGames(m_fileSlot, mameDir());
     m_catalogueRead = CatalogueRead{mameDir(), look};
-    m_games->setListing(std::move(available.games), GameModel::Shown::Available, std::move(available.present));
+    std::vector<bool> present = runnable(available.games, std::move(available.present));
+    m_games->setListing(std::move(available.games), GameModel::Shown::Available, std::move(present));
     emit listedChanged();
 }
 
@@ -228,8 +259,7 @@ void Session::selectRow(int row)
     if (!m_games->selectRow(row))
         return;
     m_selectedRow = row;
-    const std::optional<SelectedGame> &game = m_games->selected();
-    m_selectedPresent = game && isSetAvailable(m_romsIndex, mameDir(), game->romSet);
+    updateSelectedPresent();
     emit selectionChanged();
 }
 
@@ -324,12 +354,14 @@ void Session::setInformation(QHash<QString, GameInfo> information, bool checkPos
 {
     m_romCheckPossible = checkPossible;
     m_games->setInformation(std::move(information));
+    updateSelectedPresent();
     emit gameKnowledgeChanged();
 }
 
 void Session::setCheckResults(QHash<QString, SetCheck> results)
 {
     m_games->setCheckResults(std::move(results));
+    updateSelectedPresent();
     emit gameKnowledgeChanged();
 }
 

@@ -103,8 +103,17 @@ public:
     const std::optional<SelectedGame> &selected() const { return m_games->selected(); }
     // The shown row selected last; -1 once what is shown changed since, or before any selection.
     int selectedRow() const { return m_selectedRow; }
-    // Whether the selected game's set is present (as found when it was selected).
+    // Whether the selected game can be run (as found when it was selected, or when the check's
+    // results came): see canRun.
     bool isSelectedPresent() const { return m_selectedPresent; }
+    // Whether a set can be run. Once the ROM check has checked it against the emulator's own
+    // information, as the check found it: Good and Bad sets have their files (a Bad one may still
+    // run), Missing ones have not; a clone whose files are all in its parent's archive, or a set
+    // kept as a folder, is Good. Before that, or for an emulator without that information, whether
+    // its archive is in ROMS.
+    bool canRun(const QString &romSet);
+    // The ROM check's result for the selected game; nullptr when it has none.
+    const SetCheck *selectedCheck() const;
     // The host path of the picture of a set (its own, else its parent's), empty when none.
     QString picturePath(const QString &romSet, const QString &parent) const;
 
@@ -143,6 +152,11 @@ signals:
     void notice(const QString &text);
 
 private:
+    // For each game of the listing, whether it can be run (canRun), from whether each set is
+    // present in ROMS.
+    std::vector<bool> runnable(const GameListing &games, std::vector<bool> present) const;
+    void updateSelectedPresent();
+
     ProgramDir *m_programDir;
     QString m_dataDir;
     Location m_location;

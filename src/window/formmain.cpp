@@ -226,7 +226,10 @@ void FormMain::connectSession()
     connect(&session, &Session::locationChanged, this, &FormMain::showLocation);
     connect(&session, &Session::listedChanged, this, &FormMain::showListedCount);
     connect(&session, &Session::selectionChanged, this, &FormMain::showSelection);
-    connect(&session, &Session::gameKnowledgeChanged, this, &FormMain::showDetails);
+    connect(&session, &Session::gameKnowledgeChanged, this, [this] {
+        showAvailability(); // the check's results decide what runs
+        showDetails();
+    });
     // Whichever job found it, what the user should know about the database is said here, once.
     connect(&session, &Session::notice, this,
             [this](const QString &text) { m_platform.messageBox->show(text, messageTitle()); });
@@ -240,6 +243,13 @@ void FormMain::showLocation()
     lblMameExec->setText(shown.exec);
 }
 
+void FormMain::showAvailability()
+{
+    const bool present = m_session->isSelectedPresent();
+    menuRun->setEnabled(present);
+    lblAvail->setText(present ? u"Yes"_s : u"No"_s);
+}
+
 void FormMain::showListedCount()
 {
     lblListedCount->setText(QString::number(m_session->games().listedCount()));
@@ -250,9 +260,7 @@ void FormMain::showSelection()
     const std::optional<SelectedGame> &selected = m_session->selected();
     lblRomSet->setText(selected ? plainLabelText(selected->romSet) : noSelection());
     lblGame->setText(selected ? plainLabelText(selected->title) : noSelection());
-    const bool present = m_session->isSelectedPresent();
-    menuRun->setEnabled(present);
-    lblAvail->setText(present ? u"Yes"_s : u"No"_s);
+    showAvailability();
     // Selected elsewhere (the full-screen view): this list follows.
     const int row = m_session->selectedRow();
     if (row >= 0 && listGames->currentIndex().row() != row)

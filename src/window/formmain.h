@@ -150,6 +150,7 @@ private:
     void showLocation();
     void showListedCount();
     void showSelection();
+    void showAvailability();
 
     // Page list and pages.
     QListWidget *listMain = nullptr;

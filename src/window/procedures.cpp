@@ -241,6 +241,15 @@ void FormMain::saveCommand()
 
 void FormMain::runGameCommand()
 {
+    // A set the ROM check found bad may still run: the player decides, before anything is written.
+    if (const SetCheck *check = m_session->selectedCheck(); check && check->status == RomStatus::Bad) {
+        const QString romSet = m_session->selected()->romSet;
+        if (!m_platform.messageBox->ask(
+                u"The ROM check found the files of %1 bad: %2. The emulator may still run it.\n\nPress OK to start it "
+                "all the same, or Cancel to leave it."_s.arg(romSet, problemLines(*check).join(u"; "_s)),
+                messageTitle()))
+            return;
+    }
     // One pass: the profile is written once, and the script and DOSBox's configuration are made
     // from the lines written; every check runs once.
     const QStringList profile = saveProfileLines();

@@ -204,7 +204,7 @@ TEST(Faults, ALocationFileNamingACommandOfDosStartsNothing)
                                              u"MameDir="_s + h.emu.dos() + u"\\"_s}));
     FormMain &w = h.start();
     w.cmdReBuild_Click();
-    test::selectAsIf(w, u"pacman"_s);
+    test::selectAsIf(w, u"pacman"_s, {}, test::Archive::NotWritten);
     w.menuRun_Click();
     EXPECT_TRUE(h.programStart.started.empty());
     EXPECT_EQ(QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"MD.EXE"_s});

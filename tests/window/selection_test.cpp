@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "catalogue/romcheck.h"
 #include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
@@ -52,6 +53,48 @@ TEST_F(SelectGameTest, ShowsTheSetAndWhetherItsArchiveExists)
     EXPECT_EQ(selection(), (Selection{u"gamma"_s, u"Gamma  "_s, u"No"_s, false}));
     EXPECT_FALSE(w->fileSlot().isOpen());
     EXPECT_TRUE(h.messageBox.shown.empty());
+}
+
+TEST_F(SelectGameTest, OnceCheckedTheCheckDecidesWhatRunsAndABadSetRunsWhenThePlayerSaysSo)
+{
+    h.emu.write(u"MAME.EXE"_s, "emulator");
+    SetCheck good;
+    good.status = RomStatus::Good;
+    SetCheck bad;
+    bad.status = RomStatus::Bad;
+    RomProblem problem;
+    problem.file = "beta.1";
+    bad.problems.push_back(problem);
+    SetCheck missing;
+    missing.status = RomStatus::Missing;
+    // The set kept as a folder is Good; Beta has no archive of its own but its files were found
+    // bad; Alpha's archive holds none of its files.
+    w->session().setCheckResults({{u"foldered"_s, good}, {u"beta"_s, bad}, {u"alpha"_s, missing}});
+
+    select(u"Folder Only"_s);
+    EXPECT_EQ(selection(), (Selection{u"foldered"_s, u"Folder Only"_s, u"Yes"_s, true}));
+    select(u"Alpha"_s);
+    EXPECT_EQ(selection(), (Selection{u"alpha"_s, u"Alpha"_s, u"No"_s, false}));
+    select(u"Gamma  "_s); // not checked: its archive decides
+    EXPECT_EQ(selection(), (Selection{u"gamma"_s, u"Gamma  "_s, u"No"_s, false}));
+
+    select(u"Beta"_s);
+    EXPECT_EQ(selection(), (Selection{u"beta"_s, u"Beta"_s, u"Yes"_s, true}));
+    h.messageBox.answers = {false};
+    w->menuRun_Click();
+    EXPECT_TRUE(h.programStart.started.empty()) << "Cancel leaves it";
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].asked);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"found the files of beta bad"_s))
+        << h.messageBox.shown[0].text.toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"beta.1"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_FALSE(h.program.exists(u"Kivrel.cfg"_s)) << "nothing is written before the answer";
+
+    h.messageBox.answers = {true};
+    w->menuRun_Click();
+    ASSERT_EQ(h.programStart.started.size(), 1u);
+    EXPECT_TRUE(h.programStart.started[0].first.endsWith(u"RUNMAME.BAT beta"_s))
+        << h.programStart.started[0].first.toStdString();
 }
 
 TEST_F(SelectGameTest, TheLastLineWithTheTitleWinsForEveryEqualEntry)

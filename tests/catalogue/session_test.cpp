@@ -1,0 +1,143 @@
+// The session without a window: what the selection can run, and what "Show Available ROMs" lists,
+// from the sets' archives and, once the ROM check has checked a set, from what it found.
+
+#include "catalogue/session.h"
+#include "platform/failure.h"
+#include "platform/services.h"
+#include "support/tempdir.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+class FolderProgramDir final : public ProgramDir {
+public:
+    explicit FolderProgramDir(QString dos) : m_dos(std::move(dos)) {}
+    QString dosPath() const override { return m_dos; }
+
+private:
+    QString m_dos;
+};
+
+QByteArray crlf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+SetCheck checked(RomStatus status)
+{
+    SetCheck check;
+    check.status = status;
+    if (status == RomStatus::Bad) {
+        RomProblem problem;
+        problem.kind = RomProblem::WrongCrc;
+        problem.file = "pacman.6e";
+        check.problems.push_back(problem);
+    }
+    return check;
+}
+
+// An emulator folder with a catalogue of five games, the archives of some of them in ROMS, and a
+// session on it.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(emu.isValid());
+        emu.write(u"MAME.EXE"_s, "emulator");
+        emu.write(u"QZFLIST.MGL"_s,
+                  crlf({u"Name:     Description:"_s, u"pacman    \"Pac-Man\""_s, u"puckman   \"PuckMan\""_s,
+                        u"galaga    \"Galaga\""_s, u"mspacman  \"Ms. Pac-Man\""_s, u"xevious   \"Xevious\""_s}));
+        for (const QString &set : {u"pacman"_s, u"galaga"_s, u"mspacman"_s})
+            emu.write(u"ROMS/"_s + set + u".zip"_s, "zip");
+        session.setLocation({emu.dos(u"MAME.EXE"_s), emu.dos() + u'\\', u"MAME.EXE"_s});
+    }
+
+    // Selects the game of a title as a click on its row does.
+    void select(const QString &title)
+    {
+        const int row = int(session.games().shownTitles().indexOf(title));
+        ASSERT_GE(row, 0) << title.toStdString();
+        session.selectRow(row);
+    }
+
+    TempDosDir program;
+    TempDosDir emu;
+    FolderProgramDir programDir{program.dos()};
+    Session session{&programDir, program.host(u"data"_s)};
+};
+
+} // namespace
+
+TEST_F(SessionTest, WhatRunsIsTheArchiveUntilTheCheckHasCheckedTheSet)
+{
+    Listing listing = readAllTitles(session.fileSlot(), session.mameDir());
+    ASSERT_FALSE(listing.failure);
+    session.showListing(std::move(listing), FileLook(), GameModel::Shown::All);
+
+    // Without the check, the archive decides.
+    struct Case {
+        QString title;
+        bool beforeCheck;
+        std::optional<RomStatus> check;
+        bool afterCheck;
+    };
+    const std::vector<Case> cases{
+        {u"\"Pac-Man\""_s, true, RomStatus::Good, true},
+        // A clone whose files are all in its parent's archive: none of its own, Good all the same.
+        {u"\"PuckMan\""_s, false, RomStatus::Good, true},
+        // The archive is there but holds none of the set's files.
+        {u"\"Galaga\""_s, true, RomStatus::Missing, false},
+        // A bad set may still run: the player decides.
+        {u"\"Ms. Pac-Man\""_s, true, RomStatus::Bad, true},
+        // Not checked (yet): the archive decides.
+        {u"\"Xevious\""_s, false, std::nullopt, false},
+    };
+    QHash<QString, SetCheck> results;
+    for (const Case &c : cases) {
+        select(c.title);
+        EXPECT_EQ(session.isSelectedPresent(), c.beforeCheck) << c.title.toStdString();
+        if (c.check)
+            results.insert(session.selected()->romSet, checked(*c.check));
+    }
+
+    // The results coming in change what the selected game can do at once.
+    select(u"\"PuckMan\""_s);
+    int knowledge = 0;
+    QObject::connect(&session, &Session::gameKnowledgeChanged, [&knowledge] { ++knowledge; });
+    session.setCheckResults(results);
+    EXPECT_EQ(knowledge, 1);
+    EXPECT_TRUE(session.isSelectedPresent());
+
+    for (const Case &c : cases) {
+        select(c.title);
+        EXPECT_EQ(session.isSelectedPresent(), c.afterCheck) << c.title.toStdString();
+    }
+
+    // "Show Available ROMs" lists by the same rule.
+    session.showAvailable();
+    EXPECT_EQ(session.games().shownTitles(), (QStringList{u"\"Ms. Pac-Man\""_s, u"\"Pac-Man\""_s, u"\"PuckMan\""_s}));
+}
+
+TEST_F(SessionTest, ARefusedEmulatorLeavesTheLocationAsItWas)
+{
+    const Location before = session.location();
+    int changed = 0;
+    QObject::connect(&session, &Session::locationChanged, [&changed] { ++changed; });
+    // A name DOS would read as part of the command.
+    EXPECT_THROW(session.chooseEmulator(emu.dos(u"MA+ME.EXE"_s), u"MA+ME.EXE"_s), Failure);
+    EXPECT_EQ(session.location(), before);
+    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(program.exists(u"QXCONFIG.CFG"_s));
+
+    emu.write(u"M37B16.EXE"_s, "emulator");
+    session.chooseEmulator(emu.dos(u"M37B16.EXE"_s), u"M37B16.EXE"_s);
+    EXPECT_EQ(session.location().exec, u"M37B16.EXE"_s);
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(program.exists(u"QXCONFIG.CFG"_s));
+}
