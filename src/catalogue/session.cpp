@@ -10,6 +10,7 @@
 #include "scripts/launch.h"
 #include "settings/profile.h"
 
+#include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
@@ -261,6 +262,15 @@ void Session::selectRow(int row)
     m_selectedRow = row;
     updateSelectedPresent();
     emit selectionChanged();
+}
+
+bool Session::selectRandom()
+{
+    const qsizetype shown = m_games->shownCount();
+    if (shown == 0)
+        return false;
+    selectRow(int(QRandomGenerator::global()->bounded(shown)));
+    return true;
 }
 
 QString Session::picturePath(const QString &romSet, const QString &parent) const

@@ -100,6 +100,8 @@ public:
     // ---- the selected game
     // Selects the game of a shown row; a selection made again is one all the same.
     void selectRow(int row);
+    // Selects one of the games shown, each as likely as the others; false when none is shown.
+    bool selectRandom();
     const std::optional<SelectedGame> &selected() const { return m_games->selected(); }
     // The shown row selected last; -1 once what is shown changed since, or before any selection.
     int selectedRow() const { return m_selectedRow; }

@@ -164,6 +164,8 @@ PadReader::Held PadReader::readHeld()
             press(PadAction::Favourite);
         if (button(SDL_CONTROLLER_BUTTON_START))
             press(PadAction::Open);
+        if (button(SDL_CONTROLLER_BUTTON_X))
+            press(PadAction::Random);
         const int y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
         if (std::abs(y) > std::abs(stickY))
             stickY = y;

@@ -21,6 +21,7 @@ enum class PadAction {
     Back,      // B
     Favourite, // Y
     Open,      // Start
+    Random,    // X
 };
 
 // The gamepads plugged in, read through SDL's game controller API (no SDL video): every pad SDL
@@ -54,7 +55,7 @@ public:
     static constexpr qint64 kRepeatEveryMs = 75;
 
 private:
-    static constexpr std::size_t kInputs = 8; // one per PadAction
+    static constexpr std::size_t kInputs = 9; // one per PadAction
     using Held = std::array<bool, kInputs>;
 
     void openPad(int deviceIndex);

@@ -122,6 +122,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     buildOptionPages(optionControls, frames);
     buildMenus();
     buildFullScreenView();
+    buildGameMenu();
     buildPlayerList();
     connectSession();
     resize(sizeHint());
@@ -406,6 +407,22 @@ void FormMain::buildMenus()
     connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);
     connect(menuRun, &QAction::triggered, this, &FormMain::menuRun_Click);
     connect(menuAbout, &QAction::triggered, this, &FormMain::menuAbout_Click);
+}
+
+void FormMain::buildGameMenu()
+{
+    // After the program's own menus: what the player does with the games.
+    QMenu *game = named(menuBar()->addMenu(u"Game"_s), u"menuGame"_s);
+    menuRandom = named(game->addAction(u"Random Game"_s), u"menuRandom"_s);
+    menuRandom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(menuRandom, &QAction::triggered, this, &FormMain::menuRandom_Click);
+}
+
+void FormMain::menuRandom_Click()
+{
+    // One of the games the list shows now: the choice, the find text and the filters kept.
+    if (m_session->selectRandom())
+        listGames->scrollTo(listGames->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void FormMain::buildFullScreenView()

@@ -66,6 +66,7 @@ public:
     void menuExit_Click();
     void menuRun_Click();
     void menuAbout_Click();
+    void menuRandom_Click();
     void cmdDone_Click();
     void cmdSetPath_Click();
     void cmdSave_Click();
@@ -197,6 +198,7 @@ private:
     QAction *menuExit = nullptr;
     QAction *menuRun = nullptr;
     QAction *menuAbout = nullptr;
+    QAction *menuRandom = nullptr; // Game > Random Game
     // The game list's context menu entry "Favourite" (Ctrl+D): the selected game's mark.
     QAction *menuFavourite = nullptr;
 
@@ -204,6 +206,7 @@ private:
     FullScreenView *fullScreenView = nullptr;
     std::unique_ptr<MessageBox> m_viewMessages; // the message box while the view may be open
     void buildFullScreenView();
+    void buildGameMenu();
 
     void buildPageList();
     void buildGamesPage();

@@ -477,6 +477,10 @@ bool FullScreenView::handleKey(QKeyEvent *key)
             scrollMessage(code);
         return true;
     }
+    if (modifiers == Qt::ControlModifier && code == Qt::Key_R) {
+        pickRandom();
+        return true;
+    }
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
         return false;
     switch (code) {
@@ -508,6 +512,12 @@ bool FullScreenView::handleKey(QKeyEvent *key)
         return true;
     }
     return false;
+}
+
+void FullScreenView::pickRandom()
+{
+    if (m_session.selectRandom())
+        m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void FullScreenView::closeEvent(QCloseEvent *event)
@@ -567,6 +577,7 @@ void FullScreenView::padAction(PadAction action)
         if (m_list->currentIndex().isValid())
             emit favouriteToggleWanted(m_list->currentIndex());
         break;
+    case PadAction::Random: pickRandom(); break;
     case PadAction::Open: break;
     }
 }

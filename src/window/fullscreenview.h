@@ -111,6 +111,8 @@ private:
     void followFind();
     void showFindText();
     void selectFirstWhenNone();
+    // A random game of those listed (X on a pad, Ctrl+R).
+    void pickRandom();
     // The session's selection, made elsewhere, selected here too.
     void followSelection();
     void closeMessage();

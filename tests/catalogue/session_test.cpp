@@ -6,6 +6,8 @@
 #include "platform/services.h"
 #include "support/tempdir.h"
 
+#include <QSet>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
 using namespace kivrel::test;
@@ -122,6 +124,31 @@ TEST_F(SessionTest, WhatRunsIsTheArchiveUntilTheCheckHasCheckedTheSet)
     // "Show Available ROMs" lists by the same rule.
     session.showAvailable();
     EXPECT_EQ(session.games().shownTitles(), (QStringList{u"\"Ms. Pac-Man\""_s, u"\"Pac-Man\""_s, u"\"PuckMan\""_s}));
+}
+
+TEST_F(SessionTest, ARandomGameIsOneOfThoseShownEachInTurn)
+{
+    EXPECT_FALSE(session.selectRandom()) << "nothing is listed yet";
+    EXPECT_FALSE(session.selected());
+
+    Listing listing = readAllTitles(session.fileSlot(), session.mameDir());
+    session.showListing(std::move(listing), FileLook(), GameModel::Shown::All);
+    session.setFindText(u"pac"_s); // Pac-Man and Ms. Pac-Man; PuckMan neither by title nor by set
+    const QStringList shown = session.games().shownTitles();
+    ASSERT_EQ(shown, (QStringList{u"\"Ms. Pac-Man\""_s, u"\"Pac-Man\""_s}));
+    QSet<QString> picked;
+    for (int pick = 0; pick < 200; ++pick) {
+        ASSERT_TRUE(session.selectRandom());
+        ASSERT_TRUE(session.selected());
+        EXPECT_TRUE(shown.contains(session.selected()->title)) << session.selected()->title.toStdString();
+        EXPECT_EQ(session.games().titleAt(session.selectedRow()), session.selected()->title);
+        picked.insert(session.selected()->title);
+    }
+    EXPECT_EQ(picked.size(), 2) << "200 picks of two games find both";
+
+    session.setFindText(u"no such game"_s);
+    EXPECT_FALSE(session.selectRandom());
+    EXPECT_TRUE(session.selected()) << "the last selection stays";
 }
 
 TEST_F(SessionTest, ARefusedEmulatorLeavesTheLocationAsItWas)

@@ -48,7 +48,8 @@ TEST_F(PadTest, EachButtonGivesItsActionOncePerPress)
           Press{"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadAction::PageDown},
           Press{"A", SDL_CONTROLLER_BUTTON_A, PadAction::Run}, Press{"B", SDL_CONTROLLER_BUTTON_B, PadAction::Back},
           Press{"Y", SDL_CONTROLLER_BUTTON_Y, PadAction::Favourite},
-          Press{"Start", SDL_CONTROLLER_BUTTON_START, PadAction::Open}}) {
+          Press{"Start", SDL_CONTROLLER_BUTTON_START, PadAction::Open},
+          Press{"X", SDL_CONTROLLER_BUTTON_X, PadAction::Random}}) {
         SCOPED_TRACE(p.name);
         pad->press(p.button);
         EXPECT_EQ(reader.poll(1000), Actions{p.action});
@@ -56,9 +57,9 @@ TEST_F(PadTest, EachButtonGivesItsActionOncePerPress)
         pad->release(p.button);
         EXPECT_EQ(reader.poll(1032), Actions{});
     }
-    // X and Back are nobody's.
-    pad->press(SDL_CONTROLLER_BUTTON_X);
+    // Back and the right stick's press are nobody's.
     pad->press(SDL_CONTROLLER_BUTTON_BACK);
+    pad->press(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
     EXPECT_EQ(reader.poll(2000), Actions{});
 }
 

@@ -78,7 +78,10 @@ protected:
         ASSERT_TRUE(active(view));
     }
 
-    void key(Qt::Key code) const { QTest::keyClick(view->list(), code); }
+    void key(Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(view->list(), code, modifiers);
+    }
     QString current() const { return view->list()->currentIndex().data().toString(); }
     QString desktopCurrent() const { return control<QListView>(w, "listGames")->currentIndex().data().toString(); }
     QString text(const char *name) const
@@ -111,7 +114,7 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
     QStringList entries;
     for (const QAction *entry : w->menuBar()->actions())
         entries.append(entry->text());
-    EXPECT_EQ(entries, (QStringList{u"File"_s, u"Run Game"_s, u"About"_s, u"View"_s}));
+    EXPECT_EQ(entries, (QStringList{u"File"_s, u"Run Game"_s, u"About"_s, u"View"_s, u"Game"_s}));
     auto *menu = w->findChild<QMenu *>(u"menuView"_s);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
@@ -373,6 +376,34 @@ TEST_F(FullScreenTest, ThePlayersRecordInTheDetailsFollowsAGameAtOnce)
     EXPECT_TRUE(lastPlayed) << lines.join(u" | ").toStdString();
     EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::Played), u"once, 0 s"_s)
         << "as the desktop window says";
+}
+
+TEST_F(FullScreenTest, ARandomGameIsPickedFromTheMenuTheKeyAndThePadAmongThoseListed)
+{
+    auto *random = w->findChild<QAction *>(u"menuRandom"_s);
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(random->text(), u"Random Game"_s);
+    EXPECT_EQ(random->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(w->session().selected());
+    EXPECT_EQ(desktopCurrent(), w->session().selected()->title);
+    EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), w->session().selected()->romSet);
+
+    open();
+    QTest::keyClicks(view->list(), u"gal"_s);
+    const QStringList found = listed();
+    ASSERT_EQ(found, (QStringList{kGalaga88, kGalaga}));
+    QSet<QString> picked;
+    for (int pick = 0; pick < 60; ++pick) {
+        if (pick % 2 == 0)
+            view->padAction(PadAction::Random);
+        else
+            key(Qt::Key_R, Qt::ControlModifier);
+        ASSERT_TRUE(found.contains(current())) << current().toStdString();
+        picked.insert(current());
+    }
+    EXPECT_EQ(picked.size(), 2);
+    EXPECT_EQ(control<GameFind>(w, "gameFind")->field()->text(), u"gal"_s) << "a pick is no letter typed";
 }
 
 TEST_F(FullScreenTest, APadWaitsWhileTheAboutDialogHasThePlayer)
