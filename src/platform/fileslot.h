@@ -27,10 +27,10 @@ class ReplacingFile;
 // CR LF, LF and CR alone all end a line, and a last line without a line end is read too.
 //
 // Writing goes to a temporary file beside the target, and close() renames it over the target: a
-// write that fails or is abandoned leaves the previous file whole. A target that is an ordinary
-// file of its own and holds the written bytes already stays as it is (nothing waits on the disk). The rename replaces the
+// write that fails or is abandoned leaves the previous file whole. The rename replaces the
 // directory entry: a symbolic link in the target's place is replaced by the file, and what it
-// pointed at is never touched. Every written line ends CR LF.
+// pointed at is never touched. A target that is an ordinary file of its own and holds the written
+// bytes already stays as it is (nothing waits on the disk). Every written line ends CR LF.
 //
 // The bytes of a line stand for its text by the file's encoding, chosen at open.
 enum class Encoding {
