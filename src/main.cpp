@@ -21,6 +21,8 @@ namespace {
 
 // How long after the start the gamepads are looked for.
 constexpr int kPadsAfterMs = 250;
+// How long the end waits for a database thread that was left stuck, should it have come back.
+constexpr int kLeftThreadsWaitMs = 2000;
 
 } // namespace
 
@@ -66,31 +68,36 @@ int main(int argc, char *argv[])
     kivrel::DosBoxProgramStart programStart;
     const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &*programDir, QString()};
 
-    kivrel::FormMain window(platform);
+    auto window = std::make_unique<kivrel::FormMain>(platform);
     // Neither the program's folder nor the per-user one can be written: said once, at the start,
     // before anything is lost.
     if (!programDir->problem().isEmpty())
         messageBox.show(programDir->problem(), kivrel::FormMain::messageTitle());
     if (startReading)
-        window.readAtStart(&*startReading);
-    window.Form_Load();
+        window->readAtStart(&*startReading);
+    window->Form_Load();
     // Gamepads drive the full-screen view. They are looked for a moment after the window shows,
     // so that they cost the start nothing; without SDL's game controller part, Kivrel goes on
     // without them.
     std::unique_ptr<kivrel::Gamepads> pads;
     QTimer padsLater;
     padsLater.setSingleShot(true);
-    QObject::connect(&padsLater, &QTimer::timeout, &window, [&pads, &window] {
+    QObject::connect(&padsLater, &QTimer::timeout, window.get(), [&pads, &window] {
         pads = std::make_unique<kivrel::Gamepads>();
         if (pads->available())
-            window.attachGamepads(pads.get());
+            window->attachGamepads(pads.get());
         else
             std::fprintf(stderr, "kivrel: no gamepads: %s\n", qPrintable(pads->problem()));
     });
     padsLater.start(kPadsAfterMs);
     if (fullScreen)
-        window.openFullScreen();
+        window->openFullScreen();
     else
-        window.show();
-    return app.exec();
+        window->show();
+    const int code = QApplication::exec();
+    // The window goes first: its database's thread writes the player's waiting changes. One that
+    // was left stuck on a file and came back since gets a moment to close its database too.
+    window.reset();
+    kivrel::DatabaseWorker::leftThreadsEnded(kLeftThreadsWaitMs);
+    return code;
 }

@@ -1,8 +1,14 @@
 #include "catalogue/databaseworker.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QMutex>
 #include <QSemaphore>
+#include <QThread>
+
+#include <new>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,43 +48,98 @@ void enqueue(QObject *queue, std::function<void()> call)
 
 } // namespace
 
-DatabaseWorker::DatabaseWorker(const QString &folder, QObject *parent) : QObject(parent)
+// Everything a job reaches, in one place that outlives the worker when the thread does not end in
+// time.
+struct DatabaseWorker::Thread {
+    QThread thread;
+    std::unique_ptr<QObject> queue = std::make_unique<Queue>(); // lives on the thread; jobs are calls to it
+    std::unique_ptr<GameDatabase> database;
+    QMutex ownerLock;
+    DatabaseWorker *owner = nullptr; // whose notice() tells the user; null once the worker is gone
+
+    // Passes on what the database has to say, while there is a worker to say it.
+    void tellNotice()
+    {
+        const std::optional<QString> text = database->takeNotice();
+        const QMutexLocker lock(&ownerLock);
+        if (text && owner)
+            emit owner->notice(*text);
+    }
+};
+
+DatabaseWorker::DatabaseWorker(const QString &folder, QObject *parent)
+    : QObject(parent), m_thread(std::make_unique<Thread>())
 {
-    m_thread.setObjectName(u"Kivrel database"_s);
-    m_queue = new Queue;
-    m_queue->moveToThread(&m_thread);
-    m_thread.start();
-    enqueue(m_queue, [this, folder] {
-        m_database = std::make_unique<GameDatabase>(folder);
-        if (const std::optional<QString> text = m_database->takeNotice())
-            emit notice(*text);
+    Thread *t = m_thread.get();
+    t->owner = this;
+    t->thread.setObjectName(u"Kivrel database"_s);
+    t->queue->moveToThread(&t->thread);
+    t->thread.start();
+    enqueue(t->queue.get(), [t, folder] {
+        t->database = std::make_unique<GameDatabase>(folder);
+        t->tellNotice();
     });
 }
 
 DatabaseWorker::~DatabaseWorker()
 {
+    Thread *t = m_thread.get();
+    {
+        const QMutexLocker lock(&t->ownerLock);
+        t->owner = nullptr;
+    }
     // The last job: everything given before it has run.
-    enqueue(m_queue, [this] {
-        m_database.reset();
-        m_thread.quit();
+    enqueue(t->queue.get(), [t] {
+        t->database.reset();
+        t->thread.quit();
     });
-    m_thread.wait();
-    delete m_queue; // its thread has ended: nothing is queued for it any more
+    if (t->thread.wait(QDeadlineTimer(kEndWaitMs)))
+        return; // the queue goes with the rest: its thread has ended, nothing is queued for it
+    // The threads that did not end in time are kept, never freed: one that comes back still uses
+    // its queue and its database, up to the end of the process.
+    try {
+        const QMutexLocker lock(&leftLock());
+        leftThreads().push_back(std::move(m_thread));
+    } catch (const std::bad_alloc &) {
+        (void)m_thread.release(); // not freed all the same
+    }
+}
+
+std::vector<std::unique_ptr<DatabaseWorker::Thread>> &DatabaseWorker::leftThreads()
+{
+    static auto *const left = new std::vector<std::unique_ptr<Thread>>;
+    return *left;
+}
+
+QMutex &DatabaseWorker::leftLock()
+{
+    static auto *const lock = new QMutex;
+    return *lock;
+}
+
+bool DatabaseWorker::leftThreadsEnded(int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    const QMutexLocker lock(&leftLock());
+    bool ended = true;
+    for (const std::unique_ptr<Thread> &left : leftThreads())
+        ended = left->thread.wait(deadline) && ended;
+    return ended;
 }
 
 void DatabaseWorker::post(std::function<void(GameDatabase &)> job)
 {
-    enqueue(m_queue, [this, job = std::move(job)] {
-        job(*m_database);
-        if (const std::optional<QString> text = m_database->takeNotice())
-            emit notice(*text);
+    Thread *t = m_thread.get();
+    enqueue(t->queue.get(), [t, job = std::move(job)] {
+        job(*t->database);
+        t->tellNotice();
     });
 }
 
 void DatabaseWorker::finish()
 {
     QSemaphore done;
-    enqueue(m_queue, [&done] { done.release(); });
+    enqueue(m_thread->queue.get(), [&done] { done.release(); });
     done.acquire();
 }
 

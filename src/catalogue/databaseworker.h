@@ -6,10 +6,12 @@
 #include <QObject>
 #include <QPromise>
 #include <QString>
-#include <QThread>
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QMutex;
 
 namespace kivrel {
 
@@ -21,10 +23,16 @@ class DatabaseWorker : public QObject {
     Q_OBJECT
 
 public:
+    // How long the end waits for the thread to run what is queued.
+    static constexpr int kEndWaitMs = 3000;
+
     // Starts the thread and opens the database in the folder on it.
     explicit DatabaseWorker(const QString &folder, QObject *parent = nullptr);
     // Runs what is queued, closes the database (writing the player's waiting changes) and ends the
-    // thread.
+    // thread, waiting at most kEndWaitMs for all that. A thread that has not ended by then (a job
+    // stuck on a file or a lock) is left to itself: should it come back, it still runs the jobs
+    // given and closes the database, its notices going nowhere; otherwise the end of the process
+    // ends it.
     ~DatabaseWorker() override;
     DatabaseWorker(const DatabaseWorker &) = delete;
     DatabaseWorker &operator=(const DatabaseWorker &) = delete;
@@ -49,14 +57,21 @@ public:
     // Waits until every job given so far has run (the end of a session, tests).
     void finish();
 
+    // Waits at most waitMs for the threads left to themselves at a worker's end (above) to end,
+    // so that one that came back finishes closing its database before the process ends; false
+    // when one is still stuck.
+    static bool leftThreadsEnded(int waitMs);
+
 signals:
     // Emitted on the database's thread.
     void notice(const QString &text);
 
 private:
-    QThread m_thread;
-    QObject *m_queue = nullptr; // lives on m_thread; jobs are queued calls to it
-    std::unique_ptr<GameDatabase> m_database;
+    // The thread, its queue and the database: the jobs' own, kept until the thread has ended.
+    struct Thread;
+    std::unique_ptr<Thread> m_thread;
+    static std::vector<std::unique_ptr<Thread>> &leftThreads();
+    static QMutex &leftLock();
 };
 
 } // namespace kivrel

@@ -532,9 +532,9 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
             mount = drive;
         }
         const QString copy = command.file.toUpper();
-        replaceFile(dos + u'/' + copy, scriptBytes);
+        replaceFile(dos + u'/' + copy, scriptBytes, Durability::Scratch);
         const QStringList conf = setup.configuration.isEmpty() ? ownConf : setup.configuration;
-        replaceFile(tree + u"/dosbox.conf"_s, (conf.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
+        replaceFile(tree + u"/dosbox.conf"_s, (conf.join(u"\r\n"_s) + u"\r\n"_s).toUtf8(), Durability::Scratch);
 
         arguments << u"-conf"_s << tree + u"/dosbox.conf"_s;
         if (!m_options.confFile.isEmpty())
@@ -547,7 +547,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"MOUNT D \"%1\""_s.arg(dos);
         arguments << u"-c"_s << u"C:"_s;
         if (setup.recordOutput) {
-            replaceFile(dos + u"/KVMIRROR.COM"_s, outputMirrorProgram());
+            replaceFile(dos + u"/KVMIRROR.COM"_s, outputMirrorProgram(), Durability::Scratch);
             arguments << u"-c"_s << u"D:\\KVMIRROR.COM D:\\KVMIRROR.LOG"_s;
         }
         arguments << u"-c"_s << u"D:\\"_s + copy + (command.argument.isEmpty() ? QString() : u' ' + command.argument);
@@ -574,7 +574,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
     }
     // Written down for a later Kivrel, which removes the tree only once this DOSBox has ended.
     try {
-        replaceFile(pidFileOf(tree), QByteArray::number(pid));
+        replaceFile(pidFileOf(tree), QByteArray::number(pid), Durability::Scratch);
     } catch (const Failure &) {
         // Without it, the tree is still this process's: it goes once the game has ended.
     }

@@ -175,12 +175,30 @@ QString decodeNonAscii(const char *data, qsizetype size)
     return text;
 }
 
+// True when the two open files hold the same bytes; both are read from their start.
+bool sameBytes(int a, int b, qint64 size)
+{
+    constexpr qint64 kChunk = qint64(64) * 1024;
+    QByteArray left(static_cast<qsizetype>(std::min(size, kChunk)), Qt::Uninitialized);
+    QByteArray right(left.size(), Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        const auto want = static_cast<size_t>(std::min(size - at, kChunk));
+        const ssize_t got = ::pread(a, left.data(), want, at);
+        if (got <= 0 || ::pread(b, right.data(), static_cast<size_t>(got), at) != got ||
+            std::memcmp(left.constData(), right.constData(), static_cast<size_t>(got)) != 0)
+            return false;
+        at += got;
+    }
+    return true;
+}
+
 } // namespace
 
 // A file written by replacing its directory entry: the bytes go to a new temporary file beside the
 // target (made for this write alone, never through a link), which commit() renames over the
 // target. A link in the target's place is replaced, never followed; an existing ordinary file's
-// permissions carry over to the new one.
+// permissions carry over to the new one. A target that is already an ordinary file of its own
+// holding exactly these bytes is left as it is: nothing is synced or renamed.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const QString &target) : m_target(QFile::encodeName(target)) {}
@@ -195,7 +213,7 @@ public:
         const QByteArray name = m_target.mid(slash + 1);
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_temp = folder + name + ".kv" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            m_fd = ::open(m_temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 return true;
             if (errno != EEXIST)
@@ -223,14 +241,20 @@ public:
         return true;
     }
 
-    bool commit()
+    // Durability::Scratch: the bytes need not be on the disk before the new name is.
+    bool commit(Durability durability = Durability::Synced)
     {
         if (m_fd < 0)
             return false;
         struct stat old {};
-        if (::lstat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        if (::lstat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+            if (holdsTheSame(old)) {
+                cancel();
+                return true;
+            }
             ::fchmod(m_fd, old.st_mode & 07777);
-        const bool synced = ::fdatasync(m_fd) == 0;
+        }
+        const bool synced = durability == Durability::Scratch || ::fdatasync(m_fd) == 0;
         int why = errno;
         const bool closed = ::close(m_fd) == 0;
         if (synced)
@@ -253,6 +277,23 @@ public:
         if (!m_temp.isEmpty())
             ::unlink(m_temp.constData());
         m_temp.clear();
+    }
+
+    // True when the target (an ordinary file, as lstat found it) is a file of its own that holds
+    // the bytes written.
+    bool holdsTheSame(const struct stat &target) const
+    {
+        struct stat written {};
+        if (target.st_nlink != 1 || ::fstat(m_fd, &written) != 0 || written.st_size != target.st_size)
+            return false;
+        const int fd = ::open(m_target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat opened {};
+        const bool same = ::fstat(fd, &opened) == 0 && opened.st_ino == target.st_ino &&
+                          opened.st_dev == target.st_dev && sameBytes(fd, m_fd, qint64(written.st_size));
+        ::close(fd);
+        return same;
     }
 
     // Why the last step failed, in the user's words.
@@ -310,13 +351,13 @@ std::unique_ptr<QFile> OrdinaryFile::takeDevice()
     return file;
 }
 
-void replaceFile(const QString &hostPath, const QByteArray &bytes)
+void replaceFile(const QString &hostPath, const QByteArray &bytes, Durability durability)
 {
     const auto failure = [&hostPath](const QString &why) {
         return Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dos::fromHost(hostPath)), why));
     };
     ReplacingFile file(hostPath);
-    if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit())
+    if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit(durability))
         throw failure(file.errorString());
 }
 

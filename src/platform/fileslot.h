@@ -29,7 +29,8 @@ class ReplacingFile;
 // Writing goes to a temporary file beside the target, and close() renames it over the target: a
 // write that fails or is abandoned leaves the previous file whole. The rename replaces the
 // directory entry: a symbolic link in the target's place is replaced by the file, and what it
-// pointed at is never touched. Every written line ends CR LF.
+// pointed at is never touched. A target that is an ordinary file of its own and holds the written
+// bytes already stays as it is (nothing waits on the disk). Every written line ends CR LF.
 //
 // The bytes of a line stand for its text by the file's encoding, chosen at open.
 enum class Encoding {
@@ -165,10 +166,17 @@ private:
     QString m_why;
 };
 
+// Whether a written file's bytes reach the disk before its name does. Kivrel's own and the
+// player's files do (Synced), so that a crash leaves the old file or the new one, never an empty
+// one; the scratch files of a start (its drive tree, which no crash leaves to be used again) need
+// not, and are written without waiting for the disk.
+enum class Durability { Synced, Scratch };
+
 // Writes bytes as the file at hostPath by replacing its directory entry (a temporary file beside
 // it, renamed over it): a symbolic link there is replaced, never written through, and a failed
-// write leaves the old file whole. Throws kivrel::Failure naming the file and the reason.
-void replaceFile(const QString &hostPath, const QByteArray &bytes);
+// write leaves the old file whole. A file there of its own that holds these bytes already is
+// left as it is. Throws kivrel::Failure naming the file and the reason.
+void replaceFile(const QString &hostPath, const QByteArray &bytes, Durability durability = Durability::Synced);
 
 // Decodes one line of bytes: UTF-8 when valid, else Latin-1.
 QString decodeLine(const char *data, qsizetype size);

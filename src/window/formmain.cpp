@@ -465,8 +465,10 @@ void FormMain::runCommand(const std::function<void()> &command)
         command();
     } catch (const Failure &failure) {
         m_session->fileSlot().release();
-        if (m_platform.messageBox)
+        if (m_platform.messageBox && failure.quote().isEmpty())
             m_platform.messageBox->show(failure.text(), messageTitle());
+        else if (m_platform.messageBox)
+            m_platform.messageBox->showWithQuote(failure.words(), failure.quote(), messageTitle());
     }
 }
 

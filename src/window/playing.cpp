@@ -105,8 +105,10 @@ void FormMain::failOnCatalogueError(const QString &errorText)
     } else {
         advice = u"Check on the System page that the emulator's path is right."_s;
     }
-    throw Failure(u"The emulator did not list its games; the game list file QZFLIST.MGL holds its message instead:\n\n"
-                  "%1\n\n%2 Then press \"Rebuild List\"."_s.arg(*error, advice));
+    // The emulator's words come last, as it wrote them.
+    throw Failure(u"The emulator did not list its games; the game list file QZFLIST.MGL holds its message instead, "
+                  "below. %1 Then press \"Rebuild List\"."_s.arg(advice),
+                  *error);
 }
 
 } // namespace kivrel

@@ -331,6 +331,57 @@ TEST(FileSlot, ARewriteKeepsTheFilesPermissions)
     EXPECT_EQ(QFileInfo(dir.host(u"RUNMAME.BAT"_s)).permissions(), before);
 }
 
+// A rewrite that would change nothing leaves the file as it is (nothing waits on the disk); only
+// an ordinary file of its own is left so: one with other bytes, however alike, is replaced, and so
+// are a link and a second name of another file, even with the same bytes.
+TEST(FileSlot, ARewriteWithTheSameBytesLeavesOnlyAFileOfItsOwnAsItIs)
+{
+    const auto inode = [](const QString &path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    struct Case {
+        const char *name;
+        QByteArray before; // the file's bytes before the write
+        enum { Own, HardLink, SymLink } kind;
+        bool keptAsItIs;
+    };
+    const QByteArray written = "CLS\r\nEXIT\r\n";
+    for (const Case &c : {Case{"the same bytes", written, Case::Own, true},
+                          Case{"other bytes of the same length", "CLS\r\nEXIT\n\r", Case::Own, false},
+                          Case{"a longer file beginning alike", written + "REM\r\n", Case::Own, false},
+                          Case{"the same bytes under a second name", written, Case::HardLink, false},
+                          Case{"a link to a file with the same bytes", written, Case::SymLink, false}}) {
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (whole ? ", written whole" : ", written by lines"));
+            TempDosDir dir;
+            dir.mkdir(u"MAME"_s);
+            const QString file = dir.host(u"MAME/RUNMAME.BAT"_s);
+            dir.write(u"other/RUNMAME.BAT"_s, c.before);
+            if (c.kind == Case::Own)
+                dir.write(u"MAME/RUNMAME.BAT"_s, c.before);
+            else if (c.kind == Case::HardLink)
+                ASSERT_EQ(::link(QFile::encodeName(dir.host(u"other/RUNMAME.BAT"_s)).constData(),
+                                 QFile::encodeName(file).constData()),
+                          0);
+            else
+                ASSERT_TRUE(QFile::link(dir.host(u"other/RUNMAME.BAT"_s), file));
+            const ino_t before = inode(file);
+            if (whole)
+                replaceFile(file, written);
+            else
+                FileSlot().writeFile(dir.dos(u"MAME/RUNMAME.BAT"_s), {u"CLS"_s, u"EXIT"_s}, Encoding::CodePage437);
+            EXPECT_EQ(dir.read(u"MAME/RUNMAME.BAT"_s), written);
+            EXPECT_EQ(inode(file) == before, c.keptAsItIs);
+            EXPECT_FALSE(QFileInfo(file).isSymLink());
+            EXPECT_EQ(dir.read(u"other/RUNMAME.BAT"_s), c.before) << "the other name's file was written";
+            EXPECT_EQ(QDir(dir.host(u"MAME"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{u"RUNMAME.BAT"_s})
+                << "a temporary file was left";
+        }
+    }
+}
+
 // The bounded reader for whole files, their first or their last bytes.
 TEST(FileSlot, ReadsTheBytesAskedForAndNoMore)
 {

@@ -117,7 +117,7 @@ TEST(FormMain, MenuBar)
     Harness h;
     FormMain &w = h.make();
     const QList<QAction *> top = w.menuBar()->actions();
-    ASSERT_EQ(top.size(), 4);
+    ASSERT_EQ(top.size(), 5);
     EXPECT_EQ(top[0]->text(), u"File"_s);
     EXPECT_EQ(top[0]->menu(), w.findChild<QMenu *>(u"menuFile"_s));
     EXPECT_EQ(top[1]->objectName(), u"menuRun"_s);
@@ -126,6 +126,7 @@ TEST(FormMain, MenuBar)
     EXPECT_EQ(top[2]->objectName(), u"menuAbout"_s);
     EXPECT_EQ(top[2]->text(), u"About"_s);
     EXPECT_EQ(top[3]->menu(), w.findChild<QMenu *>(u"menuView"_s)); // the full-screen view's
+    EXPECT_EQ(top[4]->menu(), w.findChild<QMenu *>(u"menuGame"_s)); // what the player does with the games
 
     const QList<QAction *> file = top[0]->menu()->actions();
     ASSERT_EQ(file.size(), 5);

@@ -204,9 +204,16 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
     struct Case {
         QByteArray catalogue;
         QString advice;
+        QString quote; // the emulator's words as the box quotes them, apart from Kivrel's
     };
-    for (const Case &c : {Case{"Load error: no DPMI - Get csdpmi*b.zip\r\n", u"CWSDPMI.EXE"_s},
-                          Case{"Illegal command: MAME.EXE.\r\n", u"Set Mame Path"_s}}) {
+    for (const Case &c :
+         {// An emulator that cannot even list its games names what it misses in columns.
+          Case{"mame.ini      NOT FOUND\r\nhiscore.dat   NOT FOUND\r\nERROR: the emulator cannot start.\r\n",
+               u"emulator's path is right"_s,
+               u"mame.ini      NOT FOUND\nhiscore.dat   NOT FOUND\nERROR: the emulator cannot start."_s},
+          Case{"Load error: no DPMI - Get csdpmi*b.zip\r\n", u"CWSDPMI.EXE"_s,
+               u"Load error: no DPMI - Get csdpmi*b.zip"_s},
+          Case{"Illegal command: MAME.EXE.\r\n", u"Set Mame Path"_s, u"Illegal command: MAME.EXE."_s}}) {
         h.messageBox.shown.clear();
         h.programStart.started.clear();
         h.programStart.onStart = [&](const QString &) { h.emu.write(u"QZFLIST.MGL"_s, c.catalogue); };
@@ -214,8 +221,11 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
         EXPECT_EQ(h.programStart.started.size(), 1u) << "the same error again would say nothing new";
         ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
         const QString text = h.messageBox.shown.back().text;
-        EXPECT_TRUE(text.contains(QString::fromLatin1(c.catalogue.trimmed()))) << text.toStdString();
         EXPECT_TRUE(text.contains(c.advice)) << text.toStdString();
+        // Kivrel's words, then the emulator's as it wrote them, once, for the box's fixed-width font.
+        EXPECT_EQ(h.messageBox.shown.back().quote, c.quote);
+        EXPECT_EQ(text.count(c.quote), 1) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(u"\n\n"_s + c.quote)) << text.toStdString();
         EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"1"_s) << "the list stays as it was";
     }
 
