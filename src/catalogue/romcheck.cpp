@@ -864,7 +864,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     for (; done < total; ++done) {
         if (control.progress && done % 64 == 0)
             control.progress(done, total);
-        if (control.cancel && control.cancel->load(std::memory_order_relaxed)) {
+        if (control.cancelled && control.cancelled()) {
             run.cancelled = true;
             break;
         }

@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -200,7 +199,7 @@ void FormMain::layoutGamesPage()
 
 FormMain::~FormMain()
 {
-    stopRomCheck();
+    endRomChecks();
 }
 
 void FormMain::buildPageList()

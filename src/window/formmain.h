@@ -14,16 +14,14 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
-class QThread;
+class QFutureWatcherBase;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -35,6 +33,7 @@ class QRadioButton;
 namespace kivrel {
 
 class StartReading;
+class CheckDatabase;
 
 class FormAbout;
 class FullScreenView;
@@ -46,7 +45,7 @@ struct OptionLine;
 // on the System page, the option controls, the selected game's set and title. The games, what the
 // list shows of them, the selection and what is known of each set live in the game model
 // (gameModel); the player's own list and what Kivrel learns in its database, which the model
-// copies; the game being played in m_play; the ROM check on its own thread. The event handlers run
+// copies; the game being played in m_play; the ROM check on a worker. The event handlers run
 // the procedures (procedures.cpp), which read the controls and the model, have the subsystems
 // (settings, scripts, catalogue) compute with plain values, write the controls and decide what to
 // show. The platform services are handed in at construction.
@@ -182,7 +181,8 @@ public:
     // The About dialog, created the first time it is shown.
     FormAbout *formAbout() const { return m_about; }
 
-    // The ROM check runs on a thread of its own; true until its results are in.
+    // The ROM check runs on a worker; true from its start until its results are in (or it ends
+    // without any, or is stopped).
     bool isCheckingRoms() const;
 
 signals:
@@ -201,7 +201,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -311,19 +310,25 @@ private:
     // database's thread and checks the games against it.
     void learnInformation();
     quint64 m_learnGeneration = 0; // what an earlier reading hands back after a later began is dropped
-    // Checks the games on a thread of its own. Without games (at the start), the thread first
-    // reads what the database knows of the emulator, which the model shows as soon as it is read.
+    // Checks the games on a worker (a QtConcurrent task with a QPromise; romchecking.cpp). Without
+    // games (at the start), the check first asks the database what it knows of the emulator,
+    // which the model shows as soon as it is read.
     void startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games);
+    // Asks the check to stop and cuts it off from the window; never waits for it.
     void stopRomCheck();
+    // The window's end: the check is stopped, and the database let go of by the checks (a check
+    // still running after a moment stores nothing more).
+    void endRomChecks();
     void showCheckProgress(qsizetype done, qsizetype total);
     void romCheckDone(CheckRun run);
     bool m_romCheckPossible = false;
-    std::unique_ptr<QThread> m_checkThread;
-    // Each thread's number: what an earlier thread hands back after a later one began is dropped.
-    quint64 m_checkGeneration = 0;
-    // Runs f on the window's thread while the window is there and no later check has begun.
-    static void postFromCheck(const QPointer<FormMain> &window, quint64 generation, std::function<void(FormMain &)> f);
-    std::atomic<bool> m_cancelCheck = false;
+    // The watcher of the running check, on the window's thread: what the check hands back (what
+    // the database knew, its progress, its results) reaches the window through it alone, and a
+    // check whose watcher is gone reaches it no more. Null when no check runs.
+    QFutureWatcherBase *m_checkWatcher = nullptr;
+    void forgetCheck();
+    // The database as the checks reach it (they may outlive the window); made with the first check.
+    std::shared_ptr<CheckDatabase> m_checkDatabase;
 
     // The window's size and the list's order, kept between starts beside the database (not in the
     // profile).
