@@ -3,12 +3,11 @@
 #include "catalogue/catalogueline.h"
 
 #include <QChar>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <future>
-#include <system_error>
+#include <utility>
 
 namespace kivrel {
 
@@ -100,19 +99,50 @@ std::string foldedForFind(QStringView text)
     return folded;
 }
 
+GameListing::GameListing(const GameListing &other)
+    : m_store(other.m_storeOwned && other.m_store ? std::make_shared<Store>(*other.m_store) : other.m_store),
+      m_storeOwned(other.m_storeOwned), m_folded(other.m_folded), m_pendingFold(other.m_pendingFold)
+{
+}
+
+GameListing &GameListing::operator=(const GameListing &other)
+{
+    if (this != &other)
+        *this = GameListing(other);
+    return *this;
+}
+
+// A moved-from listing is empty and usable: it holds no future (a moved-from QFuture has no state
+// to ask).
+GameListing::GameListing(GameListing &&other) noexcept
+    : m_store(std::move(other.m_store)), m_storeOwned(std::exchange(other.m_storeOwned, false)),
+      m_folded(std::move(other.m_folded)), m_pendingFold(std::exchange(other.m_pendingFold, std::nullopt))
+{
+}
+
+GameListing &GameListing::operator=(GameListing &&other) noexcept
+{
+    if (this != &other) {
+        m_store = std::move(other.m_store);
+        m_storeOwned = std::exchange(other.m_storeOwned, false);
+        m_folded = std::move(other.m_folded);
+        m_pendingFold = std::exchange(other.m_pendingFold, std::nullopt);
+    }
+    return *this;
+}
+
 GameListing::Store &GameListing::ownStore()
 {
-    // Whatever was folded, or is being folded, describes the listing before this change.
+    // Whatever was folded, or is being folded, describes the listing before this change. The
+    // folding still under way goes on reading the store it shares, which is not changed: it is
+    // only let go of.
     m_folded.reset();
-    m_pendingFold = {};
-    if (!m_store) {
+    m_pendingFold.reset();
+    if (!m_store)
         m_store = std::make_shared<Store>();
-    } else if (m_store.use_count() != 1) {
-        m_store = std::make_shared<Store>(*m_store);
-    } else {
-        // The last other holder let go of the store after its last look at it.
-        std::atomic_thread_fence(std::memory_order_acquire);
-    }
+    else if (!m_storeOwned)
+        m_store = std::make_shared<Store>(*m_store); // shared once: only ever read from then on
+    m_storeOwned = true;
     return *m_store;
 }
 
@@ -189,18 +219,16 @@ std::vector<qsizetype> GameListing::sortByTitle()
         store.romSets[row] = romSet;
     }
     // Finding needs the listing folded; that is made beside whatever comes next (showing the
-    // list), on a thread of its own, and the first search takes it. The thread shares the store
-    // and lets go of it as soon as the folding is done; a change to the listing meanwhile is made
-    // to a copy.
-    try {
-        m_pendingFold = std::async(std::launch::async, [shared = std::shared_ptr<const Store>(m_store)]() mutable {
-                            auto folded = std::make_shared<const FoldedListing>(foldListing(*shared));
-                            shared.reset();
-                            return folded;
-                        }).share();
-    } catch (const std::system_error &) {
-        // No thread to be had: the first search folds.
-    }
+    // list), by a task on the global pool, and the first search takes it from the future. The
+    // store is shared from here on: the task reads it, and this listing changes it no more (a
+    // later change is made to a copy), so the task and the listing never need to agree on when
+    // the task is done with it.
+    m_storeOwned = false;
+    m_pendingFold = QtConcurrent::run(
+        [](const std::shared_ptr<const Store> &shared) {
+            return std::make_shared<const FoldedListing>(foldListing(*shared));
+        },
+        std::shared_ptr<const Store>(m_store));
     return order;
 }
 
@@ -228,11 +256,12 @@ GameListing::FoldedListing GameListing::foldListing(const Store &store)
 const GameListing::FoldedListing &GameListing::folded() const
 {
     if (!m_folded) {
-        if (m_pendingFold.valid())
-            m_folded = m_pendingFold.get();
+        // The folding's result, waited for when it is not ready yet.
+        if (m_pendingFold)
+            m_folded = m_pendingFold->result();
         else
             m_folded = std::make_shared<const FoldedListing>(m_store ? foldListing(*m_store) : FoldedListing());
-        m_pendingFold = {};
+        m_pendingFold.reset();
     }
     return *m_folded;
 }

@@ -3,12 +3,13 @@
 #include "catalogue/catalogueline.h"
 #include "platform/largearray.h"
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,14 @@ std::string foldedForFind(QStringView text);
 
 class GameListing {
 public:
+    GameListing() = default;
+    // A copy shares the listing's text once it is sorted; before, it takes a copy of its own.
+    GameListing(const GameListing &other);
+    GameListing &operator=(const GameListing &other);
+    GameListing(GameListing &&other) noexcept;
+    GameListing &operator=(GameListing &&other) noexcept;
+    ~GameListing() = default;
+
     // Room for this many games and units of text in all, when a reader knows about how many
     // are coming.
     void reserve(qsizetype games, qsizetype textUnits);
@@ -64,15 +73,25 @@ private:
         LargeArray<TextSpan> romSets;
     };
     static FoldedListing foldListing(const Store &store);
-    // The store, this listing's own to change (a copy of it, or the folding, may share it).
+    // The store, this listing's own to change: the same while m_storeOwned holds, else a copy.
     Store &ownStore();
     // The listing folded, made now if it is not made yet.
     const FoldedListing &folded() const;
 
+    // Who may change the store. While m_storeOwned holds, nothing but this listing has ever seen
+    // it, and it is changed in place. Sorting ends that: from then on the folding (a task on
+    // another thread) reads it, and so may copies of the listing, on any thread. A store that has
+    // been shared is only ever read; a change is made to a copy. So no thread writes what another
+    // may be reading, and nothing rests on an ordering beyond std::shared_ptr's own (the last
+    // holder frees the store) and the future's (the folding is handed over through it). A copy of
+    // an unsorted listing takes a store of its own.
     std::shared_ptr<Store> m_store;
-    // The folded listing once made; while it is being made after a sort, the future that gives it.
+    bool m_storeOwned = false;
+    // The folded listing once made; while it is being made after a sort, the future that gives it
+    // (a QtConcurrent task that reads the shared store, never changes it, and hands the folding
+    // back through the future), and nothing otherwise.
     mutable std::shared_ptr<const FoldedListing> m_folded;
-    mutable std::shared_future<std::shared_ptr<const FoldedListing>> m_pendingFold;
+    mutable std::optional<QFuture<std::shared_ptr<const FoldedListing>>> m_pendingFold;
 };
 
 // The type-ahead of the game list: whether a title begins with the typed text, both without a

@@ -3,7 +3,11 @@
 #include "platform/fileslot.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cerrno>
 #include <dirent.h>
@@ -21,8 +25,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,8 +42,8 @@ constexpr qint64 kMaxEntrySize = qint64(1) << 32;
 constexpr qint64 kUnreadableFolder = -2;
 // At most this many links along romOf (a set, its parent, the parent's BIOS, …).
 constexpr qsizetype kMaxChain = 8;
-// The status of the archives in ROMS is read on at most this many threads, each given at least
-// kStatsPerThread archives.
+// The status of the archives in ROMS is read in at most this many parts side by side, each of at
+// least kStatsPerThread archives.
 constexpr std::size_t kStatThreads = 4;
 constexpr std::size_t kStatsPerThread = 1024;
 
@@ -594,8 +596,10 @@ private:
     }
 
     // Each archive's size and time, read in one go. A status read is all that a later check of an
-    // unchanged archive costs, nearly all of it in the system: many are read side by side on a
-    // few threads, while this one also finds the previous stamps.
+    // unchanged archive costs, nearly all of it in the system: many are read side by side, in a
+    // few parts mapped over a pool of the check's own, while this thread finds the previous
+    // stamps. The pool is a private one, made for these parts and gone with them: the check is
+    // itself a task on a pool, and its parts neither wait for nor hold a thread of any other.
     void statArchives()
     {
         const auto statAll = [this](std::span<HostEntry> part) {
@@ -610,24 +614,26 @@ private:
                 zip.statted = true;
             }
         };
-        const std::size_t threads =
-            std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), kStatThreads), 1,
-                                    m_zips.size() / kStatsPerThread + 1);
+        const std::size_t threads = std::clamp<std::size_t>(
+            std::min<std::size_t>(std::size_t(std::max(QThread::idealThreadCount(), 1)), kStatThreads), 1,
+            m_zips.size() / kStatsPerThread + 1);
+        if (threads == 1) {
+            findStamps();
+            statAll(m_zips);
+            return;
+        }
+        // Each part its own archives: no two threads touch the same entry, and the pool's end
+        // (the future's) is what this thread waits for before it reads any of them.
+        std::vector<std::span<HostEntry>> parts;
         const std::span<HostEntry> all(m_zips);
         const std::size_t share = all.size() / threads;
-        std::vector<std::thread> helpers;
-        std::size_t from = 0;
-        for (std::size_t t = 1; t < threads; ++t, from += share) {
-            try {
-                helpers.emplace_back(statAll, all.subspan(from, share));
-            } catch (const std::system_error &) {
-                break; // no thread to be had: this one reads the rest
-            }
-        }
+        for (std::size_t t = 0, from = 0; t < threads; ++t, from += share)
+            parts.push_back(t + 1 < threads ? all.subspan(from, share) : all.subspan(from));
+        QThreadPool pool;
+        pool.setMaxThreadCount(int(threads));
+        QFuture<void> statted = QtConcurrent::map(&pool, parts, statAll);
         findStamps();
-        statAll(all.subspan(from));
-        for (std::thread &helper : helpers)
-            helper.join();
+        statted.waitForFinished();
     }
 
     PlaceContents &contents(Place &place)
@@ -858,7 +864,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     for (; done < total; ++done) {
         if (control.progress && done % 64 == 0)
             control.progress(done, total);
-        if (control.cancel && control.cancel->load(std::memory_order_relaxed)) {
+        if (control.cancelled && control.cancelled()) {
             run.cancelled = true;
             break;
         }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -76,8 +75,9 @@ struct CheckState {
 struct CheckControl {
     // Called now and then from the checking thread with the sets done so far and their number.
     std::function<void(qsizetype done, qsizetype total)> progress;
-    // Set from any thread to stop the check at the next set.
-    const std::atomic<bool> *cancel = nullptr;
+    // Asked from the checking thread before each set: true stops the check there (the window's
+    // check asks its QPromise whether it was cancelled).
+    std::function<bool()> cancelled;
 };
 
 struct CheckRun {

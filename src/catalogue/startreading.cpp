@@ -3,48 +3,61 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <malloc.h>
 
 namespace kivrel {
 
-StartReading::StartReading(const QString &programDir)
-    : m_programDir(programDir), m_location(m_locationRead.get_future()), m_listing(m_listingRead.get_future())
+StartReading::StartReading(const QString &programDir) : m_programDir(programDir)
 {
-    m_thread = std::thread([this] {
+    // The location file first, then, on the pool again (never on the thread that attaches the
+    // continuation, even when the location is read by then), the catalogue of the folder it names.
+    m_location = QtConcurrent::run([programDir] {
         FileSlot slot;
         ReadLocation read;
-        if (locationFileNotAFile(m_programDir).isNull() && locationFileExists(m_programDir)) {
+        if (locationFileNotAFile(programDir).isNull() && locationFileExists(programDir)) {
             try {
-                read.location = readLocationFile(slot, m_programDir, Location());
+                read.location = readLocationFile(slot, programDir, Location());
             } catch (const Failure &failure) {
                 read.failure = failure.text();
             }
         }
-        const QString mameDir = read.location ? read.location->folder() : QString();
-        m_mameDir = mameDir;
-        m_locationRead.set_value(std::move(read));
-        if (mameDir.isEmpty()) {
-            m_listingRead.set_value(std::nullopt);
-            return;
-        }
-        Listing listing = readAllTitles(slot, mameDir);
+        return read;
+    });
+    m_listing = m_location.then(QtFuture::Launch::Async, [](const ReadLocation &location) {
+        auto read = std::make_shared<ReadListing>();
+        if (location.location)
+            read->mameDir = location.location->folder();
+        if (read->mameDir.isEmpty())
+            return read;
+        FileSlot slot;
+        read->listing = readAllTitles(slot, read->mameDir);
         // What the reading left free on the heap (the large arrays go back on their own) is given
         // back to the system before the list is shown, not when the program next needs that much.
         malloc_trim(0);
-        m_listingRead.set_value(std::move(listing));
+        return read;
     });
 }
 
 StartReading::~StartReading()
 {
-    m_thread.join();
+    // The catalogue's reading comes after the location's: its end is the end of both. What went
+    // wrong in it was the start's to hear, through take…(); here it is only waited for.
+    try {
+        m_listing.waitForFinished();
+    } catch (...) {
+        // thrown again from the future, which nobody takes now
+    }
 }
 
 std::optional<Location> StartReading::takeLocation(const QString &programDir)
 {
-    if (programDir != m_programDir || !m_location.valid())
+    if (programDir != m_programDir || m_locationTaken)
         return std::nullopt;
-    ReadLocation read = m_location.get();
+    m_locationTaken = true;
+    // A copy: the catalogue's reading is given the same result.
+    ReadLocation read = m_location.result();
     if (!read.failure.isEmpty())
         throw Failure(read.failure);
     return std::move(read.location);
@@ -52,12 +65,13 @@ std::optional<Location> StartReading::takeLocation(const QString &programDir)
 
 std::optional<Listing> StartReading::takeListing(const QString &mameDir)
 {
-    if (!m_listing.valid())
+    if (m_listingTaken)
         return std::nullopt;
-    m_listing.wait();
-    if (mameDir != m_mameDir)
+    const std::shared_ptr<ReadListing> read = m_listing.result();
+    if (mameDir != read->mameDir)
         return std::nullopt;
-    return m_listing.get();
+    m_listingTaken = true;
+    return std::move(read->listing);
 }
 
 } // namespace kivrel

@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -210,7 +209,7 @@ void FormMain::layoutGamesPage()
 
 FormMain::~FormMain()
 {
-    stopRomCheck();
+    endRomChecks();
     // The views go before the session they show.
     delete fullScreenView;
     delete takeCentralWidget();

@@ -10,16 +10,14 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
-class QThread;
+class QFutureWatcherBase;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -31,6 +29,7 @@ class QRadioButton;
 namespace kivrel {
 
 class StartReading;
+class CheckDatabase;
 
 class FormAbout;
 class FullScreenView;
@@ -134,7 +133,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -286,18 +284,24 @@ private:
     // database's thread and checks the games against it.
     void learnInformation();
     quint64 m_learnGeneration = 0; // what an earlier reading hands back after a later began is dropped
-    // Checks the games on a thread of its own. Without games (at the start), the thread first
-    // reads what the database knows of the emulator, which the model shows as soon as it is read.
+    // Checks the games on a worker (a QtConcurrent task with a QPromise; romchecking.cpp). Without
+    // games (at the start), the check first asks the database what it knows of the emulator,
+    // which the model shows as soon as it is read.
     void startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games);
+    // Asks the check to stop and cuts it off from the window; never waits for it.
     void stopRomCheck();
+    // The window's end: the check is stopped, and the database let go of by the checks (a check
+    // still running after a moment stores nothing more).
+    void endRomChecks();
     void showCheckProgress(qsizetype done, qsizetype total);
     void romCheckDone(CheckRun run);
-    std::unique_ptr<QThread> m_checkThread;
-    // Each thread's number: what an earlier thread hands back after a later one began is dropped.
-    quint64 m_checkGeneration = 0;
-    // Runs f on the window's thread while the window is there and no later check has begun.
-    static void postFromCheck(const QPointer<FormMain> &window, quint64 generation, std::function<void(FormMain &)> f);
-    std::atomic<bool> m_cancelCheck = false;
+    // The watcher of the running check, on the window's thread: what the check hands back (what
+    // the database knew, its progress, its results) reaches the window through it alone, and a
+    // check whose watcher is gone reaches it no more. Null when no check runs.
+    QFutureWatcherBase *m_checkWatcher = nullptr;
+    void forgetCheck();
+    // The database as the checks reach it (they may outlive the window); made with the first check.
+    std::shared_ptr<CheckDatabase> m_checkDatabase;
 
     // The window's size and the list's order, kept between starts beside the database (not in the
     // profile).

@@ -1,6 +1,12 @@
 // Learning the games: the emulator's information, read after a rebuild and kept in Kivrel's
-// database, and the ROM check, which runs on a thread of its own while the window goes on
-// answering; its progress shows in the details, its results in the list and the details.
+// database, and the ROM check, which runs on a worker while the window goes on answering; its
+// progress shows in the details, its results in the list and the details.
+//
+// The check is a QtConcurrent task with a QPromise, on a pool of the checks' own. What it hands
+// back (what the database knew, its progress, its results) comes to the window through a
+// QFutureWatcher on the window's thread; it is asked to stop through its future. It asks the
+// database's thread for what is known and waits for the answer on its own thread, never on the
+// window's, and hands its results to the database's thread to store.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/databaseworker.h"
@@ -11,13 +17,18 @@
 #include "window/formmain.h"
 #include "window/gamedetails.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QEvent>
+#include <QDeadlineTimer>
+#include <QFutureWatcher>
 #include <QLocale>
-#include <QPointer>
-#include <QThread>
+#include <QMutex>
+#include <QPromise>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
+#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +55,165 @@ QHash<QString, GameInfo> detailsByName(const std::vector<GameInfo> &games)
         byName.insert(game.name, details);
     }
     return byName;
+}
+
+// What the database knew of the emulator's games when the start's check asked.
+struct Knowledge {
+    InfoSource source = InfoSource::ListInfo;
+    QHash<QString, GameInfo> details;
+    QHash<QString, SetCheck> results;
+};
+
+// What a check hands to the window as its future's results, in this order: what the database
+// knew (the start's check alone), then the check's run (a check that is stopped, or finds nothing
+// to check, hands none). Its progress comes as the future's progress.
+using CheckNews = std::variant<Knowledge, CheckRun>;
+
+// How long the window, as it ends, lets the check it stopped finish the set at hand and hand
+// what it did to the database. A check stuck past that (on a file system that no longer answers,
+// say) is left behind: the window never waits for it longer.
+constexpr int kCheckStopGraceMs = 500;
+
+// The checks' own pool: one check at a time, in the order begun, so that each begins from what
+// the one before it stored. It is apart from the global pool, which the application waits for as
+// it ends, and never destroyed (a QThreadPool waits for its tasks as it goes): nothing ever waits
+// for a check that is stuck.
+QThreadPool &checkPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setObjectName(u"Kivrel ROM check"_s);
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+// The database as the checks reach it. A check may outlive its window (the window never waits
+// for a check that is stuck), so it never holds the database itself: it reaches it here, under
+// the lock, and the window lets go of it here, under the same lock, before it closes the
+// database. Only waiting for an answer is done without the lock, on the check's own thread.
+class CheckDatabase {
+public:
+    explicit CheckDatabase(DatabaseWorker *database) : m_database(database) {}
+
+    // The answer to the job, waited for on the calling thread (a check's, never the window's);
+    // nullopt once the window has let go of the database.
+    template <typename Result>
+    std::optional<Result> ask(std::function<Result(GameDatabase &)> job)
+    {
+        QFuture<Result> answer;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (!m_database)
+                return std::nullopt;
+            answer = m_database->ask<Result>(std::move(job));
+        }
+        // The database's thread answers every job it was given, also as it closes.
+        answer.waitForFinished();
+        if (answer.isCanceled() || answer.resultCount() == 0)
+            return std::nullopt;
+        return answer.takeResult();
+    }
+
+    // The job queued on the database's thread; dropped once the window has let go of it.
+    void post(std::function<void(GameDatabase &)> job)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_database)
+            m_database->post(std::move(job));
+    }
+
+    // Counts a check's task while it runs, so that the window's end can give it a moment.
+    class Running {
+    public:
+        explicit Running(CheckDatabase &database) : m_database(database)
+        {
+            const QMutexLocker lock(&m_database.m_mutex);
+            ++m_database.m_running;
+        }
+        ~Running()
+        {
+            const QMutexLocker lock(&m_database.m_mutex);
+            --m_database.m_running;
+            m_database.m_ended.wakeAll();
+        }
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+
+    private:
+        CheckDatabase &m_database;
+    };
+
+    // The window's, as it ends (its checks asked to stop): waits at most graceMs for the checks
+    // running now to end, then lets go of the database whatever they still do. What they ask or
+    // store afterwards goes nowhere.
+    void letGo(int graceMs)
+    {
+        QMutexLocker lock(&m_mutex);
+        const QDeadlineTimer deadline(graceMs);
+        while (m_running > 0 && m_ended.wait(&m_mutex, deadline)) {
+        }
+        m_database = nullptr;
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_ended; // a check's task has ended
+    DatabaseWorker *m_database;
+    int m_running = 0;
+};
+
+namespace {
+
+// The check's task. It works on its own copies and hands everything back through the promise.
+void runCheck(QPromise<CheckNews> &promise, const std::shared_ptr<CheckDatabase> &database,
+              std::shared_ptr<const std::vector<GameInfo>> games, const QString &folder, const EmulatorKey &key)
+{
+    const CheckDatabase::Running running(*database);
+    if (promise.isCanceled())
+        return;
+    bool possible = true;
+    CheckState previous;
+    if (!games) {
+        // The start: what the database knows, shown before anything is checked.
+        struct Known {
+            std::optional<StoredInfo> info;
+            CheckState check;
+        };
+        std::optional<Known> known = database->ask<Known>([key](GameDatabase &db) {
+            return Known{db.loadInfo(key), db.loadCheck(key)};
+        });
+        if (!known)
+            return;
+        const InfoSource source = known->info ? known->info->listing.source : InfoSource::ListInfo;
+        auto stored = std::make_shared<std::vector<GameInfo>>();
+        if (known->info)
+            *stored = std::move(known->info->listing.games);
+        games = stored;
+        possible = source == InfoSource::ListInfo && !games->empty() && !folder.isEmpty();
+        promise.addResult(CheckNews(Knowledge{source, detailsByName(*games), known->check.results}));
+        previous = std::move(known->check);
+    } else {
+        std::optional<CheckState> stored =
+            database->ask<CheckState>([key](GameDatabase &db) { return db.loadCheck(key); });
+        if (!stored)
+            return;
+        previous = std::move(*stored);
+    }
+    if (!possible || promise.isCanceled())
+        return;
+    promise.setProgressRange(0, int(games->size()));
+    CheckControl control;
+    control.cancelled = [&promise] { return promise.isCanceled(); };
+    control.progress = [&promise](qsizetype done, qsizetype) { promise.setProgressValue(int(done)); };
+    CheckRun run = checkRoms(*games, folder, std::move(previous), control);
+    // Stored also when it was stopped: its state holds what it did, and the next check does the
+    // rest.
+    database->post([key, state = run.state](GameDatabase &db) { db.storeCheck(key, state); });
+    promise.addResult(CheckNews(std::move(run)));
 }
 
 } // namespace
@@ -104,112 +274,66 @@ void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games)
     const std::optional<QString> roms = dos::toHost(mameDir() + u"ROMS"_s);
     if (games && !roms)
         return; // nothing to check against
-    const EmulatorKey key = EmulatorKey::of(emulator);
-    m_cancelCheck = false;
-    const quint64 generation = ++m_checkGeneration;
-    QPointer<FormMain> window(this);
-    // The thread works on its own copies; what it learns comes back through the event loop, and
-    // only while no later thread has begun. It asks the database's thread for what is known and
-    // waits for the answer there, never on the window's thread.
-    const auto post = [window, generation](std::function<void(FormMain &)> f) {
-        postFromCheck(window, generation, std::move(f));
-    };
+    if (!m_checkDatabase)
+        m_checkDatabase = std::make_shared<CheckDatabase>(&database());
     if (games)
         showCheckProgress(0, qsizetype(games->size()));
-    m_checkThread.reset(QThread::create([cancel = &m_cancelCheck, post, games = std::move(games),
-                                         database = &database(), folder = roms.value_or(QString()), key]() mutable {
-        bool possible = true;
-        CheckState previous;
-        if (!games) {
-            // The start: what the database knows, shown before anything is checked.
-            struct Known {
-                std::optional<StoredInfo> info;
-                CheckState check;
-            };
-            Known known =
-                database->ask<Known>([key](GameDatabase &db) {
-                            return Known{db.loadInfo(key), db.loadCheck(key)};
-                        })
-                    .result();
-            const InfoSource source = known.info ? known.info->listing.source : InfoSource::ListInfo;
-            auto stored = std::make_shared<std::vector<GameInfo>>();
-            if (known.info)
-                *stored = std::move(known.info->listing.games);
-            games = stored;
-            possible = source == InfoSource::ListInfo && !games->empty() && !folder.isEmpty();
-            post([source, details = detailsByName(*games), results = known.check.results](FormMain &w) mutable {
-                w.showKnowledge(source, std::move(details), std::move(results));
-            });
-            previous = std::move(known.check);
-        } else {
-            previous = database->ask<CheckState>([key](GameDatabase &db) { return db.loadCheck(key); }).result();
-        }
-        if (!possible || *cancel)
+    // Connected before the future is set, so that nothing the check hands back is missed.
+    auto *watcher = new QFutureWatcher<CheckNews>(this);
+    connect(watcher, &QFutureWatcherBase::progressRangeChanged, this,
+            [this](int, int total) { showCheckProgress(0, total); });
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this,
+            [this, watcher](int done) { showCheckProgress(done, watcher->progressMaximum()); });
+    connect(watcher, &QFutureWatcherBase::resultReadyAt, this, [this, watcher](int index) {
+        CheckNews news = watcher->resultAt(index);
+        if (auto *known = std::get_if<Knowledge>(&news)) {
+            showKnowledge(known->source, std::move(known->details), std::move(known->results));
             return;
-        CheckControl control;
-        control.cancel = cancel;
-        control.progress = [post](qsizetype done, qsizetype total) {
-            post([done, total](FormMain &w) { w.showCheckProgress(done, total); });
-        };
-        CheckRun run = checkRoms(*games, folder, std::move(previous), control);
-        database->post([key, state = run.state](GameDatabase &db) { db.storeCheck(key, state); });
-        post([run = std::move(run)](FormMain &w) mutable { w.romCheckDone(std::move(run)); });
-    }));
-    m_checkThread->start();
+        }
+        forgetCheck();
+        romCheckDone(std::get<CheckRun>(std::move(news)));
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this] {
+        // Ended without results: nothing to check, or the database let go of.
+        forgetCheck();
+        gameDetails->setProgress(QString());
+    });
+    watcher->setFuture(QtConcurrent::run(&checkPool(), runCheck, m_checkDatabase, std::move(games),
+                                         roms.value_or(QString()), EmulatorKey::of(emulator)));
+    m_checkWatcher = watcher;
 }
 
-namespace {
-
-// What the check's thread hands to the window: a call to make on the window's thread, unless a
-// later check has begun since.
-class CheckCall final : public QEvent {
-public:
-    CheckCall(quint64 generation, std::function<void(FormMain &)> call)
-        : QEvent(eventType()), generation(generation), call(std::move(call))
-    {
-    }
-    static QEvent::Type eventType()
-    {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-    const quint64 generation;
-    const std::function<void(FormMain &)> call;
-};
-
-} // namespace
-
-void FormMain::postFromCheck(const QPointer<FormMain> &window, quint64 generation, std::function<void(FormMain &)> f)
+void FormMain::forgetCheck()
 {
-    // The event queue owns the call until the window has made it.
-    if (window)
-        QCoreApplication::postEvent(window, new CheckCall(generation, std::move(f)));
-}
-
-bool FormMain::event(QEvent *event)
-{
-    if (event->type() != CheckCall::eventType())
-        return QMainWindow::event(event);
-    const auto *call = static_cast<const CheckCall *>(event);
-    if (call->generation == m_checkGeneration)
-        call->call(*this);
-    return true;
+    if (!m_checkWatcher)
+        return;
+    // Cut off here, on the window's thread: what the check still hands back, or had handed back
+    // and is still on its way, never reaches the window.
+    m_checkWatcher->disconnect(this);
+    m_checkWatcher->deleteLater();
+    m_checkWatcher = nullptr;
 }
 
 void FormMain::stopRomCheck()
 {
-    ++m_checkGeneration; // nothing the thread still hands back is shown
-    if (!m_checkThread)
+    if (!m_checkWatcher)
         return;
-    m_cancelCheck = true;
-    m_checkThread->wait();
-    m_checkThread.reset();
+    // Asked to stop at its next set, not waited for: a check stuck in a file keeps no one waiting.
+    m_checkWatcher->cancel();
+    forgetCheck();
     gameDetails->setProgress(QString());
+}
+
+void FormMain::endRomChecks()
+{
+    stopRomCheck();
+    if (m_checkDatabase)
+        m_checkDatabase->letGo(kCheckStopGraceMs);
 }
 
 bool FormMain::isCheckingRoms() const
 {
-    return m_checkThread && !m_checkThread->isFinished();
+    return m_checkWatcher != nullptr;
 }
 
 void FormMain::showCheckProgress(qsizetype done, qsizetype total)
@@ -220,10 +344,6 @@ void FormMain::showCheckProgress(qsizetype done, qsizetype total)
 
 void FormMain::romCheckDone(CheckRun run)
 {
-    if (m_checkThread) {
-        m_checkThread->wait();
-        m_checkThread.reset();
-    }
     gameDetails->setProgress(QString());
     m_session->setCheckResults(std::move(run.state.results));
     emit romCheckFinished();

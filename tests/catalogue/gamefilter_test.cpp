@@ -121,6 +121,35 @@ TEST(GameListing, ACopyChangedWhileTheOriginalIsBeingFoldedLeavesTheOriginalAsIt
     EXPECT_EQ(listing.title(0), u"\"Game 0\""_s);
 }
 
+TEST(GameListing, ACopyOfAnUnsortedListingAndAMovedFromListingStandOnTheirOwn)
+{
+    // Before its sort a listing changes its text in place: a copy taken then has a text of its own.
+    GameListing listing;
+    listing.append(u"\"Alpha\""_s, u"alpha");
+    GameListing copy = listing;
+    copy.append(u"\"Beta\""_s, u"beta");
+    listing.append(u"\"Gamma\""_s, u"gamma");
+    listing.sortByTitle();
+    copy.sortByTitle();
+    EXPECT_EQ(listing.titles(), (QStringList{u"\"Alpha\""_s, u"\"Gamma\""_s}));
+    EXPECT_EQ(copy.titles(), (QStringList{u"\"Alpha\""_s, u"\"Beta\""_s}));
+    EXPECT_EQ(copy.find(u"gamma"), std::vector<qsizetype>{});
+    EXPECT_EQ(listing.find(u"gamma"), std::vector<qsizetype>{1});
+
+    // Moved from while its folding is under way: empty, and usable as a new listing.
+    GameListing moved = std::move(listing);
+    EXPECT_EQ(moved.find(u"gamma"), std::vector<qsizetype>{1});
+    EXPECT_EQ(listing.size(), 0); // NOLINT(bugprone-use-after-move): what a moved-from listing is
+    EXPECT_TRUE(listing.find(u"a").empty());
+    listing.append(u"\"Delta\""_s, u"delta");
+    listing.sortByTitle();
+    EXPECT_EQ(listing.find(u"delta"), std::vector<qsizetype>{0});
+    GameListing assigned;
+    assigned = std::move(moved);
+    EXPECT_TRUE(moved.find(u"a").empty()); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(assigned.find(u"alpha"), std::vector<qsizetype>{0});
+}
+
 TEST(GameListing, EmptyListingFindsNothing)
 {
     const GameListing listing;

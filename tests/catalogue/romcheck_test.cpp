@@ -13,6 +13,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -293,7 +294,7 @@ TEST_F(RomCheck, CancelledCheckIsFinishedByTheNext)
     std::atomic<bool> cancel = false;
     std::vector<qsizetype> reported;
     CheckControl control;
-    control.cancel = &cancel;
+    control.cancelled = [&] { return cancel.load(); };
     control.progress = [&](qsizetype done, qsizetype total) {
         EXPECT_EQ(total, 300);
         reported.push_back(done);
