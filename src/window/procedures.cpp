@@ -1,5 +1,6 @@
-// The procedures of the main window: each reads the controls, has a subsystem compute with plain
-// values, writes the controls and decides what to show.
+// The procedures of the main window: each calls the session (which holds the location, the games
+// and the selection), reads the option controls where it saves them, and decides what to show; the
+// session's signals bring what changed into the labels.
 //
 // The road of Run Game, from the click to DOSBox:
 //   menuRun_Click (formmain.cpp) runs runGameCommand here, inside runCommand, which shows any
@@ -10,7 +11,7 @@
 //   writeLaunchScriptAndTell has scripts/launch.cpp write "RUNMAME.BAT" in the emulator's folder
 //   from those lines (the option line from scripts/launchtext.cpp), and names the profile lines
 //   it left out;
-//   launchRefusal (scripts/launchtext.cpp) checks the selected game's ROM set (the game model's
+//   launchRefusal (scripts/launchtext.cpp) checks the selected game's ROM set (the session's
 //   selection) and the command tail;
 //   startGame (playing.cpp) builds DOSBox's configuration from the same lines, and the
 //   platform's ProgramStart (platform/dosbox.cpp) starts "<folder>RUNMAME.BAT <set>" in DOSBox,
