@@ -23,6 +23,7 @@ class NoDialog final : public FileDialog {
 public:
     void setDialogTitle(const QString &) override {}
     void showOpen() override {}
+    bool showSave(const QString &) override { return false; }
     QString fileName() const override { return {}; }
     QString fileTitle() const override { return {}; }
 };

@@ -20,8 +20,9 @@ constexpr qsizetype kMostQuote = kMostQuotedCharacters + kMostQuotedLineCharacte
 
 void checkMessage(const EmulatorEnd &end)
 {
-    const std::optional<QString> text = gameEndText(u"\"Pac-Man\" (pacman)"_s, end);
-    fuzz::require(text.has_value(), "a failed end makes no message");
+    const std::optional<QuotingText> message = gameEndText(u"\"Pac-Man\" (pacman)"_s, end);
+    fuzz::require(message.has_value(), "a failed end makes no message");
+    const std::optional<QString> text = message->joined();
     fuzz::require(text->size() <= kMostName + kMostQuote + 120, "the message is longer than a few kilobytes");
     const qsizetype said = text->indexOf(u"The emulator said:\n\n"_s);
     if (said >= 0)
