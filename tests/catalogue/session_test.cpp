@@ -23,14 +23,6 @@ private:
     QString m_dos;
 };
 
-QByteArray crlf(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
-
 SetCheck checked(RomStatus status)
 {
     SetCheck check;
