@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFuture>
+#include <QLibrary>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -25,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +35,50 @@ namespace kivrel {
 namespace fs = std::filesystem;
 
 namespace {
+
+// libzip is loaded when the first archive is read, not with the program: with the cryptography
+// library it brings, it would otherwise be loaded at every start, before the window shows.
+struct LibzipCalls {
+    decltype(&::zip_fdopen) fdopen = nullptr;
+    decltype(&::zip_error_init_with_code) errorInitWithCode = nullptr;
+    decltype(&::zip_error_strerror) errorStrerror = nullptr;
+    decltype(&::zip_error_fini) errorFini = nullptr;
+    decltype(&::zip_get_num_entries) getNumEntries = nullptr;
+    decltype(&::zip_stat_index) statIndex = nullptr;
+    decltype(&::zip_strerror) strerror = nullptr;
+    decltype(&::zip_discard) discard = nullptr;
+    QString problem; // why archives cannot be read; empty when every call was found
+};
+
+LibzipCalls loadLibzip()
+{
+    LibzipCalls calls;
+    QLibrary library(QStringLiteral(KIVREL_LIBZIP_SONAME)); // kept loaded to the end
+    if (!library.load()) {
+        calls.problem = library.errorString();
+        return calls;
+    }
+    const auto resolve = [&](auto &call, const char *name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+        if (!call && calls.problem.isEmpty())
+            calls.problem = QStringLiteral("libzip has no %1").arg(QLatin1String(name));
+    };
+    resolve(calls.fdopen, "zip_fdopen");
+    resolve(calls.errorInitWithCode, "zip_error_init_with_code");
+    resolve(calls.errorStrerror, "zip_error_strerror");
+    resolve(calls.errorFini, "zip_error_fini");
+    resolve(calls.getNumEntries, "zip_get_num_entries");
+    resolve(calls.statIndex, "zip_stat_index");
+    resolve(calls.strerror, "zip_strerror");
+    resolve(calls.discard, "zip_discard");
+    return calls;
+}
+
+const LibzipCalls &libzip()
+{
+    static const LibzipCalls calls = loadLibzip();
+    return calls;
+}
 
 // At most this many files in one archive or set folder; more is a damaged archive.
 constexpr qint64 kMaxEntries = 65'535;
@@ -732,28 +778,32 @@ private:
             c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, file.why());
             return;
         }
+        if (!libzip().problem.isEmpty()) {
+            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, libzip().problem);
+            return;
+        }
         int error = 0;
-        zip_t *archive = zip_fdopen(file.fd(), 0, &error);
+        zip_t *archive = libzip().fdopen(file.fd(), 0, &error);
         if (archive)
             file.take(); // the archive's now, closed with it
         if (!archive) {
             zip_error_t e;
-            zip_error_init_with_code(&e, error);
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName,
-                                                                      QString::fromLocal8Bit(zip_error_strerror(&e)));
-            zip_error_fini(&e);
+            libzip().errorInitWithCode(&e, error);
+            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(
+                hostName, QString::fromLocal8Bit(libzip().errorStrerror(&e)));
+            libzip().errorFini(&e);
             return;
         }
         const qint64 archiveSize = place.now.zipSize; // -1 when its status could not be read
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        const zip_int64_t count = libzip().getNumEntries(archive, 0);
         QString damage;
         if (count < 0 || count > kMaxEntries)
             damage = u"too many files"_s;
         const std::size_t before = c.entries.size();
         for (zip_int64_t i = 0; damage.isEmpty() && i < count; ++i) {
             zip_stat_t st;
-            if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0) {
-                damage = QString::fromLocal8Bit(zip_strerror(archive));
+            if (libzip().statIndex(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0) {
+                damage = QString::fromLocal8Bit(libzip().strerror(archive));
                 break;
             }
             const zip_uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
@@ -780,7 +830,7 @@ private:
             e.crcKnown = true;
             c.entries.push_back(std::move(e));
         }
-        zip_discard(archive);
+        libzip().discard(archive);
         if (!damage.isEmpty()) {
             c.entries.resize(before);
             c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, damage);

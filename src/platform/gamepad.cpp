@@ -3,7 +3,10 @@
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+#include <QLibrary>
+
 #include <algorithm>
+#include <type_traits>
 
 namespace kivrel {
 
@@ -24,6 +27,63 @@ bool repeats(std::size_t input)
     return input <= index(PadAction::PageDown);
 }
 
+// SDL is loaded when the pads are first looked for, not with the program: it brings a few dozen
+// libraries of its own (sound, Wayland, X extensions), which would otherwise all be loaded at every
+// start, before the window shows.
+struct SdlCalls {
+    decltype(&::SDL_FlushEvents) flushEvents = nullptr;
+    decltype(&::SDL_GameControllerClose) gameControllerClose = nullptr;
+    decltype(&::SDL_GameControllerGetAxis) gameControllerGetAxis = nullptr;
+    decltype(&::SDL_GameControllerGetButton) gameControllerGetButton = nullptr;
+    decltype(&::SDL_GameControllerOpen) gameControllerOpen = nullptr;
+    decltype(&::SDL_GetError) getError = nullptr;
+    decltype(&::SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&::SDL_IsGameController) isGameController = nullptr;
+    decltype(&::SDL_JoystickGetDeviceInstanceID) joystickGetDeviceInstanceID = nullptr;
+    decltype(&::SDL_NumJoysticks) numJoysticks = nullptr;
+    decltype(&::SDL_PeepEvents) peepEvents = nullptr;
+    decltype(&::SDL_PumpEvents) pumpEvents = nullptr;
+    decltype(&::SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&::SDL_SetHint) setHint = nullptr;
+    QString problem; // why SDL cannot be used; empty when every call was found
+};
+
+SdlCalls loadSdl()
+{
+    SdlCalls calls;
+    QLibrary library(QStringLiteral(KIVREL_SDL2_SONAME)); // kept loaded to the end
+    if (!library.load()) {
+        calls.problem = library.errorString();
+        return calls;
+    }
+    const auto resolve = [&](auto &call, const char *name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+        if (!call && calls.problem.isEmpty())
+            calls.problem = QStringLiteral("SDL has no %1").arg(QLatin1String(name));
+    };
+    resolve(calls.flushEvents, "SDL_FlushEvents");
+    resolve(calls.gameControllerClose, "SDL_GameControllerClose");
+    resolve(calls.gameControllerGetAxis, "SDL_GameControllerGetAxis");
+    resolve(calls.gameControllerGetButton, "SDL_GameControllerGetButton");
+    resolve(calls.gameControllerOpen, "SDL_GameControllerOpen");
+    resolve(calls.getError, "SDL_GetError");
+    resolve(calls.initSubSystem, "SDL_InitSubSystem");
+    resolve(calls.isGameController, "SDL_IsGameController");
+    resolve(calls.joystickGetDeviceInstanceID, "SDL_JoystickGetDeviceInstanceID");
+    resolve(calls.numJoysticks, "SDL_NumJoysticks");
+    resolve(calls.peepEvents, "SDL_PeepEvents");
+    resolve(calls.pumpEvents, "SDL_PumpEvents");
+    resolve(calls.quitSubSystem, "SDL_QuitSubSystem");
+    resolve(calls.setHint, "SDL_SetHint");
+    return calls;
+}
+
+const SdlCalls &sdl()
+{
+    static const SdlCalls calls = loadSdl();
+    return calls;
+}
+
 SDL_GameController *controllerOf(void *pad)
 {
     return static_cast<SDL_GameController *>(pad);
@@ -35,10 +95,14 @@ PadReader::PadReader()
 {
     // Kivrel keeps its own handling of Ctrl+C and of the end of the session; the pads are read
     // whichever window has the focus (Kivrel decides what it acts on).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        m_problem = QString::fromUtf8(SDL_GetError());
+    if (!sdl().problem.isEmpty()) {
+        m_problem = sdl().problem;
+        return;
+    }
+    sdl().setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().setHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (sdl().initSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        m_problem = QString::fromUtf8(sdl().getError());
         return;
     }
     m_available = true;
@@ -50,8 +114,8 @@ PadReader::~PadReader()
     if (!m_available)
         return;
     for (const Pad &pad : m_pads)
-        SDL_GameControllerClose(controllerOf(pad.controller));
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        sdl().gameControllerClose(controllerOf(pad.controller));
+    sdl().quitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void PadReader::startListening()
@@ -92,12 +156,12 @@ bool PadReader::followPlugging()
 {
     // SDL_PumpEvents reads the pads' state and queues what was plugged in or pulled out; the
     // state is read directly, so every other event is dropped.
-    SDL_PumpEvents();
+    sdl().pumpEvents();
     SDL_Event events[16];
     bool changed = false;
     for (;;) {
         const int got =
-            SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED);
+            sdl().peepEvents(events, 16, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED);
         if (got <= 0)
             break;
         for (int i = 0; i < got; ++i) {
@@ -110,17 +174,17 @@ bool PadReader::followPlugging()
                 const auto gone = std::find_if(m_pads.begin(), m_pads.end(),
                                                [&](const Pad &pad) { return pad.instance == event.cdevice.which; });
                 if (gone != m_pads.end()) {
-                    SDL_GameControllerClose(controllerOf(gone->controller));
+                    sdl().gameControllerClose(controllerOf(gone->controller));
                     m_pads.erase(gone);
                     changed = true;
                 }
             }
         }
     }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    sdl().flushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // A pad that was there before the subsystem started comes as an added event too; one that SDL
     // opened without telling is caught here.
-    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
+    for (int i = 0, n = sdl().numJoysticks(); i < n; ++i) {
         const std::size_t before = m_pads.size();
         openPad(i);
         changed = changed || m_pads.size() != before;
@@ -130,13 +194,13 @@ bool PadReader::followPlugging()
 
 void PadReader::openPad(int deviceIndex)
 {
-    if (!SDL_IsGameController(deviceIndex))
+    if (!sdl().isGameController(deviceIndex))
         return;
-    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    const SDL_JoystickID instance = sdl().joystickGetDeviceInstanceID(deviceIndex);
     if (instance < 0 ||
         std::any_of(m_pads.begin(), m_pads.end(), [&](const Pad &pad) { return pad.instance == instance; }))
         return;
-    if (SDL_GameController *controller = SDL_GameControllerOpen(deviceIndex))
+    if (SDL_GameController *controller = sdl().gameControllerOpen(deviceIndex))
         m_pads.push_back({controller, instance});
 }
 
@@ -147,7 +211,7 @@ PadReader::Held PadReader::readHeld()
     int stickY = 0; // the stick pushed furthest, up or down
     for (const Pad &pad : m_pads) {
         SDL_GameController *c = controllerOf(pad.controller);
-        const auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+        const auto button = [&](SDL_GameControllerButton b) { return sdl().gameControllerGetButton(c, b) != 0; };
         if (button(SDL_CONTROLLER_BUTTON_DPAD_UP))
             press(PadAction::Up);
         if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN))
@@ -166,7 +230,7 @@ PadReader::Held PadReader::readHeld()
             press(PadAction::Open);
         if (button(SDL_CONTROLLER_BUTTON_X))
             press(PadAction::Random);
-        const int y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+        const int y = sdl().gameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
         if (std::abs(y) > std::abs(stickY))
             stickY = y;
     }
