@@ -421,8 +421,8 @@ void BM_SelectGameWithDetailsAndPicture(benchmark::State &state)
     QHash<QString, SetCheck> checks;
     for (qsizetype row = 0; row < listing.size(); ++row) {
         GameInfo info;
-        info.name = listing.romSet(row).toString();
-        info.description = listing.title(row).toString();
+        info.name = listing.romSet(row);
+        info.description = listing.title(row);
         info.year = u"1984"_s;
         info.manufacturer = u"Namco"_s;
         info.driverStatus = u"good"_s;

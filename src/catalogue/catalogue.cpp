@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogueline.h"
 #include "catalogue/emulatortext.h"
+#include "platform/codepage437.h"
 #include "platform/dirindex.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
@@ -25,9 +26,8 @@ void reserveFor(GameListing &games, qsizetype fileBytes)
 template <typename F>
 void forEachDataLine(FileSlot &slot, F &&f)
 {
-    QString line; // one buffer for every line
     while (!slot.atEnd()) {
-        slot.readLine(line);
+        const QByteArrayView line = slot.readLineBytes();
         if (isSkippedLine(line))
             continue;
         f(splitDataLine(line));
@@ -66,17 +66,17 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
     // A short file without a header may be the emulator's error text: judged as it is read.
     CatalogueErrorCheck errorCheck;
     bool judging = true;
-    QString line; // one buffer for every line
     try {
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
         reserveFor(listing.games, slot.readSize());
+        // The games are kept as the file's bytes; only the first lines, judged, are read as text.
         while (!slot.atEnd()) {
-            slot.readLine(line);
+            const QByteArrayView line = slot.readLineBytes();
             if (judging)
-                judging = errorCheck.add(line);
+                judging = errorCheck.add(cp437::decode(line));
             if (isSkippedLine(line))
                 continue;
-            const DataLine data = splitDataLine(line);
+            const DataLineBytes data = splitDataLine(line);
             listing.games.append(data.title, data.romSet);
         }
         slot.close();
@@ -96,12 +96,15 @@ AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir)
     AvailableListing available;
     std::vector<bool> present;
     QString archive; // the set's archive name, its storage reused
-    readCatalogueOrExplain(slot, mameDir, u"list the available games"_s, available.games, [&](const DataLine &line) {
-        archive.resize(0);
-        archive.append(line.romSet).append(".zip"_L1);
-        present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(line.romSet));
-        available.games.append(line.title, line.romSet);
-    });
+    QString romSet;
+    readCatalogueOrExplain(slot, mameDir, u"list the available games"_s, available.games,
+                           [&](const DataLineBytes &line) {
+                               cp437::decode(line.romSet, romSet);
+                               archive.resize(0);
+                               archive.append(romSet).append(".zip"_L1);
+                               present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(romSet));
+                               available.games.append(line.title, line.romSet);
+                           });
     // The flags follow their games into the list's order.
     const std::vector<qsizetype> order = available.games.sortByTitle();
     available.present.reserve(present.size());
@@ -117,7 +120,7 @@ std::vector<bool> presentSets(const GameListing &games, const QString &mameDir)
     present.reserve(std::size_t(games.size()));
     QString archive;
     for (qsizetype game = 0; game < games.size(); ++game) {
-        const QStringView romSet = games.romSet(game);
+        const QString romSet = games.romSet(game);
         archive.resize(0);
         archive.append(romSet).append(".zip"_L1);
         present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(romSet));

@@ -1,8 +1,10 @@
 #include "catalogue/catalogueline.h"
 
+#include "platform/codepage437.h"
 #include "platform/largearray.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,6 +36,26 @@ DataLine splitDataLine(QStringView line)
     return {line.left(space), line.mid(start)};
 }
 
+bool isSkippedLine(QByteArrayView line)
+{
+    if (line.isEmpty())
+        return false;
+    if (line.front() == ';')
+        return true;
+    return line.front() == 'N' && line.startsWith("Name");
+}
+
+DataLineBytes splitDataLine(QByteArrayView line)
+{
+    const qsizetype space = line.indexOf(' ');
+    if (space < 0)
+        return {QByteArrayView(), line};
+    qsizetype start = space + 1;
+    while (start < line.size() && line[start] == ' ')
+        ++start;
+    return {line.first(space), line.sliced(start)};
+}
+
 namespace {
 
 // One UTF-16 unit folded for comparison; ASCII, the bulk of every listing, without a table.
@@ -44,18 +66,56 @@ inline char16_t fold(char16_t c)
     return QChar::toCaseFolded(c);
 }
 
-int compareFolded(QStringView a, QStringView b)
+// The text a title stands for, one UTF-16 unit at a time: a title read as text, or one kept as
+// code page 437 bytes, each of which stands for one unit.
+struct Utf16Title {
+    QStringView text;
+    qsizetype size() const { return text.size(); }
+    char16_t operator[](qsizetype i) const { return text.utf16()[i]; }
+};
+
+struct Cp437Title {
+    QByteArrayView bytes;
+    qsizetype size() const { return bytes.size(); }
+    char16_t operator[](qsizetype i) const { return kUnits[uchar(bytes[i])]; }
+    // The unit each byte stands for.
+    static const std::array<char16_t, 256> kUnits;
+};
+
+const std::array<char16_t, 256> Cp437Title::kUnits = [] {
+    std::array<char16_t, 256> units{};
+    for (int b = 0; b < 256; ++b)
+        units[std::size_t(b)] = cp437::toUnicode(uchar(b)).unicode();
+    return units;
+}();
+
+template <typename Title>
+int compareFolded(const Title &a, const Title &b)
 {
     const qsizetype n = std::min(a.size(), b.size());
-    const char16_t *pa = a.utf16();
-    const char16_t *pb = b.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        if (pa[i] == pb[i])
+        const char16_t ua = a[i];
+        const char16_t ub = b[i];
+        if (ua == ub)
             continue;
-        const char16_t fa = fold(pa[i]);
-        const char16_t fb = fold(pb[i]);
+        const char16_t fa = fold(ua);
+        const char16_t fb = fold(ub);
         if (fa != fb)
             return fa < fb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The titles' exact order: unit by unit, then the shorter first.
+template <typename Title>
+int compareExact(const Title &a, const Title &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ua = a[i];
+        const char16_t ub = b[i];
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -64,7 +124,7 @@ int compareFolded(QStringView a, QStringView b)
 
 int compareTitles(QStringView a, QStringView b)
 {
-    const int folded = compareFolded(a, b);
+    const int folded = compareFolded(Utf16Title{a}, Utf16Title{b});
     if (folded != 0)
         return folded;
     return a.compare(b, Qt::CaseSensitive);
@@ -99,12 +159,11 @@ std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
     LargeArray<Keyed> keyed;
     keyed.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
-        const QStringView title = titleAt(i);
-        const char16_t *in = title.utf16();
+        const auto title = titleAt(i);
         const qsizetype n = std::min(title.size(), kKeyUnits);
         quint64 parts[2] = {0, 0};
         for (qsizetype j = 0; j < n; ++j) {
-            const char16_t folded = fold(in[j]);
+            const char16_t folded = fold(title[j]);
             parts[j / 8] |= quint64(std::min<char16_t>(folded, 0xFF)) << (8 * (7 - j % 8));
             if (folded >= 0xFF)
                 break; // what follows may not order titles that differ here
@@ -116,12 +175,12 @@ std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        const QStringView x = titleAt(a.index);
-        const QStringView y = titleAt(b.index);
+        const auto x = titleAt(a.index);
+        const auto y = titleAt(b.index);
         const int byFolded = compareFolded(x, y);
         if (byFolded != 0)
             return byFolded < 0;
-        const int exact = x.compare(y, Qt::CaseSensitive);
+        const int exact = compareExact(x, y);
         return exact != 0 ? exact < 0 : a.index < b.index;
     });
     std::vector<qsizetype> order;
@@ -136,7 +195,7 @@ std::vector<qsizetype> orderOf(qsizetype count, TitleAt titleAt)
 std::vector<qsizetype> titleOrder(const QStringList &titles)
 {
     const QString *items = titles.data();
-    return orderOf(titles.size(), [items](qsizetype i) { return QStringView(items[i]); });
+    return orderOf(titles.size(), [items](qsizetype i) { return Utf16Title{items[i]}; });
 }
 
 std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> &titles)
@@ -147,7 +206,14 @@ std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> 
 std::vector<qsizetype> titleOrder(QStringView text, const TextSpan *titles, std::size_t count)
 {
     return orderOf(qsizetype(count), [text, titles](qsizetype i) {
-        return text.sliced(titles[std::size_t(i)].start, titles[std::size_t(i)].length);
+        return Utf16Title{text.sliced(titles[std::size_t(i)].start, titles[std::size_t(i)].length)};
+    });
+}
+
+std::vector<qsizetype> titleOrder(QByteArrayView text, const TextSpan *titles, std::size_t count)
+{
+    return orderOf(qsizetype(count), [text, titles](qsizetype i) {
+        return Cp437Title{text.sliced(titles[std::size_t(i)].start, titles[std::size_t(i)].length)};
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -14,6 +15,8 @@ namespace kivrel {
 // A skipped line is a comment (begins with ";") or the header (begins with "Name"); both tests
 // are case-sensitive prefix tests, so "name ..." and " ;..." are data lines.
 bool isSkippedLine(QStringView line);
+// The same for a line as the file holds it (code page 437 bytes).
+bool isSkippedLine(QByteArrayView line);
 
 // A data line divided at its first space (only the space divides; a tab is an ordinary
 // character). The ROM set name is the text before it; the title is the rest less the spaces at
@@ -24,6 +27,12 @@ struct DataLine {
     QStringView title;
 };
 DataLine splitDataLine(QStringView line);
+// The same for a line as the file holds it.
+struct DataLineBytes {
+    QByteArrayView romSet;
+    QByteArrayView title;
+};
+DataLineBytes splitDataLine(QByteArrayView line);
 
 // The order of the game list: titles compared without regard to case, so "pac-man" and
 // "Pac-Man" stand together; titles equal but for case are ordered by their exact text (upper case
@@ -44,5 +53,7 @@ struct TextSpan {
 // The same for titles that are parts of one text.
 std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> &titles);
 std::vector<qsizetype> titleOrder(QStringView text, const TextSpan *titles, std::size_t count);
+// The same for titles kept as code page 437 bytes: the order of the texts they stand for.
+std::vector<qsizetype> titleOrder(QByteArrayView text, const TextSpan *titles, std::size_t count);
 
 } // namespace kivrel

@@ -437,8 +437,8 @@ bool GameDatabase::createSchema(const Part &part)
         for (const Table &table : kPlayerTables)
             made = made && make(table);
     }
-    if (!made || !q.exec(u"PRAGMA %1.user_version = %2"_s.arg(part.schema).arg(cache ? kSchemaVersion
-                                                                                          : kPlayerSchemaVersion))) {
+    if (!made ||
+        !q.exec(u"PRAGMA %1.user_version = %2"_s.arg(part.schema).arg(cache ? kSchemaVersion : kPlayerSchemaVersion))) {
         db.rollback();
         return false;
     }
@@ -450,7 +450,7 @@ bool GameDatabase::tablesMatch(const Part &part)
     QSqlQuery q(QSqlDatabase::database(m_connection));
     const auto matches = [&](const Table &table) {
         return q.exec(u"SELECT %1 FROM %2.%3 LIMIT 0"_s.arg(QLatin1StringView(table.columns), part.schema,
-                                                           QLatin1StringView(table.name)));
+                                                            QLatin1StringView(table.name)));
     };
     if (&part == &m_cache)
         return std::all_of(std::begin(kCacheTables), std::end(kCacheTables), matches);
@@ -608,7 +608,8 @@ bool GameDatabase::rebuildPlayer()
     if (aside && attachFile(m_player) == Opened::Ok) {
         const auto [favourites, plays] = carryOverFile(*aside);
         m_player.state = State::Rebuilt;
-        say(u"Kivrel's file of your favourites and plays \"%1\" was damaged. It was moved aside as \"%2\" and a new one "
+        say(u"Kivrel's file of your favourites and plays \"%1\" was damaged. It was moved aside as \"%2\" and a new "
+            u"one "
             "begun with what could still be read of it: %3 favourites and %4 plays."_s.arg(
                 file, QDir::toNativeSeparators(*aside), QString::number(favourites), QString::number(plays)));
         return true;
@@ -765,8 +766,9 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
     };
     // Older builds at the same path go, with what was learnt of them.
     for (const char *table : {"games", "archives", "checks"}) {
-        q.prepare(u"DELETE FROM cache.%1 WHERE emulator IN (SELECT id FROM cache.emulators WHERE path = ? AND NOT (size = ? "
-                  "AND modified = ?))"_s.arg(QLatin1StringView(table)));
+        q.prepare(
+            u"DELETE FROM cache.%1 WHERE emulator IN (SELECT id FROM cache.emulators WHERE path = ? AND NOT (size = ? "
+            "AND modified = ?))"_s.arg(QLatin1StringView(table)));
         q.addBindValue(emulator.path);
         q.addBindValue(emulator.size);
         q.addBindValue(emulator.modified);
@@ -796,8 +798,9 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
         return fail(q.lastError());
 
     QSqlQuery insert(db);
-    insert.prepare(u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
-                   "is_bios, driver_status, roms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    insert.prepare(
+        u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
+        "is_bios, driver_status, roms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     qint64 position = 0;
     for (const GameInfo &g : listing.games) {
         insert.bindValue(0, *id);
@@ -965,7 +968,8 @@ bool GameDatabase::applyChange(const QString &schema, const Change &change, QSql
     QSqlQuery q(QSqlDatabase::database(m_connection));
     switch (change.kind) {
     case Change::Mark:
-        q.prepare(u"INSERT OR IGNORE INTO %1.favourites (emulator_path, set_name, added) VALUES (?, ?, ?)"_s.arg(schema));
+        q.prepare(
+            u"INSERT OR IGNORE INTO %1.favourites (emulator_path, set_name, added) VALUES (?, ?, ?)"_s.arg(schema));
         q.addBindValue(change.emulatorPath);
         q.addBindValue(change.set);
         q.addBindValue(change.when);
@@ -976,7 +980,8 @@ bool GameDatabase::applyChange(const QString &schema, const Change &change, QSql
         q.addBindValue(change.set);
         break;
     case Change::Play:
-        q.prepare(u"INSERT INTO %1.plays (emulator_path, set_name, started, seconds) VALUES (?, ?, ?, ?)"_s.arg(schema));
+        q.prepare(
+            u"INSERT INTO %1.plays (emulator_path, set_name, started, seconds) VALUES (?, ?, ?, ?)"_s.arg(schema));
         q.addBindValue(change.emulatorPath);
         q.addBindValue(change.set);
         q.addBindValue(change.when);

@@ -1,6 +1,7 @@
 #include "catalogue/gamefilter.h"
 
 #include "catalogue/catalogueline.h"
+#include "platform/codepage437.h"
 
 #include <QChar>
 #include <QtConcurrent/QtConcurrentRun>
@@ -85,6 +86,34 @@ void appendFolded(Out &out, QStringView text)
     }
 }
 
+// Folds code page 437 text onto the end of out, as appendFolded folds the text it stands for.
+void appendFoldedBytes(LargeArray<char> &out, QByteArrayView bytes)
+{
+    const std::size_t start = out.size();
+    resizeUninitialised(out, start + std::size_t(bytes.size()));
+    char *ascii = out.data() + start;
+    qsizetype i = 0;
+    for (; i < bytes.size(); ++i) {
+        const auto c = uchar(bytes[i]);
+        if (c >= 0x80)
+            break;
+        if (c == '"' || c == '\n' || c == '\r')
+            continue;
+        *ascii++ = char((c >= 'A' && c <= 'Z') ? c + 32 : c);
+    }
+    resizeUninitialised(out, std::size_t(ascii - out.data()));
+    if (i < bytes.size()) {
+        QString rest;
+        cp437::decode(bytes.sliced(i), rest);
+        appendFolded(out, rest);
+    }
+}
+
+QString decodedText(const char *bytes, quint32 length)
+{
+    return cp437::decode(QByteArrayView(bytes, qsizetype(length)));
+}
+
 } // namespace
 
 void appendFoldedForFind(std::string &out, QStringView text)
@@ -146,34 +175,46 @@ GameListing::Store &GameListing::ownStore()
     return *m_store;
 }
 
-void GameListing::reserve(qsizetype games, qsizetype textUnits)
+void GameListing::reserve(qsizetype games, qsizetype textBytes)
 {
     Store &store = ownStore();
-    store.text.reserve(std::size_t(std::max<qsizetype>(textUnits, 0)));
+    store.text.reserve(std::size_t(std::max<qsizetype>(textBytes, 0)));
     store.titles.reserve(std::size_t(std::max<qsizetype>(games, 0)));
     store.romSets.reserve(std::size_t(std::max<qsizetype>(games, 0)));
 }
 
-void GameListing::append(QStringView title, QStringView romSet)
+void GameListing::append(QByteArrayView title, QByteArrayView romSet)
 {
     Store &store = ownStore();
     const auto start = quint32(store.text.size());
-    store.text.append(title.utf16(), std::size_t(title.size()));
-    store.text.append(romSet.utf16(), std::size_t(romSet.size()));
+    store.text.append(title.data(), std::size_t(title.size()));
+    store.text.append(romSet.data(), std::size_t(romSet.size()));
     store.titles.push_back({start, quint32(title.size())});
     store.romSets.push_back({quint32(start + title.size()), quint32(romSet.size())});
 }
 
-QStringView GameListing::title(qsizetype row) const
+void GameListing::append(QStringView title, QStringView romSet)
 {
-    const TextSpan &span = m_store->titles[std::size_t(row)];
-    return QStringView(m_store->text.data() + span.start, span.length);
+    const auto bytesOf = [](QStringView text) {
+        QByteArray bytes;
+        bytes.reserve(text.size());
+        for (const QChar c : text)
+            bytes.append(cp437::fromUnicode(c).value_or('?'));
+        return bytes;
+    };
+    append(QByteArrayView(bytesOf(title)), QByteArrayView(bytesOf(romSet)));
 }
 
-QStringView GameListing::romSet(qsizetype row) const
+QString GameListing::title(qsizetype row) const
+{
+    const TextSpan &span = m_store->titles[std::size_t(row)];
+    return decodedText(m_store->text.data() + span.start, span.length);
+}
+
+QString GameListing::romSet(qsizetype row) const
 {
     const TextSpan &span = m_store->romSets[std::size_t(row)];
-    return QStringView(m_store->text.data() + span.start, span.length);
+    return decodedText(m_store->text.data() + span.start, span.length);
 }
 
 QStringList GameListing::titles() const
@@ -181,7 +222,7 @@ QStringList GameListing::titles() const
     QStringList titles;
     titles.reserve(size());
     for (qsizetype row = 0; row < size(); ++row)
-        titles.append(title(row).toString());
+        titles.append(title(row));
     return titles;
 }
 
@@ -197,7 +238,7 @@ std::vector<qsizetype> GameListing::sortByTitle()
     // Only the places of the texts move, each into its row where the order puts it (following
     // each cycle of the order, so no second copy of the places is made); the text itself stays as
     // it was read.
-    std::vector<qsizetype> order = titleOrder(QStringView(store.text.data(), qsizetype(store.text.size())),
+    std::vector<qsizetype> order = titleOrder(QByteArrayView(store.text.data(), qsizetype(store.text.size())),
                                               store.titles.data(), store.titles.size());
     std::vector<bool> placed(order.size(), false);
     for (std::size_t cycle = 0; cycle < order.size(); ++cycle) {
@@ -239,13 +280,13 @@ GameListing::FoldedListing GameListing::foldListing(const Store &store)
     folded.text.reserve(store.text.size() + 2 * games);
     folded.starts.reserve(games + 1);
     folded.starts.push_back(0);
-    const char16_t *text = store.text.data();
+    const char *text = store.text.data();
     for (std::size_t game = 0; game < games; ++game) {
         const TextSpan title = store.titles[game];
         const TextSpan romSet = store.romSets[game];
-        appendFolded(folded.text, QStringView(text + title.start, title.length));
+        appendFoldedBytes(folded.text, QByteArrayView(text + title.start, title.length));
         folded.text.push_back('\n');
-        appendFolded(folded.text, QStringView(text + romSet.start, romSet.length));
+        appendFoldedBytes(folded.text, QByteArrayView(text + romSet.start, romSet.length));
         folded.text.push_back('\n');
         folded.starts.push_back(quint32(folded.text.size()));
     }
@@ -324,7 +365,7 @@ QStringList GameListing::titlesOf(const std::vector<qsizetype> &rows) const
     QStringList titles;
     titles.reserve(qsizetype(rows.size()));
     for (const qsizetype row : rows)
-        titles.append(title(row).toString());
+        titles.append(title(row));
     return titles;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/catalogueline.h"
 #include "platform/largearray.h"
 
+#include <QByteArrayView>
 #include <QFuture>
 #include <QString>
 #include <QStringList>
@@ -35,18 +36,21 @@ public:
     GameListing &operator=(GameListing &&other) noexcept;
     ~GameListing() = default;
 
-    // Room for this many games and units of text in all, when a reader knows about how many
-    // are coming.
-    void reserve(qsizetype games, qsizetype textUnits);
-    // Adds a game at the end: its title exactly as listed and its ROM set name.
+    // Room for this many games and bytes of text in all, when a reader knows about how many are
+    // coming.
+    void reserve(qsizetype games, qsizetype textBytes);
+    // Adds a game at the end: its title exactly as listed and its ROM set name, as the catalogue
+    // holds them (code page 437, a byte a character).
+    void append(QByteArrayView title, QByteArrayView romSet);
+    // The same from text; a character code page 437 has no byte for is kept as "?".
     void append(QStringView title, QStringView romSet);
     // Puts the games into the game list's order (the titles' order, see sortTitles); each set name
     // stays beside its title. Returns the order: the row each game came from.
     std::vector<qsizetype> sortByTitle();
 
     qsizetype size() const { return m_store ? qsizetype(m_store->titles.size()) : 0; }
-    QStringView title(qsizetype row) const;
-    QStringView romSet(qsizetype row) const;
+    QString title(qsizetype row) const;
+    QString romSet(qsizetype row) const;
     // Every title, in order (a copy).
     QStringList titles() const;
 
@@ -64,11 +68,12 @@ private:
         LargeArray<char> text;
         std::vector<quint32> starts;
     };
-    // Every title and set name, one after another in the order they were added: 45,000 games in
-    // one block instead of 90,000 allocations. Sorting moves only the places: where each game's
-    // title and set name stand in the text.
+    // Every title and set name, one after another in the order they were added, as the catalogue
+    // holds them (code page 437: a byte a character, half the memory of text): 45,000 games in one
+    // block instead of 90,000 allocations. Sorting moves only the places: where each game's title
+    // and set name stand in the text.
     struct Store {
-        LargeArray<char16_t> text;
+        LargeArray<char> text;
         LargeArray<TextSpan> titles;
         LargeArray<TextSpan> romSets;
     };

@@ -48,11 +48,11 @@ bool GameModel::keeps(qsizetype game) const
     case Shown::All: return true;
     case Shown::Available: return m_present[std::size_t(game)];
     case Shown::Working: {
-        const auto check = m_checks.constFind(m_listing.romSet(game).toString());
+        const auto check = m_checks.constFind(m_listing.romSet(game));
         return check != m_checks.constEnd() && check->status == RomStatus::Good;
     }
     case Shown::Favourites: {
-        const auto record = m_players.constFind(m_listing.romSet(game).toString());
+        const auto record = m_players.constFind(m_listing.romSet(game));
         return record != m_players.constEnd() && record->favourite;
     }
     }
@@ -76,7 +76,7 @@ void GameModel::refilter()
         std::vector<std::pair<qsizetype, PlayerRecord>> keyed;
         keyed.reserve(rows.size());
         for (const qsizetype game : rows)
-            keyed.emplace_back(game, m_players.value(m_listing.romSet(game).toString()));
+            keyed.emplace_back(game, m_players.value(m_listing.romSet(game)));
         const bool mostPlayed = m_order == Order::MostPlayed;
         std::stable_sort(keyed.begin(), keyed.end(), [mostPlayed](const auto &a, const auto &b) {
             if (mostPlayed)
@@ -160,7 +160,7 @@ PlayerRecord GameModel::playerRecord(const QString &romSet) const
     return m_players.value(romSet);
 }
 
-QStringView GameModel::titleAt(int row) const
+QString GameModel::titleAt(int row) const
 {
     return m_listing.title(gameAt(row));
 }
@@ -170,7 +170,7 @@ QStringList GameModel::shownTitles() const
     QStringList titles;
     titles.reserve(shownCount());
     for (const qsizetype game : m_rows)
-        titles.append(m_listing.title(game).toString());
+        titles.append(m_listing.title(game));
     return titles;
 }
 
@@ -183,7 +183,7 @@ bool GameModel::selectRow(int row)
     qsizetype game = gameAt(row);
     while (game + 1 < m_listing.size() && m_listing.title(game + 1) == m_listing.title(game))
         ++game;
-    m_selected = SelectedGame{m_listing.title(game).toString(), m_listing.romSet(game).toString()};
+    m_selected = SelectedGame{m_listing.title(game), m_listing.romSet(game)};
     emit gameSelected();
     return true;
 }
@@ -214,15 +214,15 @@ QVariant GameModel::data(const QModelIndex &index, int role) const
     const qsizetype game = gameAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return m_listing.title(game).toString();
-    case RomSetRole: return m_listing.romSet(game).toString();
+    case Qt::AccessibleTextRole: return m_listing.title(game);
+    case RomSetRole: return m_listing.romSet(game);
     case CheckRole: {
-        const SetCheck *check = checkResult(m_listing.romSet(game).toString());
+        const SetCheck *check = checkResult(m_listing.romSet(game));
         return check ? QVariant(int(check->status)) : QVariant();
     }
-    case FavouriteRole: return playerRecord(m_listing.romSet(game).toString()).favourite;
-    case TimesPlayedRole: return playerRecord(m_listing.romSet(game).toString()).timesPlayed;
-    case LastPlayedRole: return playerRecord(m_listing.romSet(game).toString()).lastPlayed;
+    case FavouriteRole: return playerRecord(m_listing.romSet(game)).favourite;
+    case TimesPlayedRole: return playerRecord(m_listing.romSet(game)).timesPlayed;
+    case LastPlayedRole: return playerRecord(m_listing.romSet(game)).lastPlayed;
     default: return {};
     }
 }

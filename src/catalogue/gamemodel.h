@@ -81,7 +81,7 @@ public:
     qsizetype shownCount() const { return qsizetype(m_rows.size()); }
     // The catalogue row of a shown row.
     qsizetype gameAt(int row) const { return m_rows[std::size_t(row)]; }
-    QStringView titleAt(int row) const;
+    QString titleAt(int row) const;
     // The titles shown, in order.
     QStringList shownTitles() const;
 

@@ -193,7 +193,7 @@ std::vector<bool> Session::runnable(const GameListing &games, std::vector<bool> 
     if (!m_games->hasCheckResults())
         return present;
     for (qsizetype game = 0; game < games.size() && std::size_t(game) < present.size(); ++game) {
-        if (const SetCheck *check = m_games->checkResult(games.romSet(game).toString()))
+        if (const SetCheck *check = m_games->checkResult(games.romSet(game)))
             present[std::size_t(game)] = check->status != RomStatus::Missing;
     }
     return present;

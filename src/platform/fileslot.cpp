@@ -507,6 +507,18 @@ void FileSlot::readLine(QString &line)
         decodeLine(begin, length, line); // ASCII reads the same in both, the fast way
 }
 
+QByteArrayView FileSlot::readLineBytes()
+{
+    if (m_mode != Mode::Read)
+        throw Failure(u"Kivrel tried to read a line while no file was open for reading."_s);
+    if (m_pos >= m_data.size())
+        throw Failure(u"Kivrel could not read the file %1: it ended before the line Kivrel expected."_s.arg(m_path));
+    const auto [length, next] = nextLine(m_data, m_pos, m_ends);
+    const char *begin = m_data.constData() + m_pos;
+    m_pos = next;
+    return {begin, length};
+}
+
 void FileSlot::writeLine(const QString &line)
 {
     if (m_mode != Mode::Write)

@@ -70,6 +70,9 @@ public:
     // The same into a text the caller keeps, whose storage is reused from line to line (for
     // reading long files without one allocation per line).
     void readLine(QString &line);
+    // The same as the file holds it: the line's bytes without its end, valid until the file is
+    // closed (for readers that keep a listing as the file's own bytes).
+    QByteArrayView readLineBytes();
 
     // Writing: one line followed by CR LF. A line the file's encoding cannot hold frees the slot
     // and leaves the old file whole, as any failed write does.

@@ -68,9 +68,9 @@ QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRe
     QHash<QString, QString> titles;
     titles.reserve(records.size());
     for (qsizetype game = 0; game < listing.size(); ++game) {
-        const QString set = listing.romSet(game).toString();
+        const QString set = listing.romSet(game);
         if (records.contains(set) && !titles.contains(set))
-            titles.insert(set, unquotedTitle(listing.title(game).toString()));
+            titles.insert(set, unquotedTitle(listing.title(game)));
     }
     QStringList sets = records.keys();
     std::sort(sets.begin(), sets.end());

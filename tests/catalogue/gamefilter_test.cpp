@@ -89,7 +89,7 @@ TEST(GameListing, SortingKeepsEachSetNameBesideItsTitle)
     const QStringList sets = {u"A2"_s, u"a1"_s, u"first"_s, u"second"_s, u"zaxxon"_s, QString()};
     ASSERT_EQ(listing.titles(), titles);
     for (qsizetype row = 0; row < listing.size(); ++row)
-        EXPECT_EQ(listing.romSet(row).toString(), sets[row]) << row;
+        EXPECT_EQ(listing.romSet(row), sets[row]) << row;
     // The search runs over the sorted games: its rows are rows of the list.
     EXPECT_EQ(listing.find(u"second"), (std::vector<qsizetype>{3}));
     EXPECT_EQ(listing.find(u"a"), (std::vector<qsizetype>{0, 1, 2, 3, 4}));
@@ -178,7 +178,7 @@ TEST(GameListing, RealListingFindsWhatAPlainSearchFinds)
         const QString plain = QString(text).remove(u'"');
         std::vector<qsizetype> expected;
         for (qsizetype row = 0; row < listing.size(); ++row) {
-            const QString title = listing.title(row).toString().remove(u'"');
+            const QString title = listing.title(row).remove(u'"');
             if (title.contains(plain, Qt::CaseInsensitive) || listing.romSet(row).contains(plain, Qt::CaseInsensitive))
                 expected.push_back(row);
         }

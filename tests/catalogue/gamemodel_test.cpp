@@ -27,7 +27,7 @@ std::vector<bool> presence(const GameListing &games, const QStringList &presentS
 {
     std::vector<bool> present;
     for (qsizetype i = 0; i < games.size(); ++i)
-        present.push_back(presentSets.contains(games.romSet(i).toString()));
+        present.push_back(presentSets.contains(games.romSet(i)));
     return present;
 }
 
