@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -210,11 +211,92 @@ std::vector<qsizetype> titleOrder(QStringView text, const TextSpan *titles, std:
     });
 }
 
+namespace {
+
+// For each byte of code page 437, its place among the folded characters (the same for "A" and
+// "a") and among the characters themselves, counted from 1: comparing titles byte by byte through
+// these orders them as comparing the texts they stand for does, and comparing whole runs of
+// folded places is a plain memory comparison.
+struct ByteRanks {
+    std::array<uchar, 256> folded{};
+    std::array<uchar, 256> exact{};
+};
+
+ByteRanks makeByteRanks()
+{
+    ByteRanks ranks;
+    std::array<char16_t, 256> folded{};
+    for (std::size_t b = 0; b < 256; ++b)
+        folded[b] = fold(Cp437Title::kUnits[b]);
+    const auto rank = [](const std::array<char16_t, 256> &units, std::array<uchar, 256> &into) {
+        std::array<char16_t, 256> sorted = units;
+        std::sort(sorted.begin(), sorted.end());
+        const auto end = std::unique(sorted.begin(), sorted.end());
+        for (std::size_t b = 0; b < 256; ++b)
+            into[b] = uchar(1 + (std::lower_bound(sorted.begin(), end, units[b]) - sorted.begin()));
+    };
+    rank(folded, ranks.folded);
+    rank(Cp437Title::kUnits, ranks.exact);
+    return ranks;
+}
+
+} // namespace
+
 std::vector<qsizetype> titleOrder(QByteArrayView text, const TextSpan *titles, std::size_t count)
 {
-    return orderOf(qsizetype(count), [text, titles](qsizetype i) {
-        return Cp437Title{text.sliced(titles[std::size_t(i)].start, titles[std::size_t(i)].length)};
+    static const ByteRanks ranks = makeByteRanks();
+    // The whole text once through the folded places; then each title's first sixteen places,
+    // packed into two numbers, settle most comparisons, and a plain memory comparison the rest.
+    LargeArray<uchar> folded;
+    folded.resizeUninitialised(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[std::size_t(i)] = ranks.folded[uchar(text[i])];
+    struct Keyed {
+        quint64 high;
+        quint64 low;
+        qsizetype index;
+    };
+    LargeArray<Keyed> keyed;
+    keyed.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TextSpan span = titles[i];
+        quint64 parts[2] = {0, 0};
+        const std::size_t n = std::min<std::size_t>(span.length, std::size_t(kKeyUnits));
+        for (std::size_t j = 0; j < n; ++j)
+            parts[j / 8] |= quint64(folded[span.start + j]) << (8 * (7 - j % 8));
+        keyed.push_back({parts[0], parts[1], qsizetype(i)});
+    }
+    const uchar *places = folded.data();
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const TextSpan x = titles[std::size_t(a.index)];
+        const TextSpan y = titles[std::size_t(b.index)];
+        // Alike in their first sixteen places: both that long, or equally shorter.
+        const std::size_t shorter = std::min(x.length, y.length);
+        if (shorter > std::size_t(kKeyUnits)) {
+            const int byFolded = std::memcmp(places + x.start + kKeyUnits, places + y.start + kKeyUnits,
+                                             shorter - std::size_t(kKeyUnits));
+            if (byFolded != 0)
+                return byFolded < 0;
+        }
+        if (x.length != y.length)
+            return x.length < y.length;
+        for (std::size_t j = 0; j < shorter; ++j) {
+            const uchar ex = ranks.exact[uchar(text[x.start + j])];
+            const uchar ey = ranks.exact[uchar(text[y.start + j])];
+            if (ex != ey)
+                return ex < ey;
+        }
+        return a.index < b.index;
     });
+    std::vector<qsizetype> order;
+    order.reserve(count);
+    for (const Keyed &k : keyed)
+        order.push_back(k.index);
+    return order;
 }
 
 void sortTitles(QStringList &titles)
