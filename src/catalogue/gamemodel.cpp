@@ -61,15 +61,22 @@ bool GameModel::keeps(qsizetype game) const
 
 void GameModel::refilter()
 {
+    auto [rows, listed] = filtered();
+    m_rows = std::move(rows);
+    m_listedCount = listed;
+}
+
+std::pair<std::vector<qsizetype>, qsizetype> GameModel::filtered() const
+{
     // The find text narrows the whole catalogue in one search; the choice keeps the games it lists.
     std::vector<qsizetype> rows = m_listing.find(m_findText);
+    qsizetype listed = 0;
     if (m_shown == Shown::All) {
-        m_listedCount = m_listing.size();
+        listed = m_listing.size();
     } else {
         std::erase_if(rows, [this](qsizetype game) { return !keeps(game); });
-        m_listedCount = 0;
         for (qsizetype game = 0; game < m_listing.size(); ++game)
-            m_listedCount += keeps(game) ? 1 : 0;
+            listed += keeps(game) ? 1 : 0;
     }
     if (m_order != Order::Title && !m_players.isEmpty()) {
         // Played games first, by the order's measure; the rest keep the list's order.
@@ -87,13 +94,22 @@ void GameModel::refilter()
         for (std::size_t i = 0; i < keyed.size(); ++i)
             rows[i] = keyed[i].first;
     }
-    m_rows = std::move(rows);
+    return {std::move(rows), listed};
 }
 
 void GameModel::reshow()
 {
+    auto [rows, listed] = filtered();
+    m_listedCount = listed;
+    if (rows == m_rows) {
+        // The same rows: only what they show may have changed (a mark, a count). The views keep
+        // their place and selection, and a list of 45,000 is not laid out again.
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1));
+        return;
+    }
     beginResetModel();
-    refilter();
+    m_rows = std::move(rows);
     endResetModel();
 }
 

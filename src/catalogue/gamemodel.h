@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kivrel {
@@ -105,7 +106,10 @@ public:
 
 private:
     void refilter();
-    // Shows again what the choice and the find text keep, in one reset.
+    // The rows the choice, the find text and the order give, and how many games the choice keeps.
+    std::pair<std::vector<qsizetype>, qsizetype> filtered() const;
+    // Shows again what the choice and the find text keep: in one reset, or, when the rows are the
+    // same, as a change of what they show.
     void reshow();
     bool keeps(qsizetype game) const;
 

@@ -167,3 +167,27 @@ TEST(GameModel, OrdersSortAsNamedOverAHistory)
     EXPECT_TRUE(model.index(0).data(GameModel::FavouriteRole).toBool());
     EXPECT_EQ(model.index(0).data(GameModel::TimesPlayedRole).toLongLong(), 6);
 }
+
+TEST(GameModel, ThePlayersRecordsLaidOverTheSameRowsChangeWhatTheyShowNotTheList)
+{
+    GameModel model;
+    model.setListing(catalogue(), GameModel::Shown::All);
+    int resets = 0, changes = 0;
+    QObject::connect(&model, &GameModel::modelReset, &model, [&resets] { ++resets; });
+    QObject::connect(&model, &GameModel::dataChanged, &model, [&changes] { ++changes; });
+    PlayerRecord favourite;
+    favourite.favourite = true;
+    // Showing all games: a favourite marked by the records changes its row's mark only.
+    model.setPlayerRecords({{u"galaga"_s, favourite}});
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(model.index(0).data(GameModel::FavouriteRole).toBool());
+    // Showing favourites: records that change which games are listed give a new list.
+    model.setShown(GameModel::Shown::Favourites);
+    ASSERT_EQ(model.shownTitles(), QStringList{u"\"Galaga\""_s});
+    resets = 0;
+    model.setPlayerRecords({{u"galaga"_s, favourite}, {u"pacman"_s, favourite}});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
+    EXPECT_EQ(model.listedCount(), 2);
+}
