@@ -136,7 +136,7 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     root->addLayout(top);
 
     auto *body = new QHBoxLayout;
-    m_list = new QListView(this);
+    m_list = new UniformListView(this);
     m_list->setObjectName(u"fullScreenList"_s);
     m_list->setAccessibleName(u"Games"_s);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);

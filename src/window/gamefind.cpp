@@ -3,6 +3,7 @@
 #include "catalogue/session.h"
 #include "window/formmain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
-GameListView::GameListView(QWidget *parent) : QListView(parent) {}
+UniformListView::UniformListView(QWidget *parent) : QListView(parent)
+{
+    setUniformItemSizes(true);
+}
+
+void UniformListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // The list's own handling only schedules a layout of every row. One row is repainted as the
+    // item views do; for more, the item views would measure each row of the range to find what
+    // to repaint (45,000 measures three times over when the game information comes): what shows
+    // is repainted whole instead.
+    if (topLeft == bottomRight) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles); // NOLINT(bugprone-parent-virtual-call)
+        return;
+    }
+    viewport()->update();
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
+}
+
+GameListView::GameListView(QWidget *parent) : UniformListView(parent) {}
 
 void GameListView::keyboardSearch(const QString &search)
 {

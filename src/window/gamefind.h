@@ -16,9 +16,23 @@ namespace kivrel {
 
 class Session;
 
+// A list of the games, every row of one height. What a row shows may change (a mark, a check's
+// result) without laying out the list again: a plain list view lays out all of its rows, 45,000 of
+// them, after any change of any row, though rows of one height cannot move.
+class UniformListView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit UniformListView(QWidget *parent = nullptr);
+
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+};
+
 // The game list of the Games page. Its type-ahead passes over the quote mark that begins the
 // emulator's titles, and Enter asks for the selected game to be run.
-class GameListView : public QListView {
+class GameListView : public UniformListView {
     Q_OBJECT
 
 public:
