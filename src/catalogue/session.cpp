@@ -163,7 +163,10 @@ const MameCfg *Session::currentMameCfg()
     if (mameDir().isEmpty())
         return nullptr;
     const QString path = mameCfgPath(mameDir());
-    const FileLook look = FileLook::of(dos::toHost(path).value_or(QString()));
+    const std::optional<QString> host = dos::toHost(path);
+    if (!host)
+        return nullptr; // a folder DOS cannot reach is said where it matters: the scripts
+    const FileLook look = FileLook::of(*host);
     // Read again when it changed, or changed too lately for its look to tell a later change.
     if (m_mameCfg && m_mameCfg->path == path && m_mameCfg->file.look == look && look.settled())
         return &m_mameCfg->file.cfg;

@@ -54,7 +54,10 @@ bool isSafeOptionLine(const QString &profileLine)
 OptionLine optionLine(const QStringList &profileLines, const OptionMask &own)
 {
     OptionLine result;
-    const auto owned = [&own](const QString &line) {
+    const bool anyOwn = std::find(own.begin(), own.end(), true) != own.end();
+    const auto owned = [&own, anyOwn](const QString &line) {
+        if (!anyOwn)
+            return false;
         const std::vector<LineMatch> matches = matchProfileLine(line);
         return std::any_of(matches.begin(), matches.end(), [&own](const LineMatch &match) {
             return own[static_cast<std::size_t>(match.row - optionTable().data())];

@@ -113,8 +113,8 @@ void FormMain::showScopeChoice()
     // A game's pages follow the selection; with none selected, the pages show all games' options.
     if (m_gameScope && !selected)
         chooseScope(false);
-    else if (m_gameScope && selected->romSet != m_scopeSet)
-        showGameOptions();
+    else if (m_gameScope)
+        showGameOptions(); // another game, or the same one's section as MAME.CFG holds it now
     const QString text = selected ? u"This game (%1)"_s.arg(plainLabelText(selected->romSet)) : u"This game"_s;
     for (const ScopeControls &scope : m_scopeControls) {
         const QSignalBlocker quiet(scope.choice);
