@@ -145,9 +145,110 @@ OptionLine Session::writeLaunchScript(const QStringList &profile)
     return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile);
 }
 
+OptionLine Session::writeLaunchScript(const QStringList &profile, const QString &romSet)
+{
+    const OptionMask own = romSet.isEmpty() ? OptionMask{} : ownMask(gameOptions(romSet));
+    return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile, own);
+}
+
 void Session::writeInfoScript()
 {
     kivrel::writeInfoScript(m_fileSlot, mameDir(), m_location.exec);
+}
+
+// ---- the games' own options ----------------------------------------------------------------------
+
+const MameCfg *Session::currentMameCfg()
+{
+    if (mameDir().isEmpty())
+        return nullptr;
+    const QString path = mameCfgPath(mameDir());
+    const std::optional<QString> host = dos::toHost(path);
+    if (!host)
+        return nullptr; // a folder DOS cannot reach is said where it matters: the scripts
+    const FileLook look = FileLook::of(*host);
+    // Read again when it changed, or changed too lately for its look to tell a later change.
+    if (m_mameCfg && m_mameCfg->path == path && m_mameCfg->file.look == look && look.settled())
+        return &m_mameCfg->file.cfg;
+    m_mameCfg.reset();
+    try {
+        m_mameCfg = CfgRead{path, readMameCfg(path)};
+        m_mameCfgProblemSaid.clear();
+        return &m_mameCfg->file.cfg;
+    } catch (const Failure &failure) {
+        // Said once for as long as the file stays as it is; the games run with the profile's options.
+        const QString text = failure.text() + u" Kivrel leaves the file as it is and starts every game with the "
+                                              "options for all games."_s;
+        if (text != m_mameCfgProblemSaid) {
+            m_mameCfgProblemSaid = text;
+            emit notice(text);
+        }
+        return nullptr;
+    }
+}
+
+GameOptions Session::gameOptions(const QString &romSet)
+{
+    const MameCfg *cfg = currentMameCfg();
+    return cfg ? kivrel::gameOptions(*cfg, romSet) : GameOptions{};
+}
+
+int Session::ownOptionCount(const QString &romSet) const
+{
+    return m_mameCfg ? kivrel::ownOptionCount(kivrel::gameOptions(m_mameCfg->file.cfg, romSet)) : 0;
+}
+
+QHash<QString, int> Session::ownOptionCounts()
+{
+    const MameCfg *cfg = currentMameCfg();
+    return cfg ? kivrel::ownOptionCounts(*cfg) : QHash<QString, int>{};
+}
+
+void Session::setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value)
+{
+    requireReachableFolder();
+    const QString path = mameCfgPath(mameDir());
+    MameCfgFile file =
+        changeMameCfg(path, [&](MameCfg &cfg) { return kivrel::setGameOption(cfg, romSet, row, value); });
+    m_mameCfg = CfgRead{path, std::move(file)};
+    emit gameOptionsChanged(romSet);
+}
+
+void Session::resetGameOptions(const QString &romSet, const OptionMask &rows)
+{
+    requireReachableFolder();
+    const QString path = mameCfgPath(mameDir());
+    MameCfgFile file = changeMameCfg(path, [&](MameCfg &cfg) {
+        bool changed = false;
+        const auto &table = optionTable();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (rows[i])
+                changed = removeGameOption(cfg, romSet, table[i]) || changed;
+        }
+        return changed;
+    });
+    m_mameCfg = CfgRead{path, std::move(file)};
+    emit gameOptionsChanged(romSet);
+}
+
+QStringList Session::gameProfile(const QStringList &profile, const QString &romSet)
+{
+    const GameOptions own = gameOptions(romSet);
+    const OptionMask mask = ownMask(own);
+    QStringList lines;
+    for (const QString &line : profile) {
+        const std::vector<LineMatch> matches = matchProfileLine(line);
+        if (std::none_of(matches.begin(), matches.end(), [&mask](const LineMatch &match) {
+                return mask[static_cast<std::size_t>(match.row - optionTable().data())];
+            }))
+            lines.append(line);
+    }
+    const auto &table = optionTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (own[i] && own[i]->checked)
+            lines.append(profileLine(table[i], own[i]->field));
+    }
+    return lines;
 }
 
 // ---- the games -----------------------------------------------------------------------------------
@@ -261,6 +362,7 @@ void Session::selectRow(int row)
         return;
     m_selectedRow = row;
     updateSelectedPresent();
+    (void)currentMameCfg(); // the game's own options as MAME.CFG holds them now
     emit selectionChanged();
 }
 

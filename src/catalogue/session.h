@@ -7,6 +7,7 @@
 #include "platform/fileslot.h"
 #include "scripts/launchtext.h"
 #include "settings/location.h"
+#include "settings/mamecfg.h"
 #include "settings/profile.h"
 
 #include <QDateTime>
@@ -72,8 +73,29 @@ public:
     void writeListScript();
     OptionLine writeLaunchScript();
     OptionLine writeLaunchScript(const QStringList &profile);
+    // The launch script for a game: the profile's lines without those of the options the game's
+    // own section of MAME.CFG sets (the script for a game without one is the script above).
+    OptionLine writeLaunchScript(const QStringList &profile, const QString &romSet);
     // The information script (asking the emulator for its game information, then for the catalogue).
     void writeInfoScript();
+
+    // ---- the games' own options, in the emulator's MAME.CFG
+    // The options a game's section sets, as MAME.CFG is now (read again only when it changed).
+    // A file Kivrel cannot read or must not edit gives none, and is said once (notice) with why.
+    GameOptions gameOptions(const QString &romSet);
+    // How many options a game's section sets, as MAME.CFG was read last (when the game was
+    // selected, or changed through Kivrel).
+    int ownOptionCount(const QString &romSet) const;
+    // How many options each game's section sets, by set name in lower case.
+    QHash<QString, int> ownOptionCounts();
+    // Makes an option the game's own with this value, or drops the game's own value of options
+    // (they hold as for all games again): MAME.CFG is changed in place, every other byte kept.
+    // Throws Failure, changing nothing, when the file cannot be written or must not be.
+    void setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value);
+    void resetGameOptions(const QString &romSet, const OptionMask &rows);
+    // The profile's lines as they hold for a game: those of its own options replaced by the lines
+    // its own values make (for DOSBox's configuration, which follows the options the game runs with).
+    QStringList gameProfile(const QStringList &profile, const QString &romSet);
 
     // ---- the games
     GameModel &games() { return *m_games; }
@@ -152,6 +174,8 @@ signals:
     void gameKnowledgeChanged();
     // What the user should know about the database, once, whichever job found it.
     void notice(const QString &text);
+    // A game's own options in MAME.CFG changed (through Kivrel).
+    void gameOptionsChanged(const QString &romSet);
 
 private:
     // For each game of the listing, whether it can be run (canRun), from whether each set is
@@ -184,6 +208,14 @@ private:
     };
     PlayStart m_play;
     std::unique_ptr<DatabaseWorker> m_database;
+    // MAME.CFG as last read, and the last problem with it that was said.
+    const MameCfg *currentMameCfg();
+    struct CfgRead {
+        QString path;
+        MameCfgFile file;
+    };
+    std::optional<CfgRead> m_mameCfg;
+    QString m_mameCfgProblemSaid;
 };
 
 } // namespace kivrel

@@ -23,9 +23,9 @@ namespace {
 // Writes the script for these profile lines; a failed write is tried once more unless a failure
 // was taken on the way already.
 OptionLine writeLaunchScriptLines(FileSlot &slot, const QString &mameDir, const QString &mameExec,
-                                  const QStringList &profile, bool failureTaken)
+                                  const QStringList &profile, bool failureTaken, const OptionMask &own = {})
 {
-    OptionLine options = optionLine(profile);
+    OptionLine options = optionLine(profile, own);
     const QStringList lines = launchScriptLines(mameDir, mameExec, options.text);
     for (;;) {
         try {
@@ -57,9 +57,9 @@ OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QS
 }
 
 OptionLine writeLaunchScriptFrom(FileSlot &slot, const QString &mameDir, const QString &mameExec,
-                                 const QStringList &profileLines)
+                                 const QStringList &profileLines, const OptionMask &own)
 {
-    return writeLaunchScriptLines(slot, mameDir, mameExec, profileLines, false);
+    return writeLaunchScriptLines(slot, mameDir, mameExec, profileLines, false, own);
 }
 
 void writeListScript(FileSlot &slot, const QString &mameDir, const QString &mameExec)

@@ -5,6 +5,8 @@
 #include "scripts/scripttext.h"
 #include "settings/optiontable.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -49,10 +51,21 @@ bool isSafeOptionLine(const QString &profileLine)
     return whyLeftOut(profileLine) == LeftOut::No;
 }
 
-OptionLine optionLine(const QStringList &profileLines)
+OptionLine optionLine(const QStringList &profileLines, const OptionMask &own)
 {
     OptionLine result;
+    const bool anyOwn = std::find(own.begin(), own.end(), true) != own.end();
+    const auto owned = [&own, anyOwn](const QString &line) {
+        if (!anyOwn)
+            return false;
+        const std::vector<LineMatch> matches = matchProfileLine(line);
+        return std::any_of(matches.begin(), matches.end(), [&own](const LineMatch &match) {
+            return own[static_cast<std::size_t>(match.row - optionTable().data())];
+        });
+    };
     for (const QString &line : profileLines) {
+        if (owned(line))
+            continue;
         if (isSafeOptionLine(line))
             result.text += u'-' + line + u' ';
         else

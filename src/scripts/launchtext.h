@@ -2,6 +2,7 @@
 
 #include "platform/dosname.h"
 #include "platform/services.h"
+#include "settings/optiontable.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,12 +24,14 @@ inline constexpr qsizetype kMaxCommandTail = 126;
 bool isSafeOptionLine(const QString &profileLine);
 
 // The option line made from the profile's lines: "-", the line and " " for every line, in file
-// order, lines that are not safe left out.
+// order, lines that are not safe left out. A line that sets an option of own (the options the
+// game's section of MAME.CFG sets) is left out without a word, so that the section wins: the
+// emulator takes the command line over MAME.CFG.
 struct OptionLine {
     QString text;
-    QStringList leftOut; // the profile lines that were left out, in file order
+    QStringList leftOut; // the profile lines that were left out as not safe, in file order
 };
-OptionLine optionLine(const QStringList &profileLines);
+OptionLine optionLine(const QStringList &profileLines, const OptionMask &own = {});
 
 // The launch script "RUNMAME.BAT": the script beginning, the emulator line (mameExec, " %1 ",
 // the option line), "CLS" and "EXIT".

@@ -45,7 +45,7 @@ struct Place {
 };
 
 // Every fact about one option, declared once: its profile keyword and load test, its controls'
-// names, caption, page and places, its list's items and its rule.
+// names, caption, page and places, its list's items, its rule and its key in MAME.CFG.
 struct OptionRow {
     QString keyword;
     QString checkBox;   // object name of the check box
@@ -60,12 +60,23 @@ struct OptionRow {
     // A numeric choice list instead: every whole number from first to last, filled at start-up.
     int firstNumber = 0, lastNumber = -1;
     OptionRule rule = OptionRule::None;
+    // The emulator's own name for the option in MAME.CFG ("vsync", "samplerate"), where a game's
+    // section can set it; empty for an option MAME.CFG cannot hold, which holds for all games.
+    QString cfgKey;
+    // The value MAME.CFG holds for the option on and off: for a check box alone "yes" and "no"
+    // (the other way round for a "no…" option, "scanlines = no"); for a valued option on is empty
+    // (the value field's text) and off is the emulator's own default ("auto", "none", "0").
+    QString cfgOn;
+    QString cfgOff;
 
     ReadTest readTest() const { return kind == ValueKind::None ? ReadTest::WholeLine : ReadTest::Prefix; }
     bool isNumericList() const { return firstNumber <= lastNumber; }
 };
 
 inline constexpr int kOptionCount = 35;
+
+// A choice of rows, indexed like the option table.
+using OptionMask = std::array<bool, kOptionCount>;
 
 // The 35 rows in the order the profile is written.
 const std::array<OptionRow, kOptionCount> &optionTable();

@@ -1,6 +1,7 @@
 // What the Games page shows of the selected game beyond its set and title: the emulator's
-// information, the ROM check's result, the player's own record and the game's picture, all from
-// the game model (no file but the picture is read), and the marks of the game list.
+// information, the ROM check's result, the player's own record, whether it has options of its own
+// in MAME.CFG and the game's picture, all from the game model and the session (no file but the
+// picture is read), and the marks of the game list.
 
 #include "catalogue/gamemodel.h"
 #include "catalogue/romcheck.h"
@@ -92,6 +93,10 @@ DetailTexts detailTexts(const Session &session)
     set(GameDetailsPanel::LastPlayed, record.lastPlayed.isValid()
                                           ? QLocale().toString(record.lastPlayed.toLocalTime(), QLocale::ShortFormat)
                                           : QString());
+    // The options the game's own section of MAME.CFG sets, which hold for it over the profile's.
+    if (const int own = session.ownOptionCount(selected->romSet); own > 0)
+        set(GameDetailsPanel::Options, u"own (%1)"_s.arg(own),
+            u"Its own values in MAME.CFG's [%1] section"_s.arg(selected->romSet));
     return texts;
 }
 

@@ -119,6 +119,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     buildGamesPage();
     buildSystemPage();
     buildOptionPages(optionControls, frames);
+    buildScopeChoice();
     buildMenus();
     buildFullScreenView();
     buildGameMenu();
@@ -230,7 +231,8 @@ void FormMain::connectSession()
         showAvailability(); // the check's results decide what runs
         showDetails();
     });
-    // Whichever job found it, what the user should know about the database is said here, once.
+    connect(&session, &Session::gameOptionsChanged, this, &FormMain::showDetails);
+    // Whichever job found it, what the user should know (the database, MAME.CFG) is said here, once.
     connect(&session, &Session::notice, this,
             [this](const QString &text) { m_platform.messageBox->show(text, messageTitle()); });
 }
@@ -261,6 +263,7 @@ void FormMain::showSelection()
     lblRomSet->setText(selected ? plainLabelText(selected->romSet) : noSelection());
     lblGame->setText(selected ? plainLabelText(selected->title) : noSelection());
     showAvailability();
+    showScopeChoice();
     // Selected elsewhere (the full-screen view): this list follows.
     const int row = m_session->selectedRow();
     if (row >= 0 && listGames->currentIndex().row() != row)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QFutureWatcherBase;
 class QGroupBox;
 class QLabel;
@@ -265,6 +266,33 @@ private:
     [[noreturn]] void failOnCatalogueError(const QString &errorText);
     QString m_notHonouredShown; // the last notice of what DOSBox cannot honour
 
+    // The option pages' choice "Options for:" (gameoptions.cpp): "All games" shows and edits the
+    // profile's options; "This game (<set>)" the selected game's, its own ones from MAME.CFG's
+    // section of the set and the others as for all games, marked so. The profile's options wait
+    // meanwhile in m_allGames, and are what the profile is saved from.
+    struct ScopeControls {
+        QComboBox *choice = nullptr;
+        QPushButton *reset = nullptr;
+    };
+    std::array<ScopeControls, 6> m_scopeControls{};
+    bool m_gameScope = false;
+    QString m_scopeSet;       // the game whose options the pages show
+    OptionValues m_allGames;  // the options for all games, while a game's are shown
+    OptionValues m_shownGame; // what the pages showed of the game's options when they were filled
+    bool m_fillingPages = false;
+    void buildScopeChoice();
+    void connectGameOptionEdits();
+    // The choice's items for the selected game; a game's pages follow the selection.
+    void showScopeChoice();
+    void chooseScope(bool thisGame);
+    // Fills the pages with the game's options and marks the inherited ones.
+    void showGameOptions();
+    void showOptionValues(const OptionValues &values);
+    OptionValues controlValues() const;
+    // The user changed a control while a game's options are shown: what changed becomes its own.
+    void gameOptionEdited();
+    void resetPageOptions(OptionPage page);
+
     // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
     void buildPlayerList();
     void favouriteToggleWanted(const QModelIndex &index);
@@ -323,8 +351,10 @@ QString romCheckText(const SetCheck *check, bool checkPossible, bool information
 // A title as the details show it: without the listing's quotes.
 QString unquotedTitle(const QString &title);
 // The player's list as "Export My Games…" writes it: a header and one line a set with a record, by
-// set name; fields quoted as CSV needs them, the last play in ISO 8601 (UTC).
-QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records);
+// set name; fields quoted as CSV needs them, the last play in ISO 8601 (UTC), and last how many
+// options the set's own section of MAME.CFG sets (ownOptions, by set name in lower case).
+QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records,
+                       const QHash<QString, int> &ownOptions = {});
 
 // Fills the option pages' numeric lists, the start's first step (Form_Load does it).
 void fillNumericLists(FormMain &window);

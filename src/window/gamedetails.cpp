@@ -19,7 +19,8 @@ constexpr int kCaptionWidth = 88;
 const std::array<QString, GameDetailsPanel::RowCount> &captions()
 {
     static const std::array<QString, GameDetailsPanel::RowCount> texts{
-        u"Year:"_s, u"Manufacturer:"_s, u"Clone of:"_s, u"Driver:"_s, u"ROM check:"_s, u"Played:"_s, u"Last played:"_s,
+        u"Year:"_s,      u"Manufacturer:"_s, u"Clone of:"_s,    u"Driver:"_s,
+        u"ROM check:"_s, u"Played:"_s,       u"Last played:"_s, u"Options:"_s,
     };
     return texts;
 }
@@ -28,7 +29,7 @@ const std::array<QString, GameDetailsPanel::RowCount> &valueNames()
 {
     static const std::array<QString, GameDetailsPanel::RowCount> names{
         u"lblYear"_s,     u"lblManufacturer"_s, u"lblCloneOf"_s,    u"lblDriver"_s,
-        u"lblRomCheck"_s, u"lblPlayed"_s,       u"lblLastPlayed"_s,
+        u"lblRomCheck"_s, u"lblPlayed"_s,       u"lblLastPlayed"_s, u"lblOptions"_s,
     };
     return names;
 }

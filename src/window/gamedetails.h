@@ -25,7 +25,7 @@ public:
     explicit GameDetailsPanel(QWidget *parent);
 
     // The rows, in their order on the panel.
-    enum Row { Year, Manufacturer, CloneOf, Driver, RomCheck, Played, LastPlayed, RowCount };
+    enum Row { Year, Manufacturer, CloneOf, Driver, RomCheck, Played, LastPlayed, Options, RowCount };
 
     // Sets a row's value (plain text, elided to the panel's width; the whole text in its tooltip
     // when tip is empty, else tip).

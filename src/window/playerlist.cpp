@@ -63,7 +63,8 @@ QString unquotedTitle(const QString &title)
     return title;
 }
 
-QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records)
+QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records,
+                       const QHash<QString, int> &ownOptions)
 {
     QHash<QString, QString> titles;
     titles.reserve(records.size());
@@ -74,12 +75,13 @@ QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRe
     }
     QStringList sets = records.keys();
     std::sort(sets.begin(), sets.end());
-    QStringList lines{u"set,title,favourite,times played,total seconds,last played"_s};
+    QStringList lines{u"set,title,favourite,times played,total seconds,last played,own options"_s};
     for (const QString &set : sets) {
         const PlayerRecord &r = records[set];
         lines.append(QStringList{csvField(set), csvField(titles.value(set)), r.favourite ? u"yes"_s : u"no"_s,
                                  QString::number(r.timesPlayed), QString::number(r.totalSeconds),
-                                 r.lastPlayed.isValid() ? r.lastPlayed.toUTC().toString(Qt::ISODate) : QString()}
+                                 r.lastPlayed.isValid() ? r.lastPlayed.toUTC().toString(Qt::ISODate) : QString(),
+                                 QString::number(ownOptions.value(set.toLower()))}
                          .join(u','));
     }
     return lines;
@@ -182,7 +184,8 @@ void FormMain::exportMyGames()
     if (!dialog.showSave(u"My Games.csv"_s) || dialog.fileName().isEmpty())
         return;
     const GameModel &games = m_session->games();
-    m_session->fileSlot().writeFile(dialog.fileName(), myGamesCsv(games.listing(), games.playerRecords()));
+    m_session->fileSlot().writeFile(dialog.fileName(),
+                                    myGamesCsv(games.listing(), games.playerRecords(), m_session->ownOptionCounts()));
 }
 
 } // namespace kivrel

@@ -8,12 +8,14 @@
 //   saveProfileLines reads the option controls (optionValues) and settings/profile.cpp writes
 //   "Kivrel.cfg" beside the program through the file slot, returning the lines it wrote;
 //   the emulator's folder is checked once (requireReachableFolder);
-//   writeLaunchScriptAndTell has scripts/launch.cpp write "RUNMAME.BAT" in the emulator's folder
-//   from those lines (the option line from scripts/launchtext.cpp), and names the profile lines
-//   it left out;
+//   the session has scripts/launch.cpp write "RUNMAME.BAT" in the emulator's folder from those
+//   lines (the option line from scripts/launchtext.cpp) without the options the game's own
+//   section of MAME.CFG sets (settings/mamecfg.cpp), and tellLeftOut names the profile lines it
+//   left out;
 //   launchRefusal (scripts/launchtext.cpp) checks the selected game's ROM set (the session's
 //   selection) and the command tail;
-//   startGame (playing.cpp) builds DOSBox's configuration from the same lines, and the
+//   startGame (playing.cpp) builds DOSBox's configuration from the same lines (the game's own
+//   values in place of those it sets), and the
 //   platform's ProgramStart (platform/dosbox.cpp) starts "<folder>RUNMAME.BAT <set>" in DOSBox,
 //   through its drive tree, and returns at once.
 
@@ -157,10 +159,8 @@ const OptionControls &FormMain::option(const OptionRow &row) const
 
 OptionValues FormMain::optionValues() const
 {
-    OptionValues values;
-    for (std::size_t i = 0; i < optionControls.size(); ++i)
-        values[i] = {optionControls[i].box->isChecked(), optionControls[i].fieldText()};
-    return values;
+    // While a game's options are shown, the options for all games wait aside.
+    return m_gameScope ? m_allGames : controlValues();
 }
 
 void FormMain::SaveProfile()
@@ -204,6 +204,7 @@ void FormMain::LoadProfile()
     } catch (const Failure &) {
         return;
     }
+    chooseScope(false); // the profile holds the options for all games: the pages show them
     for (const QString &line : lines)
         applyProfileLine(line);
 }
@@ -255,12 +256,13 @@ void FormMain::runGameCommand()
     // from the lines written; every check runs once.
     const QStringList profile = saveProfileLines();
     m_session->requireReachableFolder();
-    const QString optionLine = writeLaunchScriptAndTell(profile);
-    // Run Game is offered only for a selected game whose set is present.
+    // Run Game is offered only for a selected game whose set is present. The options its own
+    // section of MAME.CFG sets stay off the command line, so that the section wins.
     const std::optional<SelectedGame> &selected = m_session->selected();
+    const QString romSet = selected ? selected->romSet : QString();
+    const QString optionLine = tellLeftOut(m_session->writeLaunchScript(profile, romSet));
     if (!selected)
         return;
-    const QString romSet = selected->romSet;
     // A set name the command interpreter would read as a command of its own, or options DOS would
     // cut off, start nothing.
     if (const QString refusal = launchRefusal(romSet, optionLine); !refusal.isEmpty()) {
@@ -268,7 +270,7 @@ void FormMain::runGameCommand()
         return;
     }
     m_session->requireEmulatorPresent();
-    startGame(romSet, profile);
+    startGame(romSet, m_session->gameProfile(profile, romSet));
 }
 
 // ---- the game list -------------------------------------------------------------------------------

@@ -85,6 +85,37 @@ TEST(LaunchText, AListsOptionWithAValueItDoesNotOfferIsLeftOutAndNamed)
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
 }
 
+TEST(LaunchText, TheOptionsAGameSetsForItselfAreLeftOutWithoutAWord)
+{
+    const auto own = [](std::initializer_list<const char *> keywords) {
+        OptionMask mask{};
+        for (const char *keyword : keywords) {
+            for (std::size_t i = 0; i < optionTable().size(); ++i)
+                mask[i] = mask[i] || optionTable()[i].keyword == QLatin1StringView(keyword);
+        }
+        return mask;
+    };
+    const QStringList profile{u"resolution 640x480"_s, u"vsync"_s,       u"sr 22050"_s,
+                              u"joystick auto"_s,      u"cheat > NUL"_s, u"madeup"_s};
+    struct Case {
+        OptionMask own;
+        QString text;
+        QStringList leftOut;
+    };
+    const Case cases[] = {
+        {{}, u"-resolution 640x480 -vsync -sr 22050 -joystick auto -madeup "_s, {u"cheat > NUL"_s}},
+        {own({"vsync", "sr"}), u"-resolution 640x480 -joystick auto -madeup "_s, {u"cheat > NUL"_s}},
+        // A line goes by the option its load test finds ("joystick auto" is the joy option's).
+        {own({"joy", "cheat", "resolution"}), u"-vsync -sr 22050 -madeup "_s, {u"cheat > NUL"_s}},
+        {own({"noscanlines"}), u"-resolution 640x480 -vsync -sr 22050 -joystick auto -madeup "_s, {u"cheat > NUL"_s}},
+    };
+    for (const Case &c : cases) {
+        const OptionLine line = optionLine(profile, c.own);
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.leftOut, c.leftOut);
+    }
+}
+
 TEST(LaunchText, ScriptBytes)
 {
     struct Case {

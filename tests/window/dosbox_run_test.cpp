@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,9 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStringListModel>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -335,6 +338,39 @@ TEST_F(PlayingThroughDosBox, AnUnknownSetShowsTheEmulatorsErrorOnceDOSBoxHasEnde
     EXPECT_FALSE(h.emu.exists(u"Arcade Games/MAME/LASTRUN.TXT"_s));
     std::cout << "[ message  ] DOSBox's end to the message " << toMessage << " us\n";
     RecordProperty("end_to_message_us", static_cast<int>(toMessage));
+}
+
+TEST_F(PlayingThroughDosBox, AGamesOwnOptionStaysInMameCfgAndOffItsCommandLine)
+{
+    h.emu.write(u"Arcade Games/MAME/MAME.CFG"_s, "[config]\r\nsamplerate = 44100\r\n");
+    const QString lastRun = u"Arcade Games/MAME/LASTRUN.TXT"_s;
+    const auto run = [&](const QString &romSet) {
+        QFile::remove(h.emu.host(lastRun));
+        runGame(romSet, romSet);
+        EXPECT_EQ(playUntilTheEnd(30000), -1) << h.messageBox.texts().join(u'\n').toStdString();
+        return h.emu.read(lastRun);
+    };
+    // For all games, as the player sets them: VSync, and the sample rate 22050.
+    auto *rate = control<QComboBox>(w, "cmbSR");
+    control<QCheckBox>(w, "chkVSync")->click();
+    control<QCheckBox>(w, "chkSR")->click();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(rate, Qt::Key_Down);
+    ASSERT_EQ(rate->currentText(), u"22050"_s);
+    // For pacman alone: 16000.
+    test::selectAsIf(*w, u"pacman"_s);
+    QTest::keyClick(control<QComboBox>(w, "cmbOptionsForAudio"), Qt::Key_Down);
+    QTest::keyClick(rate, Qt::Key_Up);
+    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/MAME.CFG"_s),
+              "[config]\r\nsamplerate = 44100\r\n\r\n[pacman]\r\nsamplerate = 16000\r\n");
+
+    EXPECT_EQ(run(u"pacman"_s), " pacman -vsync\r\n") << "MAME.CFG's [pacman] gives the sample rate";
+    EXPECT_EQ(run(u"galaga"_s), " galaga -vsync -sr 22050\r\n");
+    test::selectAsIf(*w, u"pacman"_s);
+    control<QPushButton>(w, "cmdResetOptionsAudio")->click();
+    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/MAME.CFG"_s), "[config]\r\nsamplerate = 44100\r\n\r\n[pacman]\r\n");
+    EXPECT_EQ(run(u"pacman"_s), " pacman -vsync -sr 22050\r\n");
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "vsync\r\nsr 22050\r\n");
 }
 
 TEST_F(PlayingThroughDosBox, AGameThatRunsShowsNothingForItsLoadingLines)

@@ -75,6 +75,11 @@ TEST(OptionPagesCreated, ControlsAndInitialStates)
             EXPECT_FALSE(b->isTristate());
         }
         for (QComboBox *l : page->findChildren<QComboBox *>()) {
+            if (l->objectName().startsWith(u"cmbOptionsFor"_s)) { // "Options for:", no option of its own
+                EXPECT_TRUE(l->isEnabled());
+                EXPECT_EQ(l->currentText(), u"All games"_s);
+                continue;
+            }
             ++lists;
             EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
             EXPECT_FALSE(l->isEditable());

@@ -272,7 +272,7 @@ TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
     };
     select(u"\"Galaga\""_s);
     EXPECT_EQ(heard(), (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"Clone of"_s, u"Driver: good"_s,
-                                    u"ROM check: Good"_s, u"Played: Never"_s, u"Last played"_s}));
+                                    u"ROM check: Good"_s, u"Played: Never"_s, u"Last played"_s, u"Options"_s}));
     select(u"\"Space Invaders\""_s);
     EXPECT_EQ(heard()[GameDetailsPanel::Year], u"Year"_s) << "nothing shown, only the caption heard";
     EXPECT_EQ(heard()[GameDetailsPanel::RomCheck], u"ROM check: Missing"_s);
@@ -363,6 +363,8 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
         ASSERT_TRUE(db.setFavourite(emulator(), u"mspacman"_s, true));
         ASSERT_TRUE(db.setFavourite(emulator(), u"gone"_s, true)); // a set the listing no longer has
     }
+    // Two options of galaga's own in MAME.CFG; a key no option has is not counted.
+    h.emu.write(u"MAME.CFG"_s, "[config]\r\nvsync = no\r\n[Galaga]\r\nvsync = yes\r\nflipx = yes\r\nframeskip = 2\r\n");
     restart();
     auto *entry = w->findChild<QAction *>(u"menuExport"_s);
     ASSERT_EQ(entry, control<QAction>(w, "menuExport"));
@@ -372,10 +374,10 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
     entry->trigger();
     EXPECT_EQ(h.fileDialog.titles.last(), u"Export My Games"_s);
     EXPECT_EQ(h.program.read(u"my games.csv"_s),
-              "set,title,favourite,times played,total seconds,last played\r\n"
-              "galaga,Galaga,yes,0,0,\r\n"
-              "gone,,yes,0,0,\r\n"
-              "mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z\r\n");
+              "set,title,favourite,times played,total seconds,last played,own options\r\n"
+              "galaga,Galaga,yes,0,0,,2\r\n"
+              "gone,,yes,0,0,,0\r\n"
+              "mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z,0\r\n");
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 
     // Cancelled: nothing is written.
@@ -411,12 +413,13 @@ TEST_F(Player, ExportedTitlesNeverBecomeFormulas)
     restart();
     h.fileDialog.saveChoices = {h.program.dos(u"mine.csv"_s)};
     control<QAction>(w, "menuExport")->trigger();
-    EXPECT_EQ(h.program.read(u"mine.csv"_s), "set,title,favourite,times played,total seconds,last played\r\n"
-                                             "calc,'@SUM(1+1)*cmd|' /C calc'!A0,yes,0,0,\r\n"
-                                             "equals,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",yes,0,0,\r\n"
-                                             "minus,'-2+3,yes,0,0,\r\n"
-                                             "plain,Pac-Man = Fun @ Home,yes,0,0,\r\n"
-                                             "plus,'+1+1,yes,0,0,\r\n");
+    EXPECT_EQ(h.program.read(u"mine.csv"_s),
+              "set,title,favourite,times played,total seconds,last played,own options\r\n"
+              "calc,'@SUM(1+1)*cmd|' /C calc'!A0,yes,0,0,,0\r\n"
+              "equals,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",yes,0,0,,0\r\n"
+              "minus,'-2+3,yes,0,0,,0\r\n"
+              "plain,Pac-Man = Fun @ Home,yes,0,0,,0\r\n"
+              "plus,'+1+1,yes,0,0,,0\r\n");
 }
 
 TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfileStays)

@@ -1,0 +1,432 @@
+#include "settings/mamecfg.h"
+
+#include "platform/codepage437.h"
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "platform/fileslot.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// Allegro's idea of a space: the C library's, in the ASCII range.
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
+}
+
+QByteArray sectionHeader(QByteArrayView section)
+{
+    return '[' + section.toByteArray() + ']';
+}
+
+// How many times a write is begun again because MAME.CFG changed while Kivrel worked on it.
+constexpr int kChangeAttempts = 3;
+
+QString describeCfg(const QString &dosPath)
+{
+    return dos::describe(dosPath);
+}
+
+// The file's bytes, or nothing when there is no file; throws Failure for one Kivrel cannot read or
+// must not edit.
+std::optional<QByteArray> readCfgBytes(const QString &dosPath, const QString &host)
+{
+    const QFileInfo info(host);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    QByteArray bytes = readFileBytes(dosPath, kMaxMameCfgBytes);
+    if (bytes.contains('\0')) {
+        throw Failure(u"Kivrel could not read the file %1: it holds bytes no text file holds (a NUL byte), so it is "
+                      "damaged or no configuration file."_s.arg(describeCfg(dosPath)));
+    }
+    return bytes;
+}
+
+QString hostOf(const QString &dosPath)
+{
+    const std::optional<QString> host = dos::toHost(dosPath);
+    if (!host)
+        throw Failure(u"Kivrel could not read the file %1: it is not on drive C:."_s.arg(dosPath));
+    return *host;
+}
+
+} // namespace
+
+// ---- the lines
+
+bool MameCfg::Line::isSection() const
+{
+    const QByteArrayView n = name();
+    return n.size() >= 2 && n.front() == '[' && n.back() == ']';
+}
+
+bool MameCfg::Line::isSection(QByteArrayView section) const
+{
+    const QByteArrayView n = name();
+    return isSection() && sameName(n.sliced(1, n.size() - 2), section);
+}
+
+MameCfg::Line MameCfg::split(QByteArray text, QByteArray end)
+{
+    Line line;
+    line.text = std::move(text);
+    line.end = std::move(end);
+    const QByteArray &t = line.text;
+    qsizetype i = 0;
+    while (i < t.size() && isSpace(t[i]))
+        ++i;
+    line.nameStart = i;
+    while (i < t.size() && !isSpace(t[i]) && t[i] != '=' && t[i] != '#')
+        ++i;
+    line.nameEnd = i;
+    if (line.nameEnd == line.nameStart) { // blank or a comment
+        line.valueStart = line.valueEnd = line.nameEnd;
+        return line;
+    }
+    while (i < t.size() && (isSpace(t[i]) || t[i] == '='))
+        ++i;
+    line.valueStart = i;
+    qsizetype last = t.size();
+    while (last > i && isSpace(t[last - 1]))
+        --last;
+    line.valueEnd = last;
+    return line;
+}
+
+MameCfg MameCfg::parse(const QByteArray &bytes)
+{
+    MameCfg cfg;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype stop = pos;
+        while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
+            ++stop;
+        qsizetype next = stop;
+        if (next < bytes.size()) {
+            // CR LF, or LF alone, or CR alone (Allegro also takes LF CR as one end).
+            const char first = bytes[next++];
+            if (next < bytes.size() && bytes[next] != first && (bytes[next] == '\r' || bytes[next] == '\n'))
+                ++next;
+        }
+        cfg.m_lines.push_back(split(bytes.sliced(pos, stop - pos), bytes.sliced(stop, next - stop)));
+        pos = next;
+    }
+    return cfg;
+}
+
+QByteArray MameCfg::bytes() const
+{
+    QByteArray out;
+    for (const Line &line : m_lines)
+        out += line.text + line.end;
+    return out;
+}
+
+std::vector<qsizetype> MameCfg::linesOf(QByteArrayView section, QByteArrayView key) const
+{
+    std::vector<qsizetype> found;
+    bool inSection = false;
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        const Line &line = m_lines[std::size_t(i)];
+        if (line.isSection()) {
+            inSection = line.isSection(section);
+            continue;
+        }
+        if (inSection && sameName(line.name(), key))
+            found.push_back(i);
+    }
+    return found;
+}
+
+std::optional<QString> MameCfg::value(QByteArrayView section, QByteArrayView key) const
+{
+    const std::vector<qsizetype> lines = linesOf(section, key);
+    if (lines.empty())
+        return std::nullopt;
+    const QByteArrayView bytes = m_lines[std::size_t(lines.front())].valueBytes();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return cp437::decode(bytes);
+}
+
+bool MameCfg::hasSection(QByteArrayView section) const
+{
+    return std::any_of(m_lines.begin(), m_lines.end(), [&](const Line &line) { return line.isSection(section); });
+}
+
+QList<QByteArray> MameCfg::sectionNames() const
+{
+    QList<QByteArray> names;
+    for (const Line &line : m_lines) {
+        if (!line.isSection())
+            continue;
+        const QByteArrayView n = line.name();
+        const QByteArrayView inner = n.sliced(1, n.size() - 2);
+        if (std::none_of(names.begin(), names.end(), [&](const QByteArray &known) { return sameName(known, inner); }))
+            names.append(inner.toByteArray());
+    }
+    return names;
+}
+
+bool MameCfg::set(QByteArrayView section, QByteArrayView key, const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.contains(u'\r') || trimmed.contains(u'\n')) {
+        throw Failure(u"Kivrel did not write \"%1\" into MAME.CFG: the value holds a line break."_s.arg(
+            QString::fromLatin1(key)));
+    }
+    const std::optional<QByteArray> encoded = cp437::encode(trimmed);
+    if (!encoded) {
+        throw Failure(u"Kivrel did not write \"%1\" into MAME.CFG: the value holds \"%2\", which DOS (code page 437) "
+                      "cannot hold."_s.arg(QString::fromLatin1(key),
+                                           cp437::characterAt(trimmed, cp437::firstUnencodable(trimmed))));
+    }
+    if (encoded->isEmpty())
+        return remove(section, key);
+
+    const std::vector<qsizetype> lines = linesOf(section, key);
+    if (!lines.empty()) {
+        Line &line = m_lines[std::size_t(lines.front())];
+        if (line.valueBytes() == *encoded)
+            return false;
+        // The value alone changes; a key without "=" gets one.
+        const bool hasEquals =
+            QByteArrayView(line.text).sliced(line.nameEnd, line.valueStart - line.nameEnd).contains('=');
+        QByteArray text = hasEquals ? line.text.left(line.valueStart) : line.text.left(line.nameEnd) + " = ";
+        text += *encoded + line.text.mid(line.valueEnd);
+        line = split(std::move(text), line.end);
+        return true;
+    }
+
+    const QByteArray entry = key.toByteArray() + " = " + *encoded;
+    // After the last entry of the first section of this name, or right after its heading.
+    qsizetype after = -1;
+    bool inSection = false;
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        const Line &line = m_lines[std::size_t(i)];
+        if (line.isSection()) {
+            if (inSection)
+                break;
+            inSection = line.isSection(section);
+            if (inSection)
+                after = i;
+            continue;
+        }
+        if (inSection && line.nameEnd > line.nameStart)
+            after = i;
+    }
+    if (after >= 0) {
+        Line &before = m_lines[std::size_t(after)];
+        QByteArray end = "\r\n";
+        if (before.end.isEmpty()) // the file's last line: it gets the line end, the new line none
+            std::swap(before.end, end);
+        m_lines.insert(m_lines.begin() + after + 1, split(entry, end));
+        return true;
+    }
+    // A new section at the end, after a blank line.
+    if (!m_lines.empty()) {
+        Line &last = m_lines.back();
+        if (last.end.isEmpty())
+            last.end = "\r\n";
+        if (!last.text.trimmed().isEmpty())
+            m_lines.push_back(split({}, "\r\n"));
+    }
+    m_lines.push_back(split(sectionHeader(section), "\r\n"));
+    m_lines.push_back(split(entry, "\r\n"));
+    return true;
+}
+
+bool MameCfg::remove(QByteArrayView section, QByteArrayView key)
+{
+    const std::vector<qsizetype> lines = linesOf(section, key);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const bool wasLast = std::size_t(*it) + 1 == m_lines.size();
+        const QByteArray end = m_lines[std::size_t(*it)].end;
+        m_lines.erase(m_lines.begin() + *it);
+        // The line before a dropped last line ends as the dropped one did.
+        if (wasLast && !m_lines.empty() && end.isEmpty())
+            m_lines.back().end.clear();
+    }
+    return !lines.empty();
+}
+
+// ---- the file
+
+QString mameCfgPath(const QString &mameDir)
+{
+    return mameDir + u"MAME.CFG"_s;
+}
+
+MameCfgFile readMameCfg(const QString &dosPath)
+{
+    const QString host = hostOf(dosPath);
+    MameCfgFile file;
+    file.look = FileLook::of(host);
+    const std::optional<QByteArray> bytes = readCfgBytes(dosPath, host);
+    file.exists = bytes.has_value();
+    if (bytes)
+        file.cfg = MameCfg::parse(*bytes);
+    return file;
+}
+
+MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameCfg &)> &change)
+{
+    const QString host = hostOf(dosPath);
+    const QString file = describeCfg(dosPath);
+    for (int attempt = 0; attempt < kChangeAttempts; ++attempt) {
+        MameCfgFile read;
+        read.look = FileLook::of(host);
+        const std::optional<QByteArray> base = readCfgBytes(dosPath, host);
+        read.exists = base.has_value();
+        read.cfg = MameCfg::parse(base.value_or(QByteArray()));
+        if (!change(read.cfg))
+            return read;
+        const QFileInfo info(host);
+        if (info.isSymLink()) {
+            throw Failure(u"Kivrel did not change %1: it is a symbolic link, and Kivrel neither writes through a link "
+                          "nor replaces it. Put the file itself in the emulator's folder and try again."_s.arg(file));
+        }
+        if (read.exists &&
+            !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther))) {
+            throw Failure(u"Kivrel did not change %1: the file is read-only. Make it writable and try again; it was "
+                          "left as it was."_s.arg(file));
+        }
+        // Read once more right before the write: what someone else wrote meanwhile is kept, and the
+        // change made again on top of it.
+        if (readCfgBytes(dosPath, host) != base)
+            continue;
+        const QByteArray bytes = read.cfg.bytes();
+        replaceFile(host, bytes);
+        read.exists = true;
+        read.look = FileLook::of(host);
+        return read;
+    }
+    throw Failure(u"Kivrel did not change %1: the file kept changing while Kivrel wrote it. Try again once the "
+                  "program writing it has ended."_s.arg(file));
+}
+
+// ---- a game's own options
+
+std::optional<QString> cfgValueOf(const OptionRow &row, const OptionValue &value)
+{
+    if (row.cfgKey.isEmpty())
+        return std::nullopt;
+    switch (row.kind) {
+    case ValueKind::None: return value.checked ? row.cfgOn : row.cfgOff;
+    case ValueKind::SoundCard: return value.checked ? value.field.left(1) : row.cfgOff;
+    case ValueKind::List:
+    case ValueKind::Text: break;
+    }
+    return value.checked ? value.field.trimmed() : row.cfgOff;
+}
+
+namespace {
+
+// A yes/no value as the emulator reads it: "no" 0, "yes" 1, "auto" -1, else its leading number.
+int cfgBool(const QString &value)
+{
+    if (value.compare(u"no"_s, Qt::CaseInsensitive) == 0)
+        return 0;
+    if (value.compare(u"yes"_s, Qt::CaseInsensitive) == 0)
+        return 1;
+    if (value.compare(u"auto"_s, Qt::CaseInsensitive) == 0)
+        return -1;
+    qsizetype digits = value.startsWith(u'-') || value.startsWith(u'+') ? 1 : 0;
+    while (digits < value.size() && value[digits].isDigit())
+        ++digits;
+    return value.left(digits).toInt();
+}
+
+// True when two values read the same: equal without regard to case, or the same number.
+bool sameCfgValue(const QString &a, const QString &b)
+{
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    bool aNumber = false;
+    bool bNumber = false;
+    const double x = a.toDouble(&aNumber);
+    const double y = b.toDouble(&bNumber);
+    return aNumber && bNumber && std::abs(x - y) < 1e-9;
+}
+
+} // namespace
+
+OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue)
+{
+    if (row.kind == ValueKind::None) {
+        const bool on = cfgBool(row.cfgOn) != 0;
+        return {(cfgBool(cfgValue) != 0) == on, {}};
+    }
+    if (sameCfgValue(cfgValue, row.cfgOff))
+        return {false, {}};
+    if (row.kind == ValueKind::SoundCard)
+        return {true, soundCardItemFor(cfgValue).value_or(cfgValue)};
+    return {true, cfgValue};
+}
+
+GameOptions gameOptions(const MameCfg &cfg, const QString &romSet)
+{
+    GameOptions options;
+    const QByteArray section = romSet.toLatin1();
+    const auto &table = optionTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].cfgKey.isEmpty())
+            continue;
+        if (const std::optional<QString> value = cfg.value(section, table[i].cfgKey.toLatin1()))
+            options[i] = optionValueOfCfg(table[i], *value);
+    }
+    return options;
+}
+
+int ownOptionCount(const GameOptions &options)
+{
+    return int(std::count_if(options.begin(), options.end(), [](const auto &o) { return o.has_value(); }));
+}
+
+QHash<QString, int> ownOptionCounts(const MameCfg &cfg)
+{
+    QHash<QString, int> counts;
+    for (const QByteArray &name : cfg.sectionNames()) {
+        const QString set = QString::fromLatin1(name).toLower();
+        if (const int count = ownOptionCount(gameOptions(cfg, set)); count > 0)
+            counts.insert(set, count);
+    }
+    return counts;
+}
+
+bool setGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row, const OptionValue &value)
+{
+    const std::optional<QString> form = cfgValueOf(row, value);
+    if (!form)
+        return false;
+    return cfg.set(romSet.toLatin1(), row.cfgKey.toLatin1(), *form);
+}
+
+bool removeGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row)
+{
+    if (row.cfgKey.isEmpty())
+        return false;
+    return cfg.remove(romSet.toLatin1(), row.cfgKey.toLatin1());
+}
+
+OptionMask ownMask(const GameOptions &options)
+{
+    OptionMask mask{};
+    for (std::size_t i = 0; i < options.size(); ++i)
+        mask[i] = options[i].has_value();
+    return mask;
+}
+
+} // namespace kivrel

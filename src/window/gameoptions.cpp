@@ -1,0 +1,232 @@
+// The option pages' choice "Options for:": the options for all games (the profile), or the selected
+// game's own, which the emulator keeps in MAME.CFG's section named after the set (settings/
+// mamecfg.h). With "This game", a control shows the game's own value where its section sets one
+// and the value for all games elsewhere, marked "as for all games"; a change the user makes is
+// written into the section at once, and "Reset to all games" drops the page's own values. An
+// option MAME.CFG cannot hold is not offered for one game. The profile's load and save always
+// work on the options for all games, whichever the pages show.
+
+#include "platform/failure.h"
+#include "window/formmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// The six option pages in the order of OptionPage, with the names their controls take after them.
+constexpr std::array<const char16_t *, 6> kPageNames{u"Video", u"VAdvanced", u"Vectors",
+                                                     u"Audio", u"Controls",  u"Misc"};
+
+QString asForAllGames()
+{
+    return u"as for all games"_s;
+}
+
+} // namespace
+
+void FormMain::buildScopeChoice()
+{
+    for (std::size_t i = 0; i < m_scopeControls.size(); ++i) {
+        QGroupBox *page = frames[i + 1];
+        const QString name = QString::fromUtf16(kPageNames[i]);
+        auto *caption = new QLabel(u"Options for:"_s, page);
+        caption->setObjectName(u"lblOptionsFor"_s + name);
+        caption->setTextFormat(Qt::PlainText);
+        placeTw(caption, 120, 3915, 1035, 255);
+        ScopeControls &scope = m_scopeControls[i];
+        scope.choice = new QComboBox(page);
+        scope.choice->setObjectName(u"cmbOptionsFor"_s + name);
+        scope.choice->setAccessibleName(u"Options for"_s);
+        scope.choice->addItems({u"All games"_s, u"This game"_s});
+        placeTw(scope.choice, 1200, 3870, 2295, 315);
+        caption->setBuddy(scope.choice);
+        scope.reset = new QPushButton(u"Reset to all games"_s, page);
+        scope.reset->setObjectName(u"cmdResetOptions"_s + name);
+        scope.reset->setToolTip(u"The options of this page hold for this game as for all games again"_s);
+        placeTw(scope.reset, 3600, 3855, 1815, 345);
+        scope.reset->setVisible(false);
+        connect(scope.choice, &QComboBox::activated, this,
+                [this](int index) { runCommand([this, index] { chooseScope(index == 1); }); });
+        const auto page_ = OptionPage(int(i) + 1);
+        connect(scope.reset, &QPushButton::clicked, this,
+                [this, page_] { runCommand([this, page_] { resetPageOptions(page_); }); });
+    }
+    connectGameOptionEdits();
+    showScopeChoice();
+}
+
+void FormMain::connectGameOptionEdits()
+{
+    // Only what the user does: a click, a choice from a list, a text box left after typing. What
+    // the rules change along with it is found by comparing the whole pages.
+    const auto edited = [this] {
+        if (m_gameScope && !m_fillingPages)
+            runCommand([this] { gameOptionEdited(); });
+    };
+    for (const OptionControls &c : optionControls) {
+        connect(c.box, &QCheckBox::clicked, this, edited);
+        if (c.list)
+            connect(c.list, &QComboBox::activated, this, edited);
+        if (c.text)
+            connect(c.text, &QLineEdit::editingFinished, this, edited);
+    }
+}
+
+OptionValues FormMain::controlValues() const
+{
+    OptionValues values;
+    for (std::size_t i = 0; i < optionControls.size(); ++i)
+        values[i] = {optionControls[i].box->isChecked(), optionControls[i].fieldText()};
+    return values;
+}
+
+void FormMain::showOptionValues(const OptionValues &values)
+{
+    for (std::size_t i = 0; i < optionControls.size(); ++i) {
+        const OptionControls &c = optionControls[i];
+        c.box->setChecked(values[i].checked); // the rules run as they do on a load
+        if (c.text) {
+            c.text->setText(values[i].field);
+        } else if (c.list) {
+            const int index = values[i].field.isEmpty()
+                                  ? -1
+                                  : c.list->findText(values[i].field, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0 || values[i].field.isEmpty())
+                c.list->setCurrentIndex(index);
+        }
+    }
+}
+
+void FormMain::showScopeChoice()
+{
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    // A game's pages follow the selection; with none selected, the pages show all games' options.
+    if (m_gameScope && !selected)
+        chooseScope(false);
+    else if (m_gameScope)
+        showGameOptions(); // another game, or the same one's section as MAME.CFG holds it now
+    const QString text = selected ? u"This game (%1)"_s.arg(plainLabelText(selected->romSet)) : u"This game"_s;
+    for (const ScopeControls &scope : m_scopeControls) {
+        const QSignalBlocker quiet(scope.choice);
+        scope.choice->setItemText(1, text);
+        if (auto *model = qobject_cast<QStandardItemModel *>(scope.choice->model()))
+            model->item(1)->setEnabled(selected.has_value());
+        scope.choice->setCurrentIndex(m_gameScope ? 1 : 0);
+    }
+}
+
+void FormMain::chooseScope(bool thisGame)
+{
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    if (thisGame && !selected)
+        thisGame = false;
+    if (thisGame != m_gameScope) {
+        if (thisGame) {
+            m_allGames = controlValues();
+            m_gameScope = true;
+            showGameOptions();
+        } else {
+            m_gameScope = false;
+            m_scopeSet.clear();
+            m_fillingPages = true;
+            showOptionValues(m_allGames);
+            m_fillingPages = false;
+            for (const OptionControls &c : optionControls) {
+                c.box->setEnabled(true);
+                c.box->setFont(QFont());
+                c.box->setToolTip(QString());
+            }
+            for (const ScopeControls &scope : m_scopeControls)
+                scope.reset->setVisible(false);
+        }
+    }
+    for (const ScopeControls &scope : m_scopeControls) {
+        const QSignalBlocker quiet(scope.choice);
+        scope.choice->setCurrentIndex(m_gameScope ? 1 : 0);
+    }
+}
+
+void FormMain::showGameOptions()
+{
+    const QString romSet = m_session->selected()->romSet;
+    m_scopeSet = romSet;
+    const GameOptions own = m_session->gameOptions(romSet);
+    OptionValues shown = m_allGames;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i])
+            shown[i] = *own[i];
+    }
+    m_fillingPages = true;
+    showOptionValues(shown);
+    m_fillingPages = false;
+    m_shownGame = controlValues();
+    std::array<bool, 6> pageOwns{};
+    const QString ownTip = u"This game's own, from MAME.CFG's [%1] section"_s.arg(plainLabelText(romSet));
+    for (std::size_t i = 0; i < optionControls.size(); ++i) {
+        const OptionControls &c = optionControls[i];
+        const bool holdable = !c.row->cfgKey.isEmpty();
+        // An option MAME.CFG cannot hold is not offered for one game: it holds as for all games.
+        c.box->setEnabled(holdable);
+        if (c.field() && !holdable)
+            c.field()->setEnabled(false);
+        QFont font;
+        font.setBold(own[i].has_value());
+        font.setItalic(!own[i].has_value());
+        c.box->setFont(font);
+        c.box->setToolTip(!holdable ? asForAllGames() + u": MAME.CFG cannot hold it for one game"_s
+                          : own[i]  ? ownTip
+                                    : asForAllGames());
+        if (own[i])
+            pageOwns[std::size_t(c.row->page) - 1] = true;
+    }
+    for (std::size_t i = 0; i < m_scopeControls.size(); ++i) {
+        m_scopeControls[i].reset->setVisible(true);
+        m_scopeControls[i].reset->setEnabled(pageOwns[i]);
+    }
+}
+
+void FormMain::gameOptionEdited()
+{
+    const QString romSet = m_scopeSet;
+    const OptionValues now = controlValues();
+    const auto &table = optionTable();
+    // Put back what the file holds once done, written or not (a read-only file changes nothing).
+    const auto refill = qScopeGuard([this] {
+        if (m_gameScope && m_session->selected())
+            showGameOptions();
+    });
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const bool valued = table[i].kind != ValueKind::None;
+        const bool changed = now[i].checked != m_shownGame[i].checked ||
+                             (valued && now[i].checked && now[i].field != m_shownGame[i].field);
+        if (changed)
+            m_session->setGameOption(romSet, table[i], now[i]);
+    }
+}
+
+void FormMain::resetPageOptions(OptionPage page)
+{
+    if (!m_gameScope)
+        return;
+    OptionMask rows{};
+    const auto &table = optionTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        rows[i] = table[i].page == page;
+    const auto refill = qScopeGuard([this] {
+        if (m_gameScope && m_session->selected())
+            showGameOptions();
+    });
+    m_session->resetGameOptions(m_scopeSet, rows);
+}
+
+} // namespace kivrel

@@ -1,0 +1,327 @@
+#include "platform/failure.h"
+#include "settings/mamecfg.h"
+#include "support/qtprint.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using kivrel::test::TempDosDir;
+
+namespace {
+
+const OptionRow &row(const char *keyword)
+{
+    for (const OptionRow &r : optionTable()) {
+        if (r.keyword == QLatin1StringView(keyword))
+            return r;
+    }
+    ADD_FAILURE() << "no option " << keyword;
+    return optionTable().front();
+}
+
+std::size_t indexOf(const char *keyword)
+{
+    return std::size_t(&row(keyword) - optionTable().data());
+}
+
+} // namespace
+
+TEST(MameCfgRead, LooksUpKeysAsTheEmulatorsReaderDoes)
+{
+    // One file with every odd thing the reader meets: sections and keys in any letter case, a
+    // second section of the same name, duplicates, comments, keys without values, "#" in a value,
+    // CR LF beside LF and CR alone.
+    const QByteArray file = "# MAME.CFG\r\n"
+                            "[config]\r\n"
+                            "vsync = no\r\n"
+                            "resolution = auto\r\n"
+                            "\r\n"
+                            "[PacMan]\r\n"
+                            "  VSync=yes  \r\n"
+                            "resolution\r\n"    // a key without a value, first: it hides the later one
+                            "# beam = 2\r\n"    // a comment
+                            "cheatfile = a#b\n" // "#" inside a value is part of it
+                            "resolution = 640x480\r"
+                            "[galaga]\r\n"
+                            "vsync = no\r\n"
+                            "[PACMAN]\r\n" // the same section again adds to the first
+                            "vsync = no\r\n"
+                            "flipx = yes";
+    const MameCfg cfg = MameCfg::parse(file);
+    struct Case {
+        const char *section;
+        const char *key;
+        std::optional<QString> value;
+    };
+    const Case cases[] = {
+        {"config", "vsync", u"no"_s},
+        {"pacman", "vsync", u"yes"_s}, // the first line wins, whatever the letter case
+        {"PACMAN", "VSYNC", u"yes"_s}, // names are compared without regard to case
+        {"pacman", "resolution", {}},  // an empty value first: not given
+        {"pacman", "beam", {}},        // only in a comment
+        {"pacman", "cheatfile", u"a#b"_s},
+        {"pacman", "flipx", u"yes"_s}, // from the second [PACMAN]
+        {"galaga", "vsync", u"no"_s},
+        {"galaga", "flipx", {}},
+        {"dkong", "vsync", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cfg.value(c.section, c.key), c.value) << c.section << ' ' << c.key;
+    EXPECT_TRUE(cfg.hasSection("Galaga"));
+    EXPECT_FALSE(cfg.hasSection("dkong"));
+    EXPECT_EQ(cfg.sectionNames(), (QList<QByteArray>{"config", "PacMan", "galaga"}));
+}
+
+TEST(MameCfgRead, ARoundTripKeepsEveryByte)
+{
+    const QByteArray files[] = {
+        "",
+        "\r\n",
+        "[config]\r\nvsync = no",            // no line end at the end
+        "a=1\n\rb=2\r\r\nc\n\n",             // LF CR is one end, CR CR LF two
+        "  # only a comment \t\r\n",         // spaces kept
+        "[pacman]\r\nvsync=yes\x82\xE9\r\n", // code page 437 bytes kept as they are
+    };
+    for (const QByteArray &bytes : files)
+        EXPECT_EQ(MameCfg::parse(bytes).bytes(), bytes) << bytes.toStdString();
+}
+
+TEST(MameCfgEdit, AnEditTouchesOnlyItsLine)
+{
+    struct Case {
+        const char *name;
+        QByteArray before;
+        std::function<bool(MameCfg &)> edit;
+        QByteArray after;
+        bool changed = true;
+    };
+    const QByteArray config = "# keep me\r\n[config]\r\nvsync = no\r\nunknownkey = 7\r\n\r\n";
+    const Case cases[] = {
+        {"a value changes in place, its spacing and letter case kept", config + "[PacMan]\r\nVSYNC=no   \r\n",
+         [](MameCfg &c) { return c.set("pacman", "vsync", u"yes"_s); }, config + "[PacMan]\r\nVSYNC=yes   \r\n"},
+        {"the same value changes nothing", config + "[pacman]\r\nvsync = yes\r\n",
+         [](MameCfg &c) { return c.set("pacman", "vsync", u"yes"_s); }, config + "[pacman]\r\nvsync = yes\r\n", false},
+        {"a key without a value gets one", config + "[pacman]\r\nvsync\r\n",
+         [](MameCfg &c) { return c.set("pacman", "vsync", u"yes"_s); }, config + "[pacman]\r\nvsync = yes\r\n"},
+        {"only the first of two lines changes: the one that wins",
+         config + "[pacman]\r\nvsync = no\r\n[pacman]\r\nvsync = no\r\n",
+         [](MameCfg &c) { return c.set("pacman", "vsync", u"yes"_s); },
+         config + "[pacman]\r\nvsync = yes\r\n[pacman]\r\nvsync = no\r\n"},
+        {"a new key goes after the section's last entry, before its blank line and comment",
+         config + "[pacman]\n# mine\nvsync = no\n\n# next\n[galaga]\n",
+         [](MameCfg &c) { return c.set("pacman", "samplerate", u"22050"_s); },
+         config + "[pacman]\n# mine\nvsync = no\nsamplerate = 22050\r\n\n# next\n[galaga]\n"},
+        {"into a section that ends the file without a line end", config + "[pacman]\r\nvsync = no",
+         [](MameCfg &c) { return c.set("pacman", "flipx", u"yes"_s); },
+         config + "[pacman]\r\nvsync = no\r\nflipx = yes"},
+        {"a missing section is added at the end, CR LF", "[config]\nvsync = no",
+         [](MameCfg &c) { return c.set("pacman", "vsync", u"yes"_s); },
+         "[config]\nvsync = no\r\n\r\n[pacman]\r\nvsync = yes\r\n"},
+        {"into an empty file", "", [](MameCfg &c) { return c.set("pacman", "vsync", u"yes"_s); },
+         "[pacman]\r\nvsync = yes\r\n"},
+        {"removing drops every line of the key in every section of the name",
+         config + "[pacman]\r\nvsync = no\r\nflipx = yes\r\n[galaga]\r\nvsync = no\r\n[PACMAN]\r\nVsync=yes\r\n",
+         [](MameCfg &c) { return c.remove("pacman", "vsync"); },
+         config + "[pacman]\r\nflipx = yes\r\n[galaga]\r\nvsync = no\r\n[PACMAN]\r\n"},
+        {"removing a key that is not there changes nothing", config,
+         [](MameCfg &c) { return c.remove("pacman", "vsync"); }, config, false},
+        {"an empty value removes", config + "[pacman]\r\nvsync = no\r\n",
+         [](MameCfg &c) { return c.set("pacman", "vsync", u"  "_s); }, config + "[pacman]\r\n"},
+        {"removing the file's last line keeps its missing line end", "[pacman]\r\nflipx = yes\r\nvsync = no",
+         [](MameCfg &c) { return c.remove("pacman", "vsync"); }, "[pacman]\r\nflipx = yes"},
+    };
+    for (const Case &c : cases) {
+        MameCfg cfg = MameCfg::parse(c.before);
+        EXPECT_EQ(c.edit(cfg), c.changed) << c.name;
+        EXPECT_EQ(cfg.bytes(), c.after) << c.name;
+    }
+}
+
+TEST(MameCfgEdit, AValueDosCannotHoldIsRefused)
+{
+    MameCfg cfg = MameCfg::parse("[pacman]\r\n");
+    EXPECT_THROW(cfg.set("pacman", "cheatfile", u"a\r\nvsync = yes"_s), Failure);
+    EXPECT_THROW(cfg.set("pacman", "cheatfile", u"€"_s), Failure);
+    EXPECT_EQ(cfg.bytes(), "[pacman]\r\n");
+}
+
+TEST(MameCfgFileTest, MissingFileReadsEmptyAndIsMadeOnTheFirstChange)
+{
+    TempDosDir dir;
+    const QString path = dir.dos(u"MAME.CFG"_s);
+    const MameCfgFile read = readMameCfg(path);
+    EXPECT_FALSE(read.exists);
+    EXPECT_EQ(read.cfg.bytes(), QByteArray());
+    const MameCfgFile written = changeMameCfg(path, [](MameCfg &cfg) { return cfg.set("pacman", "vsync", u"yes"_s); });
+    EXPECT_TRUE(written.exists);
+    EXPECT_EQ(dir.read(u"MAME.CFG"_s), "[pacman]\r\nvsync = yes\r\n");
+}
+
+TEST(MameCfgFileTest, TheFoundFileIsEditedInWhicheverLetterCaseItHas)
+{
+    TempDosDir dir;
+    dir.write(u"mame.cfg"_s, "[config]\nvsync = no\n");
+    changeMameCfg(dir.dos(u"MAME.CFG"_s), [](MameCfg &cfg) { return cfg.set("pacman", "vsync", u"yes"_s); });
+    EXPECT_FALSE(dir.exists(u"MAME.CFG"_s));
+    EXPECT_EQ(dir.read(u"mame.cfg"_s), QByteArray("[config]\nvsync = no\n\r\n[pacman]\r\nvsync = yes\r\n"));
+}
+
+TEST(MameCfgFileTest, FilesKivrelMustNotEditAreRefusedAndLeftAsTheyAre)
+{
+    const auto set = [](MameCfg &cfg) { return cfg.set("pacman", "vsync", u"yes"_s); };
+    const QByteArray text = "[config]\r\nvsync = no\r\n";
+
+    {
+        SCOPED_TRACE("a read-only file");
+        TempDosDir dir;
+        dir.write(u"MAME.CFG"_s, text);
+        QFile::setPermissions(dir.host(u"MAME.CFG"_s), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+        EXPECT_EQ(readMameCfg(dir.dos(u"MAME.CFG"_s)).cfg.value("config", "vsync"), u"no"_s);
+        try {
+            changeMameCfg(dir.dos(u"MAME.CFG"_s), set);
+            ADD_FAILURE() << "a read-only file was written";
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(u"read-only"_s)) << failure.text().toStdString();
+        }
+        EXPECT_EQ(dir.read(u"MAME.CFG"_s), text);
+    }
+    {
+        SCOPED_TRACE("a symbolic link");
+        TempDosDir dir;
+        dir.write(u"real.cfg"_s, text);
+        ASSERT_TRUE(QFile::link(dir.host(u"real.cfg"_s), dir.host(u"MAME.CFG"_s)));
+        // The emulator reads what it leads to, and so does Kivrel.
+        EXPECT_EQ(readMameCfg(dir.dos(u"MAME.CFG"_s)).cfg.value("config", "vsync"), u"no"_s);
+        try {
+            changeMameCfg(dir.dos(u"MAME.CFG"_s), set);
+            ADD_FAILURE() << "a link was written through or replaced";
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(u"symbolic link"_s)) << failure.text().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(dir.host(u"MAME.CFG"_s)).isSymLink());
+        EXPECT_EQ(dir.read(u"real.cfg"_s), text);
+    }
+    struct Damaged {
+        const char *name;
+        std::function<void(const TempDosDir &)> make;
+        QString reason;
+    };
+    const Damaged damaged[] = {
+        {"a huge file",
+         [](const TempDosDir &dir) {
+             dir.write(u"MAME.CFG"_s, "[config]\r\n" + QByteArray(int(kMaxMameCfgBytes), '#'));
+         },
+         u"MiB"_s},
+        {"not text", [](const TempDosDir &dir) { dir.write(u"MAME.CFG"_s, QByteArray("[pacman]\r\n\0\x01", 12)); },
+         u"NUL"_s},
+        {"a folder", [](const TempDosDir &dir) { dir.mkdir(u"MAME.CFG"_s); }, u"folder"_s},
+    };
+    for (const Damaged &d : damaged) {
+        SCOPED_TRACE(d.name);
+        TempDosDir dir;
+        d.make(dir);
+        const QFileInfo before(dir.host(u"MAME.CFG"_s));
+        const QByteArray bytes = before.isFile() ? dir.read(u"MAME.CFG"_s) : QByteArray();
+        try {
+            readMameCfg(dir.dos(u"MAME.CFG"_s));
+            ADD_FAILURE() << "read";
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(d.reason)) << failure.text().toStdString();
+        }
+        EXPECT_THROW(changeMameCfg(dir.dos(u"MAME.CFG"_s), set), Failure);
+        const QFileInfo after(dir.host(u"MAME.CFG"_s));
+        EXPECT_EQ(after.isDir(), before.isDir());
+        if (before.isFile()) {
+            EXPECT_EQ(dir.read(u"MAME.CFG"_s), bytes);
+        }
+    }
+}
+
+TEST(MameCfgFileTest, AFileChangedBehindKivrelsBackIsReadAgainNotOverwritten)
+{
+    TempDosDir dir;
+    dir.write(u"MAME.CFG"_s, "[config]\r\nvsync = no\r\n");
+    const MameCfgFile seen = readMameCfg(dir.dos(u"MAME.CFG"_s));
+    // Someone else (the emulator, filling in its defaults) writes after Kivrel read the file…
+    dir.write(u"MAME.CFG"_s, "[config]\r\nvsync = no\r\nscanlines = yes\r\n");
+    // …and again while Kivrel works on its change.
+    int calls = 0;
+    changeMameCfg(dir.dos(u"MAME.CFG"_s), [&](MameCfg &cfg) {
+        if (++calls == 1)
+            dir.write(u"MAME.CFG"_s, "[config]\r\nvsync = no\r\nscanlines = yes\r\n[galaga]\r\nflipx = yes\r\n");
+        return cfg.set("pacman", "vsync", u"yes"_s);
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(
+        dir.read(u"MAME.CFG"_s),
+        "[config]\r\nvsync = no\r\nscanlines = yes\r\n[galaga]\r\nflipx = yes\r\n\r\n[pacman]\r\nvsync = yes\r\n");
+    EXPECT_FALSE(seen.cfg.hasSection("galaga")); // what was read before stays what it was
+}
+
+TEST(GameOptionsTest, AGamesSectionReadsIntoTheOptionsOwnValues)
+{
+    const MameCfg cfg = MameCfg::parse("[config]\r\nvsync = yes\r\n"
+                                       "[PacMan]\r\n"
+                                       "vsync = no\r\n"         // a check box set off for the game
+                                       "scanlines = no\r\n"     // a \"no…\" option: -noscanlines on
+                                       "samplerate = 22050\r\n" // the key differs from the keyword
+                                       "joystick = none\r\n"    // the emulator's default: not checked
+                                       "soundcard = 1\r\n"
+                                       "frameskip = 2\r\n" // a key no option has, kept aside
+                                       "ntsc = yes\r\n");  // an option MAME.CFG cannot hold
+    const GameOptions own = gameOptions(cfg, u"pacman"_s);
+    EXPECT_EQ(ownOptionCount(own), 5);
+    ASSERT_TRUE(own[indexOf("vsync")]);
+    EXPECT_FALSE(own[indexOf("vsync")]->checked);
+    ASSERT_TRUE(own[indexOf("noscanlines")]);
+    EXPECT_TRUE(own[indexOf("noscanlines")]->checked);
+    ASSERT_TRUE(own[indexOf("sr")]);
+    EXPECT_TRUE(own[indexOf("sr")]->checked);
+    EXPECT_EQ(own[indexOf("sr")]->field, u"22050"_s);
+    ASSERT_TRUE(own[indexOf("joy")]);
+    EXPECT_FALSE(own[indexOf("joy")]->checked);
+    ASSERT_TRUE(own[indexOf("soundcard")]);
+    EXPECT_EQ(own[indexOf("soundcard")]->field, u"1-Sound Blaster"_s);
+    EXPECT_FALSE(own[indexOf("ntsc")]);
+    EXPECT_EQ(ownOptionCount(gameOptions(cfg, u"galaga"_s)), 0);
+    EXPECT_EQ(ownOptionCounts(cfg), (QHash<QString, int>{{u"config"_s, 1}, {u"pacman"_s, 5}}));
+}
+
+TEST(GameOptionsTest, EveryOptionWrittenReadsBackAsItWas)
+{
+    // Each option in each state the controls can hold, through MAME.CFG and back.
+    const auto &table = optionTable();
+    for (const OptionRow &r : table) {
+        if (r.cfgKey.isEmpty()) {
+            EXPECT_EQ(r.keyword, u"ntsc"_s) << "only -ntsc has no key in MAME.CFG";
+            continue;
+        }
+        QStringList values;
+        if (r.kind == ValueKind::None)
+            values = {QString()};
+        else if (r.kind == ValueKind::Text)
+            values = {u"2"_s};
+        else if (r.isNumericList())
+            values = {QString::number(r.lastNumber)};
+        else
+            values = {r.items.last()};
+        for (const bool checked : {true, false}) {
+            const OptionValue value{checked, checked ? values.front() : QString()};
+            MameCfg cfg = MameCfg::parse("[config]\r\n");
+            EXPECT_TRUE(setGameOption(cfg, u"pacman"_s, r, value)) << r.keyword.toStdString();
+            const std::optional<OptionValue> back = gameOptions(cfg, u"pacman"_s)[std::size_t(&r - table.data())];
+            ASSERT_TRUE(back) << r.keyword.toStdString();
+            EXPECT_EQ(back->checked, checked) << r.keyword.toStdString() << ' ' << cfg.bytes().toStdString();
+            if (checked) {
+                EXPECT_EQ(back->field, value.field) << r.keyword.toStdString();
+            }
+            EXPECT_TRUE(removeGameOption(cfg, u"pacman"_s, r));
+            EXPECT_EQ(cfg.bytes(), "[config]\r\n\r\n[pacman]\r\n");
+        }
+    }
+}

@@ -1,0 +1,133 @@
+// The option pages' "Options for:" choice: a game's own options kept in MAME.CFG's section of its
+// set, as a player sets them on the pages.
+
+#include "scripts/launchtext.h"
+#include "support/controls.h"
+#include "support/fakes.h"
+#include "support/selection.h"
+#include "window/gamedetails.h"
+#include "window/optionpages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+class GameOptionsPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        h.emu.write(u"MAME/MAME.EXE"_s, "emulator");
+        dir = h.emu.dos(u"MAME"_s) + u'\\';
+        w = &h.make();
+        fillNumericLists(*w);
+        w->session().setLocation({dir + u"MAME.EXE"_s, dir, u"MAME.EXE"_s});
+        h.program.write(u"Kivrel.cfg"_s, profileBytes);
+        h.emu.write(u"MAME/MAME.CFG"_s, cfgBytes);
+        w->LoadProfile();
+    }
+
+    QByteArray cfg() const { return h.emu.read(u"MAME/MAME.CFG"_s); }
+    QCheckBox *box(const char *name) const { return control<QCheckBox>(w, name); }
+    // A choice of a drop-down list as the keyboard makes it: one item down, or up.
+    static void step(QComboBox *list, int key) { QTest::keyClick(list, Qt::Key(key)); }
+
+    const QByteArray profileBytes = "vsync\r\nsr 22050\r\ncheat\r\n";
+    const QByteArray cfgBytes = "# the emulator's own\r\n[config]\r\nvsync = no\r\nframeskip = auto\r\n";
+    Harness h;
+    FormMain *w = nullptr;
+    QString dir;
+};
+
+} // namespace
+
+TEST_F(GameOptionsPages, AChangeForThisGameGoesIntoItsSectionAndOffItsCommandLine)
+{
+    auto *video = control<QComboBox>(w, "cmbOptionsForVideo");
+    auto *audio = control<QComboBox>(w, "cmbOptionsForAudio");
+    ASSERT_EQ(video->count(), 2);
+    EXPECT_EQ(video->itemText(0), u"All games"_s);
+    // No game selected: "This game" cannot be chosen.
+    const auto *items = qobject_cast<QStandardItemModel *>(video->model());
+    ASSERT_TRUE(items);
+    EXPECT_FALSE(items->item(1)->isEnabled());
+    step(video, Qt::Key_Down);
+    EXPECT_EQ(video->currentIndex(), 0);
+
+    selectAsIf(*w, u"pacman"_s);
+    EXPECT_EQ(video->itemText(1), u"This game (pacman)"_s);
+    EXPECT_TRUE(items->item(1)->isEnabled());
+    step(video, Qt::Key_Down);
+    EXPECT_EQ(audio->currentIndex(), 1) << "every page shows the same choice";
+    // Inherited values show as for all games, and are marked so.
+    EXPECT_TRUE(box("chkVSync")->isChecked());
+    EXPECT_EQ(box("chkVSync")->toolTip(), u"as for all games"_s);
+    EXPECT_EQ(box("chkVSync")->text(), u"Use VSync"_s) << "the caption stays as it is";
+    // MAME.CFG cannot hold -ntsc: not offered for one game.
+    EXPECT_FALSE(box("chkNTSC")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "cmdResetOptionsVideo")->isEnabled());
+
+    box("chkVSync")->click();                           // off for pacman
+    step(control<QComboBox>(w, "cmbSR"), Qt::Key_Down); // 22050 → 24000 for pacman
+    EXPECT_EQ(cfg(), cfgBytes + "\r\n[pacman]\r\nvsync = no\r\nsamplerate = 24000\r\n");
+    EXPECT_FALSE(box("chkVSync")->isChecked());
+    EXPECT_TRUE(box("chkVSync")->toolTip().contains(u"[pacman]"_s)) << box("chkVSync")->toolTip().toStdString();
+    EXPECT_TRUE(control<QPushButton>(w, "cmdResetOptionsVideo")->isEnabled());
+    EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"own (2)"_s);
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+
+    // Saved and run meanwhile: the profile stays the options for all games, byte for byte, and
+    // the game's own options stay off its command line.
+    w->menuRun_Click();
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), profileBytes);
+    EXPECT_EQ(h.emu.read(u"MAME/RUNMAME.BAT"_s), crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-cheat "_s)));
+
+    // Back to all games: the profile's values again, unmarked.
+    step(audio, Qt::Key_Up);
+    EXPECT_EQ(video->currentIndex(), 0);
+    EXPECT_TRUE(box("chkVSync")->isChecked());
+    EXPECT_EQ(box("chkVSync")->toolTip(), QString());
+    EXPECT_EQ(control<QComboBox>(w, "cmbSR")->currentText(), u"22050"_s);
+    EXPECT_TRUE(box("chkNTSC")->isEnabled());
+    w->menuSave_Click();
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), profileBytes);
+
+    // "Reset to all games" on the Video page drops vsync, not the Audio page's sample rate.
+    step(video, Qt::Key_Down);
+    control<QPushButton>(w, "cmdResetOptionsVideo")->click();
+    EXPECT_EQ(cfg(), cfgBytes + "\r\n[pacman]\r\nsamplerate = 24000\r\n");
+    EXPECT_TRUE(box("chkVSync")->isChecked());
+    EXPECT_EQ(box("chkVSync")->toolTip(), u"as for all games"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"own (1)"_s);
+    control<QPushButton>(w, "cmdResetOptionsAudio")->click();
+    EXPECT_EQ(cfg(), cfgBytes + "\r\n[pacman]\r\n");
+    EXPECT_EQ(control<QComboBox>(w, "cmbSR")->currentText(), u"22050"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), QString());
+}
+
+TEST_F(GameOptionsPages, ARefusedWriteChangesNothingAndShowsWhatTheFileHolds)
+{
+    h.emu.write(u"MAME/MAME.CFG"_s, cfgBytes + "[pacman]\r\nflipx = yes\r\n");
+    QFile::setPermissions(h.emu.host(u"MAME/MAME.CFG"_s), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    selectAsIf(*w, u"pacman"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"own (1)"_s);
+    step(control<QComboBox>(w, "cmbOptionsForVAdvanced"), Qt::Key_Down);
+    EXPECT_TRUE(box("chkFlipX")->isChecked());
+    box("chkFlipX")->click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"read-only"_s)) << h.messageBox.shown[0].text.toStdString();
+    EXPECT_TRUE(box("chkFlipX")->isChecked()) << "the page shows what the file still holds";
+    EXPECT_EQ(cfg(), cfgBytes + "[pacman]\r\nflipx = yes\r\n");
+}
