@@ -97,6 +97,8 @@ DetailTexts detailTexts(const Session &session)
     if (const int own = session.ownOptionCount(selected->romSet); own > 0)
         set(GameDetailsPanel::Options, u"own (%1)"_s.arg(own),
             u"Its own values in MAME.CFG's [%1] section"_s.arg(selected->romSet));
+    else
+        set(GameDetailsPanel::Options, u"as for all games"_s);
     return texts;
 }
 

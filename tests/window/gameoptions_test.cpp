@@ -114,7 +114,7 @@ TEST_F(GameOptionsPages, AChangeForThisGameGoesIntoItsSectionAndOffItsCommandLin
     control<QPushButton>(w, "cmdResetOptionsAudio")->click();
     EXPECT_EQ(cfg(), cfgBytes + "\r\n[pacman]\r\n");
     EXPECT_EQ(control<QComboBox>(w, "cmbSR")->currentText(), u"22050"_s);
-    EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), QString());
+    EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"as for all games"_s);
 }
 
 TEST_F(GameOptionsPages, ARefusedWriteChangesNothingAndShowsWhatTheFileHolds)
