@@ -119,8 +119,9 @@ std::vector<bool> presentSets(const GameListing &games, const QString &mameDir)
     std::vector<bool> present;
     present.reserve(std::size_t(games.size()));
     QString archive;
+    QString romSet; // its storage reused from set to set
     for (qsizetype game = 0; game < games.size(); ++game) {
-        const QString romSet = games.romSet(game);
+        cp437::decode(games.romSetBytes(game), romSet);
         archive.resize(0);
         archive.append(romSet).append(".zip"_L1);
         present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(romSet));

@@ -217,6 +217,12 @@ QString GameListing::romSet(qsizetype row) const
     return decodedText(m_store->text.data() + span.start, span.length);
 }
 
+QByteArrayView GameListing::romSetBytes(qsizetype row) const
+{
+    const TextSpan &span = m_store->romSets[std::size_t(row)];
+    return {m_store->text.data() + span.start, qsizetype(span.length)};
+}
+
 QStringList GameListing::titles() const
 {
     QStringList titles;

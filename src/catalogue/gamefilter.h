@@ -51,6 +51,9 @@ public:
     qsizetype size() const { return m_store ? qsizetype(m_store->titles.size()) : 0; }
     QString title(qsizetype row) const;
     QString romSet(qsizetype row) const;
+    // The set name as the catalogue holds it (code page 437), for going through every row
+    // without making a text of each.
+    QByteArrayView romSetBytes(qsizetype row) const;
     // Every title, in order (a copy).
     QStringList titles() const;
 

@@ -1,6 +1,7 @@
 #include "catalogue/session.h"
 
 #include "catalogue/startreading.h"
+#include "platform/codepage437.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
@@ -293,8 +294,10 @@ std::vector<bool> Session::runnable(const GameListing &games, std::vector<bool> 
 {
     if (!m_games->hasCheckResults())
         return present;
+    QString romSet; // its storage reused from set to set
     for (qsizetype game = 0; game < games.size() && std::size_t(game) < present.size(); ++game) {
-        if (const SetCheck *check = m_games->checkResult(games.romSet(game)))
+        cp437::decode(games.romSetBytes(game), romSet);
+        if (const SetCheck *check = m_games->checkResult(romSet))
             present[std::size_t(game)] = check->status != RomStatus::Missing;
     }
     return present;
