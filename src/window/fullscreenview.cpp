@@ -75,7 +75,11 @@ GameDetails sessionDetails(const Session &session, const QModelIndex &current)
     details.lines = {{u"ROM set:"_s, bounded(selected->romSet)},
                      {u"Available:"_s, session.isSelectedPresent() ? u"Yes"_s : u"No"_s}};
     const DetailTexts texts = detailTexts(session);
+    // Options are named here only where the game has its own.
+    const bool ownOptions = session.ownOptionCount(selected->romSet) > 0;
     for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
+        if (row == GameDetailsPanel::Options && !ownOptions)
+            continue;
         if (const QString &value = texts[std::size_t(row)].value; !value.isEmpty())
             details.lines.emplace_back(GameDetailsPanel::caption(GameDetailsPanel::Row(row)), bounded(value));
     }
