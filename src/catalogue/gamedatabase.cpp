@@ -64,10 +64,12 @@ const Table kCacheTables[] = {
      {"CREATE TABLE IF NOT EXISTS %1.emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
       "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))"}},
     {"games",
-     "emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms",
+     "emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms, "
+     "players, control, buttons, coins, screen, orientation, history",
      {"CREATE TABLE IF NOT EXISTS %1.games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT "
       "NULL, description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
-      "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID"}},
+      "driver_status TEXT, roms BLOB, players INTEGER, control TEXT, buttons INTEGER, coins INTEGER, screen TEXT, "
+      "orientation TEXT, history TEXT, PRIMARY KEY (emulator, position)) WITHOUT ROWID"}},
     {"archives",
      "emulator, set_name, zip_size, zip_time, folder_size, folder_files, folder_time",
      {"CREATE TABLE IF NOT EXISTS %1.archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
@@ -437,8 +439,8 @@ bool GameDatabase::createSchema(const Part &part)
         for (const Table &table : kPlayerTables)
             made = made && make(table);
     }
-    if (!made || !q.exec(u"PRAGMA %1.user_version = %2"_s.arg(part.schema).arg(cache ? kSchemaVersion
-                                                                                          : kPlayerSchemaVersion))) {
+    if (!made ||
+        !q.exec(u"PRAGMA %1.user_version = %2"_s.arg(part.schema).arg(cache ? kSchemaVersion : kPlayerSchemaVersion))) {
         db.rollback();
         return false;
     }
@@ -450,7 +452,7 @@ bool GameDatabase::tablesMatch(const Part &part)
     QSqlQuery q(QSqlDatabase::database(m_connection));
     const auto matches = [&](const Table &table) {
         return q.exec(u"SELECT %1 FROM %2.%3 LIMIT 0"_s.arg(QLatin1StringView(table.columns), part.schema,
-                                                           QLatin1StringView(table.name)));
+                                                            QLatin1StringView(table.name)));
     };
     if (&part == &m_cache)
         return std::all_of(std::begin(kCacheTables), std::end(kCacheTables), matches);
@@ -469,6 +471,24 @@ bool GameDatabase::upgradeCache(int fromVersion)
             return false;
         if (!exec(u"DROP TABLE IF EXISTS cache.favourites"_s) || !exec(u"DROP TABLE IF EXISTS cache.plays"_s) ||
             !exec(u"PRAGMA cache.user_version = 2"_s)) {
+            db.rollback();
+            return false;
+        }
+        if (!db.commit())
+            return false;
+        [[fallthrough]];
+    }
+    case 2: {
+        // Version 3 keeps each game's controls, screen and history text beside its other
+        // information: the columns are added, empty until the information is read again.
+        if (!db.transaction())
+            return false;
+        static const char *const kAdded[] = {"players INTEGER", "control TEXT",     "buttons INTEGER", "coins INTEGER",
+                                             "screen TEXT",     "orientation TEXT", "history TEXT"};
+        bool added = true;
+        for (const char *column : kAdded)
+            added = added && exec(u"ALTER TABLE cache.games ADD COLUMN %1"_s.arg(QLatin1StringView(column)));
+        if (!added || !exec(u"PRAGMA cache.user_version = 3"_s)) {
             db.rollback();
             return false;
         }
@@ -608,7 +628,8 @@ bool GameDatabase::rebuildPlayer()
     if (aside && attachFile(m_player) == Opened::Ok) {
         const auto [favourites, plays] = carryOverFile(*aside);
         m_player.state = State::Rebuilt;
-        say(u"Kivrel's file of your favourites and plays \"%1\" was damaged. It was moved aside as \"%2\" and a new one "
+        say(u"Kivrel's file of your favourites and plays \"%1\" was damaged. It was moved aside as \"%2\" and a new "
+            u"one "
             "begun with what could still be read of it: %3 favourites and %4 plays."_s.arg(
                 file, QDir::toNativeSeparators(*aside), QString::number(favourites), QString::number(plays)));
         return true;
@@ -765,8 +786,9 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
     };
     // Older builds at the same path go, with what was learnt of them.
     for (const char *table : {"games", "archives", "checks"}) {
-        q.prepare(u"DELETE FROM cache.%1 WHERE emulator IN (SELECT id FROM cache.emulators WHERE path = ? AND NOT (size = ? "
-                  "AND modified = ?))"_s.arg(QLatin1StringView(table)));
+        q.prepare(
+            u"DELETE FROM cache.%1 WHERE emulator IN (SELECT id FROM cache.emulators WHERE path = ? AND NOT (size = ? "
+            "AND modified = ?))"_s.arg(QLatin1StringView(table)));
         q.addBindValue(emulator.path);
         q.addBindValue(emulator.size);
         q.addBindValue(emulator.modified);
@@ -796,8 +818,10 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
         return fail(q.lastError());
 
     QSqlQuery insert(db);
-    insert.prepare(u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
-                   "is_bios, driver_status, roms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    insert.prepare(
+        u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
+        "is_bios, driver_status, roms, players, control, buttons, coins, screen, orientation, history) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     qint64 position = 0;
     for (const GameInfo &g : listing.games) {
         insert.bindValue(0, *id);
@@ -811,6 +835,13 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
         insert.bindValue(8, g.isBios ? 1 : 0);
         insert.bindValue(9, g.driverStatus);
         insert.bindValue(10, encodeRoms(g.roms));
+        insert.bindValue(11, g.players);
+        insert.bindValue(12, g.control);
+        insert.bindValue(13, g.buttons);
+        insert.bindValue(14, g.coins);
+        insert.bindValue(15, g.screen);
+        insert.bindValue(16, g.orientation);
+        insert.bindValue(17, g.history);
         if (!insert.exec())
             return fail(insert.lastError());
     }
@@ -840,8 +871,9 @@ std::optional<StoredInfo> GameDatabase::loadInfo(const EmulatorKey &emulator)
     info.listing.source =
         q.value(0).toInt() == int(InfoSource::ListClones) ? InfoSource::ListClones : InfoSource::ListInfo;
     info.readAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC);
-    q.prepare(u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms FROM "
-              "cache.games WHERE emulator = ? ORDER BY position"_s);
+    q.prepare(u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms, players, "
+              "control, buttons, coins, screen, orientation, history FROM cache.games WHERE emulator = ? ORDER BY "
+              "position"_s);
     q.addBindValue(*id);
     if (!q.exec()) {
         cacheFailed(q.lastError());
@@ -857,6 +889,13 @@ std::optional<StoredInfo> GameDatabase::loadInfo(const EmulatorKey &emulator)
         g.romOf = q.value(5).toString();
         g.isBios = q.value(6).toInt() != 0;
         g.driverStatus = q.value(7).toString();
+        g.players = q.value(9).toInt();
+        g.control = q.value(10).toString();
+        g.buttons = q.value(11).toInt();
+        g.coins = q.value(12).toInt();
+        g.screen = q.value(13).toString();
+        g.orientation = q.value(14).toString();
+        g.history = q.value(15).toString();
         if (!decodeRoms(q.value(8).toByteArray(), g.roms)) {
             ++info.listing.damagedBlocks;
             continue;
@@ -965,7 +1004,8 @@ bool GameDatabase::applyChange(const QString &schema, const Change &change, QSql
     QSqlQuery q(QSqlDatabase::database(m_connection));
     switch (change.kind) {
     case Change::Mark:
-        q.prepare(u"INSERT OR IGNORE INTO %1.favourites (emulator_path, set_name, added) VALUES (?, ?, ?)"_s.arg(schema));
+        q.prepare(
+            u"INSERT OR IGNORE INTO %1.favourites (emulator_path, set_name, added) VALUES (?, ?, ?)"_s.arg(schema));
         q.addBindValue(change.emulatorPath);
         q.addBindValue(change.set);
         q.addBindValue(change.when);
@@ -976,7 +1016,8 @@ bool GameDatabase::applyChange(const QString &schema, const Change &change, QSql
         q.addBindValue(change.set);
         break;
     case Change::Play:
-        q.prepare(u"INSERT INTO %1.plays (emulator_path, set_name, started, seconds) VALUES (?, ?, ?, ?)"_s.arg(schema));
+        q.prepare(
+            u"INSERT INTO %1.plays (emulator_path, set_name, started, seconds) VALUES (?, ?, ?, ?)"_s.arg(schema));
         q.addBindValue(change.emulatorPath);
         q.addBindValue(change.set);
         q.addBindValue(change.when);

@@ -1,5 +1,11 @@
 #include "catalogue/gamemodel.h"
 
+#include "catalogue/supportfiles.h"
+
+#include <QSet>
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -13,6 +19,7 @@ void GameModel::setListing(GameListing games, Shown shown, std::vector<bool> pre
     m_shown = shown;
     m_present = std::move(present);
     m_present.resize(std::size_t(m_listing.size()), false);
+    gatherFacts();
     refilter();
     endResetModel();
 }
@@ -61,15 +68,31 @@ bool GameModel::keeps(qsizetype game) const
 
 void GameModel::refilter()
 {
-    // The find text narrows the whole catalogue in one search; the choice keeps the games it lists.
-    std::vector<qsizetype> rows = m_listing.find(m_findText);
-    if (m_shown == Shown::All) {
+    // The find text narrows the whole catalogue in one search; the choice and the filters keep the
+    // games they list.
+    std::vector<qsizetype> rows;
+    if (m_shown == Shown::All && m_filters.isAny()) {
+        rows = m_listing.find(m_findText);
         m_listedCount = m_listing.size();
     } else {
-        std::erase_if(rows, [this](qsizetype game) { return !keeps(game); });
-        m_listedCount = 0;
-        for (qsizetype game = 0; game < m_listing.size(); ++game)
-            m_listedCount += keeps(game) ? 1 : 0;
+        std::vector<char> kept = filtered();
+        if (m_shown != Shown::All) {
+            for (qsizetype game = 0; game < m_listing.size(); ++game) {
+                if (kept[std::size_t(game)] && !keeps(game))
+                    kept[std::size_t(game)] = 0;
+            }
+        }
+        m_listedCount = std::count(kept.begin(), kept.end(), char(1));
+        if (m_findFolded.empty()) {
+            rows.reserve(std::size_t(m_listedCount));
+            for (qsizetype game = 0; game < m_listing.size(); ++game) {
+                if (kept[std::size_t(game)])
+                    rows.push_back(game);
+            }
+        } else {
+            rows = m_listing.find(m_findText);
+            std::erase_if(rows, [&kept](qsizetype game) { return !kept[std::size_t(game)]; });
+        }
     }
     if (m_order != Order::Title && !m_players.isEmpty()) {
         // Played games first, by the order's measure; the rest keep the list's order.
@@ -108,8 +131,203 @@ void GameModel::setOrder(Order order)
 void GameModel::setInformation(QHash<QString, GameInfo> information)
 {
     m_information = std::move(information);
-    if (rowCount() > 0)
+    gatherFacts();
+    if (!m_filters.isAny())
+        reshow();
+    else if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+void GameModel::setCategories(std::shared_ptr<const CategoryFile> categories)
+{
+    m_categories = std::move(categories);
+    gatherFacts();
+    if (!m_filters.category.isEmpty() || m_filters.hideMature)
+        reshow();
+}
+
+void GameModel::setFilters(const GameFilters &filters)
+{
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    reshow();
+}
+
+namespace {
+
+// The first and last year a year as written stands for: "1980", "198?" (1980 to 1989), "19??";
+// nothing for what is not a year.
+std::pair<int, int> yearSpan(QStringView year)
+{
+    if (year.size() < 4)
+        return {0, 0};
+    int from = 0;
+    int to = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QChar c = year[i];
+        if (c.isDigit() && from == to) {
+            from = from * 10 + c.digitValue();
+            to = from;
+        } else if (c == u'?' && i >= 2) {
+            from = from * 10;
+            to = to * 10 + 9;
+        } else {
+            return {0, 0};
+        }
+    }
+    return from >= 1900 && to < 10000 ? std::pair(from, to) : std::pair(0, 0);
+}
+
+// Names each distinct text with a number, then puts the texts in order and says where each
+// number went.
+class Names {
+public:
+    quint16 of(const QString &text)
+    {
+        if (text.isEmpty())
+            return 0xFFFF;
+        const auto found = m_index.constFind(text);
+        if (found != m_index.constEnd())
+            return *found;
+        if (m_texts.size() >= 0xFFFE)
+            return 0xFFFF;
+        const auto n = quint16(m_texts.size());
+        m_index.insert(text, n);
+        m_texts.append(text);
+        return n;
+    }
+    // The texts sorted; renumbered[old] is each one's place among them.
+    QStringList sorted(std::vector<quint16> &renumbered) const
+    {
+        std::vector<quint16> order(std::size_t(m_texts.size()));
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = quint16(i);
+        std::sort(order.begin(), order.end(), [this](quint16 a, quint16 b) {
+            const int byCase = m_texts[a].compare(m_texts[b], Qt::CaseInsensitive);
+            return byCase != 0 ? byCase < 0 : m_texts[a] < m_texts[b];
+        });
+        renumbered.assign(order.size(), 0);
+        QStringList texts;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            renumbered[order[i]] = quint16(i);
+            texts.append(m_texts[order[i]]);
+        }
+        return texts;
+    }
+
+private:
+    QHash<QString, quint16> m_index;
+    QStringList m_texts;
+};
+
+} // namespace
+
+void GameModel::gatherFacts()
+{
+    const qsizetype count = m_listing.size();
+    m_facts.assign(std::size_t(count), Facts{});
+    Names controls;
+    Names manufacturers;
+    Names statuses;
+    QSet<int> players;
+    FilterChoices choices;
+    for (qsizetype game = 0; game < count; ++game) {
+        Facts &facts = m_facts[std::size_t(game)];
+        const QStringView romSet = m_listing.romSet(game);
+        if (m_categories) {
+            const int category = m_categories->categoryOf(romSet);
+            facts.category = category < 0 ? kNone : quint16(category);
+            facts.mature = category >= 0 && m_categories->isMature(romSet);
+        }
+        if (m_information.isEmpty())
+            continue;
+        const auto found = m_information.constFind(romSet.toString());
+        if (found == m_information.constEnd())
+            continue;
+        const GameInfo &info = *found;
+        facts.players = quint8(std::clamp(info.players, 0, 255));
+        if (facts.players > 0)
+            players.insert(facts.players);
+        facts.control = controls.of(info.control);
+        facts.manufacturer = manufacturers.of(info.manufacturer);
+        facts.status = quint8(std::min<int>(statuses.of(info.driverStatus), kNoStatus));
+        facts.screen = info.orientation == u"horizontal"_s ? 1 : info.orientation == u"vertical"_s ? 2 : 0;
+        const auto [from, to] = yearSpan(info.year);
+        facts.yearFrom = qint16(from);
+        facts.yearTo = qint16(to);
+        if (from > 0) {
+            choices.firstYear = choices.firstYear == 0 ? from : std::min(choices.firstYear, from);
+            choices.lastYear = std::max(choices.lastYear, to);
+        }
+    }
+    std::vector<quint16> controlPlace;
+    std::vector<quint16> makerPlace;
+    std::vector<quint16> statusPlace;
+    choices.controls = controls.sorted(controlPlace);
+    choices.manufacturers = manufacturers.sorted(makerPlace);
+    choices.statuses = statuses.sorted(statusPlace);
+    for (Facts &facts : m_facts) {
+        if (facts.control != kNone)
+            facts.control = controlPlace[facts.control];
+        if (facts.manufacturer != kNone)
+            facts.manufacturer = makerPlace[facts.manufacturer];
+        if (facts.status != kNoStatus)
+            facts.status = quint8(statusPlace[facts.status]);
+    }
+    choices.players = QList<int>(players.begin(), players.end());
+    std::sort(choices.players.begin(), choices.players.end());
+    if (m_categories)
+        choices.categories = m_categories->categories();
+    m_choices = std::move(choices);
+}
+
+std::vector<char> GameModel::filtered() const
+{
+    const GameFilters &f = m_filters;
+    std::vector<char> kept(m_facts.size(), 1);
+    if (f.isAny())
+        return kept;
+    // Each named choice as the facts number it: -1 lets every game through, a text no game has
+    // lets none through.
+    const auto place = [](const QStringList &names, const QString &chosen) -> int {
+        if (chosen.isEmpty())
+            return -1;
+        const qsizetype at = names.indexOf(chosen);
+        return at < 0 ? kNone - 1 : int(at);
+    };
+    const int control = place(m_choices.controls, f.control);
+    const int maker = place(m_choices.manufacturers, f.manufacturer);
+    const int status = place(m_choices.statuses, f.status);
+    // A category lets through itself and, named by its genre, every category of that genre.
+    std::vector<char> categoryKept;
+    const bool byCategory = !f.category.isEmpty();
+    if (byCategory) {
+        const QString genre = f.category + u" / "_s;
+        for (const QString &category : m_choices.categories)
+            categoryKept.push_back(category == f.category || category.startsWith(genre) ? 1 : 0);
+    }
+    const int players = f.players;
+    const int screen = f.screen == GameFilters::Screen::Horizontal ? 1
+                       : f.screen == GameFilters::Screen::Vertical ? 2
+                                                                   : 0;
+    const int yearFrom = f.yearFrom;
+    const int yearTo = f.yearTo;
+    const bool byYear = yearFrom > 0 || yearTo > 0;
+    const bool hideMature = f.hideMature;
+    for (std::size_t game = 0; game < m_facts.size(); ++game) {
+        const Facts &x = m_facts[game];
+        bool through = (players == 0 || x.players == players) && (control < 0 || x.control == control) &&
+                       (screen == 0 || x.screen == screen) && (maker < 0 || x.manufacturer == maker) &&
+                       (status < 0 || x.status == status) && !(hideMature && x.mature);
+        if (through && byYear)
+            through =
+                x.yearFrom > 0 && (yearFrom == 0 || x.yearFrom >= yearFrom) && (yearTo == 0 || x.yearTo <= yearTo);
+        if (through && byCategory)
+            through = x.category != kNone && categoryKept[x.category];
+        kept[game] = through ? 1 : 0;
+    }
+    return kept;
 }
 
 void GameModel::setCheckResults(QHash<QString, SetCheck> results)
