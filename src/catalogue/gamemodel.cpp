@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,23 +76,16 @@ void GameModel::refilter()
         rows = m_listing.find(m_findText);
         m_listedCount = m_listing.size();
     } else {
-        std::vector<char> kept = filtered();
-        if (m_shown != Shown::All) {
-            for (qsizetype game = 0; game < m_listing.size(); ++game) {
-                if (kept[std::size_t(game)] && !keeps(game))
-                    kept[std::size_t(game)] = 0;
-            }
-        }
-        m_listedCount = std::count(kept.begin(), kept.end(), char(1));
+        std::vector<qsizetype> kept = filtered();
+        if (m_shown != Shown::All)
+            std::erase_if(kept, [this](qsizetype game) { return !keeps(game); });
+        m_listedCount = qsizetype(kept.size());
         if (m_findFolded.empty()) {
-            rows.reserve(std::size_t(m_listedCount));
-            for (qsizetype game = 0; game < m_listing.size(); ++game) {
-                if (kept[std::size_t(game)])
-                    rows.push_back(game);
-            }
+            rows = std::move(kept);
         } else {
-            rows = m_listing.find(m_findText);
-            std::erase_if(rows, [&kept](qsizetype game) { return !kept[std::size_t(game)]; });
+            // Both in the list's order: what both keep.
+            const std::vector<qsizetype> found = m_listing.find(m_findText);
+            std::set_intersection(found.begin(), found.end(), kept.begin(), kept.end(), std::back_inserter(rows));
         }
     }
     if (m_order != Order::Title && !m_players.isEmpty()) {
@@ -282,12 +276,10 @@ void GameModel::gatherFacts()
     m_choices = std::move(choices);
 }
 
-std::vector<char> GameModel::filtered() const
+std::vector<qsizetype> GameModel::filtered() const
 {
     const GameFilters &f = m_filters;
-    std::vector<char> kept(m_facts.size(), 1);
-    if (f.isAny())
-        return kept;
+    std::vector<qsizetype> kept(m_facts.size());
     // Each named choice as the facts number it: -1 lets every game through, a text no game has
     // lets none through.
     const auto place = [](const QStringList &names, const QString &chosen) -> int {
@@ -299,34 +291,41 @@ std::vector<char> GameModel::filtered() const
     const int control = place(m_choices.controls, f.control);
     const int maker = place(m_choices.manufacturers, f.manufacturer);
     const int status = place(m_choices.statuses, f.status);
-    // A category lets through itself and, named by its genre, every category of that genre.
-    std::vector<char> categoryKept;
+    // A category lets through itself and, named by its genre, every category of that genre; the
+    // last entry stands for "none".
+    std::vector<char> categoryKept(std::size_t(m_choices.categories.size()) + 1, 1);
     const bool byCategory = !f.category.isEmpty();
     if (byCategory) {
         const QString genre = f.category + u" / "_s;
-        for (const QString &category : m_choices.categories)
-            categoryKept.push_back(category == f.category || category.startsWith(genre) ? 1 : 0);
+        for (qsizetype i = 0; i < m_choices.categories.size(); ++i) {
+            const QString &category = m_choices.categories[i];
+            categoryKept[std::size_t(i)] = category == f.category || category.startsWith(genre) ? 1 : 0;
+        }
+        categoryKept.back() = 0;
     }
+    const std::size_t noCategory = categoryKept.size() - 1;
     const int players = f.players;
-    const int screen = f.screen == GameFilters::Screen::Horizontal ? 1
-                       : f.screen == GameFilters::Screen::Vertical ? 2
-                                                                   : 0;
-    const int yearFrom = f.yearFrom;
-    const int yearTo = f.yearTo;
-    const bool byYear = yearFrom > 0 || yearTo > 0;
+    const int screen = f.screen == GameFilters::Screen::Horizontal ? 1 : f.screen == GameFilters::Screen::Vertical ? 2 : 0;
+    const bool byYear = f.yearFrom > 0 || f.yearTo > 0;
+    const int yearFrom = byYear ? std::max(f.yearFrom, 1) : 0;
+    const int yearTo = f.yearTo > 0 ? f.yearTo : 0x7FFF;
     const bool hideMature = f.hideMature;
+    // Every game looked at the same way, without a branch a filter: the row is written, and kept
+    // when it passes.
+    std::size_t count = 0;
+    const Facts *facts = m_facts.data();
     for (std::size_t game = 0; game < m_facts.size(); ++game) {
-        const Facts &x = m_facts[game];
-        bool through = (players == 0 || x.players == players) && (control < 0 || x.control == control) &&
-                       (screen == 0 || x.screen == screen) && (maker < 0 || x.manufacturer == maker) &&
-                       (status < 0 || x.status == status) && !(hideMature && x.mature);
-        if (through && byYear)
-            through =
-                x.yearFrom > 0 && (yearFrom == 0 || x.yearFrom >= yearFrom) && (yearTo == 0 || x.yearTo <= yearTo);
-        if (through && byCategory)
-            through = x.category != kNone && categoryKept[x.category];
-        kept[game] = through ? 1 : 0;
+        const Facts &x = facts[game];
+        const bool through =
+            (players == 0 || x.players == players) & (control < 0 || x.control == control) &
+            (screen == 0 || x.screen == screen) & (maker < 0 || x.manufacturer == maker) &
+            (status < 0 || x.status == status) & !(hideMature & x.mature) &
+            (x.yearFrom >= yearFrom) & (x.yearTo <= yearTo) &
+            (categoryKept[x.category == kNone ? noCategory : std::size_t(x.category)] != 0);
+        kept[count] = qsizetype(game);
+        count += through ? 1 : 0;
     }
+    kept.resize(count);
     return kept;
 }
 

@@ -108,6 +108,7 @@ public:
     // One set's record changed (a favourite marked, a play counted).
     void setPlayerRecord(const QString &romSet, const PlayerRecord &record);
     const GameInfo *information(const QString &romSet) const;
+    const QHash<QString, GameInfo> &allInformation() const { return m_information; }
     const SetCheck *checkResult(const QString &romSet) const;
     PlayerRecord playerRecord(const QString &romSet) const;
     bool hasInformation() const { return !m_information.isEmpty(); }
@@ -164,8 +165,9 @@ private:
     };
     static constexpr quint16 kNone = 0xFFFF;
     static constexpr quint8 kNoStatus = 0xFF;
-    // For each game whether the filters let it through (all of them when every filter is "Any").
-    std::vector<char> filtered() const;
+    // The games the filters let through, in the list's order (all of them when every filter is
+    // "Any").
+    std::vector<qsizetype> filtered() const;
 
     GameListing m_listing;
     Shown m_shown = Shown::All;

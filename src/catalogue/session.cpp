@@ -195,6 +195,7 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
         m_catalogueRead = CatalogueRead{mameDir(), look};
     // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts).
     m_games->setListing(std::move(listing.games), shown);
+    emit filtersChanged(); // what they offer follows the games held
     emit listedChanged();
 }
 
@@ -249,6 +250,7 @@ void Session::showAvailable()
     m_catalogueRead = CatalogueRead{mameDir(), look};
     std::vector<bool> present = runnable(available.games, std::move(available.present));
     m_games->setListing(std::move(available.games), GameModel::Shown::Available, std::move(present));
+    emit filtersChanged();
     emit listedChanged();
 }
 
@@ -526,6 +528,8 @@ void Session::setInformation(QHash<QString, GameInfo> information, bool checkPos
     m_romCheckPossible = checkPossible;
     m_games->setInformation(std::move(information));
     updateSelectedPresent();
+    emit filtersChanged();
+    emit listedChanged(); // a filter that is set lists what the information lets through
     emit gameKnowledgeChanged();
 }
 

@@ -172,7 +172,7 @@ signals:
     void gameKnowledgeChanged();
     // What the user should know about the database, once, whichever job found it.
     void notice(const QString &text);
-    // The filters changed (what they may choose among, too).
+    // The filters changed, or what they may choose among (another catalogue, new information).
     void filtersChanged();
     // The support files were read (again): the categories and histories may read otherwise.
     void supportFilesRead();

@@ -74,80 +74,208 @@ QByteArray lowerName(QStringView set)
 
 // ---- catver.ini ----------------------------------------------------------------------------------
 
-CategoryFile CategoryFile::parse(QByteArrayView bytes)
+namespace {
+
+// Whether two short runs of bytes are the same, eight at a time (a call to memcmp costs more than
+// comparing a name of a dozen bytes).
+bool sameBytes(const char *a, const char *b, qsizetype size)
+{
+    for (; size >= 8; a += 8, b += 8, size -= 8) {
+        quint64 x = 0;
+        quint64 y = 0;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; size > 0; ++a, ++b, --size) {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
+// The distinct texts of a catver.ini section, each named by a number in the order first seen: a
+// small open-addressed table of their places in the file's bytes, looked up by a hash.
+// (Tens of thousands of lines name a few hundred texts; this is the reader's one look-up a line.)
+class TextNumbers {
+public:
+    explicit TextNumbers(const char *base) : m_base(base), m_slots(1024) {}
+
+    // The number of the text, a new one when it is new; -1 when there are too many texts.
+    int of(const char *text, qsizetype size)
+    {
+        const quint32 hash = hashOf(text, size);
+        for (std::size_t slot = hash & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            Slot &s = m_slots[slot];
+            if (s.size == 0) {
+                if (std::ssize(m_texts) >= 0xFFFF)
+                    return -1;
+                s = {hash, quint32(text - m_base), quint32(size), quint32(m_texts.size())};
+                m_texts.push_back(s);
+                if (m_texts.size() * 2 > m_slots.size())
+                    grow();
+                return int(m_texts.size() - 1);
+            }
+            if (s.hash == hash && qsizetype(s.size) == size && sameBytes(m_base + s.start, text, size))
+                return int(s.number);
+        }
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        out.reserve(qsizetype(m_texts.size()));
+        for (const Slot &s : m_texts)
+            out.append(cp437::decode(QByteArrayView(m_base + s.start, s.size)));
+        return out;
+    }
+
+private:
+    // A hash of a text from its length and its first and last eight bytes (all of it when it is
+    // shorter): two multiplications whatever its length. Texts alike there are told apart by
+    // comparing them whole.
+    static quint32 hashOf(const char *text, qsizetype size)
+    {
+        quint64 head = 0;
+        quint64 tail = 0;
+        if (size >= 8) {
+            std::memcpy(&head, text, 8);
+            std::memcpy(&tail, text + size - 8, 8);
+        } else {
+            std::memcpy(&head, text, std::size_t(size));
+        }
+        const quint64 mixed = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + quint64(size)) * 0xC2B2AE3D27D4EB4Full);
+        return quint32(mixed >> 32) ^ quint32(mixed);
+    }
+
+    struct Slot {
+        quint32 hash = 0;
+        quint32 start = 0;
+        quint32 size = 0; // 0: an empty slot (no text is empty)
+        quint32 number = 0;
+    };
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, Slot{});
+        for (const Slot &text : m_texts) {
+            std::size_t slot = text.hash & (m_slots.size() - 1);
+            while (m_slots[slot].size != 0)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = text;
+        }
+    }
+
+    const char *m_base;
+    std::vector<Slot> m_slots;
+    std::vector<Slot> m_texts;
+};
+
+bool isSectionNamed(const char *p, const char *e, const char *name)
+{
+    const auto size = qsizetype(std::strlen(name));
+    return e - p == size && QByteArrayView(p, size).compare(QByteArrayView(name, size), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+CategoryFile CategoryFile::parse(QByteArray bytes)
 {
     CategoryFile file;
-    file.m_bytes = bytes.toByteArray(); // the names are read where they stand
-    char *const base = file.m_bytes.data();
+    // The names are read where they stand, in the file's own bytes (shared, not copied, until a
+    // name has to be put in lower case, which a file as the tools write it never needs).
+    file.m_bytes = std::move(bytes);
+    const char *base = file.m_bytes.constData();
+    const char *const fileEnd = base + file.m_bytes.size();
     enum class Section { Other, Category, VerAdded } section = Section::Other;
-    // Each text named once, by its bytes, in the order first seen.
-    QHash<QByteArrayView, quint16> categoryIndex;
-    QHash<QByteArrayView, quint16> versionIndex;
-    QStringList categories;
-    QStringList versions;
-    static constexpr QByteArrayView kMature = "* Mature *";
-    file.m_sets.reserve(std::size_t(bytes.size() / 24));
-    forEachLine(QByteArrayView(file.m_bytes), [&](QByteArrayView line) {
-        line = trimmed(line);
-        if (line.isEmpty() || line[0] == ';')
-            return;
-        if (line[0] == '[') {
-            section = line.compare("[Category]", Qt::CaseInsensitive) == 0   ? Section::Category
-                      : line.compare("[VerAdded]", Qt::CaseInsensitive) == 0 ? Section::VerAdded
-                                                                             : Section::Other;
-            return;
+    TextNumbers categories(base);
+    TextNumbers versions(base);
+    static constexpr char kMature[] = "* Mature *";
+    constexpr qsizetype kMatureSize = sizeof kMature - 1;
+    file.m_sets.reserve(std::size_t(file.m_bytes.size() / 24));
+    // One pass over the lines, looking at each byte as few times as it can: this reads tens of
+    // thousands of lines while the player waits for the categories.
+    bool upperNames = false;
+    for (const char *line = base; line < fileEnd;) {
+        const char *eol = static_cast<const char *>(std::memchr(line, '\n', std::size_t(fileEnd - line)));
+        const char *const next = eol ? eol + 1 : fileEnd;
+        const char *p = line;
+        const char *e = eol ? eol : fileEnd;
+        line = next;
+        while (p < e && isBlank(*p))
+            ++p;
+        while (e > p && isBlank(e[-1]))
+            --e;
+        if (p == e || *p == ';')
+            continue;
+        if (*p == '[') {
+            section = isSectionNamed(p, e, "[Category]")   ? Section::Category
+                      : isSectionNamed(p, e, "[VerAdded]") ? Section::VerAdded
+                                                           : Section::Other;
+            continue;
         }
         if (section == Section::Other)
-            return;
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            return;
-        const QByteArrayView name = trimmed(line.first(equals));
-        QByteArrayView value = trimmed(line.sliced(equals + 1));
-        if (name.isEmpty() || name.size() > kMaxNameBytes || value.isEmpty() || value.size() > kMaxTextChars)
-            return;
+            continue;
+        const char *equals = static_cast<const char *>(std::memchr(p, '=', std::size_t(e - p)));
+        if (!equals)
+            continue;
+        const char *nameEnd = equals;
+        while (nameEnd > p && isBlank(nameEnd[-1]))
+            --nameEnd;
+        const char *value = equals + 1;
+        while (value < e && isBlank(*value))
+            ++value;
+        const qsizetype nameSize = nameEnd - p;
+        qsizetype valueSize = e - value;
+        if (nameSize == 0 || nameSize > kMaxNameBytes || valueSize == 0 || valueSize > kMaxTextChars)
+            continue;
         Entry entry;
-        entry.name = quint32(name.data() - base);
-        entry.nameLength = quint16(name.size());
-        char *const named = base + entry.name;
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            if (named[i] >= 'A' && named[i] <= 'Z')
-                named[i] = char(named[i] + 32);
-        }
-        QHash<QByteArrayView, quint16> &index = section == Section::Category ? categoryIndex : versionIndex;
-        QStringList &texts = section == Section::Category ? categories : versions;
-        if (section == Section::Category && value.endsWith(kMature)) {
+        if (section == Section::Category && valueSize >= kMatureSize &&
+            sameBytes(value + valueSize - kMatureSize, kMature, kMatureSize)) {
             entry.mature = true;
-            value = trimmed(value.chopped(kMature.size()));
-            if (value.isEmpty())
-                return;
+            valueSize -= kMatureSize;
+            while (valueSize > 0 && isBlank(value[valueSize - 1]))
+                --valueSize;
+            if (valueSize == 0)
+                continue;
         }
-        const auto found = index.constFind(value);
-        if (found != index.constEnd()) {
-            entry.value = *found;
-        } else {
-            if (texts.size() >= 0xFFFF)
-                return; // more texts than any real file names: the rest is passed over
-            entry.value = quint16(texts.size());
-            index.insert(value, entry.value);
-            texts.append(cp437::decode(value));
-        }
+        const int number = (section == Section::Category ? categories : versions).of(value, valueSize);
+        if (number < 0)
+            continue; // more texts than any real file names: the rest is passed over
+        for (const char *c = p; c < nameEnd; ++c)
+            upperNames = upperNames || (*c >= 'A' && *c <= 'Z');
+        entry.name = quint32(p - base);
+        entry.nameLength = quint16(nameSize);
+        entry.value = quint16(number);
         (section == Section::Category ? file.m_sets : file.m_versions).push_back(entry);
-    });
+    }
     // The categories in sorted order, the entries renumbered to it.
-    std::vector<quint16> order(std::size_t(categories.size()));
+    const QStringList named = categories.texts();
+    std::vector<quint16> order(std::size_t(named.size()));
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = quint16(i);
     std::sort(order.begin(), order.end(),
-              [&](quint16 a, quint16 b) { return categories[a].compare(categories[b], Qt::CaseInsensitive) < 0; });
+              [&](quint16 a, quint16 b) { return named[a].compare(named[b], Qt::CaseInsensitive) < 0; });
     std::vector<quint16> renumber(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         renumber[order[i]] = quint16(i);
-        file.m_categories.append(categories[order[i]]);
+        file.m_categories.append(named[order[i]]);
     }
     for (Entry &entry : file.m_sets)
         entry.value = renumber[entry.value];
-    file.m_versionNames = std::move(versions);
+    file.m_versionNames = versions.texts();
+    if (upperNames) {
+        // Set names compare without regard to case: they are kept in lower case, as looked up.
+        char *const own = file.m_bytes.data();
+        for (std::vector<Entry> *entries : {&file.m_sets, &file.m_versions}) {
+            for (const Entry &entry : *entries) {
+                for (char *c = own + entry.name; c < own + entry.name + entry.nameLength; ++c) {
+                    if (*c >= 'A' && *c <= 'Z')
+                        *c = char(*c + 32);
+                }
+            }
+        }
+    }
     sortByName(file.m_sets, file.m_bytes);
     sortByName(file.m_versions, file.m_bytes);
     return file;
@@ -157,14 +285,34 @@ void CategoryFile::sortByName(std::vector<Entry> &entries, const QByteArray &byt
 {
     const char *base = bytes.constData();
     const auto nameOf = [base](const Entry &e) { return std::string_view(base + e.name, e.nameLength); };
-    const auto before = [&](const Entry &a, const Entry &b) { return nameOf(a) < nameOf(b); };
-    // The file is kept sorted by name nearly always: then it is only looked over.
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::stable_sort(entries.begin(), entries.end(), before);
-    // A set named twice keeps its first line.
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [&](const Entry &a, const Entry &b) { return nameOf(a) == nameOf(b); }),
-                  entries.end());
+    // The file is kept sorted by name nearly always: then one look over it finds that, and any set
+    // named twice (which keeps its first line).
+    bool sorted = true;
+    bool twice = false;
+    for (std::size_t i = 1; i < entries.size() && sorted; ++i) {
+        // The names compared byte by byte (short: no call to memcmp).
+        const char *a = base + entries[i - 1].name;
+        const char *b = base + entries[i].name;
+        const qsizetype sizeA = entries[i - 1].nameLength;
+        const qsizetype sizeB = entries[i].nameLength;
+        const qsizetype common = std::min(sizeA, sizeB);
+        qsizetype at = 0;
+        while (at < common && a[at] == b[at])
+            ++at;
+        const int order = at < common ? (uchar(a[at]) < uchar(b[at]) ? -1 : 1) : (sizeA < sizeB ? -1 : sizeA > sizeB);
+        sorted = order <= 0;
+        twice = twice || order == 0;
+    }
+    if (!sorted) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&](const Entry &a, const Entry &b) { return nameOf(a) < nameOf(b); });
+        twice = true;
+    }
+    if (twice) {
+        entries.erase(std::unique(entries.begin(), entries.end(),
+                                  [&](const Entry &a, const Entry &b) { return nameOf(a) == nameOf(b); }),
+                      entries.end());
+    }
 }
 
 CategoryFile CategoryFile::read(const QString &hostPath)

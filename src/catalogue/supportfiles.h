@@ -24,7 +24,7 @@ inline constexpr qint64 kMaxSupportFileBytes = 64LL * 1024 * 1024;
 // over; a set named twice keeps its first line.
 class CategoryFile {
 public:
-    static CategoryFile parse(QByteArrayView bytes);
+    static CategoryFile parse(QByteArray bytes);
     // Reads the file at a host path: an empty list when there is none or it cannot be read.
     static CategoryFile read(const QString &hostPath);
 

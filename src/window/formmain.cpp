@@ -123,6 +123,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     buildFullScreenView();
     buildGameMenu();
     buildPlayerList();
+    buildBrowsing();
     connectSession();
     resize(sizeHint());
     layoutGamesPage();

@@ -77,7 +77,7 @@ TEST(CategoryFile, UnsortedDamagedAndMissingFiles)
 {
     // Out of order and with bytes of no text: the order does not matter, damage costs its line.
     static const char kDamaged[] = "[Category]\nzzz=Last\n\xff\xfe\x00garbage\naaa=First\nmmm=Mid\nbbb=Maze\x00 / X\n";
-    const CategoryFile file = CategoryFile::parse(QByteArrayView(kDamaged, sizeof kDamaged - 1));
+    const CategoryFile file = CategoryFile::parse(QByteArray(kDamaged, sizeof kDamaged - 1));
     EXPECT_EQ(categoryOf(file, u"zzz"_s), u"Last"_s);
     EXPECT_EQ(categoryOf(file, u"aaa"_s), u"First"_s);
     EXPECT_EQ(categoryOf(file, u"mmm"_s), u"Mid"_s);
