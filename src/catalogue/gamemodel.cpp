@@ -279,7 +279,6 @@ void GameModel::gatherFacts()
 std::vector<qsizetype> GameModel::filtered() const
 {
     const GameFilters &f = m_filters;
-    std::vector<qsizetype> kept(m_facts.size());
     // Each named choice as the facts number it: -1 lets every game through, a text no game has
     // lets none through.
     const auto place = [](const QStringList &names, const QString &chosen) -> int {
@@ -305,28 +304,39 @@ std::vector<qsizetype> GameModel::filtered() const
     }
     const std::size_t noCategory = categoryKept.size() - 1;
     const int players = f.players;
-    const int screen = f.screen == GameFilters::Screen::Horizontal ? 1 : f.screen == GameFilters::Screen::Vertical ? 2 : 0;
+    const int screen = f.screen == GameFilters::Screen::Horizontal ? 1
+                       : f.screen == GameFilters::Screen::Vertical ? 2
+                                                                   : 0;
     const bool byYear = f.yearFrom > 0 || f.yearTo > 0;
     const int yearFrom = byYear ? std::max(f.yearFrom, 1) : 0;
     const int yearTo = f.yearTo > 0 ? f.yearTo : 0x7FFF;
     const bool hideMature = f.hideMature;
     // Every game looked at the same way, without a branch a filter: the row is written, and kept
-    // when it passes.
+    // when it passes. The category's look-up is made only when that filter is set.
     std::size_t count = 0;
     const Facts *facts = m_facts.data();
-    for (std::size_t game = 0; game < m_facts.size(); ++game) {
-        const Facts &x = facts[game];
-        const bool through =
-            (players == 0 || x.players == players) & (control < 0 || x.control == control) &
-            (screen == 0 || x.screen == screen) & (maker < 0 || x.manufacturer == maker) &
-            (status < 0 || x.status == status) & !(hideMature & x.mature) &
-            (x.yearFrom >= yearFrom) & (x.yearTo <= yearTo) &
-            (categoryKept[x.category == kNone ? noCategory : std::size_t(x.category)] != 0);
-        kept[count] = qsizetype(game);
-        count += through ? 1 : 0;
-    }
-    kept.resize(count);
-    return kept;
+    // Room for every game, not cleared first (each place is written before it counts); what is
+    // kept is copied out of it.
+    const auto room = std::make_unique_for_overwrite<qsizetype[]>(m_facts.size() + 1);
+    qsizetype *out = room.get();
+    const auto pass = [&](auto byCategoryToo) {
+        for (std::size_t game = 0; game < m_facts.size(); ++game) {
+            const Facts &x = facts[game];
+            bool through = (players == 0 || x.players == players) & (control < 0 || x.control == control) &
+                           (screen == 0 || x.screen == screen) & (maker < 0 || x.manufacturer == maker) &
+                           (status < 0 || x.status == status) & !(hideMature & x.mature) & (x.yearFrom >= yearFrom) &
+                           (x.yearTo <= yearTo);
+            if constexpr (decltype(byCategoryToo)::value)
+                through = through & (categoryKept[x.category == kNone ? noCategory : std::size_t(x.category)] != 0);
+            out[count] = qsizetype(game);
+            count += through ? 1 : 0;
+        }
+    };
+    if (byCategory)
+        pass(std::true_type());
+    else
+        pass(std::false_type());
+    return std::vector<qsizetype>(out, out + count);
 }
 
 void GameModel::setCheckResults(QHash<QString, SetCheck> results)

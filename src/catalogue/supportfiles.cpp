@@ -242,8 +242,10 @@ CategoryFile CategoryFile::parse(QByteArray bytes)
         const int number = (section == Section::Category ? categories : versions).of(value, valueSize);
         if (number < 0)
             continue; // more texts than any real file names: the rest is passed over
+        unsigned upper = 0;
         for (const char *c = p; c < nameEnd; ++c)
-            upperNames = upperNames || (*c >= 'A' && *c <= 'Z');
+            upper |= unsigned(uchar(*c) - uchar('A')) < 26u ? 1u : 0u;
+        upperNames = upperNames || upper != 0;
         entry.name = quint32(p - base);
         entry.nameLength = quint16(nameSize);
         entry.value = quint16(number);
