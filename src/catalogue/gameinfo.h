@@ -70,8 +70,8 @@ struct InfoListing {
 inline constexpr qint64 kMaxInfoFileBytes = 256LL * 1024 * 1024;
 inline constexpr qsizetype kMaxGames = 200'000;
 inline constexpr qsizetype kMaxRomsPerGame = 10'000;
-inline constexpr qsizetype kMaxNameBytes = 255;          // set and ROM file names
-inline constexpr qsizetype kMaxTextChars = 1024;         // titles and the other texts, cut beyond
+inline constexpr qsizetype kMaxNameBytes = 255;                     // set and ROM file names
+inline constexpr qsizetype kMaxTextChars = 1024;                    // titles and the other texts, cut beyond
 inline constexpr qsizetype kMaxHistoryChars = qsizetype(64) * 1024; // a game's history text, cut beyond
 
 // Reads "-listinfo" output: "game ( … )" and "resource ( … )" blocks in any field order and line
