@@ -269,6 +269,13 @@ void GameModel::gatherFacts()
         if (facts.status != kNoStatus)
             facts.status = quint8(statusPlace[facts.status]);
     }
+    // Each game's key: the values the one-value filters compare, side by side.
+    m_keys.resize(m_facts.size());
+    for (std::size_t game = 0; game < m_facts.size(); ++game) {
+        const Facts &x = m_facts[game];
+        m_keys[game] = quint64(x.players) | quint64(x.screen) << 8 | quint64(x.status) << 16 |
+                       quint64(x.mature ? 1 : 0) << 24 | quint64(x.control) << 32 | quint64(x.manufacturer) << 48;
+    }
     choices.players = QList<int>(players.begin(), players.end());
     std::sort(choices.players.begin(), choices.players.end());
     if (m_categories)
@@ -303,18 +310,34 @@ std::vector<qsizetype> GameModel::filtered() const
         categoryKept.back() = 0;
     }
     const std::size_t noCategory = categoryKept.size() - 1;
-    const int players = f.players;
-    const int screen = f.screen == GameFilters::Screen::Horizontal ? 1
-                       : f.screen == GameFilters::Screen::Vertical ? 2
-                                                                   : 0;
+    // The filters that ask for one value (players, screen, status, the mature mark, control,
+    // manufacturer) are one comparison of each game's key (see gatherFacts) under a mask.
+    quint64 want = 0;
+    quint64 care = 0;
+    const auto ask = [&want, &care](int shift, quint64 bits, quint64 value) {
+        want |= (value & bits) << shift;
+        care |= bits << shift;
+    };
+    if (f.players > 0)
+        ask(0, 0xFF, quint64(f.players));
+    if (f.screen != GameFilters::Screen::Any)
+        ask(8, 0xFF, f.screen == GameFilters::Screen::Horizontal ? 1 : 2);
+    if (status >= 0)
+        ask(16, 0xFF, quint64(std::min(status, 0xFE)));
+    if (f.hideMature)
+        ask(24, 0xFF, 0);
+    if (control >= 0)
+        ask(32, 0xFFFF, quint64(control));
+    if (maker >= 0)
+        ask(48, 0xFFFF, quint64(maker));
     const bool byYear = f.yearFrom > 0 || f.yearTo > 0;
     const int yearFrom = byYear ? std::max(f.yearFrom, 1) : 0;
     const int yearTo = f.yearTo > 0 ? f.yearTo : 0x7FFF;
-    const bool hideMature = f.hideMature;
     // Every game looked at the same way, without a branch a filter: the row is written, and kept
     // when it passes. The category's look-up is made only when that filter is set.
     std::size_t count = 0;
     const Facts *facts = m_facts.data();
+    const quint64 *keys = m_keys.data();
     // Room for every game, not cleared first (each place is written before it counts); what is
     // kept is copied out of it.
     const auto room = std::make_unique_for_overwrite<qsizetype[]>(m_facts.size() + 1);
@@ -322,10 +345,8 @@ std::vector<qsizetype> GameModel::filtered() const
     const auto pass = [&](auto byCategoryToo) {
         for (std::size_t game = 0; game < m_facts.size(); ++game) {
             const Facts &x = facts[game];
-            bool through = (players == 0 || x.players == players) & (control < 0 || x.control == control) &
-                           (screen == 0 || x.screen == screen) & (maker < 0 || x.manufacturer == maker) &
-                           (status < 0 || x.status == status) & !(hideMature & x.mature) & (x.yearFrom >= yearFrom) &
-                           (x.yearTo <= yearTo);
+            bool through = ((keys[game] ^ want) & care) == 0;
+            through = through & (x.yearFrom >= yearFrom) & (x.yearTo <= yearTo);
             if constexpr (decltype(byCategoryToo)::value)
                 through = through & (categoryKept[x.category == kNone ? noCategory : std::size_t(x.category)] != 0);
             out[count] = qsizetype(game);

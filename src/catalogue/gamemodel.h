@@ -179,6 +179,7 @@ private:
     GameFilters m_filters;
     FilterChoices m_choices;
     std::vector<Facts> m_facts;
+    std::vector<quint64> m_keys; // for each game: players, screen, status, mature, control, maker
     std::shared_ptr<const CategoryFile> m_categories;
     qsizetype m_listedCount = 0;
     QString m_findText;
