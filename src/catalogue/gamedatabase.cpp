@@ -64,10 +64,12 @@ const Table kCacheTables[] = {
      {"CREATE TABLE IF NOT EXISTS %1.emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
       "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))"}},
     {"games",
-     "emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms",
+     "emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms, "
+     "players, control, buttons, coins, screen, orientation, history",
      {"CREATE TABLE IF NOT EXISTS %1.games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT "
       "NULL, description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
-      "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID"}},
+      "driver_status TEXT, roms BLOB, players INTEGER, control TEXT, buttons INTEGER, coins INTEGER, screen TEXT, "
+      "orientation TEXT, history TEXT, PRIMARY KEY (emulator, position)) WITHOUT ROWID"}},
     {"archives",
      "emulator, set_name, zip_size, zip_time, folder_size, folder_files, folder_time",
      {"CREATE TABLE IF NOT EXISTS %1.archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
@@ -476,6 +478,24 @@ bool GameDatabase::upgradeCache(int fromVersion)
             return false;
         [[fallthrough]];
     }
+    case 2: {
+        // Version 3 keeps each game's controls, screen and history text beside its other
+        // information: the columns are added, empty until the information is read again.
+        if (!db.transaction())
+            return false;
+        static const char *const kAdded[] = {"players INTEGER", "control TEXT",     "buttons INTEGER", "coins INTEGER",
+                                             "screen TEXT",     "orientation TEXT", "history TEXT"};
+        bool added = true;
+        for (const char *column : kAdded)
+            added = added && exec(u"ALTER TABLE cache.games ADD COLUMN %1"_s.arg(QLatin1StringView(column)));
+        if (!added || !exec(u"PRAGMA cache.user_version = 3"_s)) {
+            db.rollback();
+            return false;
+        }
+        if (!db.commit())
+            return false;
+        [[fallthrough]];
+    }
     default: return true;
     }
 }
@@ -800,7 +820,8 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
     QSqlQuery insert(db);
     insert.prepare(
         u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
-        "is_bios, driver_status, roms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        "is_bios, driver_status, roms, players, control, buttons, coins, screen, orientation, history) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     qint64 position = 0;
     for (const GameInfo &g : listing.games) {
         insert.bindValue(0, *id);
@@ -814,6 +835,13 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
         insert.bindValue(8, g.isBios ? 1 : 0);
         insert.bindValue(9, g.driverStatus);
         insert.bindValue(10, encodeRoms(g.roms));
+        insert.bindValue(11, g.players);
+        insert.bindValue(12, g.control);
+        insert.bindValue(13, g.buttons);
+        insert.bindValue(14, g.coins);
+        insert.bindValue(15, g.screen);
+        insert.bindValue(16, g.orientation);
+        insert.bindValue(17, g.history);
         if (!insert.exec())
             return fail(insert.lastError());
     }
@@ -843,8 +871,9 @@ std::optional<StoredInfo> GameDatabase::loadInfo(const EmulatorKey &emulator)
     info.listing.source =
         q.value(0).toInt() == int(InfoSource::ListClones) ? InfoSource::ListClones : InfoSource::ListInfo;
     info.readAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC);
-    q.prepare(u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms FROM "
-              "cache.games WHERE emulator = ? ORDER BY position"_s);
+    q.prepare(u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, roms, players, "
+              "control, buttons, coins, screen, orientation, history FROM cache.games WHERE emulator = ? ORDER BY "
+              "position"_s);
     q.addBindValue(*id);
     if (!q.exec()) {
         cacheFailed(q.lastError());
@@ -860,6 +889,13 @@ std::optional<StoredInfo> GameDatabase::loadInfo(const EmulatorKey &emulator)
         g.romOf = q.value(5).toString();
         g.isBios = q.value(6).toInt() != 0;
         g.driverStatus = q.value(7).toString();
+        g.players = q.value(9).toInt();
+        g.control = q.value(10).toString();
+        g.buttons = q.value(11).toInt();
+        g.coins = q.value(12).toInt();
+        g.screen = q.value(13).toString();
+        g.orientation = q.value(14).toString();
+        g.history = q.value(15).toString();
         if (!decodeRoms(q.value(8).toByteArray(), g.roms)) {
             ++info.listing.damagedBlocks;
             continue;

@@ -67,8 +67,9 @@ public:
         Unavailable, // the file cannot be written: this session's changes live in memory
     };
 
-    // The cache's schema: 1 held the player's tables too; 2 has them in the player's file.
-    static constexpr int kSchemaVersion = 2;
+    // The cache's schema: 1 held the player's tables too; 2 has them in the player's file; 3 keeps
+    // each game's controls, screen and history text.
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kPlayerSchemaVersion = 1;
 
     // Opens (making them when missing) the folder and its two files.

@@ -179,6 +179,26 @@ QString textOf(const Token &t)
     return text;
 }
 
+// A history text, bounded: its line breaks kept (a CR LF is one), other control characters spaces.
+QString historyOf(const Token &t)
+{
+    QByteArrayView raw = t.bytes();
+    QByteArray resolved;
+    if (t.escaped) {
+        resolved = unescape(raw);
+        raw = resolved;
+    }
+    if (raw.size() > kMaxHistoryChars)
+        raw = raw.first(kMaxHistoryChars);
+    QString text = cp437::decode(raw);
+    text.remove(u'\r');
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 && c != u'\n')
+            c = u' ';
+    }
+    return text;
+}
+
 // A name (set, ROM file): bytes without escapes, at most kMaxNameBytes.
 bool nameOf(const Token &t, QByteArray &into)
 {
@@ -205,6 +225,13 @@ bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
             return false;
     }
     return !digits.isEmpty();
+}
+
+// A small count (players, buttons, coins): 0 when it is not a number or is beyond reason.
+int countOf(const Token &t)
+{
+    quint64 value = 0;
+    return numberOf(t, 10, 255, value) ? int(value) : 0;
 }
 
 class InfoParser {
@@ -336,8 +363,14 @@ private:
                 } else if (key.is("driver")) {
                     if (!readDriver(game))
                         return Outcome::Damaged;
+                } else if (key.is("input")) {
+                    if (!readInput(game))
+                        return Outcome::Damaged;
+                } else if (key.is("video")) {
+                    if (!readVideo(game))
+                        return Outcome::Damaged;
                 } else {
-                    skipSection(); // chip, video, sound, input, dipswitch, disk, …
+                    skipSection(); // chip, sound, dipswitch, disk, …
                 }
                 continue;
             }
@@ -369,8 +402,10 @@ private:
                 if (!nameOf(value, name))
                     return Outcome::Damaged;
                 game.romOf = cp437::decode(name);
+            } else if (key.is("history")) {
+                game.history = historyOf(value);
             }
-            // Other fields (history, sampleof, …) are not kept.
+            // Other fields (sampleof, …) are not kept.
         }
     }
 
@@ -456,6 +491,60 @@ private:
                 return false;
             if (key.is("status"))
                 game.driverStatus = textOf(value).left(32);
+        }
+    }
+
+    // "input ( players 2 control joy8way buttons 2 coins 2 [service] [tilt] )" after its "(": its
+    // flags ("service", "tilt") stand alone, the rest are pairs. The first control named is kept.
+    bool readInput(GameInfo &game)
+    {
+        for (;;) {
+            const Token key = m_lex.next();
+            if (key.kind == Token::Close)
+                return true;
+            if (isBlockWord(key))
+                m_lex.pushBack(key);
+            if (key.kind != Token::Word || isBlockWord(key))
+                return false;
+            if (key.is("service") || key.is("tilt"))
+                continue;
+            const Token value = m_lex.next();
+            if (value.kind == Token::Close)
+                return true; // a flag this reader does not know, last in the block
+            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed || isBlockWord(value)) {
+                if (isBlockWord(value))
+                    m_lex.pushBack(value);
+                return false;
+            }
+            if (key.is("players"))
+                game.players = countOf(value);
+            else if (key.is("buttons"))
+                game.buttons = countOf(value);
+            else if (key.is("coins"))
+                game.coins = countOf(value);
+            else if (key.is("control") && game.control.isEmpty())
+                game.control = textOf(value).left(32);
+        }
+    }
+
+    // "video ( screen raster orientation vertical x 224 y 288 … )" after its "(".
+    bool readVideo(GameInfo &game)
+    {
+        for (;;) {
+            const Token key = m_lex.next();
+            if (key.kind == Token::Close)
+                return true;
+            if (isBlockWord(key))
+                m_lex.pushBack(key);
+            if (key.kind != Token::Word || isBlockWord(key))
+                return false;
+            const Token value = m_lex.next();
+            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
+                return false;
+            if (key.is("screen"))
+                game.screen = textOf(value).left(16);
+            else if (key.is("orientation"))
+                game.orientation = textOf(value).left(16);
         }
     }
 

@@ -35,6 +35,17 @@ struct GameInfo {
     QString romOf;        // the set whose files this one also uses (parent or BIOS); empty when none
     bool isBios = false;  // a "resource ( … )" block
     QString driverStatus; // "good", "imperfect", "preliminary", …; empty when not given
+    // "input ( players 2 control joy8way buttons 2 coins 2 … )": 0 and empty when not given.
+    int players = 0;
+    QString control; // "joy8way", "trackball", "dial", …, as written
+    int buttons = 0;
+    int coins = 0;
+    // "video ( screen raster orientation vertical … )": empty when not given.
+    QString screen;      // "raster" or "vector"
+    QString orientation; // "horizontal" or "vertical"
+    // The game's history text ("history \"…\"", given when HISTORY.DAT lay beside the emulator):
+    // its escapes resolved, its line breaks kept, at most kMaxHistoryChars.
+    QString history;
     std::vector<RomFile> roms;
 
     bool operator==(const GameInfo &) const = default;
@@ -59,8 +70,9 @@ struct InfoListing {
 inline constexpr qint64 kMaxInfoFileBytes = 256LL * 1024 * 1024;
 inline constexpr qsizetype kMaxGames = 200'000;
 inline constexpr qsizetype kMaxRomsPerGame = 10'000;
-inline constexpr qsizetype kMaxNameBytes = 255;  // set and ROM file names
-inline constexpr qsizetype kMaxTextChars = 1024; // titles and the other texts, cut beyond
+inline constexpr qsizetype kMaxNameBytes = 255;                     // set and ROM file names
+inline constexpr qsizetype kMaxTextChars = 1024;                    // titles and the other texts, cut beyond
+inline constexpr qsizetype kMaxHistoryChars = qsizetype(64) * 1024; // a game's history text, cut beyond
 
 // Reads "-listinfo" output: "game ( … )" and "resource ( … )" blocks in any field order and line
 // layout (LF or CR LF), quoted strings with C escapes, unknown fields and sections skipped. A

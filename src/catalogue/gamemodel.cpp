@@ -1,5 +1,12 @@
 #include "catalogue/gamemodel.h"
 
+#include "catalogue/supportfiles.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -13,6 +20,7 @@ void GameModel::setListing(GameListing games, Shown shown, std::vector<bool> pre
     m_shown = shown;
     m_present = std::move(present);
     m_present.resize(std::size_t(m_listing.size()), false);
+    gatherFacts();
     refilter();
     endResetModel();
 }
@@ -68,15 +76,25 @@ void GameModel::refilter()
 
 std::pair<std::vector<qsizetype>, qsizetype> GameModel::filtered() const
 {
-    // The find text narrows the whole catalogue in one search; the choice keeps the games it lists.
-    std::vector<qsizetype> rows = m_listing.find(m_findText);
+    // The find text narrows the whole catalogue in one search; the choice and the filters keep the
+    // games they list.
+    std::vector<qsizetype> rows;
     qsizetype listed = 0;
-    if (m_shown == Shown::All) {
+    if (m_shown == Shown::All && m_filters.isAny()) {
+        rows = m_listing.find(m_findText);
         listed = m_listing.size();
     } else {
-        std::erase_if(rows, [this](qsizetype game) { return !keeps(game); });
-        for (qsizetype game = 0; game < m_listing.size(); ++game)
-            listed += keeps(game) ? 1 : 0;
+        std::vector<qsizetype> kept = keptByFilters();
+        if (m_shown != Shown::All)
+            std::erase_if(kept, [this](qsizetype game) { return !keeps(game); });
+        listed = qsizetype(kept.size());
+        if (m_findFolded.empty()) {
+            rows = std::move(kept);
+        } else {
+            // Both in the list's order: what both keep.
+            const std::vector<qsizetype> found = m_listing.find(m_findText);
+            std::set_intersection(found.begin(), found.end(), kept.begin(), kept.end(), std::back_inserter(rows));
+        }
     }
     if (m_order != Order::Title && !m_players.isEmpty()) {
         // Played games first, by the order's measure; the rest keep the list's order.
@@ -124,8 +142,239 @@ void GameModel::setOrder(Order order)
 void GameModel::setInformation(QHash<QString, GameInfo> information)
 {
     m_information = std::move(information);
-    if (rowCount() > 0)
+    gatherFacts();
+    if (!m_filters.isAny())
+        reshow();
+    else if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+void GameModel::setCategories(std::shared_ptr<const CategoryFile> categories)
+{
+    m_categories = std::move(categories);
+    gatherFacts();
+    if (!m_filters.category.isEmpty() || m_filters.hideMature)
+        reshow();
+}
+
+void GameModel::setFilters(const GameFilters &filters)
+{
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    reshow();
+}
+
+namespace {
+
+// The first and last year a year as written stands for: "1980", "198?" (1980 to 1989), "19??";
+// nothing for what is not a year.
+std::pair<int, int> yearSpan(QStringView year)
+{
+    if (year.size() < 4)
+        return {0, 0};
+    int from = 0;
+    int to = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QChar c = year[i];
+        if (c.isDigit() && from == to) {
+            from = from * 10 + c.digitValue();
+            to = from;
+        } else if (c == u'?' && i >= 2) {
+            from = from * 10;
+            to = to * 10 + 9;
+        } else {
+            return {0, 0};
+        }
+    }
+    return from >= 1900 && to < 10000 ? std::pair(from, to) : std::pair(0, 0);
+}
+
+// Names each distinct text with a number, then puts the texts in order and says where each
+// number went.
+class Names {
+public:
+    quint16 of(const QString &text)
+    {
+        if (text.isEmpty())
+            return 0xFFFF;
+        const auto found = m_index.constFind(text);
+        if (found != m_index.constEnd())
+            return *found;
+        if (m_texts.size() >= 0xFFFE)
+            return 0xFFFF;
+        const auto n = quint16(m_texts.size());
+        m_index.insert(text, n);
+        m_texts.append(text);
+        return n;
+    }
+    // The texts sorted; renumbered[old] is each one's place among them.
+    QStringList sorted(std::vector<quint16> &renumbered) const
+    {
+        std::vector<quint16> order(std::size_t(m_texts.size()));
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = quint16(i);
+        std::sort(order.begin(), order.end(), [this](quint16 a, quint16 b) {
+            const int byCase = m_texts[a].compare(m_texts[b], Qt::CaseInsensitive);
+            return byCase != 0 ? byCase < 0 : m_texts[a] < m_texts[b];
+        });
+        renumbered.assign(order.size(), 0);
+        QStringList texts;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            renumbered[order[i]] = quint16(i);
+            texts.append(m_texts[order[i]]);
+        }
+        return texts;
+    }
+
+private:
+    QHash<QString, quint16> m_index;
+    QStringList m_texts;
+};
+
+} // namespace
+
+void GameModel::gatherFacts()
+{
+    const qsizetype count = m_listing.size();
+    m_facts.assign(std::size_t(count), Facts{});
+    Names controls;
+    Names manufacturers;
+    Names statuses;
+    QSet<int> players;
+    FilterChoices choices;
+    for (qsizetype game = 0; game < count; ++game) {
+        Facts &facts = m_facts[std::size_t(game)];
+        const QString romSet = m_listing.romSet(game);
+        if (m_categories) {
+            const int category = m_categories->categoryOf(romSet);
+            facts.category = category < 0 ? kNone : quint16(category);
+            facts.mature = category >= 0 && m_categories->isMature(romSet);
+        }
+        if (m_information.isEmpty())
+            continue;
+        const auto found = m_information.constFind(romSet);
+        if (found == m_information.constEnd())
+            continue;
+        const GameInfo &info = *found;
+        facts.players = quint8(std::clamp(info.players, 0, 255));
+        if (facts.players > 0)
+            players.insert(facts.players);
+        facts.control = controls.of(info.control);
+        facts.manufacturer = manufacturers.of(info.manufacturer);
+        facts.status = quint8(std::min<int>(statuses.of(info.driverStatus), kNoStatus));
+        facts.screen = info.orientation == u"horizontal"_s ? 1 : info.orientation == u"vertical"_s ? 2 : 0;
+        const auto [from, to] = yearSpan(info.year);
+        facts.yearFrom = qint16(from);
+        facts.yearTo = qint16(to);
+        if (from > 0) {
+            choices.firstYear = choices.firstYear == 0 ? from : std::min(choices.firstYear, from);
+            choices.lastYear = std::max(choices.lastYear, to);
+        }
+    }
+    std::vector<quint16> controlPlace;
+    std::vector<quint16> makerPlace;
+    std::vector<quint16> statusPlace;
+    choices.controls = controls.sorted(controlPlace);
+    choices.manufacturers = manufacturers.sorted(makerPlace);
+    choices.statuses = statuses.sorted(statusPlace);
+    for (Facts &facts : m_facts) {
+        if (facts.control != kNone)
+            facts.control = controlPlace[facts.control];
+        if (facts.manufacturer != kNone)
+            facts.manufacturer = makerPlace[facts.manufacturer];
+        if (facts.status != kNoStatus)
+            facts.status = quint8(statusPlace[facts.status]);
+    }
+    // Each game's key: the values the one-value filters compare, side by side.
+    m_keys.resize(m_facts.size());
+    for (std::size_t game = 0; game < m_facts.size(); ++game) {
+        const Facts &x = m_facts[game];
+        m_keys[game] = quint64(x.players) | quint64(x.screen) << 8 | quint64(x.status) << 16 |
+                       quint64(x.mature ? 1 : 0) << 24 | quint64(x.control) << 32 | quint64(x.manufacturer) << 48;
+    }
+    choices.players = QList<int>(players.begin(), players.end());
+    std::sort(choices.players.begin(), choices.players.end());
+    if (m_categories)
+        choices.categories = m_categories->categories();
+    m_choices = std::move(choices);
+}
+
+std::vector<qsizetype> GameModel::keptByFilters() const
+{
+    const GameFilters &f = m_filters;
+    // Each named choice as the facts number it: -1 lets every game through, a text no game has
+    // lets none through.
+    const auto place = [](const QStringList &names, const QString &chosen) -> int {
+        if (chosen.isEmpty())
+            return -1;
+        const qsizetype at = names.indexOf(chosen);
+        return at < 0 ? kNone - 1 : int(at);
+    };
+    const int control = place(m_choices.controls, f.control);
+    const int maker = place(m_choices.manufacturers, f.manufacturer);
+    const int status = place(m_choices.statuses, f.status);
+    // A category lets through itself and, named by its genre, every category of that genre; the
+    // last entry stands for "none".
+    std::vector<char> categoryKept(std::size_t(m_choices.categories.size()) + 1, 1);
+    const bool byCategory = !f.category.isEmpty();
+    if (byCategory) {
+        const QString genre = f.category + u" / "_s;
+        for (qsizetype i = 0; i < m_choices.categories.size(); ++i) {
+            const QString &category = m_choices.categories[i];
+            categoryKept[std::size_t(i)] = category == f.category || category.startsWith(genre) ? 1 : 0;
+        }
+        categoryKept.back() = 0;
+    }
+    const std::size_t noCategory = categoryKept.size() - 1;
+    // The filters that ask for one value (players, screen, status, the mature mark, control,
+    // manufacturer) are one comparison of each game's key (see gatherFacts) under a mask.
+    quint64 want = 0;
+    quint64 care = 0;
+    const auto ask = [&want, &care](int shift, quint64 bits, quint64 value) {
+        want |= (value & bits) << shift;
+        care |= bits << shift;
+    };
+    if (f.players > 0)
+        ask(0, 0xFF, quint64(f.players));
+    if (f.screen != GameFilters::Screen::Any)
+        ask(8, 0xFF, f.screen == GameFilters::Screen::Horizontal ? 1 : 2);
+    if (status >= 0)
+        ask(16, 0xFF, quint64(std::min(status, 0xFE)));
+    if (f.hideMature)
+        ask(24, 0xFF, 0);
+    if (control >= 0)
+        ask(32, 0xFFFF, quint64(control));
+    if (maker >= 0)
+        ask(48, 0xFFFF, quint64(maker));
+    const bool byYear = f.yearFrom > 0 || f.yearTo > 0;
+    const int yearFrom = byYear ? std::max(f.yearFrom, 1) : 0;
+    const int yearTo = f.yearTo > 0 ? f.yearTo : 0x7FFF;
+    // Every game looked at the same way, without a branch a filter: the row is written, and kept
+    // when it passes. The category's look-up is made only when that filter is set.
+    std::size_t count = 0;
+    const Facts *facts = m_facts.data();
+    const quint64 *keys = m_keys.data();
+    // Room for every game, not cleared first (each place is written before it counts); what is
+    // kept is copied out of it.
+    const auto room = std::make_unique_for_overwrite<qsizetype[]>(m_facts.size() + 1);
+    qsizetype *out = room.get();
+    const auto pass = [&](auto byCategoryToo) {
+        for (std::size_t game = 0; game < m_facts.size(); ++game) {
+            const Facts &x = facts[game];
+            bool through = ((keys[game] ^ want) & care) == 0;
+            through = through & (x.yearFrom >= yearFrom) & (x.yearTo <= yearTo);
+            if constexpr (decltype(byCategoryToo)::value)
+                through = through & (categoryKept[x.category == kNone ? noCategory : std::size_t(x.category)] != 0);
+            out[count] = qsizetype(game);
+            count += through ? 1 : 0;
+        }
+    };
+    if (byCategory)
+        pass(std::true_type());
+    else
+        pass(std::false_type());
+    return std::vector<qsizetype>(out, out + count);
 }
 
 void GameModel::setCheckResults(QHash<QString, SetCheck> results)

@@ -9,12 +9,46 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kivrel {
+
+class CategoryFile;
+
+// What the filters let through, beside the "Show …" choice and the find text: each left at "Any"
+// (its default) lets every game through; one that is set lets through only the games whose
+// information says so, so a set Kivrel knows nothing of is not listed while a filter is set.
+struct GameFilters {
+    enum class Screen { Any, Horizontal, Vertical };
+    int players = 0; // exactly this many players; 0: any
+    QString control; // "joy8way", "trackball", …; empty: any
+    Screen screen = Screen::Any;
+    int yearFrom = 0;        // the first year; 0: no bound
+    int yearTo = 0;          // the last year; 0: no bound
+    QString manufacturer;    // empty: any
+    QString status;          // the driver's status ("good", …); empty: any
+    QString category;        // a category of catver.ini ("Maze / Collect") or its genre ("Maze"); empty: any
+    bool hideMature = false; // leaves out the titles catver.ini marks as mature
+
+    bool isAny() const { return *this == GameFilters(); }
+    bool operator==(const GameFilters &) const = default;
+};
+
+// What the filters can choose among, from the information and catver.ini of the games held.
+struct FilterChoices {
+    QList<int> players;   // the player counts named, ascending
+    QStringList controls; // sorted
+    int firstYear = 0;    // the years named; 0 when none
+    int lastYear = 0;
+    QStringList manufacturers; // sorted
+    QStringList statuses;      // sorted
+    QStringList categories;    // catver.ini's, sorted; empty when it is not read
+    bool operator==(const FilterChoices &) const = default;
+};
 
 // The game a selection found: its title exactly as listed and its ROM set.
 struct SelectedGame {
@@ -58,6 +92,12 @@ public:
     // appendFoldedForFind). False, and nothing changes, when the text finds the same as before.
     bool setFindText(QStringView text);
     bool isFinding() const { return !m_findFolded.empty(); }
+    // Narrows what is shown to the games the filters let through, in one reset.
+    void setFilters(const GameFilters &filters);
+    const GameFilters &filters() const { return m_filters; }
+    const FilterChoices &filterChoices() const { return m_choices; }
+    // Each set's category, from catver.ini; nothing: none is known.
+    void setCategories(std::shared_ptr<const CategoryFile> categories);
     void setOrder(Order order);
     Order order() const { return m_order; }
 
@@ -69,6 +109,7 @@ public:
     // One set's record changed (a favourite marked, a play counted).
     void setPlayerRecord(const QString &romSet, const PlayerRecord &record);
     const GameInfo *information(const QString &romSet) const;
+    const QHash<QString, GameInfo> &allInformation() const { return m_information; }
     const SetCheck *checkResult(const QString &romSet) const;
     PlayerRecord playerRecord(const QString &romSet) const;
     bool hasInformation() const { return !m_information.isEmpty(); }
@@ -112,6 +153,25 @@ private:
     // same, as a change of what they show.
     void reshow();
     bool keeps(qsizetype game) const;
+    // What the filters look at of each game, in the catalogue's order, made again whenever the
+    // catalogue, the information or the categories change; and the choices they offer.
+    void gatherFacts();
+    struct Facts {
+        qint16 yearFrom = 0; // "198?" is 1980 to 1989; 0: not known
+        qint16 yearTo = 0;
+        quint16 control = kNone;
+        quint16 manufacturer = kNone;
+        quint16 category = kNone;
+        quint8 players = 0;
+        quint8 status = kNoStatus;
+        quint8 screen = 0; // 1 horizontal, 2 vertical; 0: not known
+        bool mature = false;
+    };
+    static constexpr quint16 kNone = 0xFFFF;
+    static constexpr quint8 kNoStatus = 0xFF;
+    // The games the filters let through, in the list's order (all of them when every filter is
+    // "Any").
+    std::vector<qsizetype> keptByFilters() const;
 
     GameListing m_listing;
     Shown m_shown = Shown::All;
@@ -120,6 +180,11 @@ private:
     QHash<QString, SetCheck> m_checks;
     QHash<QString, PlayerRecord> m_players;
     std::vector<bool> m_present;
+    GameFilters m_filters;
+    FilterChoices m_choices;
+    std::vector<Facts> m_facts;
+    std::vector<quint64> m_keys; // for each game: players, screen, status, mature, control, maker
+    std::shared_ptr<const CategoryFile> m_categories;
     qsizetype m_listedCount = 0;
     QString m_findText;
     std::string m_findFolded;

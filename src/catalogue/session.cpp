@@ -1,6 +1,7 @@
 #include "catalogue/session.h"
 
 #include "catalogue/startreading.h"
+#include "catalogue/supportfiles.h"
 #include "platform/codepage437.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
@@ -11,7 +12,9 @@
 #include "scripts/launch.h"
 #include "settings/profile.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,10 +54,17 @@ FileLook catalogueLookOf(const QString &mameDir)
 
 } // namespace
 
+struct Session::SupportFiles {
+    CategoryFile categories;
+    HistoryFile history;
+    HistoryFile mameinfo;
+};
+
 Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
     : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)), m_games(new GameModel(this))
 {
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
+    restoreFilters();
 }
 
 Session::~Session() = default;
@@ -287,6 +297,7 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
         m_catalogueRead = CatalogueRead{mameDir(), look};
     // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts).
     m_games->setListing(std::move(listing.games), shown);
+    emit filtersChanged(); // what they offer follows the games held
     emit listedChanged();
 }
 
@@ -343,6 +354,7 @@ void Session::showAvailable()
     m_catalogueRead = CatalogueRead{mameDir(), look};
     std::vector<bool> present = runnable(available.games, std::move(available.present));
     m_games->setListing(std::move(available.games), GameModel::Shown::Available, std::move(present));
+    emit filtersChanged();
     emit listedChanged();
 }
 
@@ -353,6 +365,157 @@ void Session::setFindText(const QString &text)
     m_findText = text;
     m_games->setFindText(text);
     emit findTextChanged(text);
+}
+
+// ---- the filters and the support files ----------------------------------------------------------
+
+namespace {
+
+const QString kFilterGroup = u"filters"_s;
+const QString kCategoryFileKey = u"support/catver"_s;
+
+QString screenKey(GameFilters::Screen screen)
+{
+    switch (screen) {
+    case GameFilters::Screen::Horizontal: return u"horizontal"_s;
+    case GameFilters::Screen::Vertical: return u"vertical"_s;
+    case GameFilters::Screen::Any: break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString Session::settingsPath() const
+{
+    return (m_dataDir.isEmpty() ? GameDatabase::defaultFolder() : m_dataDir) + u"/Kivrel-window.ini"_s;
+}
+
+void Session::restoreFilters()
+{
+    const QString path = settingsPath();
+    if (!QFileInfo(path).isFile())
+        return;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(kFilterGroup);
+    const auto text = [&settings](const QString &key) { return settings.value(key).toString().left(kMaxTextChars); };
+    const auto number = [&settings](const QString &key, int most) {
+        const int value = settings.value(key).toInt();
+        return value > 0 && value <= most ? value : 0;
+    };
+    GameFilters filters;
+    filters.players = number(u"players"_s, 255);
+    filters.control = text(u"control"_s);
+    const QString screen = text(u"screen"_s);
+    filters.screen = screen == u"horizontal"_s ? GameFilters::Screen::Horizontal
+                     : screen == u"vertical"_s ? GameFilters::Screen::Vertical
+                                               : GameFilters::Screen::Any;
+    filters.yearFrom = number(u"yearFrom"_s, 9999);
+    filters.yearTo = number(u"yearTo"_s, 9999);
+    filters.manufacturer = text(u"manufacturer"_s);
+    filters.status = text(u"status"_s);
+    filters.category = text(u"category"_s);
+    filters.hideMature = settings.value(u"hideMature"_s).toBool();
+    m_games->setFilters(filters);
+}
+
+void Session::setFilters(const GameFilters &filters)
+{
+    if (filters == m_games->filters())
+        return;
+    m_games->setFilters(filters);
+    // A choice that cannot be kept is only lost for the next start: nothing is said.
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.beginGroup(kFilterGroup);
+    settings.setValue(u"players"_s, filters.players);
+    settings.setValue(u"control"_s, filters.control);
+    settings.setValue(u"screen"_s, screenKey(filters.screen));
+    settings.setValue(u"yearFrom"_s, filters.yearFrom);
+    settings.setValue(u"yearTo"_s, filters.yearTo);
+    settings.setValue(u"manufacturer"_s, filters.manufacturer);
+    settings.setValue(u"status"_s, filters.status);
+    settings.setValue(u"category"_s, filters.category);
+    settings.setValue(u"hideMature"_s, filters.hideMature);
+    settings.endGroup();
+    settings.sync();
+    emit filtersChanged();
+    emit listedChanged();
+}
+
+void Session::chooseCategoryFile(const QString &hostPath)
+{
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(kCategoryFileKey, hostPath);
+    settings.sync();
+    loadSupportFiles();
+}
+
+QString Session::chosenCategoryFile() const
+{
+    const QString path = settingsPath();
+    if (!QFileInfo(path).isFile())
+        return {};
+    return QSettings(path, QSettings::IniFormat).value(kCategoryFileKey).toString();
+}
+
+bool Session::hasCategories() const
+{
+    return m_support && !m_support->categories.isEmpty();
+}
+
+void Session::loadSupportFiles()
+{
+    const QString dir = mameDir();
+    const QString chosen = chosenCategoryFile();
+    const quint64 generation = ++m_supportGeneration;
+    QtConcurrent::run([dir, chosen] {
+        // The emulator's own files, found as DOS finds them (any letter case).
+        QString catver = chosen;
+        QString history;
+        QString mameinfo;
+        if (!dir.isEmpty()) {
+            const DirectoryIndex folder(dir);
+            if (catver.isEmpty())
+                catver = folder.hostFileOf(u"CATVER.INI");
+            history = folder.hostFileOf(u"HISTORY.DAT");
+            mameinfo = folder.hostFileOf(u"MAMEINFO.DAT");
+        }
+        auto files = std::make_shared<SupportFiles>();
+        files->categories = CategoryFile::read(catver);
+        files->history = HistoryFile::read(history);
+        files->mameinfo = HistoryFile::read(mameinfo);
+        return std::shared_ptr<const SupportFiles>(std::move(files));
+    }).then(this, [this, generation](std::shared_ptr<const SupportFiles> files) {
+        if (generation != m_supportGeneration)
+            return; // a later reading has taken its place
+        m_support = std::move(files);
+        m_games->setCategories(m_support->categories.isEmpty()
+                                   ? nullptr
+                                   : std::shared_ptr<const CategoryFile>(m_support, &m_support->categories));
+        emit supportFilesRead();
+        emit filtersChanged();
+        emit listedChanged();
+        emit gameKnowledgeChanged();
+    });
+}
+
+QString Session::historyOf(const QString &romSet) const
+{
+    QString set = romSet;
+    // The set's own, then its parent's (a clone of a clone goes no further than a few steps).
+    for (int step = 0; step < 4 && !set.isEmpty(); ++step) {
+        const GameInfo *info = m_games->information(set);
+        if (info && !info->history.isEmpty())
+            return info->history;
+        if (m_support) {
+            if (QString text = m_support->history.textOf(set); !text.isEmpty())
+                return text;
+            if (QString text = m_support->mameinfo.textOf(set); !text.isEmpty())
+                return text;
+        }
+        set = info ? info->cloneOf : QString();
+    }
+    return {};
 }
 
 // ---- the selected game ---------------------------------------------------------------------------
@@ -470,6 +633,8 @@ void Session::setInformation(QHash<QString, GameInfo> information, bool checkPos
     m_romCheckPossible = checkPossible;
     m_games->setInformation(std::move(information));
     updateSelectedPresent();
+    emit filtersChanged();
+    emit listedChanged(); // a filter that is set lists what the information lets through
     emit gameKnowledgeChanged();
 }
 

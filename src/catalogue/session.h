@@ -118,6 +118,26 @@ public:
     // find field shows it.
     void setFindText(const QString &text);
     const QString &findText() const { return m_findText; }
+    // Narrows what is shown to the games the filters let through; they are kept for the next start
+    // (in the settings file beside the database) and every view shows them.
+    void setFilters(const GameFilters &filters);
+    const GameFilters &filters() const { return m_games->filters(); }
+    // The settings file the filters and the category file chosen are kept in.
+    QString settingsPath() const;
+
+    // ---- the support files beside the emulator
+    // Reads catver.ini (the one chosen, else the emulator's own), history.dat and mameinfo.dat on a
+    // worker; the model and the details take them when read (supportFilesRead). A missing file is
+    // no error: it is simply not there.
+    void loadSupportFiles();
+    // The catver.ini the player chose (a host path; empty: the one beside the emulator), kept.
+    void chooseCategoryFile(const QString &hostPath);
+    QString chosenCategoryFile() const;
+    // Whether catver.ini was found and read (the Category filter can be used).
+    bool hasCategories() const;
+    // A set's history text: the emulator's information's, else history.dat's, else mameinfo.dat's,
+    // else its parent's the same way; empty when none is known.
+    QString historyOf(const QString &romSet) const;
 
     // ---- the selected game
     // Selects the game of a shown row; a selection made again is one all the same.
@@ -176,6 +196,10 @@ signals:
     void notice(const QString &text);
     // A game's own options in MAME.CFG changed (through Kivrel).
     void gameOptionsChanged(const QString &romSet);
+    // The filters changed, or what they may choose among (another catalogue, new information).
+    void filtersChanged();
+    // The support files were read (again): the categories and histories may read otherwise.
+    void supportFilesRead();
 
 private:
     // For each game of the listing, whether it can be run (canRun), from whether each set is
@@ -216,6 +240,10 @@ private:
     };
     std::optional<CfgRead> m_mameCfg;
     QString m_mameCfgProblemSaid;
+    void restoreFilters();
+    struct SupportFiles;
+    std::shared_ptr<const SupportFiles> m_support;
+    quint64 m_supportGeneration = 0;
 };
 
 } // namespace kivrel

@@ -40,6 +40,9 @@ public:
     // Asks where to save, offering suggestedName; true when a file was chosen (fileName() names
     // it), false when the dialog was cancelled.
     virtual bool showSave(const QString &suggestedName) = 0;
+    // The kinds of file the next dialog offers ("Logiqx XML (*.xml)"); a name chosen without an
+    // extension gets the one of the kind chosen. None: any file.
+    virtual void setNameFilters(const QStringList &filters) { (void)filters; }
     virtual QString fileName() const = 0;
     virtual QString fileTitle() const = 0;
 };

@@ -138,6 +138,7 @@ void FormMain::showDetails()
     menuFavourite->setEnabled(selected.has_value());
     menuFavourite->setChecked(favourite);
     panel.setPicture(selectedGamePicture(*m_session));
+    showHistory();
 }
 
 namespace {

@@ -124,6 +124,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     buildFullScreenView();
     buildGameMenu();
     buildPlayerList();
+    buildBrowsing();
     connectSession();
     resize(sizeHint());
     layoutGamesPage();

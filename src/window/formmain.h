@@ -126,6 +126,8 @@ signals:
     // The emulator's information, read after a rebuild, is in the model (or was found empty or
     // unreadable, and said so).
     void informationLearnt();
+    // "Export ROM List…" has written its file (or said why it could not).
+    void romListExported();
 
 public:
     // The client area's size when the window opens: the design's, with the details beside the
@@ -292,6 +294,15 @@ private:
     // The user changed a control while a game's options are shown: what changed becomes its own.
     void gameOptionEdited();
     void resetPageOptions(OptionPage page);
+    // Browsing (browsing.cpp): the filters shown from the session and chosen into it, the
+    // catver.ini chosen, the history text, and the ROM list's export.
+    void buildBrowsing();
+    void showFilters();
+    void filtersChosen();
+    void chooseCategoryFile();
+    void showHistory();
+    void exportRomList();
+    QAction *menuExportRomList = nullptr; // File > Export ROM List…
 
     // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
     void buildPlayerList();

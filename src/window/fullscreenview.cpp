@@ -217,6 +217,30 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     // The details stay live: a play counted, a mark set, a check's result.
     connect(&m_session, &Session::gameKnowledgeChanged, this, &FullScreenView::refreshDetails);
     connect(&m_session, &Session::findTextChanged, this, &FullScreenView::showFindText);
+    connect(&m_session, &Session::filtersChanged, this, &FullScreenView::showChoice);
+}
+
+void FullScreenView::showChoice()
+{
+    // The "Show …" choice, and the players the filter asks for when it asks.
+    QString text = shownChoiceCaption(m_session.games().shown());
+    if (const int players = m_session.filters().players; players > 0)
+        text += u"  ·  Players: %1"_s.arg(players);
+    if (!m_session.filters().isAny())
+        text += u"  ·  filtered"_s;
+    m_show->setText(text);
+}
+
+void FullScreenView::cyclePlayers()
+{
+    // Any, then each player count the games name, then Any again.
+    const QList<int> &counts = m_session.games().filterChoices().players;
+    GameFilters filters = m_session.filters();
+    const qsizetype at = counts.indexOf(filters.players);
+    filters.players = at + 1 < counts.size() ? counts[at + 1] : 0;
+    m_session.setFilters(filters);
+    selectFirstWhenNone();
+    showChoice();
 }
 
 FullScreenView::~FullScreenView() = default;
@@ -250,7 +274,7 @@ void FullScreenView::open()
     followSelection();
     selectFirstWhenNone();
     // The "Show …" choice of the Games page, whichever it is.
-    m_show->setText(shownChoiceCaption(m_session.games().shown()));
+    showChoice();
     // Letters a sixteenth of the screen's height tall at most, readable from across a room.
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     const int height = screen ? screen->geometry().height() : 768;
@@ -483,6 +507,10 @@ bool FullScreenView::handleKey(QKeyEvent *key)
     }
     if (modifiers == Qt::ControlModifier && code == Qt::Key_R) {
         pickRandom();
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && code == Qt::Key_P) {
+        cyclePlayers();
         return true;
     }
     if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)

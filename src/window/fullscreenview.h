@@ -113,6 +113,10 @@ private:
     void selectFirstWhenNone();
     // A random game of those listed (X on a pad, Ctrl+R).
     void pickRandom();
+    // The "Show …" choice and the filters, at the top; Ctrl+P takes the players filter to its next
+    // choice.
+    void showChoice();
+    void cyclePlayers();
     // The session's selection, made elsewhere, selected here too.
     void followSelection();
     void closeMessage();

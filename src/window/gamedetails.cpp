@@ -5,7 +5,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +37,29 @@ const std::array<QString, GameDetailsPanel::RowCount> &valueNames()
         u"lblRomCheck"_s, u"lblPlayed"_s,       u"lblLastPlayed"_s, u"lblOptions"_s,
     };
     return names;
+}
+
+constexpr int kFilterRow = 24;
+
+struct FilterControl {
+    const char *caption; // shown; empty for the second year
+    const char *name;
+    const char *heard;
+};
+
+const std::array<FilterControl, GameDetailsPanel::FilterCount> &filterControls()
+{
+    static const std::array<FilterControl, GameDetailsPanel::FilterCount> controls{{
+        {"Players:", "cmbPlayers", "Players"},
+        {"Controls:", "cmbControls", "Controls"},
+        {"Screen:", "cmbScreen", "Screen"},
+        {"Year:", "cmbYearFrom", "Year from"},
+        {"", "cmbYearTo", "Year to"},
+        {"Manufacturer:", "cmbManufacturerFilter", "Manufacturer"},
+        {"Status:", "cmbStatus", "Status"},
+        {"Category:", "cmbCategory", "Category"},
+    }};
+    return controls;
 }
 
 } // namespace
@@ -69,8 +97,76 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_progress->setObjectName(u"lblCheckProgress"_s);
     m_progress->setTextFormat(Qt::PlainText);
     m_progress->hide();
+    m_pages = new QTabBar(this);
+    m_pages->setObjectName(u"tabDetails"_s);
+    m_pages->setAccessibleName(u"Details page"_s);
+    m_pages->setDrawBase(false);
+    m_pages->setExpanding(false);
+    m_pages->addTab(u"Picture"_s);
+    m_pages->addTab(u"History"_s);
+    m_pages->addTab(u"Filters"_s);
+    connect(m_pages, &QTabBar::currentChanged, this, [this](int page) { showPage(Page(page)); });
+    m_history = new QPlainTextEdit(this);
+    m_history->setObjectName(u"txtHistory"_s);
+    m_history->setAccessibleName(u"History"_s);
+    m_history->setReadOnly(true);
+    m_history->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_history->setPlaceholderText(u"No history known for this game."_s);
+    m_filterArea = new QScrollArea(this);
+    m_filterArea->setObjectName(u"areaFilters"_s);
+    m_filterArea->setFrameShape(QFrame::NoFrame);
+    m_filterArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_filterPage = new QWidget;
+    m_filterPage->setObjectName(u"pageFilters"_s);
+    const QString unknown = u"A game Kivrel has no information on is not listed while this filter is set."_s;
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        const FilterControl &c = filterControls()[i];
+        m_filterCaptions[i] = new QLabel(QString::fromUtf8(c.caption), m_filterPage);
+        m_filterCaptions[i]->setObjectName(QString::fromLatin1(c.name) + u"Caption"_s);
+        m_filterCaptions[i]->setTextFormat(Qt::PlainText);
+        m_filters[i] = new QComboBox(m_filterPage);
+        m_filters[i]->setObjectName(QString::fromLatin1(c.name));
+        m_filters[i]->setAccessibleName(QString::fromLatin1(c.heard));
+        m_filters[i]->setToolTip(unknown);
+        m_filters[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_filters[i]->setMinimumContentsLength(4);
+        m_filters[i]->addItem(u"Any"_s);
+    }
+    m_filterCaptions[FilterYearTo]->setText(u"to"_s);
+    m_filterCaptions[FilterYearTo]->setAlignment(Qt::AlignCenter);
+    m_filters[FilterScreen]->addItems({u"Horizontal"_s, u"Vertical"_s});
+    m_filters[FilterCategory]->setToolTip(
+        u"The categories of catver.ini, beside the emulator or chosen with \"catver.ini…\". "_s + unknown);
+    m_hideMature = new QCheckBox(u"Hide mature"_s, m_filterPage);
+    m_hideMature->setObjectName(u"chkHideMature"_s);
+    m_hideMature->setToolTip(u"Leaves out the titles catver.ini marks as mature."_s);
+    m_categoryFile = new QPushButton(u"catver.ini…"_s, m_filterPage);
+    m_categoryFile->setObjectName(u"cmdCategoryFile"_s);
+    m_categoryFile->setToolTip(u"Choose the catver.ini the categories are read from."_s);
+    m_clearFilters = new QPushButton(u"All Any"_s, m_filterPage);
+    m_clearFilters->setObjectName(u"cmdClearFilters"_s);
+    m_clearFilters->setToolTip(u"Sets every filter back to Any."_s);
+    m_filterArea->setWidget(m_filterPage);
     setPicture(QImage());
     place();
+    showPage(PicturePage);
+}
+
+void GameDetailsPanel::showPage(Page page)
+{
+    if (m_pages->currentIndex() != int(page))
+        m_pages->setCurrentIndex(int(page)); // comes back here through its signal
+    m_picture->setVisible(page == PicturePage);
+    m_history->setVisible(page == HistoryPage);
+    m_filterArea->setVisible(page == FiltersPage);
+}
+
+void GameDetailsPanel::setHistory(const QString &text)
+{
+    if (m_history->toPlainText() == text)
+        return;
+    m_history->setPlainText(text);
+    m_history->verticalScrollBar()->setValue(0);
 }
 
 void GameDetailsPanel::place()
@@ -89,7 +185,35 @@ void GameDetailsPanel::place()
     m_favourite->setGeometry(0, y, kCaptionWidth, 19);
     m_progress->setGeometry(kCaptionWidth, y, std::max(0, w - kCaptionWidth), 19);
     y += 23;
-    m_picture->setGeometry(0, y, w, std::max(0, height() - y));
+    m_pages->setGeometry(0, y, w, 24);
+    y += 24;
+    const QRect page(0, y, w, std::max(0, height() - y));
+    m_picture->setGeometry(page);
+    m_history->setGeometry(page);
+    m_filterArea->setGeometry(page);
+    // The filters, one to a row: the caption at the left, the list filling the rest.
+    const int inner = std::max(0, w - m_filterArea->verticalScrollBar()->sizeHint().width() - 2);
+    int fy = 0;
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        if (i == std::size_t(FilterYearTo))
+            continue;
+        m_filterCaptions[i]->setGeometry(0, fy + 3, kCaptionWidth, kRowHeight);
+        if (i == std::size_t(FilterYearFrom)) {
+            const int half = std::max(0, (inner - kCaptionWidth - 24) / 2);
+            m_filters[i]->setGeometry(kCaptionWidth, fy, half, 22);
+            m_filterCaptions[FilterYearTo]->setGeometry(kCaptionWidth + half, fy + 3, 24, kRowHeight);
+            m_filters[FilterYearTo]->setGeometry(kCaptionWidth + half + 24, fy, half, 22);
+        } else {
+            m_filters[i]->setGeometry(kCaptionWidth, fy, std::max(0, inner - kCaptionWidth), 22);
+        }
+        fy += kFilterRow;
+    }
+    const int third = inner / 3;
+    m_hideMature->setGeometry(0, fy, third + 10, 22);
+    m_categoryFile->setGeometry(third + 10, fy, third, 22);
+    m_clearFilters->setGeometry(2 * third + 12, fy, std::max(0, inner - 2 * third - 12), 22);
+    fy += kFilterRow;
+    m_filterPage->resize(inner, fy);
     setPicture(m_image);
 }
 

@@ -8,7 +8,11 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QTabBar;
 
 namespace kivrel {
 
@@ -50,6 +54,31 @@ public:
     QComboBox *order() const { return m_order; }
     QCheckBox *favourite() const { return m_favourite; }
 
+    // Under the rows, one of three pages at a time, chosen by the tabs: the picture, the game's
+    // history text, the filters of the game list.
+    enum Page { PicturePage, HistoryPage, FiltersPage };
+    QTabBar *pages() const { return m_pages; }
+    void showPage(Page page);
+    // The history text (plain, read only, scrolled to its top when it changes).
+    void setHistory(const QString &text);
+    QPlainTextEdit *history() const { return m_history; }
+    // The filters: each list begins with "Any".
+    enum Filter {
+        FilterPlayers,
+        FilterControls,
+        FilterScreen,
+        FilterYearFrom,
+        FilterYearTo,
+        FilterManufacturer,
+        FilterStatus,
+        FilterCategory,
+        FilterCount
+    };
+    QComboBox *filter(Filter which) const { return m_filters[std::size_t(which)]; }
+    QCheckBox *hideMature() const { return m_hideMature; }
+    QPushButton *categoryFile() const { return m_categoryFile; }
+    QPushButton *clearFilters() const { return m_clearFilters; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -70,6 +99,15 @@ private:
     QCheckBox *m_favourite = nullptr;
     QLabel *m_picture = nullptr;
     QLabel *m_progress = nullptr;
+    QTabBar *m_pages = nullptr;
+    QPlainTextEdit *m_history = nullptr;
+    QScrollArea *m_filterArea = nullptr;
+    QWidget *m_filterPage = nullptr;
+    std::array<QComboBox *, FilterCount> m_filters{};
+    std::array<QLabel *, FilterCount> m_filterCaptions{};
+    QCheckBox *m_hideMature = nullptr;
+    QPushButton *m_categoryFile = nullptr;
+    QPushButton *m_clearFilters = nullptr;
     QImage m_image;
 };
 

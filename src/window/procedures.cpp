@@ -96,6 +96,7 @@ void FormMain::loadKnowledge()
     // (thousands of sets) comes after them, on the check's thread, and the check then reads only
     // what changed since the last one.
     m_session->loadPlayerRecords();
+    m_session->loadSupportFiles();
     startRomCheck(nullptr);
 }
 

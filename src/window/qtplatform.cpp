@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -62,9 +63,16 @@ void QtFileDialog::showOpen()
 
 bool QtFileDialog::showSave(const QString &suggestedName)
 {
-    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), m_title, suggestedName);
+    QString kind;
+    QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), m_title, suggestedName,
+                                                  m_filters.join(u";;"_s), &kind);
+    m_filters.clear();
     if (chosen.isEmpty())
         return false;
+    // A name without an extension takes the one of the kind chosen ("… (*.xml)").
+    const qsizetype star = kind.indexOf(u"(*."_s);
+    if (QFileInfo(chosen).suffix().isEmpty() && star >= 0)
+        chosen += kind.sliced(star + 2).chopped(1);
     m_fileName = dos::fromHost(chosen);
     m_fileTitle = dos::fileTitle(m_fileName);
     return true;

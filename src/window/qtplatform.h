@@ -28,11 +28,13 @@ public:
     void setDialogTitle(const QString &title) override { m_title = title; }
     void showOpen() override;
     bool showSave(const QString &suggestedName) override;
+    void setNameFilters(const QStringList &filters) override { m_filters = filters; }
     QString fileName() const override { return m_fileName; }
     QString fileTitle() const override { return m_fileTitle; }
 
 private:
     QString m_title;
+    QStringList m_filters;
     QString m_fileName;
     QString m_fileTitle;
 };

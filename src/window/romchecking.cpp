@@ -52,6 +52,13 @@ QHash<QString, GameInfo> detailsByName(const std::vector<GameInfo> &games)
         details.romOf = game.romOf;
         details.isBios = game.isBios;
         details.driverStatus = game.driverStatus;
+        details.players = game.players;
+        details.control = game.control;
+        details.buttons = game.buttons;
+        details.coins = game.coins;
+        details.screen = game.screen;
+        details.orientation = game.orientation;
+        details.history = game.history;
         byName.insert(game.name, details);
     }
     return byName;
@@ -238,6 +245,7 @@ void FormMain::learnInformation()
     const QString clones = dos::toHost(clonesFilePath(dir)).value_or(QString());
     const QString emulator = emulatorHostPath();
     const quint64 generation = ++m_learnGeneration;
+    m_session->loadSupportFiles(); // a rebuild may come with new support files beside the emulator
     // Read (tens of megabytes for a full build) on a worker; the window takes what it learnt.
     struct Learnt {
         std::shared_ptr<const InfoListing> listing;

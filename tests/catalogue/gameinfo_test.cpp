@@ -81,13 +81,22 @@ TEST(GameInfo, FieldOrderAndLayoutDoNotMatter)
         "romof pacman rom ( name pm1.6e merge pacman.6e size 4096 crc FEE263B3 ) rom ( name pm1.6f size 4096 crc "
         "39d1fc83 ) driver ( status good ) )",
     };
+    // The second layout also gives the controls, the screen and a history text.
+    GameInfo fuller = expected;
+    fuller.players = 2;
+    fuller.control = u"joy8way"_s;
+    fuller.buttons = 1;
+    fuller.coins = 2;
+    fuller.screen = u"raster"_s;
+    fuller.orientation = u"vertical"_s;
+    fuller.history = u"a ( tricky ) text"_s;
     for (const char *text : layouts) {
         SCOPED_TRACE(text);
         const InfoListing listing = parseListInfo(text);
         ASSERT_EQ(listing.games.size(), 1u);
         EXPECT_EQ(listing.damagedBlocks, 0);
         EXPECT_FALSE(listing.failure);
-        EXPECT_EQ(listing.games[0], expected);
+        EXPECT_EQ(listing.games[0], text == layouts[1] ? fuller : expected);
     }
 }
 
@@ -423,4 +432,68 @@ TEST(GameInfo, RealListingOf39kGames)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->driverStatus, u"good"_s);
     EXPECT_EQ(first->roms.size(), 23u);
+}
+
+// The controls, the screen and the history text, as the DOS builds write them: the input block's
+// flags stand alone, older builds name other controls, the history is one escaped line.
+TEST(GameInfo, InputVideoAndHistory)
+{
+    struct Case {
+        const char *block;
+        int players;
+        const char *control;
+        int buttons;
+        int coins;
+        const char *screen;
+        const char *orientation;
+    };
+    const Case cases[] = {
+        {"input ( players 2 control joy8way buttons 2 coins 2 )", 2, "joy8way", 2, 2, "", ""},
+        {"input ( players 1 control joy4way buttons 1 coins 1 service tilt )", 1, "joy4way", 1, 1, "", ""},
+        {"input ( players 2 control trackball buttons 1 coins 3 tilt )", 2, "trackball", 1, 3, "", ""},
+        {"input ( service players 4 control dial control paddle buttons 3 )", 4, "dial", 3, 0, "", ""},
+        {"input ( players lots control lightgun )", 0, "lightgun", 0, 0, "", ""},
+        {"video ( screen raster orientation vertical x 224 y 288 colors 16 freq 60.606060 )", 0, "", 0, 0, "raster",
+         "vertical"},
+        {"video ( screen vector orientation horizontal freq 40 )", 0, "", 0, 0, "vector", "horizontal"},
+        {"input ( players 2 control joy8way buttons 2 coins 2 )\n\tvideo ( screen raster orientation horizontal )", 2,
+         "joy8way", 2, 2, "raster", "horizontal"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.block);
+        const QByteArray text = "game ( name g description \"G\" " + QByteArray(c.block) +
+                                " rom ( name a.1 size 4096 crc 12345678 ) )\ngame ( name next )\n";
+        const InfoListing listing = parseListInfo(text);
+        ASSERT_EQ(names(listing), (QStringList{u"g"_s, u"next"_s}));
+        const GameInfo &g = listing.games[0];
+        EXPECT_EQ(g.players, c.players);
+        EXPECT_EQ(g.control, QString::fromLatin1(c.control));
+        EXPECT_EQ(g.buttons, c.buttons);
+        EXPECT_EQ(g.coins, c.coins);
+        EXPECT_EQ(g.screen, QString::fromLatin1(c.screen));
+        EXPECT_EQ(g.orientation, QString::fromLatin1(c.orientation));
+        EXPECT_EQ(g.roms.size(), 1u); // the ROM after the block is read
+    }
+
+    // The history keeps its line breaks (escaped, and a CR LF escaped as one) and its quotes;
+    // other control characters are spaces; a code page 437 byte is its letter.
+    const InfoListing listing =
+        parseListInfo("game (\r\n\tname pacman\r\n\thistory \"Pac-Man (c) 1980 Namco.\\n\\n\\\"Waka\\\"\\tcaf\\x82"
+                      "\\r\\nend\"\r\n\tinput ( players 2 control joy4way buttons 0 coins 2 )\r\n)\r\n");
+    ASSERT_EQ(listing.games.size(), 1u);
+    EXPECT_EQ(listing.games[0].history, u"Pac-Man (c) 1980 Namco.\n\n\"Waka\" caf\u00e9\nend"_s);
+    EXPECT_EQ(listing.games[0].players, 2);
+
+    // A history beyond its bound is cut there: far longer than a title may be, but bounded.
+    const QByteArray longText(kMaxHistoryChars + 500, 'h');
+    const QByteArray longGame = "game ( name g history \"" + longText + "\" year 1981 )";
+    const InfoListing long_ = parseListInfo(longGame);
+    ASSERT_EQ(long_.games.size(), 1u);
+    EXPECT_EQ(long_.games[0].history.size(), kMaxHistoryChars);
+    EXPECT_EQ(long_.games[0].year, u"1981"_s);
+
+    // An input block cut short by the next game damages its own block only.
+    const InfoListing cut = parseListInfo("game ( name a input ( players 2 control\ngame ( name b )\n");
+    EXPECT_EQ(names(cut), QStringList{u"b"_s});
+    EXPECT_EQ(cut.damagedBlocks, 1);
 }

@@ -243,6 +243,69 @@ TEST_F(PlayerData, AFileOfTheFirstSchemaIsUpgradedInPlace)
     EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
 }
 
+// A cache of the second schema (no controls, screen or history) gains the columns in place: what
+// it knew reads as before, with those empty, and a new reading keeps them.
+TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
+{
+    QDir().mkpath(folder());
+    {
+        OtherProgram v2(cache());
+        for (const char *statement : {
+                 "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
+                 "CREATE TABLE emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
+                 "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))",
+                 "CREATE TABLE games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
+                 "description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
+                 "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
+                 "CREATE TABLE archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
+                 "zip_time INTEGER, folder_size INTEGER, folder_files INTEGER, folder_time INTEGER, PRIMARY KEY "
+                 "(emulator, set_name)) WITHOUT ROWID",
+                 "CREATE TABLE checks (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, status INTEGER NOT NULL, "
+                 "problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID",
+                 "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
+                 "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
+                 "x'00000000')",
+                 "PRAGMA user_version = 2",
+             })
+            v2.run(QString::fromLatin1(statement));
+    }
+    {
+        GameDatabase db(folder());
+        EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+        EXPECT_FALSE(db.takeNotice());
+        const std::optional<StoredInfo> info = db.loadInfo(kBuild);
+        ASSERT_TRUE(info);
+        ASSERT_EQ(info->listing.games.size(), 1u);
+        const GameInfo &pacman = info->listing.games[0];
+        EXPECT_EQ(pacman.manufacturer, u"Namco"_s);
+        EXPECT_EQ(pacman.players, 0);
+        EXPECT_TRUE(pacman.orientation.isEmpty());
+        EXPECT_TRUE(pacman.history.isEmpty());
+
+        InfoListing learnt = oneGame();
+        GameInfo &game = learnt.games[0];
+        game.players = 2;
+        game.control = u"joy4way"_s;
+        game.buttons = 1;
+        game.coins = 2;
+        game.screen = u"raster"_s;
+        game.orientation = u"vertical"_s;
+        game.history = u"Pac-Man (c) 1980 Namco.\n\n- TRIVIA -"_s;
+        ASSERT_TRUE(db.storeInfo(kBuild, learnt, kStarted));
+    }
+    GameDatabase db(folder()); // the next start reads what the upgraded file kept
+    const std::optional<StoredInfo> info = db.loadInfo(kBuild);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->listing.games.size(), 1u);
+    EXPECT_EQ(info->listing.games[0].control, u"joy4way"_s);
+    EXPECT_EQ(info->listing.games[0].history, u"Pac-Man (c) 1980 Namco.\n\n- TRIVIA -"_s);
+    EXPECT_EQ(info->listing.games[0].players, 2);
+    EXPECT_EQ(info->listing.games[0].orientation, u"vertical"_s);
+    OtherProgram upgraded(cache());
+    EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), 3);
+    EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
+}
+
 // The player's file damaged: moved aside (kept as it was) and begun again with every row that
 // can still be read; said once.
 TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)

@@ -522,3 +522,35 @@ TEST_F(FullScreenTest, AMessageIsSizedToItsTextAndScrollsPastTheScreen)
     EXPECT_TRUE(h.messageBox.shown[0].quote.startsWith(u"galaga.3p     NOT FOUND\n"_s))
         << h.messageBox.shown[0].quote.toStdString();
 }
+
+// The full-screen view lists what the session's filters let through, and Ctrl+P takes the players
+// filter through the counts the games name and back to Any; the desktop's list follows.
+TEST_F(FullScreenTest, CtrlPCyclesThePlayersFilterAndTheViewListsWhatItLetsThrough)
+{
+    QHash<QString, GameInfo> information;
+    const std::pair<const char *, int> players[] = {
+        {"pacman", 2}, {"mspacman", 2}, {"galaga", 2}, {"galaga88", 1}, {"sf2", 2}}; // puckman: no information
+    for (const auto &[set, count] : players) {
+        GameInfo info;
+        info.name = QString::fromLatin1(set);
+        info.players = count;
+        information.insert(info.name, info);
+    }
+    w->session().setInformation(information, false);
+    open();
+    EXPECT_EQ(listed().size(), 6);
+    EXPECT_EQ(text("fullScreenShow"), u"Show All ROMs"_s);
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(w->session().filters().players, 1);
+    EXPECT_EQ(listed(), QStringList{kGalaga88});
+    EXPECT_EQ(current(), kGalaga88); // the one game listed is the current one
+    EXPECT_TRUE(text("fullScreenShow").contains(u"Players: 1"_s)) << text("fullScreenShow").toStdString();
+    EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"1"_s);
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(listed(), (QStringList{kGalaga, kMsPacMan, kPacMan, kStreetFighter}));
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(w->session().filters(), GameFilters());
+    EXPECT_EQ(listed().size(), 6); // Any again: the set without information too
+    EXPECT_EQ(text("fullScreenShow"), u"Show All ROMs"_s);
+    EXPECT_TRUE(view->list()->hasFocus() || QApplication::focusWidget() == view->list());
+}

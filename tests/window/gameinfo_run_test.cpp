@@ -1,6 +1,7 @@
 // Knowing the games before Run: through the real DOSBox, a rebuild brings the stand-in's game
 // information in; the ROM check (no DOSBox) finds the demo folder's Good, Bad and Missing sets and
-// a clone whose files are all in its parent's archive; the details and "Show Working ROMs" show it.
+// a clone whose files are all in its parent's archive; the details and "Show Working ROMs" show it;
+// the filters, the history text and the ROM list's export work on what it brought.
 #include "platform/dosbox.h"
 #include "support/controls.h"
 #include "support/fakes.h"
@@ -11,13 +12,19 @@
 #include "window/gamedetails.h"
 #include "window/optionpages.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -172,4 +179,144 @@ TEST_F(GameInfoThroughDosBox, ARebuildNeverWritesThroughALinkIntoAPlayersFile)
         EXPECT_EQ(h.emu.read(u"mine/"_s + name), "the player's own " + name.toLatin1()) << name.toStdString();
         EXPECT_FALSE(QFileInfo(h.emu.host(mame + name)).isSymLink()) << name.toStdString();
     }
+}
+
+namespace {
+
+// Chooses an item of a filter's list as the player does: picks it from the list.
+void choose(FormMain &w, const char *box, const QString &item)
+{
+    auto *list = control<QComboBox>(w, box);
+    const int at = list->findText(item);
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    ASSERT_GE(at, 0) << box << ": " << item.toStdString() << " is not offered, only "
+                     << offered.join(u", "_s).toStdString();
+    list->setCurrentIndex(at);
+    emit list->activated(at);
+}
+
+QStringList shown(const FormMain &w)
+{
+    return w.session().games().shownTitles();
+}
+
+} // namespace
+
+// Browsing the demo: the filters from the stand-in's information and the demo's CATVER.INI list
+// exactly the games they name, together with the find text and "Show Working ROMs", and are
+// there again at the next start; the history shows for a set and for its clone; the exported ROM
+// list reads back as the same sets.
+TEST_F(GameInfoThroughDosBox, FiltersHistoryAndTheRomListOfTheDemo)
+{
+    FormMain w(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
+    fillNumericLists(w);
+    h.fileDialog.choices.push_back(h.emu.dos(u"My Games/MAME/MAME.EXE"_s));
+    w.cmdSetPath_Click();
+    QSignalSpy checked(&w, &FormMain::romCheckFinished);
+    QSignalSpy support(&w.session(), &Session::supportFilesRead);
+    w.cmdReBuild_Click();
+    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    ASSERT_TRUE(!support.isEmpty() || support.wait(10000));
+    ASSERT_TRUE(w.session().hasCategories()) << "the demo's CATVER.INI was not read";
+    const QString pacman = u"\"Pac-Man (Midway)\""_s;
+    const QString msPacman = u"\"Ms. Pac-Man\""_s;
+    const QString dkong = u"\"Donkey Kong (US set 1)\""_s;
+    const QString galaga = u"\"Galaga (Namco rev. B)\""_s;
+    const QString invaders = u"\"Space Invaders\""_s;
+    auto *total = control<QLabel>(w, "lblTotalAvail");
+
+    choose(w, "cmbPlayers", u"1"_s);
+    EXPECT_EQ(shown(w), QStringList{invaders});
+    EXPECT_EQ(total->text(), u"1"_s);
+    choose(w, "cmbPlayers", u"Any"_s);
+    choose(w, "cmbScreen", u"Vertical"_s);
+    EXPECT_EQ(shown(w), (QStringList{dkong, galaga, msPacman, pacman}));
+    EXPECT_EQ(total->text(), u"4"_s);
+    choose(w, "cmbScreen", u"Horizontal"_s);
+    EXPECT_EQ(shown(w), QStringList{invaders});
+    choose(w, "cmbScreen", u"Any"_s);
+    choose(w, "cmbCategory", u"Maze"_s); // the genre, offered before its categories
+    EXPECT_EQ(shown(w), (QStringList{msPacman, pacman}));
+    control<QCheckBox>(w, "chkHideMature")->click();
+    EXPECT_EQ(shown(w), QStringList{pacman});
+    choose(w, "cmbCategory", u"Shooter / Field"_s);
+    EXPECT_EQ(shown(w), QStringList{invaders});
+    choose(w, "cmbCategory", u"Any"_s);
+    EXPECT_EQ(shown(w), (QStringList{dkong, galaga, pacman, invaders})); // only the mature one hidden
+
+    // With "Show Working ROMs" (Good: dkong, mspacman, pacman) and the find field.
+    control<QCheckBox>(w, "chkHideMature")->click();
+    choose(w, "cmbScreen", u"Vertical"_s);
+    control<GameDetailsPanel>(w, "gameDetails")->showWorking()->click();
+    EXPECT_EQ(shown(w), (QStringList{dkong, msPacman, pacman}));
+    w.session().setFindText(u"pac"_s);
+    EXPECT_EQ(shown(w), (QStringList{msPacman, pacman}));
+    control<QCheckBox>(w, "chkHideMature")->click();
+    EXPECT_EQ(shown(w), QStringList{pacman});
+    EXPECT_EQ(total->text(), u"2"_s); // Donkey Kong and Pac-Man, before the find text
+    w.session().setFindText(u""_s);
+
+    // The history: the set's own from the information, the clone's through its parent.
+    auto *panel = control<GameDetailsPanel>(w, "gameDetails");
+    control<QCheckBox>(w, "chkHideMature")->click();
+    control<QTabBar>(w, "tabDetails")->setCurrentIndex(GameDetailsPanel::HistoryPage);
+    EXPECT_TRUE(panel->history()->isVisibleTo(panel));
+    EXPECT_FALSE(panel->picture()->isVisibleTo(panel));
+    detailsOf(w, pacman);
+    const QString history = panel->history()->toPlainText();
+    EXPECT_TRUE(history.startsWith(u"Pac-Man (c) 1980 Namco.\n\nEat every dot"_s)) << history.toStdString();
+    EXPECT_TRUE(panel->history()->isReadOnly());
+    detailsOf(w, msPacman);
+    EXPECT_EQ(panel->history()->toPlainText(), history);
+    detailsOf(w, dkong);
+    EXPECT_TRUE(panel->history()->toPlainText().isEmpty());
+
+    // The ROM list, in both forms: read back by Kivrel's own reader, and well-formed XML.
+    QSignalSpy exported(&w, &FormMain::romListExported);
+    h.fileDialog.saveChoices.push_back(h.emu.dos(u"out/MAME.dat"_s));
+    QDir().mkpath(h.emu.host(u"out"_s));
+    control<QAction>(w, "menuExportRomList")->trigger();
+    ASSERT_TRUE(exported.wait(10000));
+    const InfoListing back = readInfoFile(h.emu.host(u"out/MAME.dat"_s));
+    const InfoListing asked = readInfoFile(h.emu.host(u"My Games/MAME/QZFINFO.TXT"_s)); // what the emulator said
+    ASSERT_EQ(back.games.size(), 5u);
+    ASSERT_EQ(asked.games.size(), 5u);
+    for (const GameInfo &set : back.games) {
+        SCOPED_TRACE(set.name.toStdString());
+        const auto known = std::find_if(asked.games.begin(), asked.games.end(),
+                                        [&set](const GameInfo &g) { return g.name == set.name; });
+        ASSERT_NE(known, asked.games.end());
+        EXPECT_EQ(set.roms, known->roms);
+        EXPECT_EQ(set.cloneOf, known->cloneOf);
+        EXPECT_EQ(set.romOf, known->romOf);
+        EXPECT_EQ(set.description, known->description);
+        EXPECT_EQ(set.manufacturer, known->manufacturer);
+    }
+    h.fileDialog.saveChoices.push_back(h.emu.dos(u"out/MAME.xml"_s));
+    control<QAction>(w, "menuExportRomList")->trigger();
+    ASSERT_TRUE(exported.wait(10000));
+    QFile xmlFile(h.emu.host(u"out/MAME.xml"_s));
+    ASSERT_TRUE(xmlFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&xmlFile);
+    int games = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"game"_s)
+            ++games;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(games, 5);
+    EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
+
+    // The next start shows the same filters, and lists what they let through.
+    const GameFilters kept = w.session().filters();
+    EXPECT_EQ(kept.screen, GameFilters::Screen::Vertical);
+    FormMain again(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
+    QSignalSpy known(&again, &FormMain::knowledgeLoaded);
+    again.Form_Load();
+    ASSERT_TRUE(known.wait(30000) || !known.isEmpty());
+    EXPECT_EQ(again.session().filters(), kept);
+    EXPECT_EQ(control<QComboBox>(again, "cmbScreen")->currentText(), u"Vertical"_s);
+    EXPECT_EQ(shown(again), (QStringList{dkong, galaga, msPacman, pacman}));
 }

@@ -4,6 +4,8 @@
 //   ROMS/galaga.zip                   one file whole, one with a wrong CRC, one missing (Bad)
 //   (no invaders.zip)                 Missing
 //   SNAP/pacman.png, SNAP/dkong.png   small pictures of the two sets
+//   CATVER.INI                        the five sets' categories (mspacman marked mature, for the
+//                                     "Hide mature" filter to have one to hide) and versions
 // The files' bytes follow one rule (romByte), so that the stand-in's game information
 // (standin.asm) can name their CRCs and sizes.
 #include <zip.h>
@@ -109,6 +111,17 @@ File rom(const std::string &name, std::size_t size)
     return {name, romBytes(name, size)};
 }
 
+// A DOS text file (its lines end CR LF in the text given).
+bool writeText(const std::filesystem::path &path, const char *text)
+{
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const std::size_t size = std::strlen(text);
+    const bool written = std::fwrite(text, 1, size, out) == size;
+    return std::fclose(out) == 0 && written;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,10 +152,26 @@ int main(int argc, char **argv)
                                  return inside && !mouth ? 0xFFE000 : 0x000000;
                              }) &&
                     // Red girders on black.
-                    writePng(folder / "SNAP" / "dkong.png", 96, 96, [](int x, int y) -> unsigned long {
-                        const int girder = (y + x / 12) % 24;
-                        return girder < 4 ? 0xE03050 : 0x000010;
-                    });
+                    writePng(folder / "SNAP" / "dkong.png", 96, 96,
+                             [](int x, int y) -> unsigned long {
+                                 const int girder = (y + x / 12) % 24;
+                                 return girder < 4 ? 0xE03050 : 0x000010;
+                             }) &&
+                    writeText(folder / "CATVER.INI", ";; CatVer for the demo ;;\r\n"
+                                                     "\r\n"
+                                                     "[Category]\r\n"
+                                                     "dkong=Platform / Climb\r\n"
+                                                     "galaga=Shooter / Flying Vertical\r\n"
+                                                     "invaders=Shooter / Field\r\n"
+                                                     "mspacman=Maze / Collect * Mature *\r\n"
+                                                     "pacman=Maze / Collect\r\n"
+                                                     "\r\n"
+                                                     "[VerAdded]\r\n"
+                                                     "dkong=.30\r\n"
+                                                     "galaga=.30\r\n"
+                                                     "invaders=.30\r\n"
+                                                     "mspacman=.30\r\n"
+                                                     "pacman=.30\r\n");
     if (!ok) {
         std::fprintf(stderr, "demofiles: cannot write the demo files in %s\n", folder.c_str());
         return 1;

@@ -401,8 +401,9 @@ listing:
 listing_len     equ $ - listing
 
 ; The game information ("-LISTINFO" anywhere in the tail, any letter case): the emulator's
-; "-listinfo" blocks for the five sets, written to standard output, then errorlevel 0. The CRCs and
-; sizes are those of the demo folder's ROM files (see demofiles.cpp): pacman and dkong are whole,
+; "-listinfo" blocks for the five sets (with their controls, screens and, for pacman, a history
+; text, as builds write them when HISTORY.DAT lies beside them), written to standard output, then
+; errorlevel 0. The CRCs and sizes are those of the demo folder's ROM files (see demofiles.cpp): pacman and dkong are whole,
 ; galaga's archive has one file with a wrong CRC and lacks another, invaders has no archive, and
 ; the clone mspacman has all its files in its parent's archive.
 listinfo_option:
@@ -464,6 +465,9 @@ gameinfo:
         db 9, 'rom ( name pacman.6j size 4096 crc d27d271e )', 13, 10
         db 9, 'rom ( name 82s123.7f size 32 crc 223682fd )', 13, 10
         db 9, 'driver ( status good color good sound good )', 13, 10
+        db 9, 'input ( players 2 control joy4way buttons 0 coins 2 service )', 13, 10
+        db 9, 'video ( screen raster orientation vertical x 224 y 288 colors 16 freq 60.606060 )', 13, 10
+        db 9, 'history "Pac-Man (c) 1980 Namco.\n\nEat every dot of the maze while four ghosts give chase.\nAn energizer turns the ghosts blue for a while."', 13, 10
         db ')', 13, 10
         db 13, 10
         db 'game (', 13, 10
@@ -475,6 +479,8 @@ gameinfo:
         db 9, 'rom ( name gg1_2b.3m size 4096 crc 72f80fc6 )', 13, 10
         db 9, 'rom ( name gg1_4b.2l size 4096 crc 72f80fc6 )', 13, 10
         db 9, 'driver ( status good color good sound good )', 13, 10
+        db 9, 'input ( players 2 control joy2way buttons 1 coins 2 )', 13, 10
+        db 9, 'video ( screen raster orientation vertical x 224 y 288 colors 576 freq 60.606060 )', 13, 10
         db ')', 13, 10
         db 13, 10
         db 'game (', 13, 10
@@ -487,6 +493,8 @@ gameinfo:
         db 9, 'rom ( name c_5bt_g.bin size 4096 crc 48200d6b )', 13, 10
         db 9, 'rom ( name c_5at_g.bin size 4096 crc 1fa219f9 )', 13, 10
         db 9, 'driver ( status imperfect color good sound good )', 13, 10
+        db 9, 'input ( players 2 control joy4way buttons 1 coins 1 )', 13, 10
+        db 9, 'video ( screen raster orientation vertical x 224 y 256 colors 256 freq 60.000000 )', 13, 10
         db ')', 13, 10
         db 13, 10
         db 'game (', 13, 10
@@ -499,6 +507,8 @@ gameinfo:
         db 9, 'rom ( name invaders.f size 2048 crc eb28524a )', 13, 10
         db 9, 'rom ( name invaders.e size 2048 crc 58b1dd78 )', 13, 10
         db 9, 'driver ( status good color good sound good )', 13, 10
+        db 9, 'input ( players 1 control joy2way buttons 1 coins 1 tilt )', 13, 10
+        db 9, 'video ( screen raster orientation horizontal x 256 y 224 colors 2 freq 60.000000 )', 13, 10
         db ')', 13, 10
         db 13, 10
         db 'game (', 13, 10
@@ -514,6 +524,8 @@ gameinfo:
         db 9, 'rom ( name pacman.6j merge pacman.6j size 4096 crc d27d271e )', 13, 10
         db 9, 'rom ( name 82s123.7f merge 82s123.7f size 32 crc 223682fd )', 13, 10
         db 9, 'driver ( status good color good sound good )', 13, 10
+        db 9, 'input ( players 2 control joy4way buttons 0 coins 2 )', 13, 10
+        db 9, 'video ( screen raster orientation vertical x 224 y 288 colors 16 freq 60.606060 )', 13, 10
         db ')', 13, 10
         db 13, 10
 gameinfo_len    equ $ - gameinfo

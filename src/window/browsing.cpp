@@ -1,0 +1,230 @@
+// Browsing a large collection: the filters of the game list (held by the session, shown and
+// chosen here), the catver.ini the categories come from, the selected game's history text, and
+// "File > Export ROM List…".
+
+#include "catalogue/datexport.h"
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "platform/fileslot.h"
+#include "window/formmain.h"
+#include "window/gamedetails.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+using Panel = GameDetailsPanel;
+
+// Fills a filter's list: "Any", then the choices (each with its value as the item's data), the
+// one chosen among them even when no game names it now (so that an empty list says why).
+void fillChoices(QComboBox *box, const QStringList &texts, const QVariantList &values, const QVariant &chosen)
+{
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItem(u"Any"_s, QVariant());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        box->addItem(texts[i], values[i]);
+    if (!chosen.isValid() || (chosen.typeId() == QMetaType::Int && chosen.toInt() == 0) ||
+        (chosen.typeId() == QMetaType::QString && chosen.toString().isEmpty())) {
+        box->setCurrentIndex(0);
+        return;
+    }
+    int at = box->findData(chosen);
+    if (at < 0) {
+        box->addItem(chosen.toString(), chosen);
+        at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+}
+
+void fillTexts(QComboBox *box, const QStringList &texts, const QString &chosen)
+{
+    QVariantList values;
+    values.reserve(texts.size());
+    for (const QString &text : texts)
+        values.append(text);
+    fillChoices(box, texts, values, chosen);
+}
+
+void fillNumbers(QComboBox *box, const QList<int> &numbers, int chosen)
+{
+    QStringList texts;
+    QVariantList values;
+    for (const int n : numbers) {
+        texts.append(QString::number(n));
+        values.append(n);
+    }
+    fillChoices(box, texts, values, chosen);
+}
+
+// The category lists offer each genre ("Shooter") before its categories ("Shooter / Flying").
+QStringList withGenres(const QStringList &categories)
+{
+    QStringList out;
+    QString lastGenre;
+    for (const QString &category : categories) {
+        const qsizetype split = category.indexOf(u" / "_s);
+        const QString genre = split < 0 ? category : category.first(split);
+        if (genre != lastGenre && split >= 0 && !categories.contains(genre))
+            out.append(genre);
+        lastGenre = genre;
+        out.append(category);
+    }
+    return out;
+}
+
+QList<int> yearsBetween(int first, int last)
+{
+    QList<int> years;
+    for (int year = first; first > 0 && year <= last && years.size() < 200; ++year)
+        years.append(year);
+    return years;
+}
+
+} // namespace
+
+void FormMain::buildBrowsing()
+{
+    for (int i = 0; i < Panel::FilterCount; ++i)
+        connect(gameDetails->filter(Panel::Filter(i)), &QComboBox::activated, this, &FormMain::filtersChosen);
+    connect(gameDetails->hideMature(), &QCheckBox::clicked, this, &FormMain::filtersChosen);
+    connect(gameDetails->clearFilters(), &QPushButton::clicked, this,
+            [this] { runCommand([this] { m_session->setFilters(GameFilters()); }); });
+    connect(gameDetails->categoryFile(), &QPushButton::clicked, this,
+            [this] { runCommand([this] { chooseCategoryFile(); }); });
+    connect(m_session.get(), &Session::filtersChanged, this, &FormMain::showFilters);
+    // File > Export ROM List…, after Export My Games….
+    menuExportRomList = new QAction(u"Export ROM List…"_s, this);
+    menuExportRomList->setObjectName(u"menuExportRomList"_s);
+    menuFile->insertAction(menuBar_, menuExportRomList);
+    connect(menuExportRomList, &QAction::triggered, this, [this] { runCommand([this] { exportRomList(); }); });
+    showFilters();
+}
+
+void FormMain::showFilters()
+{
+    const GameFilters &filters = m_session->filters();
+    const FilterChoices &choices = m_session->games().filterChoices();
+    fillNumbers(gameDetails->filter(Panel::FilterPlayers), choices.players, filters.players);
+    fillTexts(gameDetails->filter(Panel::FilterControls), choices.controls, filters.control);
+    {
+        QComboBox *screen = gameDetails->filter(Panel::FilterScreen);
+        const QSignalBlocker quiet(screen);
+        screen->setCurrentIndex(int(filters.screen)); // Any, Horizontal, Vertical
+    }
+    const QList<int> years = yearsBetween(choices.firstYear, choices.lastYear);
+    fillNumbers(gameDetails->filter(Panel::FilterYearFrom), years, filters.yearFrom);
+    fillNumbers(gameDetails->filter(Panel::FilterYearTo), years, filters.yearTo);
+    fillTexts(gameDetails->filter(Panel::FilterManufacturer), choices.manufacturers, filters.manufacturer);
+    fillTexts(gameDetails->filter(Panel::FilterStatus), choices.statuses, filters.status);
+    fillTexts(gameDetails->filter(Panel::FilterCategory), withGenres(choices.categories), filters.category);
+    const bool categories = m_session->hasCategories();
+    gameDetails->filter(Panel::FilterCategory)->setEnabled(categories || !filters.category.isEmpty());
+    const QSignalBlocker quiet(gameDetails->hideMature());
+    gameDetails->hideMature()->setChecked(filters.hideMature);
+    gameDetails->hideMature()->setEnabled(categories || filters.hideMature);
+}
+
+void FormMain::filtersChosen()
+{
+    const auto text = [this](Panel::Filter which) { return gameDetails->filter(which)->currentData().toString(); };
+    const auto number = [this](Panel::Filter which) { return gameDetails->filter(which)->currentData().toInt(); };
+    GameFilters filters;
+    filters.players = number(Panel::FilterPlayers);
+    filters.control = text(Panel::FilterControls);
+    filters.screen = GameFilters::Screen(std::clamp(gameDetails->filter(Panel::FilterScreen)->currentIndex(), 0, 2));
+    filters.yearFrom = number(Panel::FilterYearFrom);
+    filters.yearTo = number(Panel::FilterYearTo);
+    filters.manufacturer = text(Panel::FilterManufacturer);
+    filters.status = text(Panel::FilterStatus);
+    filters.category = text(Panel::FilterCategory);
+    filters.hideMature = gameDetails->hideMature()->isChecked();
+    runCommand([this, filters] { m_session->setFilters(filters); });
+}
+
+void FormMain::chooseCategoryFile()
+{
+    FileDialog &dialog = *m_platform.fileDialog;
+    dialog.setDialogTitle(u"Choose catver.ini"_s);
+    dialog.showOpen();
+    if (dialog.fileName().isEmpty())
+        return;
+    const std::optional<QString> host = dos::toHost(dialog.fileName());
+    if (!host)
+        return;
+    m_session->chooseCategoryFile(*host);
+}
+
+void FormMain::showHistory()
+{
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    gameDetails->setHistory(selected ? m_session->historyOf(selected->romSet) : QString());
+}
+
+void FormMain::exportRomList()
+{
+    if (!m_session->isRomCheckPossible()) {
+        throw Failure(u"Kivrel knows no ROM files of this emulator's sets yet, so there is no ROM list to export. "
+                      "Choose \"Rebuild List\" on the Games page: it asks the emulator for its game information."_s);
+    }
+    FileDialog &dialog = *m_platform.fileDialog;
+    dialog.setDialogTitle(u"Export ROM List"_s);
+    dialog.setNameFilters({u"clrmamepro DAT (*.dat)"_s, u"Logiqx XML (*.xml)"_s});
+    const QString exec = location().exec.isEmpty() ? u"MAME"_s : QFileInfo(location().exec).completeBaseName();
+    if (!dialog.showSave(exec + u".dat"_s) || dialog.fileName().isEmpty())
+        return;
+    const std::optional<QString> host = dos::toHost(dialog.fileName());
+    if (!host)
+        return;
+    const bool xml = dialog.fileName().endsWith(u".xml"_s, Qt::CaseInsensitive);
+    const DatHeader header{location().exec, u"%1 (%2)"_s.arg(location().exec, mameDir()),
+                           QDate::currentDate().toString(Qt::ISODate)};
+    // The sets with their files as the database keeps them, read on its thread; the file written
+    // whole on a worker (a temporary file renamed over the target); the window says only what went
+    // wrong.
+    using Stored = std::shared_ptr<const StoredInfo>;
+    database()
+        .ask<Stored>([key = EmulatorKey::of(emulatorHostPath())](GameDatabase &db) -> Stored {
+            std::optional<StoredInfo> stored = db.loadInfo(key);
+            return stored ? std::make_shared<const StoredInfo>(std::move(*stored)) : nullptr;
+        })
+        .then(this,
+              [header, xml, path = *host](const Stored &stored) {
+                  return QtConcurrent::run([stored, header, xml, path]() -> QString {
+                      if (!stored || stored->listing.games.empty())
+                          return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM list was "
+                                 "written. Choose \"Rebuild List\" on the Games page, then export again."_s;
+                      std::vector<GameInfo> games = stored->listing.games;
+                      std::sort(games.begin(), games.end(),
+                                [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });
+                      try {
+                          replaceFile(path, xml ? logiqxDat(header, games) : clrMameProDat(header, games));
+                      } catch (const Failure &failure) {
+                          return failure.text();
+                      }
+                      return {};
+                  });
+              })
+        .unwrap()
+        .then(this, [this](const QString &failure) {
+            if (!failure.isEmpty())
+                m_platform.messageBox->show(failure, messageTitle());
+            emit romListExported();
+        });
+}
+
+} // namespace kivrel
