@@ -475,8 +475,10 @@ private:
         return std::any_of(std::begin(kFields), std::end(kFields), [&](const char *f) { return t.is(f); });
     }
 
-    // "driver ( status … color … sound … )" after its "(".
-    bool readDriver(GameInfo &game)
+    // A block of "key value" pairs after its "(", each pair handed to take; false when the block
+    // is damaged (a key without its value, or the next block's word where a key should be).
+    template <typename Take>
+    bool readPairs(Take &&take)
     {
         for (;;) {
             const Token key = m_lex.next();
@@ -489,9 +491,17 @@ private:
             const Token value = m_lex.next();
             if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
                 return false;
+            take(key, value);
+        }
+    }
+
+    // "driver ( status … color … sound … )" after its "(".
+    bool readDriver(GameInfo &game)
+    {
+        return readPairs([&](const Token &key, const Token &value) {
             if (key.is("status"))
                 game.driverStatus = textOf(value).left(32);
-        }
+        });
     }
 
     // "input ( players 2 control joy8way buttons 2 coins 2 [service] [tilt] )" after its "(": its
@@ -530,22 +540,12 @@ private:
     // "video ( screen raster orientation vertical x 224 y 288 … )" after its "(".
     bool readVideo(GameInfo &game)
     {
-        for (;;) {
-            const Token key = m_lex.next();
-            if (key.kind == Token::Close)
-                return true;
-            if (isBlockWord(key))
-                m_lex.pushBack(key);
-            if (key.kind != Token::Word || isBlockWord(key))
-                return false;
-            const Token value = m_lex.next();
-            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
-                return false;
+        return readPairs([&](const Token &key, const Token &value) {
             if (key.is("screen"))
                 game.screen = textOf(value).left(16);
             else if (key.is("orientation"))
                 game.orientation = textOf(value).left(16);
-        }
+        });
     }
 
     Lexer m_lex;

@@ -1,10 +1,10 @@
 #include "catalogue/romcheck.h"
 
 #include "platform/fileslot.h"
+#include "platform/librarycalls.h"
 
 #include <QFile>
 #include <QFuture>
-#include <QLibrary>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -26,7 +26,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,24 +52,16 @@ struct LibzipCalls {
 LibzipCalls loadLibzip()
 {
     LibzipCalls calls;
-    QLibrary library(QStringLiteral(KIVREL_LIBZIP_SONAME)); // kept loaded to the end
-    if (!library.load()) {
-        calls.problem = library.errorString();
-        return calls;
-    }
-    const auto resolve = [&](auto &call, const char *name) {
-        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-        if (!call && calls.problem.isEmpty())
-            calls.problem = QStringLiteral("libzip has no %1").arg(QLatin1String(name));
-    };
-    resolve(calls.fdopen, "zip_fdopen");
-    resolve(calls.errorInitWithCode, "zip_error_init_with_code");
-    resolve(calls.errorStrerror, "zip_error_strerror");
-    resolve(calls.errorFini, "zip_error_fini");
-    resolve(calls.getNumEntries, "zip_get_num_entries");
-    resolve(calls.statIndex, "zip_stat_index");
-    resolve(calls.strerror, "zip_strerror");
-    resolve(calls.discard, "zip_discard");
+    LibraryCalls library(KIVREL_LIBZIP_SONAME);
+    library.resolve(calls.fdopen, "zip_fdopen");
+    library.resolve(calls.errorInitWithCode, "zip_error_init_with_code");
+    library.resolve(calls.errorStrerror, "zip_error_strerror");
+    library.resolve(calls.errorFini, "zip_error_fini");
+    library.resolve(calls.getNumEntries, "zip_get_num_entries");
+    library.resolve(calls.statIndex, "zip_stat_index");
+    library.resolve(calls.strerror, "zip_strerror");
+    library.resolve(calls.discard, "zip_discard");
+    calls.problem = library.problem();
     return calls;
 }
 

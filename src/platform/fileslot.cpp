@@ -494,17 +494,11 @@ std::pair<qsizetype, qsizetype> FileSlot::nextLine(const QByteArray &data, qsize
 
 void FileSlot::readLine(QString &line)
 {
-    if (m_mode != Mode::Read)
-        throw Failure(u"Kivrel tried to read a line while no file was open for reading."_s);
-    if (m_pos >= m_data.size())
-        throw Failure(u"Kivrel could not read the file %1: it ended before the line Kivrel expected."_s.arg(m_path));
-    const auto [length, next] = nextLine(m_data, m_pos, m_ends);
-    const char *begin = m_data.constData() + m_pos;
-    m_pos = next;
-    if (m_encoding == Encoding::CodePage437 && !isAscii(begin, length))
-        cp437::decode(QByteArrayView(begin, length), line);
+    const QByteArrayView bytes = readLineBytes();
+    if (m_encoding == Encoding::CodePage437 && !isAscii(bytes.data(), bytes.size()))
+        cp437::decode(bytes, line);
     else
-        decodeLine(begin, length, line); // ASCII reads the same in both, the fast way
+        decodeLine(bytes.data(), bytes.size(), line); // ASCII reads the same in both, the fast way
 }
 
 QByteArrayView FileSlot::readLineBytes()

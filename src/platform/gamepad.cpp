@@ -1,12 +1,11 @@
 #include "platform/gamepad.h"
 
+#include "platform/librarycalls.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
-#include <QLibrary>
-
 #include <algorithm>
-#include <type_traits>
 
 namespace kivrel {
 
@@ -51,30 +50,22 @@ struct SdlCalls {
 SdlCalls loadSdl()
 {
     SdlCalls calls;
-    QLibrary library(QStringLiteral(KIVREL_SDL2_SONAME)); // kept loaded to the end
-    if (!library.load()) {
-        calls.problem = library.errorString();
-        return calls;
-    }
-    const auto resolve = [&](auto &call, const char *name) {
-        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-        if (!call && calls.problem.isEmpty())
-            calls.problem = QStringLiteral("SDL has no %1").arg(QLatin1String(name));
-    };
-    resolve(calls.flushEvents, "SDL_FlushEvents");
-    resolve(calls.gameControllerClose, "SDL_GameControllerClose");
-    resolve(calls.gameControllerGetAxis, "SDL_GameControllerGetAxis");
-    resolve(calls.gameControllerGetButton, "SDL_GameControllerGetButton");
-    resolve(calls.gameControllerOpen, "SDL_GameControllerOpen");
-    resolve(calls.getError, "SDL_GetError");
-    resolve(calls.initSubSystem, "SDL_InitSubSystem");
-    resolve(calls.isGameController, "SDL_IsGameController");
-    resolve(calls.joystickGetDeviceInstanceID, "SDL_JoystickGetDeviceInstanceID");
-    resolve(calls.numJoysticks, "SDL_NumJoysticks");
-    resolve(calls.peepEvents, "SDL_PeepEvents");
-    resolve(calls.pumpEvents, "SDL_PumpEvents");
-    resolve(calls.quitSubSystem, "SDL_QuitSubSystem");
-    resolve(calls.setHint, "SDL_SetHint");
+    LibraryCalls library(KIVREL_SDL2_SONAME);
+    library.resolve(calls.flushEvents, "SDL_FlushEvents");
+    library.resolve(calls.gameControllerClose, "SDL_GameControllerClose");
+    library.resolve(calls.gameControllerGetAxis, "SDL_GameControllerGetAxis");
+    library.resolve(calls.gameControllerGetButton, "SDL_GameControllerGetButton");
+    library.resolve(calls.gameControllerOpen, "SDL_GameControllerOpen");
+    library.resolve(calls.getError, "SDL_GetError");
+    library.resolve(calls.initSubSystem, "SDL_InitSubSystem");
+    library.resolve(calls.isGameController, "SDL_IsGameController");
+    library.resolve(calls.joystickGetDeviceInstanceID, "SDL_JoystickGetDeviceInstanceID");
+    library.resolve(calls.numJoysticks, "SDL_NumJoysticks");
+    library.resolve(calls.peepEvents, "SDL_PeepEvents");
+    library.resolve(calls.pumpEvents, "SDL_PumpEvents");
+    library.resolve(calls.quitSubSystem, "SDL_QuitSubSystem");
+    library.resolve(calls.setHint, "SDL_SetHint");
+    calls.problem = library.problem();
     return calls;
 }
 
