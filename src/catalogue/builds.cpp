@@ -24,7 +24,7 @@ constexpr qint64 kVersionHeadBytes = 4096;
 constexpr qsizetype kMostBuildText = 255;
 
 const QString kBuildsGroup = u"builds"_s;
-const QString kRetiredKey = u"builds/retired"_s;
+const QString kRetiredKey = u"retiredBuilds/paths"_s;
 const QString kPinsGroup = u"pins"_s;
 
 // One part of a version, in the order parts compare: a letter of a test release ("b" of

@@ -34,8 +34,9 @@ constexpr int kGameWatchMs = 24 * 60 * 60 * 1000;
 
 } // namespace
 
-void FormMain::startGame(const QString &romSet, const QStringList &profile)
+void FormMain::startGame(const QString &romSet, const QStringList &profile, qsizetype build)
 {
+    const Location &location = m_session->locationOf(build);
     // The profile the launch script was just written from.
     const DosBoxSetup dosbox = dosBoxSetup(profile, true);
     const QString notice = notHonouredMessage(dosbox.notHonoured);
@@ -43,21 +44,25 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile)
         m_platform.messageBox->show(notice, messageTitle());
     m_notHonouredShown = notice;
 
-    if (!tellMissingDpmiHost(true))
+    if (!tellMissingDpmiHost(true, location))
         return;
 
     const StartSetup setup{dosbox.configuration, true};
-    m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus, setup);
-    m_session->playStarted();
+    m_platform.programStart->start(startCommand(location.folder(), romSet), WindowStyle::MaximizedFocus, setup);
+    m_session->playStarted(build);
     const std::optional<SelectedGame> &selected = m_session->selected();
     const QString title = selected ? selected->title : QString();
-    m_platform.programStart->whenLastEnds(kGameWatchMs, [window = QPointer<FormMain>(this), romSet, title](bool ended) {
-        if (ended && window)
-            window->gameEnded(romSet, title);
-    });
+    // With several builds, what is said of the game names the build it ran with.
+    const QString buildName =
+        m_session->builds().size() > 1 ? m_session->builds()[std::size_t(build)].label() : QString();
+    m_platform.programStart->whenLastEnds(kGameWatchMs,
+                                          [window = QPointer<FormMain>(this), romSet, title, buildName](bool ended) {
+                                              if (ended && window)
+                                                  window->gameEnded(romSet, title, buildName);
+                                          });
 }
 
-void FormMain::gameEnded(const QString &romSet, const QString &title)
+void FormMain::gameEnded(const QString &romSet, const QString &title, const QString &buildName)
 {
     // The full-screen view when it is open, else this window.
     if (fullScreenView->isOpen()) {
@@ -66,7 +71,9 @@ void FormMain::gameEnded(const QString &romSet, const QString &title)
         raise();
         activateWindow();
     }
-    const QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
+    QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
+    if (!buildName.isEmpty())
+        game += u" with the build %1"_s.arg(buildName);
     const EmulatorEnd end = m_platform.programStart->lastEnd();
     if (end.exitCode == 0)
         m_session->countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
@@ -76,10 +83,15 @@ void FormMain::gameEnded(const QString &romSet, const QString &title)
 
 bool FormMain::tellMissingDpmiHost(bool ask)
 {
-    const QString &exec = location().exec;
+    return tellMissingDpmiHost(ask, location());
+}
+
+bool FormMain::tellMissingDpmiHost(bool ask, const Location &location)
+{
+    const QString &exec = location.exec;
     if (exec.isEmpty())
         return true;
-    const QString text = missingDpmiHostText(mameDir() + exec);
+    const QString text = missingDpmiHostText(location.folder() + exec);
     if (text.isEmpty())
         return true;
     if (!ask) {
