@@ -20,10 +20,12 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QMutex>
 #include <QPromise>
+#include <QSet>
 #include <QThreadPool>
 #include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
@@ -191,7 +193,7 @@ private:
 namespace {
 
 // One build's check. It works on its own copies and hands everything back through the promise.
-void runCheck(QPromise<CheckNews> &promise, CheckDatabase *database, CheckJob job)
+void runCheck(QPromise<CheckNews> &promise, CheckDatabase *database, CheckJob job, ArchiveDirectories *shared)
 {
     std::shared_ptr<const std::vector<GameInfo>> games = std::move(job.games);
     const QString &folder = job.folder;
@@ -230,6 +232,7 @@ void runCheck(QPromise<CheckNews> &promise, CheckDatabase *database, CheckJob jo
     CheckControl control;
     control.cancelled = [&promise] { return promise.isCanceled(); };
     control.progress = [&promise](qsizetype done, qsizetype) { promise.setProgressValue(int(done)); };
+    control.shared = shared;
     CheckRun run = checkRoms(*games, folder, std::move(previous), control);
     // Stored also when it was stopped: its state holds what it did, and the next check does the
     // rest.
@@ -241,10 +244,17 @@ void runCheck(QPromise<CheckNews> &promise, CheckDatabase *database, CheckJob jo
 void runChecks(QPromise<CheckNews> &promise, const std::shared_ptr<CheckDatabase> &database, std::vector<CheckJob> jobs)
 {
     const CheckDatabase::Running running(*database);
+    // Builds whose ROMS is the same folder read each archive once between them.
+    QStringList folders;
+    for (const CheckJob &job : jobs)
+        folders.append(QFileInfo(job.folder).canonicalFilePath());
+    folders.removeAll(QString());
+    const bool sharing = folders.size() != QSet<QString>(folders.begin(), folders.end()).size();
+    ArchiveDirectories shared;
     for (CheckJob &job : jobs) {
         if (promise.isCanceled())
             return;
-        runCheck(promise, database.get(), std::move(job));
+        runCheck(promise, database.get(), std::move(job), sharing ? &shared : nullptr);
     }
 }
 
