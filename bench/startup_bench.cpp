@@ -5,12 +5,15 @@
 //   - a catalogue of 3 games, no game information;
 //   - the 45,295-line catalogue, no game information;
 //   - the 45,295-line catalogue, with the 39k game information and its check results in the game
-//     database.
+//     database;
+//   - the same with a second build of the emulator in a folder of its own, with the same catalogue
+//     and its own information and check results in the database.
 // Each start runs in a private home folder and program folder; the first start of each is not
 // counted (it makes the database and the window's settings). Every start is made twice: as the
 // system gives memory, and with transparent huge pages switched off for the started process (see
 // hugepages.h). The summary compares the medians and the resident memory at the first paint.
 
+#include "catalogue/builds.h"
 #include "catalogue/gamedatabase.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
@@ -52,6 +55,7 @@ constexpr double kStartupTargetMs = 30.0;
 constexpr double kMemoryTargetMiB = 8.0;
 constexpr double kDatabaseTargetMs = 20.0;
 constexpr double kBareWindowTarget = 1.25; // a 45k start over the bare window's
+constexpr double kSecondBuildTargetMs = 30.0;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -111,6 +115,24 @@ bool storeKnowledge(const Setup &setup, const QString &infoListing)
     QDir().mkpath(roms);
     const CheckRun run = checkRoms(listing.games, roms);
     return db.storeCheck(key, run.state);
+}
+
+// A second build beside the setup's emulator: its own folder with the same catalogue, on the
+// builds' list in the settings file beside the database, its knowledge stored as the first's.
+bool addSecondBuild(const Setup &setup, const QString &root, const QByteArray &catalogue, const QString &infoListing)
+{
+    const QString emu = root + u"/emu2"_s;
+    Setup second = setup;
+    second.emulator = emu + u"/MAME.EXE"_s;
+    if (!writeFile(second.emulator, QByteArray(4096, 'N')) || !writeFile(emu + u"/QZFLIST.MGL"_s, catalogue))
+        return false;
+    const auto buildAt = [](const QString &hostExe) {
+        return Build{chosenLocation(dos::fromHost(hostExe), u"MAME.EXE"_s), {}, {}, {}};
+    };
+    const QString data = setup.home + u"/.local/share/Kivrel"_s;
+    QDir().mkpath(data);
+    writeBuilds(data + u"/Kivrel-window.ini"_s, {buildAt(setup.emulator), buildAt(second.emulator)});
+    return storeKnowledge(second, infoListing);
 }
 
 struct Start {
@@ -237,20 +259,24 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    enum { kBare, kSmall, kBig, kBigWithDatabase, kSetups };
+    enum { kBare, kSmall, kBig, kBigWithDatabase, kTwoBuilds, kSetups };
     std::vector<Setup> setups(kSetups);
     setups[kBare].name = u"bare window with a list"_s;
     setups[kSmall].name = u"3 games"_s;
     setups[kBig].name = u"45k games"_s;
     setups[kBigWithDatabase].name = u"45k games + database"_s;
-    const std::array<const QByteArray *, kSetups> catalogues = {&small, &small, &big, &big};
+    setups[kTwoBuilds].name = u"two builds, 45k + database"_s;
+    const std::array<const QByteArray *, kSetups> catalogues = {&small, &small, &big, &big, &big};
     for (std::size_t i = 0; i < setups.size(); ++i) {
         if (!makeSetup(setups[i], root.filePath(QString::number(i)), i == kBare ? bare : probe, *catalogues[i])) {
             std::printf("Start-up: the folders of \"%s\" could not be made: skipped.\n", qPrintable(setups[i].name));
             return 1;
         }
     }
-    if (!storeKnowledge(setups[kBigWithDatabase], root.filePath(u"listinfo.txt"_s))) {
+    if (!storeKnowledge(setups[kBigWithDatabase], root.filePath(u"listinfo.txt"_s)) ||
+        !storeKnowledge(setups[kTwoBuilds], root.filePath(u"listinfo.txt"_s)) ||
+        !addSecondBuild(setups[kTwoBuilds], root.filePath(QString::number(kTwoBuilds)), big,
+                        root.filePath(u"listinfo.txt"_s))) {
         std::printf("Start-up: the game database could not be filled: skipped.\n");
         return 1;
     }
@@ -302,6 +328,9 @@ int main(int argc, char **argv)
                     kBareWindowTarget, verdict(overBare <= kBareWindowTarget));
         std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "the 39k game database in place, at the same start",
                     databaseMs, kDatabaseTargetMs, verdict(databaseMs <= kDatabaseTargetMs));
+        const double secondBuildMs = results[kTwoBuilds].ms - results[kBigWithDatabase].ms;
+        std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "a second build of the same size, at the same start",
+                    secondBuildMs, kSecondBuildTargetMs, verdict(secondBuildMs <= kSecondBuildTargetMs));
     }
     return 0;
 }
