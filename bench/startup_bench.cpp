@@ -329,8 +329,9 @@ int main(int argc, char **argv)
         std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "the 39k game database in place, at the same start",
                     databaseMs, kDatabaseTargetMs, verdict(databaseMs <= kDatabaseTargetMs));
         const double secondBuildMs = results[kTwoBuilds].ms - results[kBigWithDatabase].ms;
-        std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "a second build of the same size, at the same start",
-                    secondBuildMs, kSecondBuildTargetMs, verdict(secondBuildMs <= kSecondBuildTargetMs));
+        std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n",
+                    "a second build of the same size, at the same start", secondBuildMs, kSecondBuildTargetMs,
+                    verdict(secondBuildMs <= kSecondBuildTargetMs));
     }
     return 0;
 }

@@ -1,7 +1,11 @@
 #include "catalogue/builds.h"
 
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogueline.h"
+#include "catalogue/emulatortext.h"
 #include "platform/codepage437.h"
 #include "platform/dospath.h"
+#include "platform/failure.h"
 #include "platform/fileslot.h"
 
 #include <QFile>
@@ -9,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -198,7 +203,7 @@ QHash<QString, SetCheck> bestChecks(const std::vector<const QHash<QString, SetCh
     return best;
 }
 
-void mergeListings(GameListing &listing, const std::vector<GameListing> &others)
+void addOtherBuildsSets(GameListing &listing, const QStringList &mameDirs)
 {
     std::unordered_set<std::string_view> sets;
     sets.reserve(std::size_t(listing.size()));
@@ -206,18 +211,43 @@ void mergeListings(GameListing &listing, const std::vector<GameListing> &others)
         const QByteArrayView set = listing.romSetBytes(row);
         sets.emplace(set.data(), std::size_t(set.size()));
     }
-    std::vector<std::pair<const GameListing *, qsizetype>> added;
-    for (const GameListing &other : others) {
-        for (qsizetype row = 0; row < other.size(); ++row) {
-            const QByteArrayView set = other.romSetBytes(row);
-            if (sets.emplace(set.data(), std::size_t(set.size())).second)
-                added.emplace_back(&other, row);
+    GameListing added;
+    std::unordered_set<std::string> addedSets;
+    for (const QString &dir : mameDirs) {
+        FileSlot slot;
+        const FileSlotGuard guard(slot);
+        GameListing theirs;
+        CatalogueErrorCheck errorCheck;
+        bool judging = true;
+        try {
+            slot.openRead(catalogueFilePath(dir), Encoding::CodePage437);
+            while (!slot.atEnd()) {
+                const QByteArrayView line = slot.readLineBytes();
+                if (judging)
+                    judging = errorCheck.add(cp437::decode(line));
+                if (isSkippedLine(line))
+                    continue;
+                const DataLineBytes data = splitDataLine(line);
+                if (!sets.contains(std::string_view(data.romSet.data(), std::size_t(data.romSet.size()))))
+                    theirs.append(data.title, data.romSet);
+            }
+            slot.close();
+        } catch (const Failure &) {
+            continue; // not listed yet, or not readable: that build adds nothing
+        }
+        if (errorCheck.text())
+            continue;
+        // A set new to the list once, the first build's title kept.
+        for (qsizetype row = 0; row < theirs.size(); ++row) {
+            const QByteArrayView set = theirs.romSetBytes(row);
+            if (addedSets.emplace(set.data(), std::size_t(set.size())).second)
+                added.append(theirs.title(row), theirs.romSet(row));
         }
     }
-    if (added.empty())
+    if (added.size() == 0)
         return;
-    for (const auto &[other, row] : added)
-        listing.append(other->title(row), other->romSet(row));
+    for (qsizetype row = 0; row < added.size(); ++row)
+        listing.append(added.title(row), added.romSet(row));
     listing.sortByTitle();
 }
 

@@ -62,9 +62,11 @@ bool isBetter(RomStatus a, RomStatus b);
 // For each set, the best result any build's check found (see isBetter).
 QHash<QString, SetCheck> bestChecks(const std::vector<const QHash<QString, SetCheck> *> &builds);
 
-// Adds to a listing the games of the others whose set it does not list yet (the first listing
-// of a set wins), and puts them in the list's order. Nothing changes when none is new.
-void mergeListings(GameListing &listing, const std::vector<GameListing> &others);
+// Adds to a listing the games of the other builds' catalogues (in their folders) whose set it does
+// not list yet (the first build's title of a set wins), and puts them in the list's order. Only their set names are
+// looked at until a set is new; a catalogue that is missing, cannot be read or holds the emulator's error text adds
+// nothing.
+void addOtherBuildsSets(GameListing &listing, const QStringList &mameDirs);
 
 // One record of a set from the records made with two builds: a favourite in either, the plays of
 // both, the later last play.

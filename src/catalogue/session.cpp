@@ -323,15 +323,7 @@ QFuture<Listing> Session::readCatalogue(StartReading *ahead)
     return QtConcurrent::run([dir, others, read = std::move(read)]() mutable {
         FileSlot slot;
         Listing listing = read ? std::move(*read) : readAllTitles(slot, dir);
-        std::vector<GameListing> more;
-        for (const QString &other : others) {
-            if (findFirstFile(catalogueFilePath(other)).isEmpty())
-                continue; // not listed yet
-            Listing theirs = readAllTitles(slot, other);
-            if (!theirs.emulatorError)
-                more.push_back(std::move(theirs.games));
-        }
-        mergeListings(listing.games, more);
+        addOtherBuildsSets(listing.games, others);
         return listing;
     });
 }

@@ -156,28 +156,6 @@ TEST(Builds, TheDetailsNameEveryBuildsResultAndTheListShowsTheBest)
     EXPECT_EQ(best.size(), 4);
 }
 
-TEST(Builds, TheListHoldsEachSetOnceWhateverBuildListsIt)
-{
-    GameListing first;
-    first.append(u"\"Pac-Man\"", u"pacman");
-    first.append(u"\"Galaga\"", u"galaga");
-    first.sortByTitle();
-    GameListing second;
-    second.append(u"\"Pac-Man (newer title)\"", u"pacman");
-    second.append(u"\"Xevious\"", u"xevious");
-    second.append(u"\"Amidar\"", u"amidar");
-    GameListing third;
-    third.append(u"\"Xevious again\"", u"xevious");
-    mergeListings(first, {second, third});
-    EXPECT_EQ(first.titles(), (QStringList{u"\"Amidar\""_s, u"\"Galaga\""_s, u"\"Pac-Man\""_s, u"\"Xevious\""_s}));
-    EXPECT_EQ(first.romSet(2), u"pacman"_s) << "the first build's title stays";
-
-    // Nothing new: the listing is as it was.
-    const QStringList before = first.titles();
-    mergeListings(first, {third});
-    EXPECT_EQ(first.titles(), before);
-}
-
 TEST(Builds, OnePlayerRecordFromTheBuildsRecords)
 {
     PlayerRecord marked;
@@ -313,6 +291,25 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
     EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
     restart();
     EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
+}
+
+TEST_F(SessionBuildsTest, OtherBuildsAddTheSetsTheDefaultDoesNotListWhateverTheirCatalogueHolds)
+{
+    TempDosDir third;
+    TempDosDir failed;
+    third.write(u"QZFLIST.MGL"_s,
+                "Name:     Description:\r\ndkong     \"Donkey Kong (again)\"\r\nxevious   \"Xevious\"\r\n");
+    // The emulator's error text in place of a listing adds no game.
+    failed.write(u"QZFLIST.MGL"_s, "Illegal command: MAME.EXE.\r\n");
+    TempDosDir unlisted;
+    GameListing listing = readAllTitles(session->fileSlot(), older.dos() + u'\\').games;
+    addOtherBuildsSets(listing,
+                       {newer.dos() + u'\\', failed.dos() + u'\\', unlisted.dos() + u'\\', third.dos() + u'\\'});
+    EXPECT_EQ(listing.titles(),
+              (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s, u"\"Pac-Man\""_s, u"\"Xevious\""_s}));
+    const QStringList before = listing.titles();
+    addOtherBuildsSets(listing, {newer.dos() + u'\\'});
+    EXPECT_EQ(listing.titles(), before);
 }
 
 TEST_F(SessionBuildsTest, WithoutInformationAnyBuildsArchiveMakesASetAvailable)
