@@ -347,7 +347,7 @@ private:
     // games (at the start), the check first asks the database what it knows of the emulator,
     // which the model shows as soon as it is read.
     // With games, the check of that build alone.
-    void startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games, qsizetype build = 0);
+    void startRomCheck(const std::shared_ptr<const std::vector<GameInfo>> &games, qsizetype build = 0);
     // Asks the check to stop and cuts it off from the window; never waits for it.
     void stopRomCheck();
     // The window's end: the check is stopped, and the database let go of by the checks (a check

@@ -316,7 +316,7 @@ void FormMain::learnInformation(qsizetype build)
     });
 }
 
-void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games, qsizetype build)
+void FormMain::startRomCheck(const std::shared_ptr<const std::vector<GameInfo>> &games, qsizetype build)
 {
     if (emulatorHostPath().isEmpty())
         return;
