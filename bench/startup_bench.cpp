@@ -127,7 +127,7 @@ bool addSecondBuild(const Setup &setup, const QString &root, const QByteArray &c
     if (!writeFile(second.emulator, QByteArray(4096, 'N')) || !writeFile(emu + u"/QZFLIST.MGL"_s, catalogue))
         return false;
     const auto buildAt = [](const QString &hostExe) {
-        return Build{chosenLocation(dos::fromHost(hostExe), u"MAME.EXE"_s), {}, {}, {}};
+        return Build{chosenLocation(dos::fromHost(hostExe), u"MAME.EXE"_s), {}, {}, {}, {}};
     };
     const QString data = setup.home + u"/.local/share/Kivrel"_s;
     QDir().mkpath(data);

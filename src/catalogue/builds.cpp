@@ -155,6 +155,25 @@ QString versionInInfoFile(const QString &hostPath)
     return versionInInfo(device->read(kVersionHeadBytes));
 }
 
+QStringList unknownOptionsIn(QByteArrayView output)
+{
+    QStringList options;
+    constexpr QByteArrayView kSaid = "unknown option ";
+    for (qsizetype at = output.indexOf(kSaid); at >= 0; at = output.indexOf(kSaid, at + 1)) {
+        qsizetype begin = at + kSaid.size();
+        while (begin < output.size() && output[begin] == '-')
+            ++begin;
+        qsizetype end = begin;
+        while (end < output.size() && end - begin < kMostBuildText &&
+               (std::isalnum(static_cast<unsigned char>(output[end])) || output[end] == '_'))
+            ++end;
+        const QString option = QString::fromLatin1(output.sliced(begin, end - begin)).toLower();
+        if (!option.isEmpty() && !options.contains(option))
+            options.append(option);
+    }
+    return options;
+}
+
 bool isBetter(RomStatus a, RomStatus b)
 {
     return int(a) < int(b);
@@ -285,7 +304,7 @@ QString checkSummary(const std::vector<Build> &builds, const std::vector<const S
 
 std::vector<Build> readBuilds(const QString &settingsPath, const Location &defaultLocation)
 {
-    std::vector<Build> builds{Build{defaultLocation, {}, {}, {}}};
+    std::vector<Build> builds{Build{defaultLocation, {}, {}, {}, {}}};
     QSettings settings(settingsPath, QSettings::IniFormat);
     const int count = settings.beginReadArray(kBuildsGroup);
     for (int i = 0; i < count; ++i) {
@@ -299,10 +318,12 @@ std::vector<Build> readBuilds(const QString &settingsPath, const Location &defau
         build.name = settings.value(u"name"_s).toString().left(kMostBuildText);
         build.version = settings.value(u"version"_s).toString().left(kMostBuildText);
         build.listed = settings.value(u"listed"_s).toDateTime();
+        build.unknownOptions = settings.value(u"unknownOptions"_s).toStringList();
         if (path.compare(defaultLocation.path, Qt::CaseInsensitive) == 0) {
             builds.front().name = build.name;
             builds.front().version = build.version;
             builds.front().listed = build.listed;
+            builds.front().unknownOptions = build.unknownOptions;
             continue;
         }
         if (settings.value(u"default"_s).toBool())
@@ -331,6 +352,7 @@ void writeBuilds(const QString &settingsPath, const std::vector<Build> &builds)
         settings.setValue(u"name"_s, build.name);
         settings.setValue(u"version"_s, build.version);
         settings.setValue(u"listed"_s, build.listed);
+        settings.setValue(u"unknownOptions"_s, build.unknownOptions);
         settings.setValue(u"default"_s, &build == &builds.front());
     }
     settings.endArray();

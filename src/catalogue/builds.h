@@ -29,6 +29,9 @@ struct Build {
     QString name;     // the player's name for it; empty: none given
     QString version;  // as the emulator printed it ("0.37b16"); empty: not learnt
     QDateTime listed; // when its listing was last made (UTC); invalid: not yet
+    // The options (their keywords, "vsync") the build refused as unknown: left out of its launch
+    // line.
+    QStringList unknownOptions;
 
     // What the build is called where it is named: its name, else its version, else its path.
     QString label() const;
@@ -48,6 +51,10 @@ QString versionInInfo(QByteArrayView head);
 // The same from the information file at this host path (only its first kilobytes are read); empty
 // when it cannot be read or names none.
 QString versionInInfoFile(const QString &hostPath);
+
+// The options an emulator refused as unknown in what it wrote ("error: unknown option -vsync"),
+// by their keywords without the dash, each once, in the order named.
+QStringList unknownOptionsIn(QByteArrayView output);
 
 // Which build runs a set. statuses holds, for each build in the list's order, what its ROM check
 // found of the set (nothing: not checked, or not one of its sets). A pin (the emulator's host

@@ -180,9 +180,15 @@ OptionLine Session::writeLaunchScript(const QStringList &profile)
 OptionLine Session::writeLaunchScript(const QStringList &profile, const QString &romSet)
 {
     // In the folder of the build the game runs with; its own MAME.CFG says what the game sets.
-    const Location &location = romSet.isEmpty() ? m_location : locationOf(buildToRun(romSet));
-    const OptionMask own = romSet.isEmpty() ? OptionMask{} : ownMask(gameOptions(romSet));
-    return writeLaunchScriptFrom(m_fileSlot, location.folder(), location.exec, profile, own);
+    const qsizetype build = romSet.isEmpty() ? 0 : buildToRun(romSet);
+    const Location &location = locationOf(build);
+    OptionMask leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(gameOptions(romSet));
+    // And the options this build refused as unknown.
+    const QStringList &unknown = m_builds[std::size_t(build)].unknownOptions;
+    const auto &table = optionTable();
+    for (std::size_t i = 0; i < table.size() && !unknown.isEmpty(); ++i)
+        leftOut[i] = leftOut[i] || unknown.contains(table[i].keyword, Qt::CaseInsensitive);
+    return writeLaunchScriptFrom(m_fileSlot, location.folder(), location.exec, profile, leftOut);
 }
 
 void Session::writeInfoScript()
@@ -792,7 +798,7 @@ void Session::addBuild(const QString &fileName, const QString &fileTitle)
                           "of the emulator, in a folder of its own."_s.arg(chosen.path, build.label()));
         }
     }
-    m_builds.push_back(Build{chosen, {}, {}, {}});
+    m_builds.push_back(Build{chosen, {}, {}, {}, {}});
     m_knowledge.emplace_back();
     saveBuilds();
 }
@@ -911,6 +917,23 @@ QString Session::checkSummaryOf(const QString &romSet) const
         knows.push_back(known.information.isEmpty() || known.information.contains(romSet));
     }
     return checkSummary(m_builds, checks, knows);
+}
+
+QStringList Session::noteUnknownOptions(qsizetype build, const QStringList &options)
+{
+    QStringList learnt;
+    if (build < 0 || std::size_t(build) >= m_builds.size())
+        return learnt;
+    QStringList &known = m_builds[std::size_t(build)].unknownOptions;
+    for (const QString &option : options) {
+        if (!known.contains(option)) {
+            known.append(option);
+            learnt.append(option);
+        }
+    }
+    if (!learnt.isEmpty())
+        saveBuilds();
+    return learnt;
 }
 
 bool Session::isRomCheckPossible(qsizetype build) const

@@ -94,6 +94,9 @@ public:
     // The details' "ROM check:" text for a set with several builds (see checkSummary); empty with
     // one build.
     QString checkSummaryOf(const QString &romSet) const;
+    // The options a build refused as unknown when a game started with it: left out of its launch
+    // line from now on, and kept with the build. Gives those it did not know were unknown before.
+    QStringList noteUnknownOptions(qsizetype build, const QStringList &options);
     // Whether the check can check a build's sets (its information lists their files).
     bool isRomCheckPossible(qsizetype build) const;
     // A build's location, for its scripts and its start.

@@ -16,7 +16,7 @@ namespace kivrel {
 
 namespace {
 
-enum Column { NameColumn, VersionColumn, FolderColumn, ListedColumn, ColumnCount };
+enum Column { NameColumn, VersionColumn, FolderColumn, ListedColumn, LeftOutColumn, ColumnCount };
 
 // A cell of outside text (a folder's name, a version the emulator printed): shown as it is,
 // bounded, and not editable.
@@ -38,7 +38,8 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
     tblBuilds = new QTableWidget(0, ColumnCount, this);
     tblBuilds->setObjectName(u"tblBuilds"_s);
     tblBuilds->setAccessibleName(u"Emulators"_s);
-    tblBuilds->setHorizontalHeaderLabels({u"Name"_s, u"Version"_s, u"Folder"_s, u"Listing made"_s});
+    tblBuilds->setHorizontalHeaderLabels(
+        {u"Name"_s, u"Version"_s, u"Folder"_s, u"Listing made"_s, u"Options it does not know"_s});
     tblBuilds->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblBuilds->setSelectionMode(QAbstractItemView::SingleSelection);
     tblBuilds->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -113,6 +114,10 @@ void FormBuilds::showBuilds()
                            readOnlyCell(build.listed.isValid()
                                             ? locale.toString(build.listed.toLocalTime(), QLocale::ShortFormat)
                                             : u"not yet"_s));
+        QStringList leftOut;
+        for (const QString &option : build.unknownOptions)
+            leftOut.append(u"-"_s + option);
+        tblBuilds->setItem(row, LeftOutColumn, readOnlyCell(leftOut.join(u' ')));
     }
     m_showing = false;
     if (selected >= 0 && selected < qsizetype(builds.size()))

@@ -263,8 +263,8 @@ private:
     void startGame(const QString &romSet, const QStringList &profile, qsizetype build = 0);
     // When DOSBox has ended: the window comes back to the front, and the emulator's error text,
     // if it printed one, is shown with the game's name.
-    // buildName: the build it ran with, when there are several.
-    void gameEnded(const QString &romSet, const QString &title, const QString &buildName = QString());
+    // buildPath: the build it ran with (its host path), when there are several.
+    void gameEnded(const QString &romSet, const QString &title, const QString &buildPath = QString());
     // Says what to do when the emulator needs a DPMI host and its folder has none; with ask, the
     // user chooses whether to start all the same (true: start).
     bool tellMissingDpmiHost(bool ask);

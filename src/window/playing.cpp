@@ -10,6 +10,7 @@
 // that ended with a code other than 0 did not start, and then its words are shown
 // (catalogue/emulatortext.cpp).
 
+#include "catalogue/builds.h"
 #include "catalogue/emulatortext.h"
 #include "platform/dpmistub.h"
 #include "platform/failure.h"
@@ -53,17 +54,18 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile, qsiz
     const std::optional<SelectedGame> &selected = m_session->selected();
     const QString title = selected ? selected->title : QString();
     // With several builds, what is said of the game names the build it ran with.
-    const QString buildName =
-        m_session->builds().size() > 1 ? m_session->builds()[std::size_t(build)].label() : QString();
+    const QString buildPath =
+        m_session->builds().size() > 1 ? m_session->builds()[std::size_t(build)].hostPath() : QString();
     m_platform.programStart->whenLastEnds(kGameWatchMs,
-                                          [window = QPointer<FormMain>(this), romSet, title, buildName](bool ended) {
+                                          [window = QPointer<FormMain>(this), romSet, title, buildPath](bool ended) {
                                               if (ended && window)
-                                                  window->gameEnded(romSet, title, buildName);
+                                                  window->gameEnded(romSet, title, buildPath);
                                           });
 }
 
-void FormMain::gameEnded(const QString &romSet, const QString &title, const QString &buildName)
+void FormMain::gameEnded(const QString &romSet, const QString &title, const QString &buildPath)
 {
+    const qsizetype build = buildPath.isEmpty() ? -1 : m_session->buildOf(buildPath);
     // The full-screen view when it is open, else this window.
     if (fullScreenView->isOpen()) {
         fullScreenView->bringToFront();
@@ -72,12 +74,25 @@ void FormMain::gameEnded(const QString &romSet, const QString &title, const QStr
         activateWindow();
     }
     QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
-    if (!buildName.isEmpty())
-        game += u" with the build %1"_s.arg(buildName);
+    if (build >= 0)
+        game += u" with the build %1"_s.arg(m_session->builds()[std::size_t(build)].label());
     const EmulatorEnd end = m_platform.programStart->lastEnd();
     if (end.exitCode == 0)
         m_session->countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
-    if (const std::optional<QuotingText> text = gameEndText(game, end))
+    std::optional<QuotingText> text = gameEndText(game, end);
+    // With several builds, an option one of them does not know is left out of its launch line from
+    // now on, and said once, here.
+    if (text && build >= 0 && end.exitCode != 0) {
+        const QStringList learnt = m_session->noteUnknownOptions(build, unknownOptionsIn(end.output));
+        if (!learnt.isEmpty()) {
+            QStringList named;
+            for (const QString &option : learnt)
+                named.append(u"-"_s + option);
+            text->text += u" Kivrel leaves %1 out of the build %2's launch line from now on: start the game "
+                          "again."_s.arg(named.join(u", "_s), m_session->builds()[std::size_t(build)].label());
+        }
+    }
+    if (text)
         m_platform.messageBox->showWithQuote(text->text, text->quote, messageTitle());
 }
 

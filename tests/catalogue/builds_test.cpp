@@ -19,7 +19,7 @@ namespace {
 Build buildOf(const QString &path, const QString &version, const QString &name = {})
 {
     const QString exec = path.mid(path.lastIndexOf(u'\\') + 1);
-    return Build{chosenLocation(path, exec), name, version, {}};
+    return Build{chosenLocation(path, exec), name, version, {}, {}};
 }
 
 SetCheck checked(RomStatus status, const QByteArray &wrongFile = {})
@@ -83,6 +83,24 @@ TEST(Builds, TheVersionIsReadFromTheInformationsEmulatorBlock)
     };
     for (const Case &c : cases)
         EXPECT_EQ(versionInInfo(c.head), c.version) << c.head.toStdString();
+}
+
+TEST(Builds, TheOptionsAnEmulatorRefusedAreFoundInWhatItWrote)
+{
+    struct Case {
+        QByteArray output;
+        QStringList options;
+    };
+    const std::vector<Case> cases{
+        {"error: unknown option -vsync\r\n", {u"vsync"_s}},
+        {"error: unknown option --Cheat\r\nerror: unknown option -sr\r\nerror: unknown option -cheat\r\n",
+         {u"cheat"_s, u"sr"_s}},
+        {"loading rom 0: pacman.6e\r\npacman.6f NOT FOUND\r\n", {}},
+        {"error: unknown option ", {}},
+        {"error: unknown option -\r\n", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(unknownOptionsIn(c.output), c.options) << c.output.toStdString();
 }
 
 TEST(Builds, TheBuildThatRunsASet)
@@ -273,11 +291,21 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
     session->writeLaunchScript(profile, u"dkong"_s);
     EXPECT_TRUE(newer.exists(u"RUNMAME.BAT"_s));
 
+    // An option the newer build refused stays off its launch line, not off the older one's, and
+    // is kept with the build.
+    EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s, u"vsync"_s}), (QStringList{u"cheat"_s, u"vsync"_s}));
+    EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s}), QStringList()) << "known already";
+    session->writeLaunchScript({u"cheat"_s, u"sr 22050"_s}, u"dkong"_s);
+    EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -sr 22050 \r\n"));
+    session->writeLaunchScript({u"cheat"_s, u"sr 22050"_s}, u"galaga"_s);
+    EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -sr 22050 \r\n"));
+
     // A pin wins over the check, and holds after a restart.
     session->pinBuild(u"galaga"_s, 1);
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
     restart();
     EXPECT_EQ(session->pinnedBuild(u"galaga"_s), 1);
+    EXPECT_EQ(session->builds()[1].unknownOptions, (QStringList{u"cheat"_s, u"vsync"_s}));
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
     session->pinBuild(u"galaga"_s, -1);
     EXPECT_EQ(session->pinnedBuild(u"galaga"_s), -1);

@@ -7,6 +7,7 @@
 #include "window/gamedetails.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListView>
@@ -122,22 +123,47 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
         << h.messageBox.shown.front().text.toStdString();
     h.messageBox.shown.clear();
 
+    // The newer build refuses an option: the message says it is left out of that build's line from
+    // now on, once; the older build's line keeps it.
+    control<QCheckBox>(*w, "chkVSync")->click();
+    h.programStart.end = {1, "error: unknown option -vsync\r\n", false};
+    control<QAction>(*w, "menuRun")->trigger();
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown.front().text.contains(
+        u"Kivrel leaves -vsync out of the build 0.60's launch line from now on: start the game again."_s))
+        << h.messageBox.shown.front().text.toStdString();
+    control<QAction>(*w, "menuRun")->trigger();
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 \r\n"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.messageBox.shown.size(), 2u);
+    EXPECT_FALSE(h.messageBox.shown.back().text.contains(u"Kivrel leaves"_s)) << "said once";
+    control<QAction>(*w, "menuEmulators")->trigger();
+    EXPECT_EQ(control<QTableWidget>(*w, "tblBuilds")->item(1, 4)->text(), u"-vsync"_s);
+    EXPECT_EQ(control<QTableWidget>(*w, "tblBuilds")->item(0, 4)->text(), u""_s);
+    control<QPushButton>(*w, "cmdBuildClose")->click();
+    h.programStart.end = {0, {}, false};
+    h.messageBox.shown.clear();
+
     // Good in the older build only: run there, with no question; pinned to the newer, where it is
     // Bad, the player is asked first.
     select(u"\"Pac-Man\""_s);
     control<QAction>(*w, "menuRun")->trigger();
     EXPECT_EQ(h.programStart.commands.back().folder, h.emu.dos() + u'\\');
+    EXPECT_TRUE(h.emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(h.messageBox.shown.empty());
     h.messageBox.answers.push_back(false);
     control<QAction>(*w, "menuRunWith1")->trigger();
-    EXPECT_EQ(h.programStart.commands.size(), 2u) << "Cancel starts nothing";
+    EXPECT_EQ(h.programStart.commands.size(), 4u) << "Cancel starts nothing";
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().asked);
     EXPECT_EQ(session.pinnedBuild(u"pacman"_s), 1) << "the choice stays";
     EXPECT_TRUE(control<QAction>(*w, "menuRunWith1")->isChecked());
     control<QAction>(*w, "menuRunWithAny")->trigger();
     EXPECT_EQ(session.pinnedBuild(u"pacman"_s), -1);
-    EXPECT_EQ(h.programStart.commands.size(), 2u) << "letting go of the choice starts nothing";
+    EXPECT_EQ(h.programStart.commands.size(), 4u) << "letting go of the choice starts nothing";
 }
 
 TEST_F(WindowBuilds, ABuildMadeTheDefaultIsTheOneTheLocationFileNames)
