@@ -251,3 +251,62 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     EXPECT_EQ(w->session().pinnedBuild(u"pacman"_s), -1);
     EXPECT_EQ(romCheckOf(*w, u"pacman"_s), u"Good"_s) << "with one build the details read as ever";
 }
+
+namespace {
+
+// A ROM file of the demo folder, by the rule its files follow (tools/standin/demofiles.cpp).
+QByteArray demoRom(const QByteArray &name, int size)
+{
+    unsigned seed = 0;
+    for (const char c : name)
+        seed += static_cast<unsigned char>(c);
+    seed &= 0xFF;
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((seed * 7 + unsigned(i) * 13 + unsigned(i >> 8) * 5) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+// What the check found decides what runs: the clone mspacman, whose files are all in its parent's
+// archive, and invaders kept as a folder of its files (the demo has no archive of it) are Good,
+// "Available: Yes", and start from Run Game and from Enter in the full-screen view.
+TEST_F(BuildsThroughDosBox, AGoodCloneAndASetKeptAsAFolderRunFromRunGameAndTheFullScreenView)
+{
+    for (const char *file : {"invaders.h", "invaders.g", "invaders.f", "invaders.e"})
+        h.emu.write(u"Arcade/MAME37/ROMS/invaders/"_s + QLatin1StringView(file), demoRom(file, 2048));
+    std::unique_ptr<FormMain> w = makeWindow();
+    h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME37/MAME.EXE"_s));
+    w->cmdSetPath_Click();
+    QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
+    w->cmdReBuild_Click();
+    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    h.messageBox.shown.clear();
+
+    for (const QString &set : {u"mspacman"_s, u"invaders"_s}) {
+        EXPECT_EQ(romCheckOf(*w, set), u"Good"_s) << set.toStdString();
+        EXPECT_EQ(control<QLabel>(*w, "lblAvail")->text(), u"Yes"_s) << set.toStdString();
+        forgetRuns();
+        control<QAction>(*w, "menuRun")->trigger();
+        ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + "\r\n");
+    }
+
+    control<QListWidget>(*w, "listMain")->setCurrentRow(0);
+    w->show();
+    FullScreenView *view = control<FullScreenView>(*w, "fullScreenView");
+    w->openFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isOpen(); }));
+    for (const auto &[typed, set] : {std::pair(u"ms"_s, u"mspacman"_s), std::pair(u"spa"_s, u"invaders"_s)}) {
+        while (!w->session().findText().isEmpty())
+            QTest::keyClick(view->list(), Qt::Key_Backspace);
+        QTest::keyClicks(view->list(), typed);
+        ASSERT_EQ(view->list()->currentIndex().data(GameModel::RomSetRole).toString(), set);
+        forgetRuns();
+        QTest::keyClick(view->list(), Qt::Key_Return);
+        ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + "\r\n");
+    }
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+}
