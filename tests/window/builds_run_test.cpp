@@ -298,7 +298,7 @@ TEST_F(BuildsThroughDosBox, AGoodCloneAndASetKeptAsAFolderRunFromRunGameAndTheFu
     FullScreenView *view = control<FullScreenView>(*w, "fullScreenView");
     w->openFullScreen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->isOpen(); }));
-    for (const auto &[typed, set] : {std::pair(u"ms"_s, u"mspacman"_s), std::pair(u"spa"_s, u"invaders"_s)}) {
+    for (const auto &[typed, set] : {std::pair(u"ms"_s, u"mspacman"_s), std::pair(u"inv"_s, u"invaders"_s)}) {
         while (!w->session().findText().isEmpty())
             QTest::keyClick(view->list(), Qt::Key_Backspace);
         QTest::keyClicks(view->list(), typed);
