@@ -27,6 +27,13 @@ InfoListing sampleListing()
     pacman.year = u"1980"_s;
     pacman.manufacturer = u"Namco (Midway license)"_s;
     pacman.driverStatus = u"good"_s;
+    pacman.players = 2;
+    pacman.control = u"joy4way"_s;
+    pacman.buttons = 1;
+    pacman.coins = 2;
+    pacman.screen = u"raster"_s;
+    pacman.orientation = u"vertical"_s;
+    pacman.history = u"Pac-Man \u00a9 1980.\n\nA maze game."_s;
     RomFile rom;
     rom.name = "pacman.6e";
     rom.size = 4096;
