@@ -19,6 +19,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -48,6 +52,29 @@ bool isSpace(char c)
 bool isStringStop(char c)
 {
     return kByteClasses[static_cast<unsigned char>(c)] & kStringStop;
+}
+
+// The end of a word that begins at p: its first space, or end. Sixteen bytes at a time where the
+// processor can: every space is a byte of 0x20 or less, so only those bytes are looked at.
+const char *wordEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        auto low = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), space)));
+        while (low != 0) {
+            const int i = __builtin_ctz(low);
+            if (isSpace(p[i]))
+                return p + i;
+            low &= low - 1;
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && !isSpace(*p))
+        ++p;
+    return p;
 }
 
 // The words and quoted strings of the output, with the two brackets as tokens of their own when
@@ -102,8 +129,7 @@ public:
             return t;
         }
         t.begin = m_p;
-        while (m_p < m_end && !isSpace(*m_p))
-            ++m_p;
+        m_p = wordEnd(m_p, m_end);
         t.size = m_p - t.begin;
         if (t.size == 1 && *t.begin == '(')
             t.kind = Token::Open;
@@ -133,15 +159,22 @@ bool isBlockWord(const Token &t)
     return t.is("game") || t.is("resource") || t.is("machine");
 }
 
+// Each byte's value as a hexadecimal digit; -1 for what is none.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> digits{};
+    digits.fill(-1);
+    for (std::size_t i = 0; i < 10; ++i)
+        digits['0' + i] = static_cast<signed char>(i);
+    for (std::size_t i = 0; i < 6; ++i) {
+        digits['a' + i] = static_cast<signed char>(10 + i);
+        digits['A' + i] = static_cast<signed char>(10 + i);
+    }
+    return digits;
+}();
+
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 // The bytes a string stands for, its C escapes resolved ("\"", "\\", "\n", "\x41", "\101").
@@ -282,7 +315,7 @@ bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
         digits = digits.sliced(2);
     value = 0;
     for (const char c : digits) {
-        const int d = base == 16 ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int d = base == 16 ? hexDigit(c) : (unsigned(c - '0') < 10u ? c - '0' : -1);
         if (d < 0)
             return false;
         value = value * quint64(base) + quint64(d);
