@@ -1,7 +1,9 @@
 // The game information and the ROM check at real size, each beside a plain baseline measured in
 // the same run:
-//   - reading the 39k information listing and storing it in the game database, against a plain
-//     C++ pass that splits the same file into its tokens;
+//   - reading the 39k information listing, against reading the same file and finding its lines
+//     with memchr (and, for the record, against a plain C++ pass that splits it into tokens);
+//   - storing what was read in the game database, against a bare loop of SQLite's own prepared
+//     inserts of the same rows into the same table, in one transaction;
 //   - checking 10,000 sets (archives made by the benchmark), against a plain loop that opens each
 //     archive with libzip and reads its directory; checking them against two builds that share
 //     the folder, against one; and checking again after one archive changed.
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -162,6 +166,35 @@ void BM_Baseline_SplitListingIntoTokens(benchmark::State &state)
 }
 BENCHMARK(BM_Baseline_SplitListingIntoTokens)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// The baseline: the file read whole and its lines found with memchr.
+void BM_Baseline_ScanLines(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    const QByteArray path = QFile::encodeName(g_env->listing);
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            state.SkipWithError("the listing could not be opened");
+            break;
+        }
+        std::vector<char> bytes(std::size_t(st.st_size));
+        const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+        ::close(fd);
+        std::size_t lines = 0;
+        const char *p = bytes.data();
+        const char *const end = p + std::max<ssize_t>(got, 0);
+        while (const void *found = std::memchr(p, '\n', std::size_t(end - p))) {
+            ++lines;
+            p = static_cast<const char *>(found) + 1;
+        }
+        benchmark::DoNotOptimize(lines);
+        state.counters["lines"] = double(lines);
+    }
+}
+BENCHMARK(BM_Baseline_ScanLines)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
 void BM_ReadListing(benchmark::State &state)
 {
     if (skipWithoutListing(state))
@@ -175,14 +208,16 @@ void BM_ReadListing(benchmark::State &state)
 }
 BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// A number for a new database file: each store begins with none.
+int g_newFile = 0;
+
 // Read and stored in a database file (a new one each time, as at the first start).
 void BM_ReadAndStoreListing(benchmark::State &state)
 {
     if (skipWithoutListing(state))
         return;
-    int round = 0;
     for (auto _ : state) {
-        const QString folder = g_env->dir.filePath(u"db%1"_s.arg(round++));
+        const QString folder = g_env->dir.filePath(u"db%1"_s.arg(g_newFile++));
         GameDatabase db(folder);
         const InfoListing listing = readInfoFile(g_env->listing);
         if (!db.storeInfo(EmulatorKey{u"C:\\MAME\\MAME.EXE"_s, 1, 1}, listing, QDateTime::currentDateTimeUtc()))
@@ -190,6 +225,114 @@ void BM_ReadAndStoreListing(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadAndStoreListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+const InfoListing &listingRead()
+{
+    static const InfoListing listing = readInfoFile(g_env->listing);
+    return listing;
+}
+
+// Stored in a new database file each time (made outside the measured time).
+void BM_StoreListing(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    const InfoListing &listing = listingRead();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<GameDatabase>(g_env->dir.filePath(u"store%1"_s.arg(g_newFile++)));
+        state.ResumeTiming();
+        if (!db->storeInfo(EmulatorKey{u"C:\\MAME\\MAME.EXE"_s, 1, 1}, listing, QDateTime::currentDateTimeUtc()))
+            state.SkipWithError("the listing could not be stored");
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StoreListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void bindText(sqlite3_stmt *insert, int column, const QString &text)
+{
+    if (text.isNull())
+        sqlite3_bind_null(insert, column);
+    else
+        sqlite3_bind_text16(insert, column, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+}
+
+// The baseline: the same rows inserted into the same table of a new file (WAL, as the database's)
+// by SQLite's own prepared statement in one transaction; each game's files written into its value
+// by a plain loop.
+void BM_Baseline_InsertRowsBare(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    const InfoListing &listing = listingRead();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray file = QFile::encodeName(g_env->dir.filePath(u"bare%1.sqlite"_s.arg(g_newFile++)));
+        sqlite3 *db = nullptr;
+        sqlite3_open(file.constData(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; CREATE TABLE games (emulator INTEGER "
+                     "NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, description TEXT, year TEXT, "
+                     "manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, driver_status TEXT, "
+                     "roms BLOB, players INTEGER, control TEXT, buttons INTEGER, coins INTEGER, screen TEXT, "
+                     "orientation TEXT, history TEXT, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO games (emulator, position, name, description, year, manufacturer, cloneof, "
+                           "romof, is_bios, driver_status, roms, players, control, buttons, coins, screen, "
+                           "orientation, history) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           -1, &insert, nullptr);
+        std::string roms;
+        sqlite3_int64 position = 0;
+        bool failed = false;
+        for (const GameInfo &g : listing.games) {
+            roms.clear();
+            for (const RomFile &r : g.roms) {
+                roms.append(r.name.constData(), std::size_t(r.name.size()));
+                roms.append(r.merge.constData(), std::size_t(r.merge.size()));
+                roms.append(reinterpret_cast<const char *>(&r.size), sizeof r.size);
+                roms.append(reinterpret_cast<const char *>(&r.crc), sizeof r.crc);
+                roms.push_back(char(r.hasCrc | (r.noDump << 1)));
+            }
+            sqlite3_bind_int64(insert, 1, 1);
+            sqlite3_bind_int64(insert, 2, position++);
+            bindText(insert, 3, g.name);
+            bindText(insert, 4, g.description);
+            bindText(insert, 5, g.year);
+            bindText(insert, 6, g.manufacturer);
+            bindText(insert, 7, g.cloneOf);
+            bindText(insert, 8, g.romOf);
+            sqlite3_bind_int64(insert, 9, g.isBios ? 1 : 0);
+            bindText(insert, 10, g.driverStatus);
+            sqlite3_bind_blob(insert, 11, roms.data(), int(roms.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 12, g.players);
+            bindText(insert, 13, g.control);
+            sqlite3_bind_int64(insert, 14, g.buttons);
+            sqlite3_bind_int64(insert, 15, g.coins);
+            bindText(insert, 16, g.screen);
+            bindText(insert, 17, g.orientation);
+            bindText(insert, 18, g.history);
+            failed |= sqlite3_step(insert) != SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        failed |= sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
+        if (failed) {
+            state.SkipWithError("the bare inserts failed");
+            sqlite3_close(db);
+            break;
+        }
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Baseline_InsertRowsBare)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_LoadStoredListing(benchmark::State &state)
 {
@@ -324,8 +467,11 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\nSummary (real time, median of the repetitions, same run):\n");
-        ratio("read + store the 39k listing / split it into tokens", "BM_ReadAndStoreListing",
-              "BM_Baseline_SplitListingIntoTokens", 3.0);
+        ratio("read the 39k listing / read it and find its lines", "BM_ReadListing", "BM_Baseline_ScanLines", 3.0);
+        ratio("store it / bare prepared inserts of the same rows", "BM_StoreListing", "BM_Baseline_InsertRowsBare",
+              2.0);
+        ratio("read + store it / split it into tokens", "BM_ReadAndStoreListing", "BM_Baseline_SplitListingIntoTokens",
+              0.0);
         ratio("check 10,000 archives / open them and read directories", "BM_CheckArchives",
               "BM_Baseline_OpenArchivesReadDirectories", 2.0);
         if (const auto two = seconds.find("BM_CheckArchivesTwoBuilds"), one = seconds.find("BM_CheckArchives");

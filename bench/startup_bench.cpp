@@ -1,7 +1,8 @@
 // Start-up as the player sees it: the built program, started as a whole process, until its game
 // list is first painted with games in it (the program's own main, with the report of
-// startup_probe.cpp built in). A bare Qt Widgets window holding a list (bare_window.cpp, with the
-// same report) is the floor. Three emulator folders, each started the same number of times:
+// startup_probe.cpp built in). A bare Qt Widgets window holding a list of the same catalogue's
+// titles, read and sorted the plain Qt way (bare_window.cpp, with the same report), is the floor,
+// with 3 titles and with 45k. Three emulator folders, each started the same number of times:
 //   - a catalogue of 3 games, no game information;
 //   - the 45,295-line catalogue, no game information;
 //   - the 45,295-line catalogue, with the 39k game information and its check results in the game
@@ -259,16 +260,18 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    enum { kBare, kSmall, kBig, kBigWithDatabase, kTwoBuilds, kSetups };
+    enum { kBare, kBareBig, kSmall, kBig, kBigWithDatabase, kTwoBuilds, kSetups };
     std::vector<Setup> setups(kSetups);
-    setups[kBare].name = u"bare window with a list"_s;
+    setups[kBare].name = u"bare window, 3 titles"_s;
+    setups[kBareBig].name = u"bare window, 45k titles"_s;
     setups[kSmall].name = u"3 games"_s;
     setups[kBig].name = u"45k games"_s;
     setups[kBigWithDatabase].name = u"45k games + database"_s;
     setups[kTwoBuilds].name = u"two builds, 45k + database"_s;
-    const std::array<const QByteArray *, kSetups> catalogues = {&small, &small, &big, &big, &big};
+    const std::array<const QByteArray *, kSetups> catalogues = {&small, &big, &small, &big, &big, &big};
     for (std::size_t i = 0; i < setups.size(); ++i) {
-        if (!makeSetup(setups[i], root.filePath(QString::number(i)), i == kBare ? bare : probe, *catalogues[i])) {
+        const bool isBare = i == kBare || i == kBareBig;
+        if (!makeSetup(setups[i], root.filePath(QString::number(i)), isBare ? bare : probe, *catalogues[i])) {
             std::printf("Start-up: the folders of \"%s\" could not be made: skipped.\n", qPrintable(setups[i].name));
             return 1;
         }
@@ -315,7 +318,8 @@ int main(int argc, char **argv)
         const double addedMs = results[kBig].ms - results[kSmall].ms;
         const double addedMiB = results[kBig].rssMiB - results[kSmall].rssMiB;
         const double databaseMs = results[kBigWithDatabase].ms - results[kBig].ms;
-        const double overBare = results[kBig].ms / results[kBare].ms;
+        const double overBare = results[kBig].ms / results[kBareBig].ms;
+        const double overSmallBare = results[kBig].ms / results[kBare].ms;
         std::printf("Summary, %s (medians, same run):\n", modeNames[mode]);
         std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n",
                     "45k catalogue over 3 games, to the first painted list", addedMs, kStartupTargetMs,
@@ -324,8 +328,9 @@ int main(int argc, char **argv)
                     addedMiB, kMemoryTargetMiB, verdict(addedMiB <= kMemoryTargetMiB));
         std::printf("  %-58s %+7.1f MiB\n", "peak resident memory, 45k over 3 games",
                     results[kBig].hwmMiB - results[kSmall].hwmMiB);
-        std::printf("  %-58s %7.2fx     (target <= %.2fx)  %s\n", "45k start / bare window holding a list", overBare,
-                    kBareWindowTarget, verdict(overBare <= kBareWindowTarget));
+        std::printf("  %-58s %7.2fx     (target <= %.2fx)  %s\n", "45k start / bare window holding the 45k titles",
+                    overBare, kBareWindowTarget, verdict(overBare <= kBareWindowTarget));
+        std::printf("  %-58s %7.2fx\n", "45k start / bare window holding 3 titles", overSmallBare);
         std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "the 39k game database in place, at the same start",
                     databaseMs, kDatabaseTargetMs, verdict(databaseMs <= kDatabaseTargetMs));
         const double secondBuildMs = results[kTwoBuilds].ms - results[kBigWithDatabase].ms;

@@ -1,9 +1,12 @@
 #include "catalogue/gamedatabase.h"
 
+#include "platform/librarycalls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -123,6 +128,136 @@ QString writeFailure(const QSqlError &error)
     default: return error.databaseText().isEmpty() ? error.text() : error.databaseText();
     }
 }
+
+// SQLite's own calls, from the library Qt's SQLite driver has loaded (a library is loaded once, so
+// they are the driver's own), for the stores of many rows: binding a value through Qt costs more
+// than SQLite's work on it.
+struct SqliteCalls {
+    decltype(&::sqlite3_prepare_v2) prepare = nullptr;
+    decltype(&::sqlite3_bind_int64) bindInt64 = nullptr;
+    decltype(&::sqlite3_bind_text16) bindText16 = nullptr;
+    decltype(&::sqlite3_bind_blob) bindBlob = nullptr;
+    decltype(&::sqlite3_bind_null) bindNull = nullptr;
+    decltype(&::sqlite3_step) step = nullptr;
+    decltype(&::sqlite3_reset) reset = nullptr;
+    decltype(&::sqlite3_finalize) finalize = nullptr;
+    decltype(&::sqlite3_errmsg) errorMessage = nullptr;
+    decltype(&::sqlite3_extended_errcode) errorCode = nullptr;
+
+    bool usable() const
+    {
+        return prepare && bindInt64 && bindText16 && bindBlob && bindNull && step && reset && finalize &&
+               errorMessage && errorCode;
+    }
+};
+
+const SqliteCalls &sqliteCalls()
+{
+    static const SqliteCalls calls = [] {
+        SqliteCalls c;
+        LibraryCalls library(KIVREL_SQLITE3_SONAME);
+        library.resolve(c.prepare, "sqlite3_prepare_v2");
+        library.resolve(c.bindInt64, "sqlite3_bind_int64");
+        library.resolve(c.bindText16, "sqlite3_bind_text16");
+        library.resolve(c.bindBlob, "sqlite3_bind_blob");
+        library.resolve(c.bindNull, "sqlite3_bind_null");
+        library.resolve(c.step, "sqlite3_step");
+        library.resolve(c.reset, "sqlite3_reset");
+        library.resolve(c.finalize, "sqlite3_finalize");
+        library.resolve(c.errorMessage, "sqlite3_errmsg");
+        library.resolve(c.errorCode, "sqlite3_extended_errcode");
+        return c;
+    }();
+    return calls;
+}
+
+// One statement run for many rows in the connection's transaction: through SQLite's own calls on
+// the driver's connection, or through Qt when they cannot be had. Values are bound by their column
+// (from 0); a null text or byte array is NULL, as Qt binds it. Bound text and bytes must stay as
+// they are until exec() returns.
+class RowInsert {
+public:
+    RowInsert(const QSqlDatabase &db, const QString &statement) : m_query(db)
+    {
+        const SqliteCalls &calls = sqliteCalls();
+        const QVariant handle = db.driver()->handle();
+        if (calls.usable() && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+            m_calls = &calls;
+            const QByteArray text = statement.toUtf8();
+            if (calls.prepare(m_handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+                noteFailure();
+        } else if (!m_query.prepare(statement)) {
+            m_error = m_query.lastError();
+        }
+    }
+    ~RowInsert()
+    {
+        if (m_statement)
+            m_calls->finalize(m_statement);
+    }
+    RowInsert(const RowInsert &) = delete;
+    RowInsert &operator=(const RowInsert &) = delete;
+
+    void bind(int column, qint64 value)
+    {
+        if (m_statement)
+            m_calls->bindInt64(m_statement, column + 1, value);
+        else
+            m_query.bindValue(column, value);
+    }
+    void bind(int column, const QString &text)
+    {
+        if (!m_statement)
+            m_query.bindValue(column, text);
+        else if (text.isNull())
+            m_calls->bindNull(m_statement, column + 1);
+        else
+            m_calls->bindText16(m_statement, column + 1, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+    }
+    void bind(int column, const QByteArray &bytes)
+    {
+        if (!m_statement)
+            m_query.bindValue(column, bytes);
+        else if (bytes.isNull())
+            m_calls->bindNull(m_statement, column + 1);
+        else
+            m_calls->bindBlob(m_statement, column + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    }
+
+    // Inserts the row bound; false, with lastError(), when it could not be.
+    bool exec()
+    {
+        if (m_error.isValid())
+            return false;
+        if (!m_statement) {
+            if (m_query.exec())
+                return true;
+            m_error = m_query.lastError();
+            return false;
+        }
+        const int result = m_calls->step(m_statement);
+        m_calls->reset(m_statement);
+        if (result == SQLITE_DONE)
+            return true;
+        noteFailure();
+        return false;
+    }
+    QSqlError lastError() const { return m_error; }
+
+private:
+    void noteFailure()
+    {
+        m_error = QSqlError(u"Unable to insert a row"_s, QString::fromUtf8(m_calls->errorMessage(m_handle)),
+                            QSqlError::StatementError, QString::number(m_calls->errorCode(m_handle)));
+    }
+
+    const SqliteCalls *m_calls = nullptr;
+    sqlite3 *m_handle = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QSqlQuery m_query;
+    QSqlError m_error;
+};
 
 // A small binary writer and a bounded reader for the values that hold lists.
 class Writer {
@@ -817,31 +952,31 @@ bool GameDatabase::storeInfo(const EmulatorKey &emulator, const InfoListing &lis
     if (!q.exec())
         return fail(q.lastError());
 
-    QSqlQuery insert(db);
-    insert.prepare(
-        u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
-        "is_bios, driver_status, roms, players, control, buttons, coins, screen, orientation, history) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    RowInsert insert(
+        db, u"INSERT INTO cache.games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
+            "is_bios, driver_status, roms, players, control, buttons, coins, screen, orientation, history) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     qint64 position = 0;
     for (const GameInfo &g : listing.games) {
-        insert.bindValue(0, *id);
-        insert.bindValue(1, position++);
-        insert.bindValue(2, g.name);
-        insert.bindValue(3, g.description);
-        insert.bindValue(4, g.year);
-        insert.bindValue(5, g.manufacturer);
-        insert.bindValue(6, g.cloneOf);
-        insert.bindValue(7, g.romOf);
-        insert.bindValue(8, g.isBios ? 1 : 0);
-        insert.bindValue(9, g.driverStatus);
-        insert.bindValue(10, encodeRoms(g.roms));
-        insert.bindValue(11, g.players);
-        insert.bindValue(12, g.control);
-        insert.bindValue(13, g.buttons);
-        insert.bindValue(14, g.coins);
-        insert.bindValue(15, g.screen);
-        insert.bindValue(16, g.orientation);
-        insert.bindValue(17, g.history);
+        const QByteArray roms = encodeRoms(g.roms);
+        insert.bind(0, *id);
+        insert.bind(1, position++);
+        insert.bind(2, g.name);
+        insert.bind(3, g.description);
+        insert.bind(4, g.year);
+        insert.bind(5, g.manufacturer);
+        insert.bind(6, g.cloneOf);
+        insert.bind(7, g.romOf);
+        insert.bind(8, g.isBios ? 1 : 0);
+        insert.bind(9, g.driverStatus);
+        insert.bind(10, roms);
+        insert.bind(11, g.players);
+        insert.bind(12, g.control);
+        insert.bind(13, g.buttons);
+        insert.bind(14, g.coins);
+        insert.bind(15, g.screen);
+        insert.bind(16, g.orientation);
+        insert.bind(17, g.history);
         if (!insert.exec())
             return fail(insert.lastError());
     }
@@ -927,27 +1062,30 @@ bool GameDatabase::storeCheck(const EmulatorKey &emulator, const CheckState &sta
         if (!q.exec())
             return fail(q.lastError());
     }
-    q.prepare(u"INSERT INTO cache.archives (emulator, set_name, zip_size, zip_time, folder_size, folder_files, "
-              "folder_time) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
-    for (auto it = state.stamps.constBegin(); it != state.stamps.constEnd(); ++it) {
-        q.bindValue(0, *id);
-        q.bindValue(1, it.key());
-        q.bindValue(2, it->zipSize);
-        q.bindValue(3, it->zipTime);
-        q.bindValue(4, it->folderSize);
-        q.bindValue(5, it->folderFiles);
-        q.bindValue(6, it->folderTime);
-        if (!q.exec())
-            return fail(q.lastError());
+    {
+        RowInsert insert(db, u"INSERT INTO cache.archives (emulator, set_name, zip_size, zip_time, folder_size, "
+                             "folder_files, folder_time) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
+        for (auto it = state.stamps.constBegin(); it != state.stamps.constEnd(); ++it) {
+            insert.bind(0, *id);
+            insert.bind(1, it.key());
+            insert.bind(2, it->zipSize);
+            insert.bind(3, it->zipTime);
+            insert.bind(4, it->folderSize);
+            insert.bind(5, it->folderFiles);
+            insert.bind(6, it->folderTime);
+            if (!insert.exec())
+                return fail(insert.lastError());
+        }
     }
-    q.prepare(u"INSERT INTO cache.checks (emulator, set_name, status, problems) VALUES (?, ?, ?, ?)"_s);
+    RowInsert insert(db, u"INSERT INTO cache.checks (emulator, set_name, status, problems) VALUES (?, ?, ?, ?)"_s);
     for (auto it = state.results.constBegin(); it != state.results.constEnd(); ++it) {
-        q.bindValue(0, *id);
-        q.bindValue(1, it.key());
-        q.bindValue(2, int(it->status));
-        q.bindValue(3, it->status == RomStatus::Bad ? encodeProblems(*it) : QByteArray());
-        if (!q.exec())
-            return fail(q.lastError());
+        const QByteArray problems = it->status == RomStatus::Bad ? encodeProblems(*it) : QByteArray();
+        insert.bind(0, *id);
+        insert.bind(1, it.key());
+        insert.bind(2, qint64(it->status));
+        insert.bind(3, problems);
+        if (!insert.exec())
+            return fail(insert.lastError());
     }
     if (!db.commit())
         return fail(db.lastError());

@@ -6,12 +6,22 @@
 #include "platform/fileslot.h"
 
 #include <QFile>
+#include <QFuture>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include <sys/stat.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,9 +29,52 @@ namespace kivrel {
 
 namespace {
 
+// What the reader needs to know of a byte, looked up rather than compared.
+enum ByteClass : unsigned char {
+    kSpace = 1,      // ends a word
+    kStringStop = 2, // ends or escapes within a string: a quote, a backslash, a line end
+};
+
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\r', '\n', '\f', '\v', '\0'})
+        classes[static_cast<unsigned char>(c)] |= kSpace;
+    for (const char c : {'"', '\\', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] |= kStringStop;
+    return classes;
+}();
+
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
+    return kByteClasses[static_cast<unsigned char>(c)] & kSpace;
+}
+
+bool isStringStop(char c)
+{
+    return kByteClasses[static_cast<unsigned char>(c)] & kStringStop;
+}
+
+// The end of a word that begins at p: its first space, or end. Sixteen bytes at a time where the
+// processor can: every space is a byte of 0x20 or less, so only those bytes are looked at.
+const char *wordEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        auto low = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), space)));
+        while (low != 0) {
+            const int i = __builtin_ctz(low);
+            if (isSpace(p[i]))
+                return p + i;
+            low &= low - 1;
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && !isSpace(*p))
+        ++p;
+    return p;
 }
 
 // The words and quoted strings of the output, with the two brackets as tokens of their own when
@@ -58,12 +111,14 @@ public:
         if (*m_p == '"') {
             t.kind = Token::String;
             t.begin = ++m_p;
-            while (m_p < m_end && *m_p != '"' && *m_p != '\n' && *m_p != '\r') {
-                if (*m_p == '\\') {
-                    t.escaped = true;
-                    if (m_p + 1 < m_end && m_p[1] != '\n' && m_p[1] != '\r')
-                        ++m_p;
-                }
+            for (;;) {
+                while (m_p < m_end && !isStringStop(*m_p))
+                    ++m_p;
+                if (m_p == m_end || *m_p != '\\')
+                    break;
+                t.escaped = true;
+                if (m_p + 1 < m_end && m_p[1] != '\n' && m_p[1] != '\r')
+                    ++m_p;
                 ++m_p;
             }
             t.size = m_p - t.begin;
@@ -74,8 +129,7 @@ public:
             return t;
         }
         t.begin = m_p;
-        while (m_p < m_end && !isSpace(*m_p))
-            ++m_p;
+        m_p = wordEnd(m_p, m_end);
         t.size = m_p - t.begin;
         if (t.size == 1 && *t.begin == '(')
             t.kind = Token::Open;
@@ -105,15 +159,22 @@ bool isBlockWord(const Token &t)
     return t.is("game") || t.is("resource") || t.is("machine");
 }
 
+// Each byte's value as a hexadecimal digit; -1 for what is none.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> digits{};
+    digits.fill(-1);
+    for (std::size_t i = 0; i < 10; ++i)
+        digits['0' + i] = static_cast<signed char>(i);
+    for (std::size_t i = 0; i < 6; ++i) {
+        digits['a' + i] = static_cast<signed char>(10 + i);
+        digits['A' + i] = static_cast<signed char>(10 + i);
+    }
+    return digits;
+}();
+
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 // The bytes a string stands for, its C escapes resolved ("\"", "\\", "\n", "\x41", "\101").
@@ -208,6 +269,43 @@ bool nameOf(const Token &t, QByteArray &into)
     return !into.isEmpty() && into.size() <= kMaxNameBytes;
 }
 
+// A name as text: the same rules, decoded.
+bool nameOf(const Token &t, QString &into)
+{
+    if (t.kind != Token::Word && t.kind != Token::String)
+        return false;
+    if (t.escaped) {
+        QByteArray bytes;
+        if (!nameOf(t, bytes))
+            return false;
+        into = cp437::decode(bytes);
+        return true;
+    }
+    if (t.size == 0 || t.size > kMaxNameBytes)
+        return false;
+    into = cp437::decode(t.bytes());
+    return true;
+}
+
+// Values that many games share (years, manufacturers, parents, statuses, controls) are made once
+// and shared, by the bytes they were read from. An escaped value is made each time.
+class SharedTexts {
+public:
+    template <typename Make>
+    QString get(const Token &t, Make &&make)
+    {
+        if (t.escaped)
+            return make();
+        const auto [it, added] = m_texts.try_emplace(std::string_view(t.begin, std::size_t(t.size)));
+        if (added)
+            it->second = make();
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
 {
     if (t.kind != Token::Word || t.size == 0 || t.size > 20)
@@ -217,7 +315,7 @@ bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
         digits = digits.sliced(2);
     value = 0;
     for (const char c : digits) {
-        const int d = base == 16 ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int d = base == 16 ? hexDigit(c) : (unsigned(c - '0') < 10u ? c - '0' : -1);
         if (d < 0)
             return false;
         value = value * quint64(base) + quint64(d);
@@ -236,7 +334,11 @@ int countOf(const Token &t)
 
 class InfoParser {
 public:
-    explicit InfoParser(QByteArrayView bytes) : m_lex(bytes) {}
+    explicit InfoParser(QByteArrayView bytes) : m_lex(bytes)
+    {
+        // About one set in every 600 bytes of a real listing: reserved, not grown step by step.
+        m_out.games.reserve(std::size_t(bytes.size() / 600 + 16));
+    }
 
     InfoListing run()
     {
@@ -332,7 +434,7 @@ private:
 
     Outcome readFields(GameInfo &game)
     {
-        QByteArray name;
+        m_roms.clear();
         for (;;) {
             const Token key = m_lex.next();
             if (key.kind == Token::End)
@@ -340,6 +442,7 @@ private:
             if (key.kind == Token::Close) {
                 if (game.name.isEmpty())
                     return Outcome::Damaged;
+                game.roms.assign(std::make_move_iterator(m_roms.begin()), std::make_move_iterator(m_roms.end()));
                 return Outcome::Done;
             }
             if (key.kind != Token::Word)
@@ -354,12 +457,12 @@ private:
                     return Outcome::NextBlock;
                 }
                 if (key.is("rom")) {
-                    if (std::ssize(game.roms) >= kMaxRomsPerGame)
+                    if (std::ssize(m_roms) >= kMaxRomsPerGame)
                         return Outcome::Damaged;
                     RomFile rom;
                     if (!readRom(rom))
                         return Outcome::Damaged;
-                    game.roms.push_back(std::move(rom));
+                    m_roms.push_back(std::move(rom));
                 } else if (key.is("driver")) {
                     if (!readDriver(game))
                         return Outcome::Damaged;
@@ -385,28 +488,102 @@ private:
             if (value.kind == Token::End || value.kind == Token::Close || value.unclosed)
                 return Outcome::Damaged; // a field without its value
             if (key.is("name")) {
-                if (!nameOf(value, name))
+                if (!nameOf(value, game.name))
                     return Outcome::Damaged;
-                game.name = cp437::decode(name);
             } else if (key.is("description")) {
                 game.description = textOf(value);
             } else if (key.is("year")) {
-                game.year = textOf(value);
+                game.year = m_texts.get(value, [&] { return textOf(value); });
             } else if (key.is("manufacturer")) {
-                game.manufacturer = textOf(value);
-            } else if (key.is("cloneof")) {
-                if (!nameOf(value, name))
+                game.manufacturer = m_texts.get(value, [&] { return textOf(value); });
+            } else if (key.is("cloneof") || key.is("romof")) {
+                QString &parent = key.is("cloneof") ? game.cloneOf : game.romOf;
+                bool named = true;
+                parent = m_names.get(value, [&] {
+                    QString text;
+                    named = nameOf(value, text);
+                    return text;
+                });
+                if (!named || parent.isEmpty())
                     return Outcome::Damaged;
-                game.cloneOf = cp437::decode(name);
-            } else if (key.is("romof")) {
-                if (!nameOf(value, name))
-                    return Outcome::Damaged;
-                game.romOf = cp437::decode(name);
             } else if (key.is("history")) {
                 game.history = historyOf(value);
             }
             // Other fields (sampleof, …) are not kept.
         }
+    }
+
+    // What a word in a "rom ( … )" block is.
+    enum class RomWord : unsigned char {
+        Unknown, // not a field: a further word of a name written without quotes
+        Name,
+        Merge,
+        Size,
+        Crc,
+        Flags,
+        NoDump,   // a flag standing alone
+        Flag,     // another flag standing alone ("baddump", "optional")
+        Other,    // a field that is not needed (region, offs, sha1, md5, status, …)
+        BlockWord // "game", "resource", "machine": the next block begins
+    };
+
+    static RomWord romWord(const Token &t)
+    {
+        if (t.kind != Token::Word)
+            return RomWord::Unknown;
+        const std::string_view w(t.begin, std::size_t(t.size));
+        switch (w.size()) {
+        case 3:
+            if (w == "crc")
+                return RomWord::Crc;
+            if (w == "md5")
+                return RomWord::Other;
+            break;
+        case 4:
+            if (w == "name")
+                return RomWord::Name;
+            if (w == "size")
+                return RomWord::Size;
+            if (w == "game")
+                return RomWord::BlockWord;
+            if (w == "sha1" || w == "offs" || w == "bios" || w == "date")
+                return RomWord::Other;
+            break;
+        case 5:
+            if (w == "merge")
+                return RomWord::Merge;
+            if (w == "flags")
+                return RomWord::Flags;
+            if (w == "value")
+                return RomWord::Other;
+            break;
+        case 6:
+            if (w == "nodump")
+                return RomWord::NoDump;
+            if (w == "region" || w == "status")
+                return RomWord::Other;
+            break;
+        case 7:
+            if (w == "baddump")
+                return RomWord::Flag;
+            if (w == "machine")
+                return RomWord::BlockWord;
+            if (w == "dispose")
+                return RomWord::Other;
+            break;
+        case 8:
+            if (w == "optional")
+                return RomWord::Flag;
+            if (w == "resource")
+                return RomWord::BlockWord;
+            break;
+        case 9:
+            if (w == "soundonly")
+                return RomWord::Other;
+            break;
+        default: break;
+        }
+        return RomWord::Unknown;
     }
 
     // "rom ( name … [merge …] size … crc … [flags nodump] )" after its "(".
@@ -417,11 +594,14 @@ private:
             const Token key = m_lex.next();
             if (key.kind == Token::Close)
                 return !rom.name.isEmpty();
-            if (isBlockWord(key))
+            const RomWord word = romWord(key);
+            if (word == RomWord::BlockWord) {
                 m_lex.pushBack(key); // the next block begins: this one was not closed
-            if (key.kind != Token::Word || isBlockWord(key))
                 return false;
-            if (words && !isRomField(key)) {
+            }
+            if (key.kind != Token::Word)
+                return false;
+            if (words && word == RomWord::Unknown) {
                 // A file name with spaces written without quotes: its next word.
                 if (words->size() + 1 + key.size > kMaxNameBytes)
                     return false;
@@ -430,49 +610,47 @@ private:
                 continue;
             }
             words = nullptr;
-            if (key.is("nodump")) {
+            if (word == RomWord::NoDump) {
                 rom.noDump = true;
                 continue;
             }
-            if (key.is("baddump") || key.is("optional"))
+            if (word == RomWord::Flag)
                 continue;
             const Token value = m_lex.next();
             if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
                 return false;
             quint64 number = 0;
-            if (key.is("name")) {
+            switch (word) {
+            case RomWord::Name:
                 if (!nameOf(value, rom.name))
                     return false;
                 words = value.kind == Token::Word ? &rom.name : nullptr;
-            } else if (key.is("merge")) {
+                break;
+            case RomWord::Merge:
                 if (!nameOf(value, rom.merge))
                     return false;
                 words = value.kind == Token::Word ? &rom.merge : nullptr;
-            } else if (key.is("size")) {
+                break;
+            case RomWord::Size:
                 if (!numberOf(value, 10, quint64(1) << 40, number))
                     return false;
                 rom.size = qint64(number);
-            } else if (key.is("crc")) {
+                break;
+            case RomWord::Crc:
                 if (!numberOf(value, 16, 0xFFFFFFFFu, number))
                     return false;
                 rom.crc = quint32(number);
                 rom.hasCrc = true;
                 if (rom.crc == 0)
                     rom.noDump = true; // the old builds' way of saying no good dump is known
-            } else if (key.is("flags")) {
+                break;
+            case RomWord::Flags:
                 if (value.bytes().contains("nodump"))
                     rom.noDump = true;
+                break;
+            default: break; // region, offs, sha1, md5, status, …: not needed
             }
-            // region, offs, sha1, md5, status, …: not needed
         }
-    }
-
-    static bool isRomField(const Token &t)
-    {
-        static const char *const kFields[] = {"name",     "merge", "size",    "crc",       "flags",  "region",
-                                              "offs",     "sha1",  "md5",     "status",    "nodump", "baddump",
-                                              "optional", "bios",  "dispose", "soundonly", "date",   "value"};
-        return std::any_of(std::begin(kFields), std::end(kFields), [&](const char *f) { return t.is(f); });
     }
 
     // A block of "key value" pairs after its "(", each pair handed to take; false when the block
@@ -500,7 +678,7 @@ private:
     {
         return readPairs([&](const Token &key, const Token &value) {
             if (key.is("status"))
-                game.driverStatus = textOf(value).left(32);
+                game.driverStatus = m_words.get(value, [&] { return textOf(value).left(32); });
         });
     }
 
@@ -533,7 +711,7 @@ private:
             else if (key.is("coins"))
                 game.coins = countOf(value);
             else if (key.is("control") && game.control.isEmpty())
-                game.control = textOf(value).left(32);
+                game.control = m_words.get(value, [&] { return textOf(value).left(32); });
         }
     }
 
@@ -542,15 +720,19 @@ private:
     {
         return readPairs([&](const Token &key, const Token &value) {
             if (key.is("screen"))
-                game.screen = textOf(value).left(16);
+                game.screen = m_words.get(value, [&] { return textOf(value).left(32); }).left(16);
             else if (key.is("orientation"))
-                game.orientation = textOf(value).left(16);
+                game.orientation = m_words.get(value, [&] { return textOf(value).left(32); }).left(16);
         });
     }
 
     Lexer m_lex;
     InfoListing m_out;
-    Token m_pending; // the block word of a block found while recovering
+    std::vector<RomFile> m_roms; // the files of the block being read
+    SharedTexts m_texts;         // years, manufacturers
+    SharedTexts m_names;         // parents
+    SharedTexts m_words;         // statuses, controls, screens, orientations (at most 32 characters)
+    Token m_pending;             // the block word of a block found while recovering
     bool m_hasPending = false;
 };
 
@@ -569,9 +751,75 @@ bool looksLikeListInfo(QByteArrayView bytes)
 
 } // namespace
 
+namespace {
+
+// Below this size a listing is read in one part.
+constexpr qsizetype kPartBytes = qsizetype(4) << 20;
+constexpr int kMaxParts = 4;
+
+// Where a block begins on a line of its own at or after from ("game (", "resource (", "machine ("
+// first on the line); the end when none does.
+qsizetype blockStartFrom(QByteArrayView bytes, qsizetype from)
+{
+    while (from < bytes.size()) {
+        const qsizetype lineEnd = bytes.indexOf('\n', from);
+        if (lineEnd < 0)
+            break;
+        const QByteArrayView line =
+            bytes.sliced(lineEnd + 1).first(std::min<qsizetype>(16, bytes.size() - lineEnd - 1));
+        for (const QByteArrayView word :
+             {QByteArrayView("game"), QByteArrayView("resource"), QByteArrayView("machine")}) {
+            if (!line.startsWith(word))
+                continue;
+            qsizetype i = word.size();
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+                ++i;
+            if (i > word.size() && i < line.size() && line[i] == '(')
+                return lineEnd + 1;
+        }
+        from = lineEnd + 1;
+    }
+    return bytes.size();
+}
+
+} // namespace
+
 InfoListing parseListInfo(QByteArrayView bytes)
 {
-    return InfoParser(bytes).run();
+    // A large listing is read in parts side by side, each from the start of a block to the start of
+    // a later one: a block never spans two parts, so the parts read as the whole would.
+    const int parts = int(std::clamp<qsizetype>(
+        std::min<qsizetype>(bytes.size() / kPartBytes, QThread::idealThreadCount()), 1, kMaxParts));
+    std::vector<QByteArrayView> pieces;
+    qsizetype begin = 0;
+    for (int i = 1; i < parts; ++i) {
+        const qsizetype end = std::max(begin, blockStartFrom(bytes, bytes.size() / parts * i));
+        pieces.push_back(bytes.sliced(begin, end - begin));
+        begin = end;
+    }
+    pieces.push_back(bytes.sliced(begin));
+    if (pieces.size() == 1)
+        return InfoParser(bytes).run();
+
+    std::vector<QFuture<InfoListing>> others;
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        others.push_back(QtConcurrent::run([piece = pieces[i]] { return InfoParser(piece).run(); }));
+    InfoListing out = InfoParser(pieces.front()).run();
+    for (QFuture<InfoListing> &other : others) {
+        InfoListing part = other.takeResult();
+        out.damagedBlocks += part.damagedBlocks;
+        if (out.failure)
+            continue; // the limit of sets was reached: nothing after it is kept
+        out.games.insert(out.games.end(), std::make_move_iterator(part.games.begin()),
+                         std::make_move_iterator(part.games.end()));
+        if (part.failure)
+            out.failure = part.failure;
+    }
+    if (std::ssize(out.games) > kMaxGames) {
+        out.games.resize(std::size_t(kMaxGames));
+        out.failure = u"The game information lists more than %1 sets; the rest is not read."_s.arg(kMaxGames);
+    }
+    return out;
 }
 
 InfoListing parseListClones(QByteArrayView bytes)

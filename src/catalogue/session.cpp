@@ -7,6 +7,7 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
+#include "platform/largearray.h"
 #include "platform/services.h"
 #include "scripts/infoscript.h"
 #include "scripts/launch.h"
@@ -349,6 +350,10 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
         m_catalogueRead = CatalogueRead{mameDir(), look};
     // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts).
     m_games->setListing(std::move(listing.games), shown);
+    // The blocks the start's reading and sorting gave back are kept for the next filling, which
+    // only a rebuild brings: the first catalogue shown gives them back to the system instead.
+    if (!std::exchange(m_startBlocksReleased, true))
+        largememory::releaseKept();
     emit filtersChanged(); // what they offer follows the games held
     emit listedChanged();
 }

@@ -27,6 +27,13 @@ InfoListing sampleListing()
     pacman.year = u"1980"_s;
     pacman.manufacturer = u"Namco (Midway license)"_s;
     pacman.driverStatus = u"good"_s;
+    pacman.players = 2;
+    pacman.control = u"joy4way"_s;
+    pacman.buttons = 1;
+    pacman.coins = 2;
+    pacman.screen = u"raster"_s;
+    pacman.orientation = u"vertical"_s;
+    pacman.history = u"Pac-Man \u00a9 1980.\n\nA maze game."_s;
     RomFile rom;
     rom.name = "pacman.6e";
     rom.size = 4096;
@@ -207,6 +214,49 @@ TEST_F(GameDatabaseTest, DamagedIsMovedAsideAndRebuilt)
         EXPECT_TRUE(again.playerRecord(kEmulator, u"pacman"_s).favourite);
         EXPECT_TRUE(again.loadInfo(kBuild1));
     }
+}
+
+// A store refused halfway (here by a rule another program gave the file) changes nothing: what
+// was stored before is all still there, and why it could not be written is said.
+TEST_F(GameDatabaseTest, AStoreRefusedHalfwayLeavesWhatWasStoredBefore)
+{
+    {
+        GameDatabase db(folder());
+        ASSERT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
+        ASSERT_TRUE(db.storeCheck(kBuild1, sampleCheck()));
+    }
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+        other.setDatabaseName(file());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse_games BEFORE INSERT ON games WHEN NEW.position = 1 BEGIN "
+                           "SELECT RAISE(ABORT, 'refused by a rule'); END"_s));
+        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse_checks BEFORE INSERT ON checks WHEN NEW.set_name = 'puckman' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused by a rule'); END"_s));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(u"other"_s);
+
+    GameDatabase db(folder());
+    InfoListing changed = sampleListing();
+    changed.games[0].description = u"Changed"_s;
+    changed.games[2].description = u"Changed too"_s;
+    EXPECT_FALSE(db.storeInfo(kBuild1, changed, kStarted.addDays(1)));
+    const std::optional<QString> notice = db.takeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->contains(u"refused by a rule"_s)) << notice->toStdString();
+    const std::optional<StoredInfo> info = db.loadInfo(kBuild1);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readAt, kStarted);
+    EXPECT_EQ(info->listing.games, sampleListing().games);
+
+    CheckState changedCheck = sampleCheck();
+    changedCheck.results[u"pacman"_s].status = RomStatus::Good;
+    EXPECT_FALSE(db.storeCheck(kBuild1, changedCheck));
+    EXPECT_EQ(db.loadCheck(kBuild1).results, sampleCheck().results);
+    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
 }
 
 // Made read-only between starts: the file is left as it is, said once, and the session works in

@@ -378,19 +378,65 @@ TEST(EmulatorInfoFiles, WhatIsNoOrdinaryFileIsRefusedAndSaid)
     }
 }
 
-// More sets than are kept: the first ones are kept, and the cut is said.
+// More sets than are kept: the first ones are kept, and the cut is said. The listing is large
+// enough to be read in parts, so the cut falls in a later part.
 TEST(EmulatorInfoFiles, MoreSetsThanAreKeptAreCutAndSaid)
 {
     QByteArray many;
-    many.reserve((kMaxGames + 1) * 24);
+    many.reserve((kMaxGames + 1) * 64);
     for (qsizetype i = 0; i <= kMaxGames; ++i)
-        many += "game ( name g" + QByteArray::number(i) + " )\n";
+        many += "game ( name g" + QByteArray::number(i) + " description \"A title long enough\" )\n";
     test::TempDosDir dir;
     dir.write(u"QZFINFO.TXT"_s, many);
     const InfoListing got = readEmulatorInfo(dir.host(u"QZFINFO.TXT"_s), dir.host(u"QZFCLONE.TXT"_s));
-    EXPECT_EQ(std::ssize(got.games), kMaxGames);
+    ASSERT_EQ(std::ssize(got.games), kMaxGames);
+    EXPECT_EQ(got.games.front().name, u"g0"_s);
+    EXPECT_EQ(got.games.back().name, u"g%1"_s.arg(kMaxGames - 1));
     ASSERT_TRUE(got.failure);
     EXPECT_TRUE(got.failure->contains(QString::number(kMaxGames))) << got.failure->toStdString();
+}
+
+// A large listing is read in parts side by side; what it gives is what one reading would give:
+// every set in order, damaged blocks (unclosed, a field without its value, a block begun on the
+// same line as the last one's end) counted once, wherever the parts happen to be cut.
+TEST(GameInfo, ALargeListingReadInPartsReadsAsAWhole)
+{
+    QByteArray bytes = "emulator (\r\n\tname \"MAME\"\r\n)\r\n\r\n";
+    QStringList expected;
+    qsizetype damaged = 0;
+    for (int i = 0; bytes.size() < 12'000'000; ++i) {
+        const QByteArray name = "set" + QByteArray::number(i);
+        const QByteArray block = (i % 5 == 0 ? "resource (" : "game (") + QByteArray("\r\n\tname ") + name +
+                                 "\r\n\tdescription \"Title " + name + "\"\r\n\tyear 198" + QByteArray::number(i % 10) +
+                                 "\r\n\tcloneof p" + QByteArray::number(i % 7) + "\r\n\trom ( name a" + name +
+                                 ".bin size 1024 crc 0000abcd )\r\n";
+        if (i % 997 == 0) {
+            bytes += block; // never closed: the next block begins inside it
+            ++damaged;
+        } else if (i % 1009 == 0) {
+            bytes += block + "\tyear\r\n)\r\n\r\n";
+            ++damaged;
+        } else if (i % 1013 == 0) {
+            bytes += block + ") game ( name x" + name + " )\r\n"; // read, then a damaged one-line block
+            expected << QString::fromLatin1(name) << u"x"_s + QString::fromLatin1(name);
+        } else {
+            bytes += block + ")\r\n\r\n";
+            expected << QString::fromLatin1(name);
+        }
+    }
+    const InfoListing got = parseListInfo(bytes);
+    EXPECT_FALSE(got.failure);
+    EXPECT_EQ(got.damagedBlocks, damaged);
+    QStringList names;
+    for (const GameInfo &g : got.games)
+        names << g.name;
+    ASSERT_EQ(names.size(), expected.size());
+    EXPECT_EQ(names, expected);
+    const GameInfo &last = got.games.back();
+    EXPECT_EQ(last.description, u"Title "_s + last.name);
+    ASSERT_EQ(last.roms.size(), 1u);
+    EXPECT_EQ(last.roms[0].name, "a" + last.name.toLatin1() + ".bin");
+    EXPECT_EQ(last.roms[0].crc, 0xabcdu);
 }
 
 // The information listing of real size and shape: every block reads, none is damaged.
