@@ -5,7 +5,8 @@
 //   - storing what was read in the game database, against a bare loop of SQLite's own prepared
 //     inserts of the same rows into the same table, in one transaction;
 //   - checking 10,000 sets (archives made by the benchmark), against a plain loop that opens each
-//     archive with libzip and reads its directory; and checking again after one archive changed.
+//     archive with libzip and reads its directory; checking them against two builds that share
+//     the folder, against one; and checking again after one archive changed.
 // The summary at the end gives the ratios and the targets.
 //
 // The listing is ../shared/fixtures/listinfo-39k.txt.xz beside the project, unpacked with xz; when
@@ -385,6 +386,27 @@ void BM_CheckArchives(benchmark::State &state)
 }
 BENCHMARK(BM_CheckArchives)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// The same 10,000 sets checked against two builds whose ROMS is the same folder, each with its own
+// information (the later build wants another CRC for one file of every tenth set): each archive's
+// directory is read once between the two checks.
+void BM_CheckArchivesTwoBuilds(benchmark::State &state)
+{
+    std::vector<GameInfo> later = g_env->games;
+    for (std::size_t set = 0; set < later.size(); set += 10)
+        later[set].roms.front().crc ^= 1;
+    for (auto _ : state) {
+        ArchiveDirectories shared;
+        CheckControl control;
+        control.shared = &shared;
+        const CheckRun first = checkRoms(g_env->games, g_env->roms, {}, control);
+        const CheckRun second = checkRoms(later, g_env->roms, {}, control);
+        if (second.archivesRead != 0 || second.state.results.value(u"set00000"_s).status != RomStatus::Bad ||
+            first.state.results.value(u"set00000"_s).status != RomStatus::Good)
+            state.SkipWithError("the second build's check read archives again, or found otherwise");
+    }
+}
+BENCHMARK(BM_CheckArchivesTwoBuilds)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
 // What any check of changes costs at the least: ROMS listed and every archive's status read.
 void BM_Baseline_ListAndStatArchives(benchmark::State &state)
 {
@@ -452,6 +474,13 @@ public:
               0.0);
         ratio("check 10,000 archives / open them and read directories", "BM_CheckArchives",
               "BM_Baseline_OpenArchivesReadDirectories", 2.0);
+        if (const auto two = seconds.find("BM_CheckArchivesTwoBuilds"), one = seconds.find("BM_CheckArchives");
+            two != seconds.end() && one != seconds.end()) {
+            const double r = two->second / one->second;
+            std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= 1.3x)  %s\n",
+                        "check 10,000 sets against two builds / against one", two->second * 1e3, one->second * 1e3, r,
+                        r <= 1.3 ? "met" : "MISSED");
+        }
         const auto again = seconds.find("BM_RecheckAfterOneArchiveChanged");
         if (again != seconds.end()) {
             std::printf("  %-58s %6.2f ms  (target <= 50 ms)  %s\n", "check again after one archive changed",

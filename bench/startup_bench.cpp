@@ -6,12 +6,15 @@
 //   - a catalogue of 3 games, no game information;
 //   - the 45,295-line catalogue, no game information;
 //   - the 45,295-line catalogue, with the 39k game information and its check results in the game
-//     database.
+//     database;
+//   - the same with a second build of the emulator in a folder of its own, with the same catalogue
+//     and its own information and check results in the database.
 // Each start runs in a private home folder and program folder; the first start of each is not
 // counted (it makes the database and the window's settings). Every start is made twice: as the
 // system gives memory, and with transparent huge pages switched off for the started process (see
 // hugepages.h). The summary compares the medians and the resident memory at the first paint.
 
+#include "catalogue/builds.h"
 #include "catalogue/gamedatabase.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
@@ -53,6 +56,7 @@ constexpr double kStartupTargetMs = 30.0;
 constexpr double kMemoryTargetMiB = 8.0;
 constexpr double kDatabaseTargetMs = 20.0;
 constexpr double kBareWindowTarget = 1.25; // a 45k start over the bare window's
+constexpr double kSecondBuildTargetMs = 30.0;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -112,6 +116,24 @@ bool storeKnowledge(const Setup &setup, const QString &infoListing)
     QDir().mkpath(roms);
     const CheckRun run = checkRoms(listing.games, roms);
     return db.storeCheck(key, run.state);
+}
+
+// A second build beside the setup's emulator: its own folder with the same catalogue, on the
+// builds' list in the settings file beside the database, its knowledge stored as the first's.
+bool addSecondBuild(const Setup &setup, const QString &root, const QByteArray &catalogue, const QString &infoListing)
+{
+    const QString emu = root + u"/emu2"_s;
+    Setup second = setup;
+    second.emulator = emu + u"/MAME.EXE"_s;
+    if (!writeFile(second.emulator, QByteArray(4096, 'N')) || !writeFile(emu + u"/QZFLIST.MGL"_s, catalogue))
+        return false;
+    const auto buildAt = [](const QString &hostExe) {
+        return Build{chosenLocation(dos::fromHost(hostExe), u"MAME.EXE"_s), {}, {}, {}, {}};
+    };
+    const QString data = setup.home + u"/.local/share/Kivrel"_s;
+    QDir().mkpath(data);
+    writeBuilds(data + u"/Kivrel-window.ini"_s, {buildAt(setup.emulator), buildAt(second.emulator)});
+    return storeKnowledge(second, infoListing);
 }
 
 struct Start {
@@ -238,14 +260,15 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    enum { kBare, kBareBig, kSmall, kBig, kBigWithDatabase, kSetups };
+    enum { kBare, kBareBig, kSmall, kBig, kBigWithDatabase, kTwoBuilds, kSetups };
     std::vector<Setup> setups(kSetups);
     setups[kBare].name = u"bare window, 3 titles"_s;
     setups[kBareBig].name = u"bare window, 45k titles"_s;
     setups[kSmall].name = u"3 games"_s;
     setups[kBig].name = u"45k games"_s;
     setups[kBigWithDatabase].name = u"45k games + database"_s;
-    const std::array<const QByteArray *, kSetups> catalogues = {&small, &big, &small, &big, &big};
+    setups[kTwoBuilds].name = u"two builds, 45k + database"_s;
+    const std::array<const QByteArray *, kSetups> catalogues = {&small, &big, &small, &big, &big, &big};
     for (std::size_t i = 0; i < setups.size(); ++i) {
         const bool isBare = i == kBare || i == kBareBig;
         if (!makeSetup(setups[i], root.filePath(QString::number(i)), isBare ? bare : probe, *catalogues[i])) {
@@ -253,7 +276,10 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    if (!storeKnowledge(setups[kBigWithDatabase], root.filePath(u"listinfo.txt"_s))) {
+    if (!storeKnowledge(setups[kBigWithDatabase], root.filePath(u"listinfo.txt"_s)) ||
+        !storeKnowledge(setups[kTwoBuilds], root.filePath(u"listinfo.txt"_s)) ||
+        !addSecondBuild(setups[kTwoBuilds], root.filePath(QString::number(kTwoBuilds)), big,
+                        root.filePath(u"listinfo.txt"_s))) {
         std::printf("Start-up: the game database could not be filled: skipped.\n");
         return 1;
     }
@@ -307,6 +333,10 @@ int main(int argc, char **argv)
         std::printf("  %-58s %7.2fx\n", "45k start / bare window holding 3 titles", overSmallBare);
         std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n", "the 39k game database in place, at the same start",
                     databaseMs, kDatabaseTargetMs, verdict(databaseMs <= kDatabaseTargetMs));
+        const double secondBuildMs = results[kTwoBuilds].ms - results[kBigWithDatabase].ms;
+        std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n",
+                    "a second build of the same size, at the same start", secondBuildMs, kSecondBuildTargetMs,
+                    verdict(secondBuildMs <= kSecondBuildTargetMs));
     }
     return 0;
 }

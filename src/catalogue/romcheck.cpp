@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -262,6 +263,24 @@ struct Entry {
     fs::path hostPath; // a folder's file, whose CRC is read when first needed
 };
 
+} // namespace
+
+// An archive's directory as read, by its path (the folder's real path), size and time.
+struct ArchiveDirectories::Kept {
+    struct Read {
+        qint64 size = -1;
+        qint64 time = -1;
+        std::vector<Entry> entries;
+        QStringList damaged;
+    };
+    std::unordered_map<std::string, Read> archives;
+};
+
+ArchiveDirectories::ArchiveDirectories() : m_kept(std::make_unique<Kept>()) {}
+ArchiveDirectories::~ArchiveDirectories() = default;
+
+namespace {
+
 // What an archive and a folder of one set hold, or why they cannot be read.
 struct Container {
     bool present = false;
@@ -395,9 +414,17 @@ Kind kindOf(int dirFd, const struct dirent &e, struct stat &st, bool &statted)
 class Checker {
 public:
     // `stamps` are those of the previous check; the checker keeps them up to date.
-    Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder, QHash<QString, Stamp> &stamps)
-        : m_folderPath(QFile::encodeName(romsHostFolder).toStdString()), m_byName(placesAtMost(games)), m_stamps(stamps)
+    Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder, QHash<QString, Stamp> &stamps,
+            ArchiveDirectories *shared = nullptr)
+        : m_folderPath(QFile::encodeName(romsHostFolder).toStdString()), m_byName(placesAtMost(games)),
+          m_stamps(stamps), m_shared(shared ? &shared->kept() : nullptr)
     {
+        if (m_shared) {
+            // The same folder reached by another path is the same folder.
+            std::error_code error;
+            const fs::path real = fs::canonical(m_folderPath, error);
+            m_sharedPrefix = (error ? m_folderPath : real.string()) + '/';
+        }
         m_placeOfGame.reserve(games.size());
         m_places.reserve(games.size());
         std::string key;
@@ -759,8 +786,31 @@ private:
 
     void readZip(Container &c, const Place &place)
     {
-        ++archivesRead;
         c.present = true;
+        if (!m_shared) {
+            readZipDirectory(c, place);
+            return;
+        }
+        // Read once for the checks that share the folder, while the archive stays as it was.
+        const std::string key = m_sharedPrefix + zipName(place);
+        const auto kept = m_shared->archives.find(key);
+        if (kept != m_shared->archives.end() && kept->second.size == place.now.zipSize &&
+            kept->second.time == place.now.zipTime && place.now.zipSize >= 0) {
+            c.entries.insert(c.entries.end(), kept->second.entries.begin(), kept->second.entries.end());
+            c.damaged << kept->second.damaged;
+            return;
+        }
+        Container read;
+        readZipDirectory(read, place);
+        c.entries.insert(c.entries.end(), read.entries.begin(), read.entries.end());
+        c.damaged << read.damaged;
+        m_shared->archives[key] = {place.now.zipSize, place.now.zipTime, std::move(read.entries),
+                                   std::move(read.damaged)};
+    }
+
+    void readZipDirectory(Container &c, const Place &place)
+    {
+        ++archivesRead;
         const QString hostName = QFile::decodeName(zipName(place));
         // Opened as an ordinary file without waiting, and handed to the archive's reader open: an
         // archive replaced by a pipe since ROMS was listed is refused, never waited on.
@@ -857,6 +907,8 @@ private:
     std::vector<HostEntry> m_folders; // the folders some set looks in
     std::string m_hostNames;          // their names, each ended by a zero
     QHash<QString, Stamp> &m_stamps;
+    ArchiveDirectories::Kept *m_shared = nullptr;
+    std::string m_sharedPrefix;
 };
 
 } // namespace
@@ -898,7 +950,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     CheckRun run;
     run.state = std::move(previous);
     QHash<QString, SetCheck> &results = run.state.results;
-    Checker checker(games, romsHostFolder, run.state.stamps);
+    Checker checker(games, romsHostFolder, run.state.stamps, control.shared);
     const qsizetype total = std::ssize(games);
     results.reserve(total);
     qsizetype done = 0;

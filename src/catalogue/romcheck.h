@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kivrel {
@@ -72,12 +73,30 @@ struct CheckState {
     QHash<QString, Stamp> stamps;
 };
 
+// What the archives' directories held, kept for the checks of several builds whose ROMS is the same
+// folder: an archive one check read is not read again by the next while its size and time stay.
+// Used by one check at a time.
+class ArchiveDirectories {
+public:
+    ArchiveDirectories();
+    ~ArchiveDirectories();
+    ArchiveDirectories(const ArchiveDirectories &) = delete;
+    ArchiveDirectories &operator=(const ArchiveDirectories &) = delete;
+    struct Kept;
+    Kept &kept() { return *m_kept; }
+
+private:
+    std::unique_ptr<Kept> m_kept;
+};
+
 struct CheckControl {
     // Called now and then from the checking thread with the sets done so far and their number.
     std::function<void(qsizetype done, qsizetype total)> progress;
     // Asked from the checking thread before each set: true stops the check there (the window's
     // check asks its QPromise whether it was cancelled).
     std::function<bool()> cancelled;
+    // Archives read by an earlier check of the same ROMS folder; nothing: each archive is read.
+    ArchiveDirectories *shared = nullptr;
 };
 
 struct CheckRun {

@@ -66,6 +66,9 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
 {
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
     restoreFilters();
+    readBuildList();
+    if (QFileInfo(settingsPath()).isFile())
+        m_pins = readPins(settingsPath());
 }
 
 Session::~Session() = default;
@@ -83,7 +86,12 @@ void Session::setLocation(const Location &location)
 {
     if (location == m_location)
         return;
+    const bool otherEmulator = location.path != m_location.path;
     m_location = location;
+    if (otherEmulator)
+        readBuildList();
+    else
+        m_builds.front().location = location;
     emit locationChanged();
 }
 
@@ -115,14 +123,27 @@ void Session::requireReachableFolder() const
         throw Failure(refusal);
 }
 
-void Session::requireEmulatorPresent() const
+void Session::requireReachable(const Location &location)
 {
-    const QString dir = mameDir();
-    const QString &exec = m_location.exec;
+    if (location.folder().isEmpty())
+        return;
+    if (const QString refusal = locationRefusal(location.folder(), location.exec); !refusal.isEmpty())
+        throw Failure(refusal);
+}
+
+void Session::requirePresent(const Location &location)
+{
+    const QString dir = location.folder();
+    const QString &exec = location.exec;
     if (!dir.isEmpty() && (exec.isEmpty() || findFirstFile(dir + exec).isEmpty())) {
         throw Failure(u"Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again "
                       "with \"Set Mame Path\" on the System page."_s.arg(exec.isEmpty() ? u"(no name)"_s : exec, dir));
     }
+}
+
+void Session::requireEmulatorPresent() const
+{
+    requirePresent(m_location);
 }
 
 // ---- the profile and the scripts -----------------------------------------------------------------
@@ -159,8 +180,16 @@ OptionLine Session::writeLaunchScript(const QStringList &profile)
 
 OptionLine Session::writeLaunchScript(const QStringList &profile, const QString &romSet)
 {
-    const OptionMask own = romSet.isEmpty() ? OptionMask{} : ownMask(gameOptions(romSet));
-    return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile, own);
+    // In the folder of the build the game runs with; its own MAME.CFG says what the game sets.
+    const qsizetype build = romSet.isEmpty() ? 0 : buildToRun(romSet);
+    const Location &location = locationOf(build);
+    OptionMask leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(gameOptions(romSet));
+    // And the options this build refused as unknown.
+    const QStringList &unknown = m_builds[std::size_t(build)].unknownOptions;
+    const auto &table = optionTable();
+    for (std::size_t i = 0; i < table.size() && !unknown.isEmpty(); ++i)
+        leftOut[i] = leftOut[i] || unknown.contains(table[i].keyword, Qt::CaseInsensitive);
+    return writeLaunchScriptFrom(m_fileSlot, location.folder(), location.exec, profile, leftOut);
 }
 
 void Session::writeInfoScript()
@@ -168,13 +197,29 @@ void Session::writeInfoScript()
     kivrel::writeInfoScript(m_fileSlot, mameDir(), m_location.exec);
 }
 
+void Session::writeListScript(const Location &location)
+{
+    requireReachable(location);
+    kivrel::writeListScript(m_fileSlot, location.folder(), location.exec);
+}
+
+void Session::writeInfoScript(const Location &location)
+{
+    kivrel::writeInfoScript(m_fileSlot, location.folder(), location.exec);
+}
+
 // ---- the games' own options ----------------------------------------------------------------------
 
 const MameCfg *Session::currentMameCfg()
 {
-    if (mameDir().isEmpty())
+    return currentMameCfg(mameDir());
+}
+
+const MameCfg *Session::currentMameCfg(const QString &dir)
+{
+    if (dir.isEmpty())
         return nullptr;
-    const QString path = mameCfgPath(mameDir());
+    const QString path = mameCfgPath(dir);
     const std::optional<QString> host = dos::toHost(path);
     if (!host)
         return nullptr; // a folder DOS cannot reach is said where it matters: the scripts
@@ -201,7 +246,9 @@ const MameCfg *Session::currentMameCfg()
 
 GameOptions Session::gameOptions(const QString &romSet)
 {
-    const MameCfg *cfg = currentMameCfg();
+    // The MAME.CFG of the build the game runs with.
+    const MameCfg *cfg =
+        m_builds.size() > 1 ? currentMameCfg(locationOf(buildToRun(romSet)).folder()) : currentMameCfg();
     return cfg ? kivrel::gameOptions(*cfg, romSet) : GameOptions{};
 }
 
@@ -273,13 +320,18 @@ FileLook Session::catalogueLook() const
 QFuture<Listing> Session::readCatalogue(StartReading *ahead)
 {
     const QString dir = mameDir();
-    if (ahead) {
-        if (std::optional<Listing> read = ahead->takeListing(dir))
-            return QtFuture::makeReadyFuture(std::move(*read));
-    }
-    return QtConcurrent::run([dir] {
+    QStringList others;
+    for (std::size_t i = 1; i < m_builds.size(); ++i)
+        others.append(m_builds[i].location.folder());
+    std::optional<Listing> read = ahead ? ahead->takeListing(dir) : std::nullopt;
+    if (read && others.isEmpty())
+        return QtFuture::makeReadyFuture(std::move(*read));
+    // The other builds' listings add the sets the default one does not list: each set once.
+    return QtConcurrent::run([dir, others, read = std::move(read)]() mutable {
         FileSlot slot;
-        return readAllTitles(slot, dir);
+        Listing listing = read ? std::move(*read) : readAllTitles(slot, dir);
+        addOtherBuildsSets(listing.games, others);
+        return listing;
     });
 }
 
@@ -323,13 +375,19 @@ bool Session::canRun(const QString &romSet)
 {
     if (const SetCheck *check = m_games->checkResult(romSet))
         return check->status != RomStatus::Missing;
-    return isSetAvailable(m_romsIndex, mameDir(), romSet);
+    if (isSetAvailable(m_romsIndex, mameDir(), romSet))
+        return true;
+    return std::any_of(m_builds.begin() + 1, m_builds.end(),
+                       [&romSet](const Build &build) { return isSetAvailable(build.location.folder(), romSet); });
 }
 
 const SetCheck *Session::selectedCheck() const
 {
     const std::optional<SelectedGame> &game = m_games->selected();
-    return game ? m_games->checkResult(game->romSet) : nullptr;
+    if (!game)
+        return nullptr;
+    // With several builds, what the check found in the build the game runs with.
+    return m_builds.size() > 1 ? checkIn(buildToRun(game->romSet), game->romSet) : m_games->checkResult(game->romSet);
 }
 
 void Session::updateSelectedPresent()
@@ -355,6 +413,24 @@ void Session::showAvailable()
     if (showHeld(GameModel::Shown::Available))
         return;
     const FileLook look = catalogueLook();
+    if (m_builds.size() > 1) {
+        // Every build's sets, read as the list reads them.
+        Listing listing = readCatalogue().result();
+        if (listing.failure && listing.games.size() == 0)
+            throw Failure(*listing.failure);
+        m_catalogueRead = CatalogueRead{mameDir(), look};
+        std::vector<bool> present = presentSets(listing.games, mameDir());
+        for (std::size_t i = 1; i < m_builds.size(); ++i) {
+            const std::vector<bool> theirs = presentSets(listing.games, m_builds[i].location.folder());
+            for (std::size_t game = 0; game < present.size() && game < theirs.size(); ++game)
+                present[game] = present[game] || theirs[game];
+        }
+        present = runnable(listing.games, std::move(present));
+        m_games->setListing(std::move(listing.games), GameModel::Shown::Available, std::move(present));
+        emit filtersChanged();
+        emit listedChanged();
+        return;
+    }
     AvailableListing available = readAvailableGames(m_fileSlot, mameDir());
     m_catalogueRead = CatalogueRead{mameDir(), look};
     std::vector<bool> present = runnable(available.games, std::move(available.present));
@@ -578,9 +654,21 @@ void Session::loadPlayerRecords()
     const QString emulator = emulatorHostPath();
     if (emulator.isEmpty())
         return;
-    // The player's own records order the list, so they come first.
+    // The player's own records order the list, so they come first. With several builds, a set's
+    // records made with any of them (or with one removed since) are one record.
+    const QStringList paths = recordPaths();
     database()
-        .ask<QHash<QString, PlayerRecord>>([emulator](GameDatabase &db) { return db.playerRecords(emulator); })
+        .ask<QHash<QString, PlayerRecord>>([emulator, paths](GameDatabase &db) {
+            QHash<QString, PlayerRecord> records = db.playerRecords(emulator);
+            for (const QString &path : paths) {
+                if (path == emulator)
+                    continue;
+                const QHash<QString, PlayerRecord> more = db.playerRecords(path);
+                for (auto it = more.begin(); it != more.end(); ++it)
+                    records[it.key()] = joinedRecords(records.value(it.key()), it.value());
+            }
+            return records;
+        })
         .then(this, [this, emulator](const QHash<QString, PlayerRecord> &records) {
             if (emulator != emulatorHostPath())
                 return;
@@ -596,7 +684,12 @@ void Session::setFavourite(const QString &romSet, bool favourite)
     if (emulator.isEmpty())
         return; // no emulator, no list
     // The mark holds for this session even when the database could not keep it (it says so).
-    database().post([emulator, romSet, favourite](GameDatabase &db) { db.setFavourite(emulator, romSet, favourite); });
+    // Marked with the default build; unmarked with every build it may have been marked with.
+    const QStringList paths = favourite ? QStringList{emulator} : recordPaths();
+    database().post([paths, romSet, favourite](GameDatabase &db) {
+        for (const QString &path : paths)
+            db.setFavourite(path, romSet, favourite);
+    });
     PlayerRecord record = m_games->playerRecord(romSet);
     record.favourite = favourite;
     m_games->setPlayerRecord(romSet, record);
@@ -606,7 +699,12 @@ void Session::setFavourite(const QString &romSet, bool favourite)
 
 void Session::playStarted()
 {
-    m_play.emulator = emulatorHostPath();
+    playStarted(0);
+}
+
+void Session::playStarted(qsizetype build)
+{
+    m_play.emulator = m_builds[std::size_t(build)].hostPath();
     m_play.started = QDateTime::currentDateTimeUtc();
     m_play.clock.start();
 }
@@ -621,7 +719,7 @@ void Session::countPlay(const QString &romSet)
         db.recordPlay(emulator, romSet, started, seconds);
     });
     m_play.started = QDateTime();
-    if (m_play.emulator != emulatorHostPath())
+    if (buildOf(m_play.emulator) < 0)
         return;
     // Counted here as the database counts it, whether or not the file could keep it now.
     PlayerRecord record = m_games->playerRecord(romSet);
@@ -635,8 +733,17 @@ void Session::countPlay(const QString &romSet)
 
 void Session::setInformation(QHash<QString, GameInfo> information, bool checkPossible)
 {
-    m_romCheckPossible = checkPossible;
-    m_games->setInformation(std::move(information));
+    setInformation(0, std::move(information), checkPossible);
+}
+
+void Session::setInformation(qsizetype build, QHash<QString, GameInfo> information, bool checkPossible)
+{
+    BuildKnowledge &known = m_knowledge[std::size_t(build)];
+    known.information = std::move(information);
+    known.checkPossible = checkPossible;
+    m_romCheckPossible = std::any_of(m_knowledge.begin(), m_knowledge.end(),
+                                     [](const BuildKnowledge &each) { return each.checkPossible; });
+    showBuildInformation();
     updateSelectedPresent();
     emit filtersChanged();
     emit listedChanged(); // a filter that is set lists what the information lets through
@@ -645,9 +752,244 @@ void Session::setInformation(QHash<QString, GameInfo> information, bool checkPos
 
 void Session::setCheckResults(QHash<QString, SetCheck> results)
 {
-    m_games->setCheckResults(std::move(results));
+    setCheckResults(0, std::move(results));
+}
+
+void Session::setCheckResults(qsizetype build, QHash<QString, SetCheck> results)
+{
+    m_knowledge[std::size_t(build)].checks = std::move(results);
+    showBuildChecks();
     updateSelectedPresent();
     emit gameKnowledgeChanged();
+}
+
+// ---- the builds ----------------------------------------------------------------------------------
+
+void Session::readBuildList()
+{
+    m_builds = readBuilds(settingsPath(), m_location);
+    m_knowledge.assign(m_builds.size(), BuildKnowledge());
+}
+
+void Session::saveBuilds()
+{
+    writeBuilds(settingsPath(), m_builds);
+    emit buildsChanged();
+}
+
+qsizetype Session::buildOf(const QString &hostPath) const
+{
+    if (hostPath.isEmpty())
+        return -1;
+    for (std::size_t i = 0; i < m_builds.size(); ++i) {
+        if (m_builds[i].hostPath() == hostPath)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+void Session::addBuild(const QString &fileName, const QString &fileTitle)
+{
+    const Location chosen = chosenLocation(fileName, fileTitle);
+    if (const QString refusal = locationRefusal(chosen.folder(), chosen.exec); !refusal.isEmpty())
+        throw Failure(refusal);
+    if (m_location.path.isEmpty()) {
+        chooseEmulator(fileName, fileTitle); // the first build is the default one
+        return;
+    }
+    for (const Build &build : m_builds) {
+        if (build.location.path.compare(chosen.path, Qt::CaseInsensitive) == 0) {
+            throw Failure(u"Kivrel has the emulator %1 on its list already, as \"%2\". Choose another build "
+                          "of the emulator, in a folder of its own."_s.arg(chosen.path, build.label()));
+        }
+    }
+    m_builds.push_back(Build{chosen, {}, {}, {}, {}});
+    m_knowledge.emplace_back();
+    saveBuilds();
+}
+
+void Session::renameBuild(qsizetype build, const QString &name)
+{
+    QString kept = name.simplified().left(kMaxTextChars);
+    kept.removeIf([](QChar c) { return !c.isPrint(); });
+    Build &renamed = m_builds[std::size_t(build)];
+    if (renamed.name == kept)
+        return;
+    renamed.name = kept;
+    saveBuilds();
+    emit gameKnowledgeChanged(); // the details name the builds
+}
+
+void Session::removeBuild(qsizetype build)
+{
+    if (build <= 0 || std::size_t(build) >= m_builds.size())
+        return; // the default build goes only when another is made the default
+    const QString path = m_builds[std::size_t(build)].hostPath();
+    retireBuild(settingsPath(), path);
+    for (auto it = m_pins.begin(); it != m_pins.end();) {
+        if (it.value() == path) {
+            writePin(settingsPath(), it.key(), QString());
+            it = m_pins.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_builds.erase(m_builds.begin() + build);
+    m_knowledge.erase(m_knowledge.begin() + build);
+    saveBuilds();
+    m_catalogueRead.reset(); // the list loses the sets only that build listed
+    showBuildInformation();
+    showBuildChecks();
+    updateSelectedPresent();
+    emit gameKnowledgeChanged();
+}
+
+void Session::makeDefaultBuild(qsizetype build)
+{
+    if (build <= 0 || std::size_t(build) >= m_builds.size())
+        return;
+    const Location chosen = m_builds[std::size_t(build)].location;
+    if (const QString refusal = locationRefusal(chosen.folder(), chosen.exec); !refusal.isEmpty())
+        throw Failure(refusal);
+    writeLocationFile(m_fileSlot, m_programDir->dosPath(), chosen);
+    std::swap(m_builds[0], m_builds[std::size_t(build)]);
+    std::swap(m_knowledge[0], m_knowledge[std::size_t(build)]);
+    m_location = chosen;
+    m_catalogueRead.reset();
+    saveBuilds();
+    showBuildInformation();
+    showBuildChecks();
+    emit locationChanged();
+}
+
+void Session::noteListingMade(qsizetype build, const QString &version)
+{
+    Build &made = m_builds[std::size_t(build)];
+    made.listed = QDateTime::currentDateTimeUtc();
+    if (!version.isEmpty())
+        made.version = version;
+    saveBuilds();
+}
+
+qsizetype Session::pinnedBuild(const QString &romSet) const
+{
+    const auto pin = m_pins.constFind(romSet);
+    return pin == m_pins.constEnd() ? -1 : buildOf(*pin);
+}
+
+void Session::pinBuild(const QString &romSet, qsizetype build)
+{
+    const QString path = build >= 0 ? m_builds[std::size_t(build)].hostPath() : QString();
+    if (path.isEmpty())
+        m_pins.remove(romSet);
+    else
+        m_pins.insert(romSet, path);
+    writePin(settingsPath(), romSet, path);
+    emit gameKnowledgeChanged();
+}
+
+qsizetype Session::buildToRun(const QString &romSet) const
+{
+    if (m_builds.size() <= 1)
+        return 0;
+    std::vector<std::optional<RomStatus>> statuses;
+    statuses.reserve(m_builds.size());
+    for (const BuildKnowledge &known : m_knowledge) {
+        const auto check = known.checks.constFind(romSet);
+        statuses.push_back(check == known.checks.constEnd() ? std::nullopt : std::optional(check->status));
+    }
+    return chooseBuild(m_builds, statuses, m_pins.value(romSet));
+}
+
+const SetCheck *Session::checkIn(qsizetype build, const QString &romSet) const
+{
+    if (build < 0 || std::size_t(build) >= m_knowledge.size())
+        return nullptr;
+    const QHash<QString, SetCheck> &checks = m_knowledge[std::size_t(build)].checks;
+    const auto check = checks.constFind(romSet);
+    return check == checks.constEnd() ? nullptr : &*check;
+}
+
+QString Session::checkSummaryOf(const QString &romSet) const
+{
+    if (m_builds.size() <= 1)
+        return {};
+    std::vector<const SetCheck *> checks;
+    std::vector<bool> knows;
+    for (std::size_t i = 0; i < m_builds.size(); ++i) {
+        checks.push_back(checkIn(qsizetype(i), romSet));
+        const BuildKnowledge &known = m_knowledge[i];
+        knows.push_back(known.information.isEmpty() || known.information.contains(romSet));
+    }
+    return checkSummary(m_builds, checks, knows);
+}
+
+QStringList Session::noteUnknownOptions(qsizetype build, const QStringList &options)
+{
+    QStringList learnt;
+    if (build < 0 || std::size_t(build) >= m_builds.size())
+        return learnt;
+    QStringList &known = m_builds[std::size_t(build)].unknownOptions;
+    for (const QString &option : options) {
+        if (!known.contains(option)) {
+            known.append(option);
+            learnt.append(option);
+        }
+    }
+    if (!learnt.isEmpty())
+        saveBuilds();
+    return learnt;
+}
+
+bool Session::isRomCheckPossible(qsizetype build) const
+{
+    return build >= 0 && std::size_t(build) < m_knowledge.size() && m_knowledge[std::size_t(build)].checkPossible;
+}
+
+void Session::showBuildInformation()
+{
+    if (m_knowledge.size() == 1) {
+        m_games->setInformation(m_knowledge.front().information);
+        return;
+    }
+    // The default build's information, and the others' for the sets it does not list.
+    QHash<QString, GameInfo> information = m_knowledge.front().information;
+    for (std::size_t i = 1; i < m_knowledge.size(); ++i) {
+        const QHash<QString, GameInfo> &theirs = m_knowledge[i].information;
+        for (auto it = theirs.begin(); it != theirs.end(); ++it) {
+            if (!information.contains(it.key()))
+                information.insert(it.key(), it.value());
+        }
+    }
+    m_games->setInformation(std::move(information));
+}
+
+void Session::showBuildChecks()
+{
+    if (m_knowledge.size() == 1) {
+        m_games->setCheckResults(m_knowledge.front().checks);
+        return;
+    }
+    std::vector<const QHash<QString, SetCheck> *> each;
+    for (const BuildKnowledge &known : m_knowledge)
+        each.push_back(&known.checks);
+    m_games->setCheckResults(bestChecks(each));
+}
+
+QStringList Session::recordPaths() const
+{
+    QStringList paths;
+    for (const Build &build : m_builds) {
+        if (const QString path = build.hostPath(); !path.isEmpty() && !paths.contains(path))
+            paths.append(path);
+    }
+    if (QFileInfo(settingsPath()).isFile()) {
+        for (const QString &path : readRetiredBuilds(settingsPath())) {
+            if (!paths.contains(path))
+                paths.append(path);
+        }
+    }
+    return paths;
 }
 
 } // namespace kivrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/builds.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/databaseworker.h"
 #include "catalogue/gamemodel.h"
@@ -60,6 +61,52 @@ public:
     // as a command (nothing when none is chosen), and when the emulator is not in its folder.
     void requireReachableFolder() const;
     void requireEmulatorPresent() const;
+
+    // ---- the builds of the emulator
+    // The builds, the default one (the location's) first, then the others in the order added.
+    // With one build everything reads as for one emulator.
+    const std::vector<Build> &builds() const { return m_builds; }
+    // Adds the emulator the user chose in the file dialog as another build, refused as
+    // chooseEmulator refuses it, and when it is one of the builds already.
+    void addBuild(const QString &fileName, const QString &fileTitle);
+    // Names a build as the player calls it (an empty name: its version is shown).
+    void renameBuild(qsizetype build, const QString &name);
+    // Takes a build other than the default off the list. The player's favourites and plays made
+    // with it still count; its pins are let go (those sets run with the build the check chooses).
+    void removeBuild(qsizetype build);
+    // Makes a build the default: it becomes the location (the location file is written), and the
+    // default so far becomes another build.
+    void makeDefaultBuild(qsizetype build);
+    // A build's listing and information were just made: when, and the version it printed (empty:
+    // none, the one known stays).
+    void noteListingMade(qsizetype build, const QString &version);
+    // The build of an emulator's host path; -1 when none is.
+    qsizetype buildOf(const QString &hostPath) const;
+    // The build a set runs with: the one pinned, else the newest where the check found it Good
+    // (see chooseBuild).
+    qsizetype buildToRun(const QString &romSet) const;
+    // The build the player pinned a set to; -1 when none.
+    qsizetype pinnedBuild(const QString &romSet) const;
+    // Pins a set to a build (kept for the next start); -1 lets go of the pin.
+    void pinBuild(const QString &romSet, qsizetype build);
+    // What a build's check found of a set; nullptr when it has no result.
+    const SetCheck *checkIn(qsizetype build, const QString &romSet) const;
+    // The details' "ROM check:" text for a set with several builds (see checkSummary); empty with
+    // one build.
+    QString checkSummaryOf(const QString &romSet) const;
+    // The options a build refused as unknown when a game started with it: left out of its launch
+    // line from now on, and kept with the build. Gives those it did not know were unknown before.
+    QStringList noteUnknownOptions(qsizetype build, const QStringList &options);
+    // Whether the check can check a build's sets (its information lists their files).
+    bool isRomCheckPossible(qsizetype build) const;
+    // A build's location, for its scripts and its start.
+    const Location &locationOf(qsizetype build) const { return m_builds[std::size_t(build)].location; }
+    // The catalogue and information scripts in a build's folder (see writeListScript).
+    void writeListScript(const Location &location);
+    void writeInfoScript(const Location &location);
+    // Throw as requireReachableFolder and requireEmulatorPresent do, for a build's location.
+    static void requireReachable(const Location &location);
+    static void requirePresent(const Location &location);
 
     // The slot every file of the program's is read and written through.
     FileSlot &fileSlot() { return m_fileSlot; }
@@ -168,6 +215,8 @@ public:
     void setFavourite(const QString &romSet, bool favourite);
     // A game of this set has started now, or ended normally (one play is counted).
     void playStarted();
+    // The same for a game started with one of the builds (its plays are counted with it).
+    void playStarted(qsizetype build);
     void countPlay(const QString &romSet);
 
     // ---- what the emulator said and the check found
@@ -177,12 +226,17 @@ public:
     // files), and what the ROM check found; each replaces what was known.
     void setInformation(QHash<QString, GameInfo> information, bool checkPossible);
     void setCheckResults(QHash<QString, SetCheck> results);
+    // The same for one of the builds: the list shows, for each set, the best any build found.
+    void setInformation(qsizetype build, QHash<QString, GameInfo> information, bool checkPossible);
+    void setCheckResults(qsizetype build, QHash<QString, SetCheck> results);
     // The database of what Kivrel learns and of the player's records, on its own thread, opened on
     // first use.
     DatabaseWorker &database();
 
 signals:
     void locationChanged();
+    // A build was added, renamed, removed or made the default, or its listing was made.
+    void buildsChanged();
     // What the list shows changed: another choice, another catalogue, a record that a choice
     // follows (the list's total may be another).
     void listedChanged();
@@ -206,10 +260,27 @@ private:
     // present in ROMS.
     std::vector<bool> runnable(const GameListing &games, std::vector<bool> present) const;
     void updateSelectedPresent();
+    // The builds read again for the location, with nothing known of the others yet.
+    void readBuildList();
+    void saveBuilds();
+    // The model's information and check results from every build's.
+    void showBuildInformation();
+    void showBuildChecks();
+    // The host paths whose player's records count: every build's, and those of builds removed.
+    QStringList recordPaths() const;
 
     ProgramDir *m_programDir;
     QString m_dataDir;
     Location m_location;
+    std::vector<Build> m_builds;
+    // What each build's information and check said, in the builds' order.
+    struct BuildKnowledge {
+        QHash<QString, GameInfo> information;
+        QHash<QString, SetCheck> checks;
+        bool checkPossible = false;
+    };
+    std::vector<BuildKnowledge> m_knowledge;
+    QHash<QString, QString> m_pins; // set name: the build's host path
     FileSlot m_fileSlot;
     GameModel *m_games;
     QString m_findText;
@@ -235,6 +306,7 @@ private:
     std::unique_ptr<DatabaseWorker> m_database;
     // MAME.CFG as last read, and the last problem with it that was said.
     const MameCfg *currentMameCfg();
+    const MameCfg *currentMameCfg(const QString &dir);
     struct CfgRead {
         QString path;
         MameCfgFile file;

@@ -81,7 +81,12 @@ DetailTexts detailTexts(const Session &session)
     const SetCheck *result = games.checkResult(selected->romSet);
     QString check = romCheckText(result, session.isRomCheckPossible(), games.hasInformation());
     QString problems;
-    if (result && result->status == RomStatus::Bad) {
+    // With several builds, each build's result by its name.
+    if (const QString summary = session.checkSummaryOf(selected->romSet); !summary.isEmpty()) {
+        check = summary;
+        problems = summary;
+        problems.replace(u"; "_s, u"\n"_s);
+    } else if (result && result->status == RomStatus::Bad) {
         const QStringList lines = problemLines(*result);
         check += u": "_s + lines.join(u"; "_s);
         problems = lines.join(u'\n');

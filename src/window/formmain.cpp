@@ -125,6 +125,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     buildGameMenu();
     buildPlayerList();
     buildBrowsing();
+    buildBuildMenus();
     connectSession();
     resize(sizeHint());
     layoutGamesPage();

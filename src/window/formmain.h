@@ -33,6 +33,7 @@ class StartReading;
 class CheckDatabase;
 
 class FormAbout;
+class FormBuilds;
 class FullScreenView;
 class Gamepads;
 class GameDetailsPanel;
@@ -96,6 +97,8 @@ public:
     void ShowFavouriteGames();
     void SelectGame();
     void RebuildGameList();
+    // The same for one of the builds (the default: 0), in its own folder.
+    void rebuildBuild(qsizetype build);
 
     // Runs a command; a failure that nothing inside caught is shown in a message box, so that no
     // command fails silently. The program goes on afterwards.
@@ -256,13 +259,16 @@ private:
     // Playing (playing.cpp). Starts the game of a set through DOSBox with the hardware the profile
     // asks for, after naming what DOSBox cannot honour (once for the same options) and a missing
     // DPMI host; watches for DOSBox's end without blocking.
-    void startGame(const QString &romSet, const QStringList &profile);
+    // With several builds, the game starts with the build given, in its folder.
+    void startGame(const QString &romSet, const QStringList &profile, qsizetype build = 0);
     // When DOSBox has ended: the window comes back to the front, and the emulator's error text,
     // if it printed one, is shown with the game's name.
-    void gameEnded(const QString &romSet, const QString &title);
+    // buildPath: the build it ran with (its host path), when there are several.
+    void gameEnded(const QString &romSet, const QString &title, const QString &buildPath = QString());
     // Says what to do when the emulator needs a DPMI host and its folder has none; with ask, the
     // user chooses whether to start all the same (true: start).
     bool tellMissingDpmiHost(bool ask);
+    bool tellMissingDpmiHost(bool ask, const Location &location);
     // Throws the emulator's error text, found in the catalogue instead of a listing, as a
     // Failure with what to do.
     [[noreturn]] void failOnCatalogueError(const QString &errorText);
@@ -304,6 +310,19 @@ private:
     void exportRomList();
     QAction *menuExportRomList = nullptr; // File > Export ROM List…
 
+    // The builds of the emulator (builds.cpp): File > "Add Emulator…" and "Emulators…", and
+    // "Run with ▸" for the selected game.
+    void buildBuildMenus();
+    void showRunWith();
+    void menuAddEmulator_Click();
+    void menuEmulators_Click();
+    void AddEmulator();
+    void buildsListChanged();
+    QAction *menuAddEmulator = nullptr;
+    QAction *menuEmulators = nullptr;
+    QMenu *menuRunWith = nullptr;
+    FormBuilds *m_builds = nullptr;
+
     // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
     void buildPlayerList();
     void favouriteToggleWanted(const QModelIndex &index);
@@ -316,24 +335,28 @@ private:
     void loadKnowledge();
 
     // The emulator's information and the ROM check (romchecking.cpp).
-    void showInformation(InfoSource source, QHash<QString, GameInfo> details);
-    // What the database knew at the start, in the model and the details.
-    void showKnowledge(InfoSource source, QHash<QString, GameInfo> details, QHash<QString, SetCheck> results);
-    // Reads the emulator's information on a worker; the window shows it, stores it through the
-    // database's thread and checks the games against it.
-    void learnInformation();
+    void showInformation(qsizetype build, InfoSource source, QHash<QString, GameInfo> details);
+    // What the database knew of a build at the start, in the model and the details.
+    void showKnowledge(qsizetype build, InfoSource source, QHash<QString, GameInfo> details,
+                       QHash<QString, SetCheck> results);
+    // Reads a build's information on a worker (the default's: 0); the window shows it, stores it
+    // through the database's thread and checks the build's games against it.
+    void learnInformation(qsizetype build = 0);
     quint64 m_learnGeneration = 0; // what an earlier reading hands back after a later began is dropped
     // Checks the games on a worker (a QtConcurrent task with a QPromise; romchecking.cpp). Without
     // games (at the start), the check first asks the database what it knows of the emulator,
     // which the model shows as soon as it is read.
-    void startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games);
+    // With games, the check of that build alone.
+    void startRomCheck(const std::shared_ptr<const std::vector<GameInfo>> &games, qsizetype build = 0);
     // Asks the check to stop and cuts it off from the window; never waits for it.
     void stopRomCheck();
     // The window's end: the check is stopped, and the database let go of by the checks (a check
     // still running after a moment stores nothing more).
     void endRomChecks();
     void showCheckProgress(qsizetype done, qsizetype total);
-    void romCheckDone(CheckRun run);
+    void romCheckDone(qsizetype build, CheckRun run);
+    // Some build's results came in, and romCheckFinished is not said for them yet.
+    bool m_checkRunsShown = false;
     // The watcher of the running check, on the window's thread: what the check hands back (what
     // the database knew, its progress, its results) reaches the window through it alone, and a
     // check whose watcher is gone reaches it no more. Null when no check runs.

@@ -10,6 +10,7 @@
 // that ended with a code other than 0 did not start, and then its words are shown
 // (catalogue/emulatortext.cpp).
 
+#include "catalogue/builds.h"
 #include "catalogue/emulatortext.h"
 #include "platform/dpmistub.h"
 #include "platform/failure.h"
@@ -34,8 +35,9 @@ constexpr int kGameWatchMs = 24 * 60 * 60 * 1000;
 
 } // namespace
 
-void FormMain::startGame(const QString &romSet, const QStringList &profile)
+void FormMain::startGame(const QString &romSet, const QStringList &profile, qsizetype build)
 {
+    const Location &location = m_session->locationOf(build);
     // The profile the launch script was just written from.
     const DosBoxSetup dosbox = dosBoxSetup(profile, true);
     const QString notice = notHonouredMessage(dosbox.notHonoured);
@@ -43,22 +45,27 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile)
         m_platform.messageBox->show(notice, messageTitle());
     m_notHonouredShown = notice;
 
-    if (!tellMissingDpmiHost(true))
+    if (!tellMissingDpmiHost(true, location))
         return;
 
     const StartSetup setup{dosbox.configuration, true};
-    m_platform.programStart->start(startCommand(mameDir(), romSet), WindowStyle::MaximizedFocus, setup);
-    m_session->playStarted();
+    m_platform.programStart->start(startCommand(location.folder(), romSet), WindowStyle::MaximizedFocus, setup);
+    m_session->playStarted(build);
     const std::optional<SelectedGame> &selected = m_session->selected();
     const QString title = selected ? selected->title : QString();
-    m_platform.programStart->whenLastEnds(kGameWatchMs, [window = QPointer<FormMain>(this), romSet, title](bool ended) {
-        if (ended && window)
-            window->gameEnded(romSet, title);
-    });
+    // With several builds, what is said of the game names the build it ran with.
+    const QString buildPath =
+        m_session->builds().size() > 1 ? m_session->builds()[std::size_t(build)].hostPath() : QString();
+    m_platform.programStart->whenLastEnds(kGameWatchMs,
+                                          [window = QPointer<FormMain>(this), romSet, title, buildPath](bool ended) {
+                                              if (ended && window)
+                                                  window->gameEnded(romSet, title, buildPath);
+                                          });
 }
 
-void FormMain::gameEnded(const QString &romSet, const QString &title)
+void FormMain::gameEnded(const QString &romSet, const QString &title, const QString &buildPath)
 {
+    const qsizetype build = buildPath.isEmpty() ? -1 : m_session->buildOf(buildPath);
     // The full-screen view when it is open, else this window.
     if (fullScreenView->isOpen()) {
         fullScreenView->bringToFront();
@@ -66,20 +73,40 @@ void FormMain::gameEnded(const QString &romSet, const QString &title)
         raise();
         activateWindow();
     }
-    const QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
+    QString game = title.isEmpty() || title == romSet ? romSet : u"%1 (%2)"_s.arg(title, romSet);
+    if (build >= 0)
+        game += u" with the build %1"_s.arg(m_session->builds()[std::size_t(build)].label());
     const EmulatorEnd end = m_platform.programStart->lastEnd();
     if (end.exitCode == 0)
         m_session->countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
-    if (const std::optional<QuotingText> text = gameEndText(game, end))
+    std::optional<QuotingText> text = gameEndText(game, end);
+    // With several builds, an option one of them does not know is left out of its launch line from
+    // now on, and said once, here.
+    if (text && build >= 0 && end.exitCode != 0) {
+        const QStringList learnt = m_session->noteUnknownOptions(build, unknownOptionsIn(end.output));
+        if (!learnt.isEmpty()) {
+            QStringList named;
+            for (const QString &option : learnt)
+                named.append(u"-"_s + option);
+            text->text += u" Kivrel leaves %1 out of the build %2's launch line from now on: start the game "
+                          "again."_s.arg(named.join(u", "_s), m_session->builds()[std::size_t(build)].label());
+        }
+    }
+    if (text)
         m_platform.messageBox->showWithQuote(text->text, text->quote, messageTitle());
 }
 
 bool FormMain::tellMissingDpmiHost(bool ask)
 {
-    const QString &exec = location().exec;
+    return tellMissingDpmiHost(ask, location());
+}
+
+bool FormMain::tellMissingDpmiHost(bool ask, const Location &location)
+{
+    const QString &exec = location.exec;
     if (exec.isEmpty())
         return true;
-    const QString text = missingDpmiHostText(mameDir() + exec);
+    const QString text = missingDpmiHostText(location.folder() + exec);
     if (text.isEmpty())
         return true;
     if (!ask) {

@@ -261,6 +261,10 @@ void FormMain::runGameCommand()
     // section of MAME.CFG sets stay off the command line, so that the section wins.
     const std::optional<SelectedGame> &selected = m_session->selected();
     const QString romSet = selected ? selected->romSet : QString();
+    // With several builds, the game runs with the one the check or the player's pin chooses: the
+    // script is written in its folder.
+    const qsizetype build = romSet.isEmpty() ? 0 : m_session->buildToRun(romSet);
+    Session::requireReachable(m_session->locationOf(build));
     const QString optionLine = tellLeftOut(m_session->writeLaunchScript(profile, romSet));
     if (!selected)
         return;
@@ -270,8 +274,8 @@ void FormMain::runGameCommand()
         m_platform.messageBox->show(refusal, messageTitle());
         return;
     }
-    m_session->requireEmulatorPresent();
-    startGame(romSet, m_session->gameProfile(profile, romSet));
+    Session::requirePresent(m_session->locationOf(build));
+    startGame(romSet, m_session->gameProfile(profile, romSet), build);
 }
 
 // ---- the game list -------------------------------------------------------------------------------
@@ -333,34 +337,53 @@ void FormMain::SelectGame()
 
 void FormMain::RebuildGameList()
 {
-    const QString dir = mameDir();
+    rebuildBuild(0);
+}
+
+void FormMain::rebuildBuild(qsizetype build)
+{
+    // Each build's listing and information are made in its own folder, by its own DOSBox start.
+    const Location location = m_session->locationOf(build);
+    const QString dir = location.folder();
     if (dir.isEmpty()) {
         throw Failure(u"Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with "
                       "\"Set Mame Path\" on the System page, then press \"Rebuild List\"."_s);
     }
-    m_session->requireReachableFolder();
-    m_session->requireEmulatorPresent();
+    Session::requireReachable(location);
+    Session::requirePresent(location);
     const QString script = listScriptPath(dir);
     QString lastFailure;
     for (int attempt = 1; attempt <= kRebuildAttempts; ++attempt) {
         if (findFirstFile(script).isEmpty())
-            WriteListScript();
+            m_session->writeListScript(location);
         // The information script asks the emulator for its game information, then hands over to
         // the catalogue script: one DOSBox start brings both.
-        m_session->writeInfoScript();
+        m_session->writeInfoScript(location);
         m_platform.programStart->start(infoCommand(dir), WindowStyle::NormalNoFocus);
         if (!m_platform.messageBox->ask(u"ReBuilding List!"_s, messageTitle()))
             return; // the user stopped the rebuild; the list stays as it is
         // The interpreter writes the redirected listing only when the emulator ends: read it after.
         const Waited waited = waitForLastProgram(
             u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
-        auto [listing, look] = readCatalogue();
-        if (listing.emulatorError)
-            failOnCatalogueError(*listing.emulatorError);
-        const std::optional<QString> failure = listing.failure;
-        m_session->showListing(std::move(listing), look, GameModel::Shown::All);
+        std::optional<QString> failure;
+        if (build == 0) {
+            auto [listing, look] = readCatalogue();
+            if (listing.emulatorError)
+                failOnCatalogueError(*listing.emulatorError);
+            failure = listing.failure;
+            m_session->showListing(std::move(listing), look, GameModel::Shown::All);
+        } else {
+            // Another build: its own listing is looked at for what went wrong, and the list
+            // (every build's sets) is read again.
+            Listing own = readAllTitles(m_session->fileSlot(), dir);
+            if (own.emulatorError)
+                failOnCatalogueError(*own.emulatorError);
+            failure = own.failure;
+            auto [listing, look] = readCatalogue();
+            m_session->showListing(std::move(listing), look, GameModel::Shown::All);
+        }
         if (waited == Waited::Ended)
-            learnInformation();
+            learnInformation(build);
         if (waited != Waited::Ended) {
             const QString why =
                 waited == Waited::TimedOut

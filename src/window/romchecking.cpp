@@ -8,6 +8,7 @@
 // database's thread for what is known and waits for the answer on its own thread, never on the
 // window's, and hands its results to the database's thread to store.
 
+#include "catalogue/builds.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/databaseworker.h"
 #include "catalogue/gameinfo.h"
@@ -19,10 +20,12 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QMutex>
 #include <QPromise>
+#include <QSet>
 #include <QThreadPool>
 #include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
@@ -66,6 +69,7 @@ QHash<QString, GameInfo> detailsByName(const std::vector<GameInfo> &games)
 
 // What the database knew of the emulator's games when the start's check asked.
 struct Knowledge {
+    qsizetype build = 0;
     InfoSource source = InfoSource::ListInfo;
     QHash<QString, GameInfo> details;
     QHash<QString, SetCheck> results;
@@ -74,7 +78,20 @@ struct Knowledge {
 // What a check hands to the window as its future's results, in this order: what the database
 // knew (the start's check alone), then the check's run (a check that is stopped, or finds nothing
 // to check, hands none). Its progress comes as the future's progress.
-using CheckNews = std::variant<Knowledge, CheckRun>;
+struct BuildRun {
+    qsizetype build = 0;
+    CheckRun run;
+};
+using CheckNews = std::variant<Knowledge, BuildRun>;
+
+// One build's part of a check: its games (nothing: what the database knows of them), its ROMS
+// folder (a host path) and its emulator as the database keys it.
+struct CheckJob {
+    qsizetype build = 0;
+    std::shared_ptr<const std::vector<GameInfo>> games;
+    QString folder;
+    EmulatorKey key;
+};
 
 // How long the window, as it ends, lets the check it stopped finish the set at hand and hand
 // what it did to the database. A check stuck past that (on a file system that no longer answers,
@@ -175,13 +192,12 @@ private:
 
 namespace {
 
-// The check's task. It works on its own copies and hands everything back through the promise.
-void runCheck(QPromise<CheckNews> &promise, const std::shared_ptr<CheckDatabase> &database,
-              std::shared_ptr<const std::vector<GameInfo>> games, const QString &folder, const EmulatorKey &key)
+// One build's check. It works on its own copies and hands everything back through the promise.
+void runCheck(QPromise<CheckNews> &promise, CheckDatabase *database, CheckJob job, ArchiveDirectories *shared)
 {
-    const CheckDatabase::Running running(*database);
-    if (promise.isCanceled())
-        return;
+    std::shared_ptr<const std::vector<GameInfo>> games = std::move(job.games);
+    const QString &folder = job.folder;
+    const EmulatorKey &key = job.key;
     bool possible = true;
     CheckState previous;
     if (!games) {
@@ -201,7 +217,7 @@ void runCheck(QPromise<CheckNews> &promise, const std::shared_ptr<CheckDatabase>
             *stored = std::move(known->info->listing.games);
         games = stored;
         possible = source == InfoSource::ListInfo && !games->empty() && !folder.isEmpty();
-        promise.addResult(CheckNews(Knowledge{source, detailsByName(*games), known->check.results}));
+        promise.addResult(CheckNews(Knowledge{job.build, source, detailsByName(*games), known->check.results}));
         previous = std::move(known->check);
     } else {
         std::optional<CheckState> stored =
@@ -216,72 +232,110 @@ void runCheck(QPromise<CheckNews> &promise, const std::shared_ptr<CheckDatabase>
     CheckControl control;
     control.cancelled = [&promise] { return promise.isCanceled(); };
     control.progress = [&promise](qsizetype done, qsizetype) { promise.setProgressValue(int(done)); };
+    control.shared = shared;
     CheckRun run = checkRoms(*games, folder, std::move(previous), control);
     // Stored also when it was stopped: its state holds what it did, and the next check does the
     // rest.
     database->post([key, state = run.state](GameDatabase &db) { db.storeCheck(key, state); });
-    promise.addResult(CheckNews(std::move(run)));
+    promise.addResult(CheckNews(BuildRun{job.build, std::move(run)}));
+}
+
+// The check's task: each build's check in turn, in the order given.
+void runChecks(QPromise<CheckNews> &promise, const std::shared_ptr<CheckDatabase> &database, std::vector<CheckJob> jobs)
+{
+    const CheckDatabase::Running running(*database);
+    // Builds whose ROMS is the same folder read each archive once between them.
+    QStringList folders;
+    for (const CheckJob &job : jobs)
+        folders.append(QFileInfo(job.folder).canonicalFilePath());
+    folders.removeAll(QString());
+    const bool sharing = folders.size() != QSet<QString>(folders.begin(), folders.end()).size();
+    ArchiveDirectories shared;
+    for (CheckJob &job : jobs) {
+        if (promise.isCanceled())
+            return;
+        runCheck(promise, database.get(), std::move(job), sharing ? &shared : nullptr);
+    }
 }
 
 } // namespace
 
-void FormMain::showInformation(InfoSource source, QHash<QString, GameInfo> details)
+void FormMain::showInformation(qsizetype build, InfoSource source, QHash<QString, GameInfo> details)
 {
     const bool checkPossible = source == InfoSource::ListInfo && !details.isEmpty();
-    m_session->setInformation(std::move(details), checkPossible);
+    m_session->setInformation(build, std::move(details), checkPossible);
 }
 
-void FormMain::showKnowledge(InfoSource source, QHash<QString, GameInfo> details, QHash<QString, SetCheck> results)
+void FormMain::showKnowledge(qsizetype build, InfoSource source, QHash<QString, GameInfo> details,
+                             QHash<QString, SetCheck> results)
 {
-    showInformation(source, std::move(details));
-    m_session->setCheckResults(std::move(results));
-    emit knowledgeLoaded();
+    showInformation(build, source, std::move(details));
+    m_session->setCheckResults(build, std::move(results));
+    if (build == 0)
+        emit knowledgeLoaded();
 }
 
-void FormMain::learnInformation()
+void FormMain::learnInformation(qsizetype build)
 {
-    const QString dir = mameDir();
+    const Location &location = m_session->locationOf(build);
+    const QString dir = location.folder();
     const QString info = dos::toHost(infoFilePath(dir)).value_or(QString());
     const QString clones = dos::toHost(clonesFilePath(dir)).value_or(QString());
-    const QString emulator = emulatorHostPath();
+    const QString emulator = m_session->builds()[std::size_t(build)].hostPath();
     const quint64 generation = ++m_learnGeneration;
-    m_session->loadSupportFiles(); // a rebuild may come with new support files beside the emulator
+    if (build == 0)
+        m_session->loadSupportFiles(); // a rebuild may come with new support files beside the emulator
     // Read (tens of megabytes for a full build) on a worker; the window takes what it learnt.
     struct Learnt {
         std::shared_ptr<const InfoListing> listing;
         QHash<QString, GameInfo> details;
+        QString version;
     };
     QtConcurrent::run([info, clones] {
         auto listing = std::make_shared<const InfoListing>(readEmulatorInfo(info, clones));
-        return Learnt{listing, detailsByName(listing->games)};
+        return Learnt{listing, detailsByName(listing->games), versionInInfoFile(info)};
     }).then(this, [this, generation, emulator](Learnt learnt) {
-        if (generation != m_learnGeneration || emulator != emulatorHostPath())
+        const qsizetype build = m_session->buildOf(emulator);
+        if (generation != m_learnGeneration || build < 0)
             return; // a later rebuild, or another emulator, has taken its place
+        m_session->noteListingMade(build, learnt.version);
         if (learnt.listing->failure && m_platform.messageBox)
             m_platform.messageBox->show(*learnt.listing->failure, messageTitle());
         if (!learnt.listing->games.empty()) {
             stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date
-            showInformation(learnt.listing->source, std::move(learnt.details));
+            showInformation(build, learnt.listing->source, std::move(learnt.details));
             // Stored and checked on their own threads, from one copy.
             database().post([key = EmulatorKey::of(emulator), listing = learnt.listing](GameDatabase &db) {
                 db.storeInfo(key, *listing, QDateTime::currentDateTimeUtc());
             });
-            if (m_session->isRomCheckPossible())
-                startRomCheck(std::shared_ptr<const std::vector<GameInfo>>(learnt.listing, &learnt.listing->games));
+            if (m_session->isRomCheckPossible(build))
+                startRomCheck(std::shared_ptr<const std::vector<GameInfo>>(learnt.listing, &learnt.listing->games),
+                              build);
         }
         emit informationLearnt();
     });
 }
 
-void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games)
+void FormMain::startRomCheck(const std::shared_ptr<const std::vector<GameInfo>> &games, qsizetype build)
 {
-    const QString emulator = emulatorHostPath();
-    if (emulator.isEmpty())
+    if (emulatorHostPath().isEmpty())
         return;
     stopRomCheck();
-    const std::optional<QString> roms = dos::toHost(mameDir() + u"ROMS"_s);
-    if (games && !roms)
-        return; // nothing to check against
+    // With games, that build's check; without (the start), every build's, each from what the
+    // database knows of it.
+    std::vector<CheckJob> jobs;
+    for (std::size_t i = 0; i < m_session->builds().size(); ++i) {
+        if (games && qsizetype(i) != build)
+            continue;
+        const Build &each = m_session->builds()[i];
+        const std::optional<QString> roms = dos::toHost(each.location.folder() + u"ROMS"_s);
+        if ((games && !roms) || each.hostPath().isEmpty())
+            continue; // nothing to check against
+        jobs.push_back(CheckJob{qsizetype(i), games, roms.value_or(QString()), EmulatorKey::of(each.hostPath())});
+    }
+    if (jobs.empty())
+        return;
+    const qsizetype lastBuild = jobs.back().build;
     if (!m_checkDatabase)
         m_checkDatabase = std::make_shared<CheckDatabase>(&database());
     if (games)
@@ -292,22 +346,30 @@ void FormMain::startRomCheck(std::shared_ptr<const std::vector<GameInfo>> games)
             [this](int, int total) { showCheckProgress(0, total); });
     connect(watcher, &QFutureWatcherBase::progressValueChanged, this,
             [this, watcher](int done) { showCheckProgress(done, watcher->progressMaximum()); });
-    connect(watcher, &QFutureWatcherBase::resultReadyAt, this, [this, watcher](int index) {
+    connect(watcher, &QFutureWatcherBase::resultReadyAt, this, [this, watcher, lastBuild](int index) {
         CheckNews news = watcher->resultAt(index);
         if (auto *known = std::get_if<Knowledge>(&news)) {
-            showKnowledge(known->source, std::move(known->details), std::move(known->results));
+            showKnowledge(known->build, known->source, std::move(known->details), std::move(known->results));
+            return;
+        }
+        BuildRun done = std::get<BuildRun>(std::move(news));
+        if (done.build != lastBuild) {
+            m_session->setCheckResults(done.build, std::move(done.run.state.results));
+            m_checkRunsShown = true;
             return;
         }
         forgetCheck();
-        romCheckDone(std::get<CheckRun>(std::move(news)));
+        romCheckDone(done.build, std::move(done.run));
     });
     connect(watcher, &QFutureWatcherBase::finished, this, [this] {
-        // Ended without results: nothing to check, or the database let go of.
+        // Ended without the last build's results: nothing more to check, or the database let go of.
         forgetCheck();
         gameDetails->setProgress(QString());
+        if (std::exchange(m_checkRunsShown, false))
+            emit romCheckFinished();
     });
-    watcher->setFuture(QtConcurrent::run(&checkPool(), runCheck, m_checkDatabase, std::move(games),
-                                         roms.value_or(QString()), EmulatorKey::of(emulator)));
+    m_checkRunsShown = false;
+    watcher->setFuture(QtConcurrent::run(&checkPool(), runChecks, m_checkDatabase, std::move(jobs)));
     m_checkWatcher = watcher;
 }
 
@@ -350,10 +412,11 @@ void FormMain::showCheckProgress(qsizetype done, qsizetype total)
     gameDetails->setProgress(u"Checking ROMs: %1 of %2"_s.arg(english.toString(done), english.toString(total)));
 }
 
-void FormMain::romCheckDone(CheckRun run)
+void FormMain::romCheckDone(qsizetype build, CheckRun run)
 {
     gameDetails->setProgress(QString());
-    m_session->setCheckResults(std::move(run.state.results));
+    m_checkRunsShown = false;
+    m_session->setCheckResults(build, std::move(run.state.results));
     emit romCheckFinished();
 }
 

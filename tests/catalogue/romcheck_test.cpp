@@ -552,3 +552,39 @@ TEST_F(RomCheck, ASetFolderThatCannotBeReadIsBadNotMissing)
     const CheckRun again = checkRoms(games, roms(), run.state);
     EXPECT_EQ(again.state.results[u"locked"_s].status, RomStatus::Good);
 }
+
+// Two builds whose ROMS is the same folder (reached by two paths here): the second build's check
+// reads no archive the first one read, finds by its own information, and reads again an archive
+// that changed in between.
+TEST_F(RomCheck, BuildsSharingRomsReadEachArchiveOnce)
+{
+    writeZip(roms(u"pacman.zip"_s), {{"a.bin", a}, {"b.bin", b}});
+    writeZip(roms(u"galaga.zip"_s), {{"c.bin", c}});
+    writeZip(roms(u"broken.zip"_s), {});
+    QFile broken(roms(u"broken.zip"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not an archive");
+    broken.close();
+    ASSERT_TRUE(QFile::link(roms(), dir.host(u"SHARED"_s)));
+    const std::vector<GameInfo> older{game(u"pacman"_s, {need("a.bin", a), need("b.bin", b)}),
+                                      game(u"galaga"_s, {need("c.bin", b)}), game(u"broken"_s, {need("a.bin", a)})};
+    const std::vector<GameInfo> newer{game(u"pacman"_s, {need("a.bin", a), need("b.bin", c)}),
+                                      game(u"galaga"_s, {need("c.bin", c)}), game(u"broken"_s, {need("a.bin", a)})};
+    ArchiveDirectories shared;
+    CheckControl control;
+    control.shared = &shared;
+    const CheckRun first = checkRoms(older, roms(), {}, control);
+    EXPECT_EQ(first.archivesRead, 3);
+    const CheckRun second = checkRoms(newer, dir.host(u"SHARED"_s), {}, control);
+    EXPECT_EQ(second.archivesRead, 0);
+    const CheckRun alone = checkRoms(newer, roms());
+    EXPECT_EQ(second.state.results, alone.state.results) << "what is shared is what a read finds";
+    EXPECT_EQ(first.state.results.value(u"pacman"_s).status, RomStatus::Good);
+    EXPECT_EQ(second.state.results.value(u"pacman"_s).status, RomStatus::Bad);
+    EXPECT_EQ(second.state.results.value(u"galaga"_s).status, RomStatus::Good);
+    EXPECT_EQ(second.state.results.value(u"broken"_s).status, RomStatus::Bad);
+
+    writeZip(roms(u"galaga.zip"_s), {{"c.bin", c}, {"d.bin", a}});
+    const CheckRun third = checkRoms(older, roms(), {}, control);
+    EXPECT_EQ(third.archivesRead, 1) << "the archive that changed";
+}

@@ -129,18 +129,19 @@ TEST(FormMain, MenuBar)
     EXPECT_EQ(top[4]->menu(), w.findChild<QMenu *>(u"menuGame"_s)); // what the player does with the games
 
     const QList<QAction *> file = top[0]->menu()->actions();
-    ASSERT_EQ(file.size(), 6);
-    const QStringList names = {u"menuRevert"_s,        u"menuSave"_s, u"menuExport"_s,
-                               u"menuExportRomList"_s, u"menuBar"_s,  u"menuExit"_s};
-    const QStringList texts = {u"Load"_s, u"Save"_s, u"Export My Games…"_s, u"Export ROM List…"_s,
-                               QString(), u"Exit"_s};
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(file.size(), 8);
+    const QStringList names = {u"menuRevert"_s,      u"menuSave"_s,      u"menuExport"_s, u"menuExportRomList"_s,
+                               u"menuAddEmulator"_s, u"menuEmulators"_s, u"menuBar"_s,    u"menuExit"_s};
+    const QStringList texts = {
+        u"Load"_s, u"Save"_s, u"Export My Games…"_s, u"Export ROM List…"_s, u"Add Emulator…"_s, u"Emulators…"_s,
+        QString(), u"Exit"_s};
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(file[i]->objectName(), names[i]);
         EXPECT_EQ(file[i]->text(), texts[i]);
         EXPECT_TRUE(file[i]->isEnabled());
         EXPECT_TRUE(file[i]->shortcut().isEmpty());
     }
-    EXPECT_TRUE(file[4]->isSeparator());
+    EXPECT_TRUE(file[6]->isSeparator());
 }
 
 TEST(FormMain, StartUpShowsOnlyTheGamesPage)

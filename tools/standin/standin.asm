@@ -23,7 +23,15 @@
 ;                          output) and ends with errorlevel 1, writing nothing.
 ;   STANDIN                (no set) appends the empty tail as above.
 ;
+; Two builds of it stand for two versions of the emulator, as players keep them side by side:
+; each names its version in the information's "emulator" block, and their information differs for
+; two sets, so that the demo shows a set good in one build only:
+;   0.37b16 (the default)  pacman good, galaga bad (as above);
+;   0.60 (-DNEWER)         galaga good (the files of the demo's archive), pacman bad (another CRC
+;                          for pacman.6e).
+;
 ; Build: nasm -f bin -o STANDIN.EXE standin.asm
+;        nasm -f bin -DNEWER -o STANDIN60.EXE standin.asm
 
         bits 16
         cpu 8086
@@ -454,12 +462,25 @@ listinfo:       db '-LISTINFO'
 listinfo_len    equ $ - listinfo
 
 gameinfo:
+        db 'emulator (', 13, 10
+        db 9, 'name mame', 13, 10
+%ifdef NEWER
+        db 9, 'version 0.60', 13, 10
+%else
+        db 9, 'version 0.37b16', 13, 10
+%endif
+        db ')', 13, 10
+        db 13, 10
         db 'game (', 13, 10
         db 9, 'name pacman', 13, 10
         db 9, 'description "Pac-Man (Midway)"', 13, 10
         db 9, 'year 1980', 13, 10
         db 9, 'manufacturer "Namco (Midway license)"', 13, 10
+%ifdef NEWER
+        db 9, 'rom ( name pacman.6e size 4096 crc c1e6ab10 )', 13, 10
+%else
         db 9, 'rom ( name pacman.6e size 4096 crc f9369829 )', 13, 10
+%endif
         db 9, 'rom ( name pacman.6f size 4096 crc 970602ea )', 13, 10
         db 9, 'rom ( name pacman.6h size 4096 crc c697cc82 )', 13, 10
         db 9, 'rom ( name pacman.6j size 4096 crc d27d271e )', 13, 10
@@ -476,8 +497,12 @@ gameinfo:
         db 9, 'year 1981', 13, 10
         db 9, 'manufacturer "Namco"', 13, 10
         db 9, 'rom ( name gg1_1b.3p size 4096 crc 70441b74 )', 13, 10
+%ifdef NEWER
+        db 9, 'rom ( name gg1_2b.3m size 4096 crc 87b0b896 )', 13, 10
+%else
         db 9, 'rom ( name gg1_2b.3m size 4096 crc 72f80fc6 )', 13, 10
         db 9, 'rom ( name gg1_4b.2l size 4096 crc 72f80fc6 )', 13, 10
+%endif
         db 9, 'driver ( status good color good sound good )', 13, 10
         db 9, 'input ( players 2 control joy2way buttons 1 coins 2 )', 13, 10
         db 9, 'video ( screen raster orientation vertical x 224 y 288 colors 576 freq 60.606060 )', 13, 10

@@ -1,0 +1,400 @@
+#include "catalogue/builds.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogueline.h"
+#include "catalogue/emulatortext.h"
+#include "platform/codepage437.h"
+#include "platform/dospath.h"
+#include "platform/failure.h"
+#include "platform/fileslot.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+namespace {
+
+// How much of the information file is looked at for its version: the block comes first.
+constexpr qint64 kVersionHeadBytes = 4096;
+// The most text a name or version kept in the settings file may hold.
+constexpr qsizetype kMostBuildText = 255;
+
+const QString kBuildsGroup = u"builds"_s;
+const QString kRetiredKey = u"retiredBuilds/paths"_s;
+const QString kPinsGroup = u"pins"_s;
+
+// One part of a version, in the order parts compare: a letter of a test release ("b" of
+// "0.37b16") before the end of the version, the end before a letter of an update ("u" of
+// "0.99u2"), and that before a number.
+struct VersionPart {
+    enum Kind { PreRelease, End, Update, Number } kind = End;
+    qint64 number = 0;
+};
+
+VersionPart partAt(QStringView version, qsizetype &at)
+{
+    while (at < version.size() && !version[at].isLetterOrNumber())
+        ++at;
+    if (at >= version.size())
+        return {};
+    if (version[at].isDigit()) {
+        qint64 number = 0;
+        while (at < version.size() && version[at].isDigit()) {
+            number = std::min<qint64>(number * 10 + version[at].digitValue(), 1'000'000'000);
+            ++at;
+        }
+        return {VersionPart::Number, number};
+    }
+    // Test releases in the order of their letters: "a" before "b" before "rc".
+    const QChar letter = version[at].toLower();
+    while (at < version.size() && version[at].isLetter())
+        ++at;
+    return {letter == u'u' ? VersionPart::Update : VersionPart::PreRelease, letter.unicode()};
+}
+
+} // namespace
+
+QString Build::label() const
+{
+    if (!name.isEmpty())
+        return name;
+    if (!version.isEmpty())
+        return version;
+    return location.path;
+}
+
+QString Build::hostPath() const
+{
+    if (location.path.isEmpty())
+        return {};
+    return dos::toHost(location.path).value_or(location.path);
+}
+
+int compareVersions(QStringView a, QStringView b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return int(!a.isEmpty()) - int(!b.isEmpty());
+    // Whatever comes before the first digit ("v0.60") is no part of the number.
+    const auto firstDigit = [](QStringView version) {
+        qsizetype at = 0;
+        while (at < version.size() && !version[at].isDigit())
+            ++at;
+        return at;
+    };
+    qsizetype atA = firstDigit(a);
+    qsizetype atB = firstDigit(b);
+    for (;;) {
+        const VersionPart partA = partAt(a, atA);
+        const VersionPart partB = partAt(b, atB);
+        if (partA.kind != partB.kind)
+            return partA.kind < partB.kind ? -1 : 1;
+        if (partA.kind == VersionPart::End)
+            return 0;
+        if (partA.number != partB.number)
+            return partA.number < partB.number ? -1 : 1;
+    }
+}
+
+QString versionInInfo(QByteArrayView head)
+{
+    // Words apart from spaces, a quoted text one word.
+    qsizetype at = 0;
+    const auto next = [&]() -> QByteArrayView {
+        while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at])))
+            ++at;
+        if (at >= head.size())
+            return {};
+        const qsizetype begin = at;
+        if (head[at] == '"') {
+            ++at;
+            while (at < head.size() && head[at] != '"' && head[at] != '\n')
+                ++at;
+            const QByteArrayView word = head.sliced(begin + 1, at - begin - 1);
+            if (at < head.size() && head[at] == '"')
+                ++at;
+            return word.isEmpty() ? QByteArrayView("\"\"") : word;
+        }
+        while (at < head.size() && !std::isspace(static_cast<unsigned char>(head[at])))
+            ++at;
+        return head.sliced(begin, at - begin);
+    };
+    for (QByteArrayView word = next(); !word.isEmpty(); word = next()) {
+        if (word == "game" || word == "resource" || word == "machine")
+            return {}; // the sets have begun: no block names the emulator
+        if (word != "emulator" || next() != "(")
+            continue;
+        for (QByteArrayView inner = next(); !inner.isEmpty() && inner != ")"; inner = next()) {
+            if (inner == "version") {
+                QString version = cp437::decode(next()).trimmed().left(kMostBuildText);
+                version.removeIf([](QChar c) { return !c.isPrint(); });
+                return version;
+            }
+        }
+        return {};
+    }
+    return {};
+}
+
+QString versionInInfoFile(const QString &hostPath)
+{
+    if (hostPath.isEmpty())
+        return {};
+    OrdinaryFile file(hostPath);
+    const std::unique_ptr<QFile> device = file.isOpen() ? file.takeDevice() : nullptr;
+    if (!device)
+        return {};
+    return versionInInfo(device->read(kVersionHeadBytes));
+}
+
+QStringList unknownOptionsIn(QByteArrayView output)
+{
+    QStringList options;
+    constexpr QByteArrayView kSaid = "unknown option ";
+    for (qsizetype at = output.indexOf(kSaid); at >= 0; at = output.indexOf(kSaid, at + 1)) {
+        qsizetype begin = at + kSaid.size();
+        while (begin < output.size() && output[begin] == '-')
+            ++begin;
+        qsizetype end = begin;
+        while (end < output.size() && end - begin < kMostBuildText &&
+               (std::isalnum(static_cast<unsigned char>(output[end])) || output[end] == '_'))
+            ++end;
+        const QString option = QString::fromLatin1(output.sliced(begin, end - begin)).toLower();
+        if (!option.isEmpty() && !options.contains(option))
+            options.append(option);
+    }
+    return options;
+}
+
+bool isBetter(RomStatus a, RomStatus b)
+{
+    return int(a) < int(b);
+}
+
+qsizetype chooseBuild(const std::vector<Build> &builds, const std::vector<std::optional<RomStatus>> &statuses,
+                      const QString &pinnedPath)
+{
+    if (!pinnedPath.isEmpty()) {
+        const auto pinned = std::find_if(builds.begin(), builds.end(),
+                                         [&pinnedPath](const Build &build) { return build.hostPath() == pinnedPath; });
+        if (pinned != builds.end())
+            return pinned - builds.begin();
+    }
+    const auto newestWhere = [&](RomStatus wanted) {
+        qsizetype found = -1;
+        for (std::size_t i = 0; i < builds.size() && i < statuses.size(); ++i) {
+            if (statuses[i] != wanted)
+                continue;
+            if (found < 0 || compareVersions(builds[i].version, builds[std::size_t(found)].version) > 0)
+                found = qsizetype(i);
+        }
+        return found;
+    };
+    if (const qsizetype good = newestWhere(RomStatus::Good); good >= 0)
+        return good;
+    if (const qsizetype bad = newestWhere(RomStatus::Bad); bad >= 0)
+        return bad;
+    return 0;
+}
+
+QHash<QString, SetCheck> bestChecks(const std::vector<const QHash<QString, SetCheck> *> &builds)
+{
+    if (builds.empty())
+        return {};
+    QHash<QString, SetCheck> best = *builds.front();
+    for (std::size_t i = 1; i < builds.size(); ++i) {
+        for (auto it = builds[i]->begin(); it != builds[i]->end(); ++it) {
+            const auto known = best.find(it.key());
+            if (known == best.end())
+                best.insert(it.key(), it.value());
+            else if (isBetter(it->status, known->status))
+                *known = it.value();
+        }
+    }
+    return best;
+}
+
+void addOtherBuildsSets(GameListing &listing, const QStringList &mameDirs)
+{
+    std::unordered_set<std::string_view> sets;
+    sets.reserve(std::size_t(listing.size()));
+    for (qsizetype row = 0; row < listing.size(); ++row) {
+        const QByteArrayView set = listing.romSetBytes(row);
+        sets.emplace(set.data(), std::size_t(set.size()));
+    }
+    GameListing added;
+    std::unordered_set<std::string> addedSets;
+    for (const QString &dir : mameDirs) {
+        FileSlot slot;
+        const FileSlotGuard guard(slot);
+        GameListing theirs;
+        CatalogueErrorCheck errorCheck;
+        bool judging = true;
+        try {
+            slot.openRead(catalogueFilePath(dir), Encoding::CodePage437);
+            while (!slot.atEnd()) {
+                const QByteArrayView line = slot.readLineBytes();
+                if (judging)
+                    judging = errorCheck.add(cp437::decode(line));
+                if (isSkippedLine(line))
+                    continue;
+                const DataLineBytes data = splitDataLine(line);
+                if (!sets.contains(std::string_view(data.romSet.data(), std::size_t(data.romSet.size()))))
+                    theirs.append(data.title, data.romSet);
+            }
+            slot.close();
+        } catch (const Failure &) {
+            continue; // not listed yet, or not readable: that build adds nothing
+        }
+        if (errorCheck.text())
+            continue;
+        // A set new to the list once, the first build's title kept.
+        for (qsizetype row = 0; row < theirs.size(); ++row) {
+            const QByteArrayView set = theirs.romSetBytes(row);
+            if (addedSets.emplace(set.data(), std::size_t(set.size())).second)
+                added.append(theirs.title(row), theirs.romSet(row));
+        }
+    }
+    if (added.size() == 0)
+        return;
+    for (qsizetype row = 0; row < added.size(); ++row)
+        listing.append(added.title(row), added.romSet(row));
+    listing.sortByTitle();
+}
+
+PlayerRecord joinedRecords(const PlayerRecord &a, const PlayerRecord &b)
+{
+    PlayerRecord joined;
+    joined.favourite = a.favourite || b.favourite;
+    joined.timesPlayed = a.timesPlayed + b.timesPlayed;
+    joined.totalSeconds = a.totalSeconds + b.totalSeconds;
+    joined.lastPlayed = !a.lastPlayed.isValid() || (b.lastPlayed.isValid() && b.lastPlayed > a.lastPlayed)
+                            ? b.lastPlayed
+                            : a.lastPlayed;
+    return joined;
+}
+
+QString checkSummary(const std::vector<Build> &builds, const std::vector<const SetCheck *> &checks,
+                     const std::vector<bool> &knows)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < builds.size() && i < checks.size(); ++i) {
+        const QString label = builds[i].label();
+        if (const SetCheck *check = checks[i]) {
+            QString part = u"%1 in %2"_s.arg(statusWord(check->status), label);
+            if (check->status == RomStatus::Bad)
+                part += u": "_s + problemLines(*check).join(u", "_s);
+            parts.append(part);
+        } else if (i < knows.size() && !knows[i]) {
+            parts.append(u"not in %1"_s.arg(label));
+        }
+    }
+    return parts.join(u"; "_s);
+}
+
+// ---- kept in the settings file -------------------------------------------------------------------
+
+std::vector<Build> readBuilds(const QString &settingsPath, const Location &defaultLocation)
+{
+    std::vector<Build> builds{Build{defaultLocation, {}, {}, {}, {}}};
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    const int count = settings.beginReadArray(kBuildsGroup);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        const QString path = settings.value(u"path"_s).toString().left(kMostBuildText);
+        if (path.isEmpty())
+            continue;
+        Build build;
+        const qsizetype slash = path.lastIndexOf(u'\\');
+        build.location = chosenLocation(path, path.mid(slash + 1));
+        build.name = settings.value(u"name"_s).toString().left(kMostBuildText);
+        build.version = settings.value(u"version"_s).toString().left(kMostBuildText);
+        build.listed = settings.value(u"listed"_s).toDateTime();
+        build.unknownOptions = settings.value(u"unknownOptions"_s).toStringList();
+        if (path.compare(defaultLocation.path, Qt::CaseInsensitive) == 0) {
+            builds.front().name = build.name;
+            builds.front().version = build.version;
+            builds.front().listed = build.listed;
+            builds.front().unknownOptions = build.unknownOptions;
+            continue;
+        }
+        if (settings.value(u"default"_s).toBool())
+            continue; // the default until another emulator was chosen in its place
+        if (std::any_of(builds.begin(), builds.end(), [&path](const Build &known) {
+                return known.location.path.compare(path, Qt::CaseInsensitive) == 0;
+            }))
+            continue; // the same emulator twice in a hand-edited file
+        builds.push_back(std::move(build));
+    }
+    settings.endArray();
+    return builds;
+}
+
+void writeBuilds(const QString &settingsPath, const std::vector<Build> &builds)
+{
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.remove(kBuildsGroup);
+    settings.beginWriteArray(kBuildsGroup, int(builds.size()));
+    int index = 0;
+    for (const Build &build : builds) {
+        if (build.location.path.isEmpty())
+            continue;
+        settings.setArrayIndex(index++);
+        settings.setValue(u"path"_s, build.location.path);
+        settings.setValue(u"name"_s, build.name);
+        settings.setValue(u"version"_s, build.version);
+        settings.setValue(u"listed"_s, build.listed);
+        settings.setValue(u"unknownOptions"_s, build.unknownOptions);
+        settings.setValue(u"default"_s, &build == &builds.front());
+    }
+    settings.endArray();
+    settings.sync();
+}
+
+QStringList readRetiredBuilds(const QString &settingsPath)
+{
+    return QSettings(settingsPath, QSettings::IniFormat).value(kRetiredKey).toStringList();
+}
+
+void retireBuild(const QString &settingsPath, const QString &hostPath)
+{
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    QStringList retired = settings.value(kRetiredKey).toStringList();
+    if (hostPath.isEmpty() || retired.contains(hostPath))
+        return;
+    retired.append(hostPath);
+    settings.setValue(kRetiredKey, retired);
+    settings.sync();
+}
+
+QHash<QString, QString> readPins(const QString &settingsPath)
+{
+    QHash<QString, QString> pins;
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.beginGroup(kPinsGroup);
+    for (const QString &set : settings.childKeys())
+        pins.insert(set, settings.value(set).toString());
+    return pins;
+}
+
+void writePin(const QString &settingsPath, const QString &romSet, const QString &hostPath)
+{
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.beginGroup(kPinsGroup);
+    if (hostPath.isEmpty())
+        settings.remove(romSet);
+    else
+        settings.setValue(romSet, hostPath);
+    settings.endGroup();
+    settings.sync();
+}
+
+} // namespace kivrel

@@ -1,0 +1,130 @@
+// Several builds of the emulator in one collection: File > "Add Emulator…" and "Emulators…", and
+// "Run with ▸" in the Game menu and the list's context menu. The session keeps the builds and
+// chooses the one a game runs with; here the window offers them.
+
+#include "window/formbuilds.h"
+#include "window/formmain.h"
+
+#include <QAction>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivrel {
+
+void FormMain::buildBuildMenus()
+{
+    menuAddEmulator = new QAction(u"Add Emulator…"_s, this);
+    menuAddEmulator->setObjectName(u"menuAddEmulator"_s);
+    menuEmulators = new QAction(u"Emulators…"_s, this);
+    menuEmulators->setObjectName(u"menuEmulators"_s);
+    menuFile->insertAction(menuBar_, menuAddEmulator);
+    menuFile->insertAction(menuBar_, menuEmulators);
+    connect(menuAddEmulator, &QAction::triggered, this, &FormMain::menuAddEmulator_Click);
+    connect(menuEmulators, &QAction::triggered, this, &FormMain::menuEmulators_Click);
+
+    // Offered once there are several builds: in the Game menu and the list's context menu.
+    menuRunWith = new QMenu(u"Run with"_s, this);
+    menuRunWith->setObjectName(u"menuRunWith"_s);
+    if (auto *game = menuBar()->findChild<QMenu *>(u"menuGame"_s))
+        game->addMenu(menuRunWith);
+    listGames->addAction(menuRunWith->menuAction());
+    connect(m_session.get(), &Session::buildsChanged, this, &FormMain::showRunWith);
+    connect(m_session.get(), &Session::selectionChanged, this, &FormMain::showRunWith);
+    connect(m_session.get(), &Session::gameKnowledgeChanged, this, &FormMain::showRunWith);
+    showRunWith();
+}
+
+void FormMain::showRunWith()
+{
+    const std::vector<Build> &builds = m_session->builds();
+    menuRunWith->menuAction()->setVisible(builds.size() > 1);
+    menuRunWith->clear();
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    menuRunWith->setEnabled(selected.has_value() && builds.size() > 1);
+    if (!selected || builds.size() <= 1)
+        return;
+    const QString romSet = selected->romSet;
+    const qsizetype pinned = m_session->pinnedBuild(romSet);
+    const qsizetype chosen = m_session->buildToRun(romSet);
+    for (std::size_t i = 0; i < builds.size(); ++i) {
+        const qsizetype build = qsizetype(i);
+        QString text = plainLabelText(builds[i].label());
+        if (const SetCheck *check = m_session->checkIn(build, romSet))
+            text += u" (%1)"_s.arg(statusWord(check->status));
+        QAction *action = menuRunWith->addAction(text);
+        action->setObjectName(u"menuRunWith%1"_s.arg(i));
+        action->setCheckable(true);
+        action->setChecked(pinned == build);
+        // Pins the game to the build and runs it with it.
+        connect(action, &QAction::triggered, this, [this, romSet, build] {
+            m_session->pinBuild(romSet, build);
+            menuRun_Click();
+        });
+    }
+    menuRunWith->addSeparator();
+    QAction *any = menuRunWith->addAction(
+        u"Newest Build Where Good (now %1)"_s.arg(plainLabelText(builds[std::size_t(chosen)].label())));
+    any->setObjectName(u"menuRunWithAny"_s);
+    any->setCheckable(true);
+    any->setChecked(pinned < 0);
+    connect(any, &QAction::triggered, this, [this, romSet] { m_session->pinBuild(romSet, -1); });
+}
+
+void FormMain::menuAddEmulator_Click()
+{
+    runCommand([this] { AddEmulator(); });
+}
+
+void FormMain::AddEmulator()
+{
+    FileDialog &dialog = *m_platform.fileDialog;
+    dialog.setDialogTitle(u"Choose Your MAME Executable"_s);
+    dialog.showOpen();
+    if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
+        return; // cancelled: nothing changes
+    const bool first = location().path.isEmpty();
+    m_session->addBuild(dialog.fileName(), dialog.fileTitle());
+    if (first) {
+        // No emulator yet: this one is the default, as if chosen with "Set Mame Path".
+        WriteListScript();
+        WriteLaunchScript();
+        return;
+    }
+    if (const QString warning = execNameWarning(dialog.fileTitle()); !warning.isEmpty())
+        m_platform.messageBox->show(warning, messageTitle());
+    // A build listed before (in its folder) joins the list at once, with what the database knows.
+    ShowAllGames();
+    m_session->loadPlayerRecords();
+    startRomCheck(nullptr);
+}
+
+void FormMain::menuEmulators_Click()
+{
+    if (!m_builds) {
+        m_builds = new FormBuilds(
+            *m_session, [this](const std::function<void()> &command) { runCommand(command); }, this);
+        connect(m_builds, &FormBuilds::rebuildWanted, this,
+                [this](qsizetype build) { runCommand([this, build] { rebuildBuild(build); }); });
+        connect(m_builds, &FormBuilds::listChanged, this, &FormMain::buildsListChanged);
+    }
+    m_builds->show();
+    m_builds->raise();
+    m_builds->activateWindow();
+}
+
+void FormMain::buildsListChanged()
+{
+    // Another default, or a build fewer: the list, the player's records and the support files
+    // follow; what each build's check found stays with its build.
+    runCommand([this] {
+        WriteListScript();
+        ShowAllGames();
+    });
+    m_session->loadPlayerRecords();
+    m_session->loadSupportFiles();
+}
+
+} // namespace kivrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace kivrel {
+
+class Session;
+
+// File > "Emulators…": the builds of the emulator the collection is played with, one row each
+// (its name, which the player can change in place, the version it printed, its folder and when
+// its listing was made), the default first. Its buttons make a build the default, make its
+// listing again, or take it off the list; it shows the session's builds and calls the session,
+// and leaves what needs the window (a rebuild through DOSBox, a failure's message) to the window.
+class FormBuilds final : public QDialog {
+    Q_OBJECT
+
+public:
+    // run: the window's way of running a command (a Failure is shown there).
+    FormBuilds(Session &session, std::function<void(const std::function<void()> &)> run, QWidget *parent = nullptr);
+
+    // The build of the row selected; -1 when none is.
+    qsizetype selectedBuild() const;
+
+signals:
+    // The player asked to make a build's listing and information again.
+    void rebuildWanted(qsizetype build);
+    // A build was made the default or taken off the list: the list of games changes.
+    void listChanged();
+
+private:
+    void showBuilds();
+    void showButtons();
+    void nameEdited(QTableWidgetItem *item);
+
+    Session &m_session;
+    std::function<void(const std::function<void()> &)> m_run;
+    QTableWidget *tblBuilds = nullptr;
+    QPushButton *cmdBuildDefault = nullptr;
+    QPushButton *cmdBuildRebuild = nullptr;
+    QPushButton *cmdBuildRemove = nullptr;
+    QPushButton *cmdBuildClose = nullptr;
+    bool m_showing = false;
+};
+
+} // namespace kivrel

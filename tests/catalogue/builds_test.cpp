@@ -1,0 +1,360 @@
+// Several builds of the emulator in one collection: how their versions compare, which build runs
+// a set, what the details say of each, how the list joins their listings, and what is kept of
+// them and of the player's pins from one start to the next.
+
+#include "catalogue/builds.h"
+#include "catalogue/session.h"
+#include "platform/failure.h"
+#include "platform/services.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+Build buildOf(const QString &path, const QString &version, const QString &name = {})
+{
+    const QString exec = path.mid(path.lastIndexOf(u'\\') + 1);
+    return Build{chosenLocation(path, exec), name, version, {}, {}};
+}
+
+SetCheck checked(RomStatus status, const QByteArray &wrongFile = {})
+{
+    SetCheck check;
+    check.status = status;
+    if (!wrongFile.isEmpty()) {
+        RomProblem problem;
+        problem.kind = RomProblem::WrongCrc;
+        problem.file = wrongFile;
+        problem.expectedCrc = 0x1a2b3c4d;
+        check.problems.push_back(problem);
+    }
+    return check;
+}
+
+class FolderProgramDir final : public ProgramDir {
+public:
+    explicit FolderProgramDir(QString dos) : m_dos(std::move(dos)) {}
+    QString dosPath() const override { return m_dos; }
+
+private:
+    QString m_dos;
+};
+
+} // namespace
+
+TEST(Builds, VersionsCompareAsTheEmulatorNumbersItsReleases)
+{
+    // Each row is older than the next.
+    const QStringList ascending{u""_s,     u"0.34"_s,   u"0.36b1"_s,  u"0.36b16"_s, u"0.36rc1"_s,
+                                u"0.36"_s, u"0.37b5"_s, u"0.37b16"_s, u"0.37"_s,    u"0.53"_s,
+                                u"0.60"_s, u"0.99u2"_s, u"0.106"_s};
+    for (qsizetype i = 0; i < ascending.size(); ++i) {
+        for (qsizetype j = 0; j < ascending.size(); ++j) {
+            const int expected = i < j ? -1 : i > j ? 1 : 0;
+            EXPECT_EQ(compareVersions(ascending[i], ascending[j]), expected)
+                << ascending[i].toStdString() << " vs " << ascending[j].toStdString();
+        }
+    }
+    EXPECT_EQ(compareVersions(u"0.37B16", u"0.37b16"), 0) << "letter case does not matter";
+    EXPECT_EQ(compareVersions(u"v0.60", u"0.60"), 0);
+}
+
+TEST(Builds, TheVersionIsReadFromTheInformationsEmulatorBlock)
+{
+    struct Case {
+        QByteArray head;
+        QString version;
+    };
+    const std::vector<Case> cases{
+        {"emulator (\r\n\tname mame\r\n\tversion 0.37b16\r\n)\r\n\r\ngame (\r\n\tname pacman\r\n)\r\n", u"0.37b16"_s},
+        {"emulator ( name \"MAME\" description \"Multiple Arcade\" version \"0.60 (Oct 2002)\" )",
+         u"0.60 (Oct 2002)"_s},
+        // No block for the emulator: the sets begin, and no version is learnt from them.
+        {"game (\r\n\tname pacman\r\n\tversion 1\r\n)\r\n", QString()},
+        {"emulator ( name mame )\r\ngame ( name x )", QString()},
+        {"", QString()},
+        {"emulator ( version", QString()},
+        {"emulator ( version \"0.60\x01\" )", u"0.60"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(versionInInfo(c.head), c.version) << c.head.toStdString();
+}
+
+TEST(Builds, TheOptionsAnEmulatorRefusedAreFoundInWhatItWrote)
+{
+    struct Case {
+        QByteArray output;
+        QStringList options;
+    };
+    const std::vector<Case> cases{
+        {"error: unknown option -vsync\r\n", {u"vsync"_s}},
+        {"error: unknown option --Cheat\r\nerror: unknown option -sr\r\nerror: unknown option -cheat\r\n",
+         {u"cheat"_s, u"sr"_s}},
+        {"loading rom 0: pacman.6e\r\npacman.6f NOT FOUND\r\n", {}},
+        {"error: unknown option ", {}},
+        {"error: unknown option -\r\n", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(unknownOptionsIn(c.output), c.options) << c.output.toStdString();
+}
+
+TEST(Builds, TheBuildThatRunsASet)
+{
+    // The default build is the newer one: the list's order is no order of age.
+    const std::vector<Build> builds{buildOf(u"C:\\MAME60\\MAME.EXE"_s, u"0.60"_s),
+                                    buildOf(u"C:\\MAME37\\MAME.EXE"_s, u"0.37b16"_s),
+                                    buildOf(u"C:\\MAME53\\MAME.EXE"_s, u"0.53"_s)};
+    const QString in37 = builds[1].hostPath();
+    constexpr auto good = RomStatus::Good;
+    constexpr auto bad = RomStatus::Bad;
+    constexpr auto missing = RomStatus::Missing;
+    using Statuses = std::vector<std::optional<RomStatus>>;
+    struct Case {
+        const char *what;
+        Statuses statuses;
+        QString pin;
+        qsizetype chosen;
+    };
+    const std::vector<Case> cases{
+        {"good in one only", {bad, good, missing}, {}, 1},
+        {"good in all: the newest", {good, good, good}, {}, 0},
+        {"good in the two older", {bad, good, good}, {}, 2},
+        {"good in none, bad in two: the newest bad", {missing, bad, bad}, {}, 2},
+        {"good in none, nothing known: the default", {std::nullopt, std::nullopt, std::nullopt}, {}, 0},
+        {"missing everywhere: the default", {missing, missing, missing}, {}, 0},
+        {"pinned to a build where it is bad", {good, bad, good}, in37, 1},
+        {"pinned to a build where nothing is known", {good, std::nullopt, good}, in37, 1},
+        {"pinned to a build no longer on the list", {bad, good, missing}, u"/gone/MAME.EXE"_s, 1},
+        {"fewer results than builds", {bad}, {}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(chooseBuild(builds, c.statuses, c.pin), c.chosen) << c.what;
+
+    // Builds whose version is not known yet are older than every known one, and among themselves
+    // the list's order decides.
+    const std::vector<Build> unknown{buildOf(u"C:\\A\\MAME.EXE"_s, {}), buildOf(u"C:\\B\\MAME.EXE"_s, {}),
+                                     buildOf(u"C:\\C\\MAME.EXE"_s, u"0.36"_s)};
+    EXPECT_EQ(chooseBuild(unknown, {good, good, std::nullopt}, {}), 0);
+    EXPECT_EQ(chooseBuild(unknown, {good, good, good}, {}), 2);
+}
+
+TEST(Builds, TheDetailsNameEveryBuildsResultAndTheListShowsTheBest)
+{
+    std::vector<Build> builds{buildOf(u"C:\\MAME37\\MAME.EXE"_s, u"0.37b16"_s),
+                              buildOf(u"C:\\MAME60\\MAME.EXE"_s, u"0.60"_s),
+                              buildOf(u"C:\\MAMEX\\MAME.EXE"_s, {}, u"My test build"_s)};
+    const SetCheck good = checked(RomStatus::Good);
+    const SetCheck bad = checked(RomStatus::Bad, "gg1-2");
+    EXPECT_EQ(checkSummary(builds, {&good, &bad, nullptr}, {true, true, false}),
+              u"Good in 0.37b16; Bad in 0.60: gg1-2: wrong CRC (expected: 1a2b3c4d found: 00000000); not in My test "
+              "build"_s);
+    // A build that knows nothing of the set (no information yet) is left out.
+    EXPECT_EQ(checkSummary(builds, {nullptr, &good, nullptr}, {true, true, true}), u"Good in 0.60"_s);
+    builds[0].name = u"Old one"_s;
+    EXPECT_EQ(checkSummary(builds, {&good, nullptr, nullptr}, {true, false, true}), u"Good in Old one; not in 0.60"_s);
+    builds[0].name.clear();
+    builds[0].version.clear();
+    EXPECT_EQ(checkSummary(builds, {&good, nullptr, nullptr}, {true, true, true}), u"Good in C:\\MAME37\\MAME.EXE"_s);
+
+    const QHash<QString, SetCheck> older{{u"galaga"_s, good}, {u"pacman"_s, bad}, {u"dkong"_s, bad}};
+    const QHash<QString, SetCheck> newer{{u"galaga"_s, bad},
+                                         {u"pacman"_s, checked(RomStatus::Missing)},
+                                         {u"dkong"_s, good},
+                                         {u"xevious"_s, checked(RomStatus::Missing)}};
+    const QHash<QString, SetCheck> best = bestChecks({&older, &newer});
+    EXPECT_EQ(best.value(u"galaga"_s), good);
+    EXPECT_EQ(best.value(u"pacman"_s), bad);
+    EXPECT_EQ(best.value(u"dkong"_s), good);
+    EXPECT_EQ(best.value(u"xevious"_s).status, RomStatus::Missing);
+    EXPECT_EQ(best.size(), 4);
+}
+
+TEST(Builds, OnePlayerRecordFromTheBuildsRecords)
+{
+    PlayerRecord marked;
+    marked.favourite = true;
+    PlayerRecord played;
+    played.timesPlayed = 3;
+    played.totalSeconds = 100;
+    played.lastPlayed = QDateTime::fromSecsSinceEpoch(2000, Qt::UTC);
+    PlayerRecord playedEarlier = played;
+    playedEarlier.lastPlayed = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
+    const PlayerRecord joined = joinedRecords(joinedRecords(marked, played), playedEarlier);
+    EXPECT_TRUE(joined.favourite);
+    EXPECT_EQ(joined.timesPlayed, 6);
+    EXPECT_EQ(joined.totalSeconds, 200);
+    EXPECT_EQ(joined.lastPlayed, played.lastPlayed);
+    EXPECT_EQ(joinedRecords(PlayerRecord(), PlayerRecord()), PlayerRecord());
+}
+
+// Two builds in their own folders, a session on them.
+class SessionBuildsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(older.isValid() && newer.isValid());
+        for (const TempDosDir *dir : {&older, &newer})
+            dir->write(u"MAME.EXE"_s, "emulator");
+        older.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman    \"Pac-Man\"\r\ngalaga    \"Galaga\"\r\n");
+        newer.write(u"QZFLIST.MGL"_s,
+                    "Name:     Description:\r\npacman    \"Pac-Man\"\r\ndkong     \"Donkey Kong\"\r\n");
+        older.write(u"ROMS/galaga.zip"_s, "zip");
+        newer.write(u"ROMS/dkong.zip"_s, "zip");
+        session->chooseEmulator(older.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    }
+
+    void restart()
+    {
+        session = std::make_unique<Session>(&programDir, program.host(u"data"_s));
+        session->readLocationFile();
+    }
+
+    TempDosDir program;
+    TempDosDir older;
+    TempDosDir newer;
+    FolderProgramDir programDir{program.dos()};
+    std::unique_ptr<Session> session = std::make_unique<Session>(&programDir, program.host(u"data"_s));
+};
+
+TEST_F(SessionBuildsTest, AddedBuildsAreKeptBesideTheLocationFile)
+{
+    const QByteArray locationFile = program.read(u"QXCONFIG.CFG"_s);
+    int changed = 0;
+    QObject::connect(session.get(), &Session::buildsChanged, [&changed] { ++changed; });
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    EXPECT_EQ(changed, 1);
+    // The same emulator twice, and one DOS could not start, are refused.
+    EXPECT_THROW(session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s), Failure);
+    EXPECT_THROW(session->addBuild(newer.dos(u"MA+ME.EXE"_s), u"MA+ME.EXE"_s), Failure);
+    ASSERT_EQ(session->builds().size(), 2u);
+    session->renameBuild(1, u"  Newer\tbuild  "_s);
+    session->noteListingMade(1, u"0.60"_s);
+    EXPECT_EQ(program.read(u"QXCONFIG.CFG"_s), locationFile) << "the location file names the default build alone";
+
+    restart();
+    ASSERT_EQ(session->builds().size(), 2u);
+    EXPECT_EQ(session->builds()[0].location, session->location());
+    EXPECT_EQ(session->builds()[1].location.path, newer.dos(u"MAME.EXE"_s));
+    EXPECT_EQ(session->builds()[1].name, u"Newer build"_s);
+    EXPECT_EQ(session->builds()[1].version, u"0.60"_s);
+    EXPECT_TRUE(session->builds()[1].listed.isValid());
+
+    // Made the default: the location file names it, and the default so far is another build.
+    session->makeDefaultBuild(1);
+    EXPECT_EQ(session->location().path, newer.dos(u"MAME.EXE"_s));
+    restart();
+    ASSERT_EQ(session->builds().size(), 2u);
+    EXPECT_EQ(session->builds()[0].name, u"Newer build"_s);
+    EXPECT_EQ(session->builds()[1].location.path, older.dos(u"MAME.EXE"_s));
+
+    // Choosing another emulator replaces the default build: the one replaced leaves the list.
+    session->chooseEmulator(older.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    EXPECT_EQ(session->builds().size(), 1u);
+    restart();
+    ASSERT_EQ(session->builds().size(), 1u);
+    EXPECT_EQ(session->builds()[0].location.path, older.dos(u"MAME.EXE"_s));
+    EXPECT_TRUE(session->builds()[0].name.isEmpty());
+}
+
+TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
+{
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    session->noteListingMade(0, u"0.37b16"_s);
+    session->noteListingMade(1, u"0.60"_s);
+    session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
+
+    session->setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Good)},
+                                 {u"galaga"_s, checked(RomStatus::Good)},
+                                 {u"dkong"_s, checked(RomStatus::Missing)}});
+    session->setCheckResults(1, {{u"pacman"_s, checked(RomStatus::Good)},
+                                 {u"galaga"_s, checked(RomStatus::Bad, "gg1-2")},
+                                 {u"dkong"_s, checked(RomStatus::Good)}});
+    EXPECT_EQ(session->buildToRun(u"galaga"_s), 0);
+    EXPECT_EQ(session->buildToRun(u"pacman"_s), 1) << "good in both: the newer";
+    EXPECT_EQ(session->buildToRun(u"dkong"_s), 1);
+    EXPECT_EQ(session->games().checkResult(u"galaga"_s)->status, RomStatus::Good) << "the list's mark: the best";
+    EXPECT_EQ(session->checkSummaryOf(u"galaga"_s),
+              u"Good in 0.37b16; Bad in 0.60: gg1-2: wrong CRC (expected: 1a2b3c4d found: 00000000)"_s);
+    EXPECT_TRUE(session->canRun(u"dkong"_s)) << "good in the newer build only";
+
+    // The launch script is written in the folder of the build that runs the game.
+    const QStringList profile{u"cheat"_s};
+    session->writeLaunchScript(profile, u"galaga"_s);
+    EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat"));
+    EXPECT_FALSE(newer.exists(u"RUNMAME.BAT"_s));
+    session->writeLaunchScript(profile, u"dkong"_s);
+    EXPECT_TRUE(newer.exists(u"RUNMAME.BAT"_s));
+
+    // An option the newer build refused stays off its launch line, not off the older one's, and
+    // is kept with the build.
+    EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s, u"vsync"_s}), (QStringList{u"cheat"_s, u"vsync"_s}));
+    EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s}), QStringList()) << "known already";
+    session->writeLaunchScript({u"cheat"_s, u"sr 22050"_s}, u"dkong"_s);
+    EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -sr 22050 \r\n"));
+    session->writeLaunchScript({u"cheat"_s, u"sr 22050"_s}, u"galaga"_s);
+    EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -sr 22050 \r\n"));
+
+    // A pin wins over the check, and holds after a restart.
+    session->pinBuild(u"galaga"_s, 1);
+    EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
+    restart();
+    EXPECT_EQ(session->pinnedBuild(u"galaga"_s), 1);
+    EXPECT_EQ(session->builds()[1].unknownOptions, (QStringList{u"cheat"_s, u"vsync"_s}));
+    EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
+    session->pinBuild(u"galaga"_s, -1);
+    EXPECT_EQ(session->pinnedBuild(u"galaga"_s), -1);
+    session->pinBuild(u"pacman"_s, 1);
+
+    // Removing the build lets go of its pins; the list loses the sets it alone listed.
+    session->removeBuild(1);
+    EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session->buildToRun(u"pacman"_s), 0);
+    session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
+    restart();
+    EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
+}
+
+TEST_F(SessionBuildsTest, OtherBuildsAddTheSetsTheDefaultDoesNotListWhateverTheirCatalogueHolds)
+{
+    TempDosDir third;
+    TempDosDir failed;
+    third.write(u"QZFLIST.MGL"_s,
+                "Name:     Description:\r\ndkong     \"Donkey Kong (again)\"\r\nxevious   \"Xevious\"\r\n");
+    // The emulator's error text in place of a listing adds no game.
+    failed.write(u"QZFLIST.MGL"_s, "Illegal command: MAME.EXE.\r\n");
+    TempDosDir unlisted;
+    GameListing listing = readAllTitles(session->fileSlot(), older.dos() + u'\\').games;
+    addOtherBuildsSets(listing,
+                       {newer.dos() + u'\\', failed.dos() + u'\\', unlisted.dos() + u'\\', third.dos() + u'\\'});
+    EXPECT_EQ(listing.titles(),
+              (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s, u"\"Pac-Man\""_s, u"\"Xevious\""_s}));
+    const QStringList before = listing.titles();
+    addOtherBuildsSets(listing, {newer.dos() + u'\\'});
+    EXPECT_EQ(listing.titles(), before);
+}
+
+TEST_F(SessionBuildsTest, WithoutInformationAnyBuildsArchiveMakesASetAvailable)
+{
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    struct Case {
+        const char *set;
+        bool available;
+    };
+    for (const Case c : {Case{"galaga", true}, Case{"dkong", true}, Case{"pacman", false}})
+        EXPECT_EQ(session->canRun(QString::fromLatin1(c.set)), c.available) << c.set;
+    session->showAvailable();
+    EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s}));
+
+    // Once a build's check has checked a set, what it found decides.
+    session->setCheckResults(1, {{u"dkong"_s, checked(RomStatus::Missing)}});
+    EXPECT_FALSE(session->canRun(u"dkong"_s));
+    session->setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Good)}});
+    EXPECT_TRUE(session->canRun(u"pacman"_s)) << "a clone good through its parent's archive";
+}

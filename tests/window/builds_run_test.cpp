@@ -1,0 +1,312 @@
+// Two builds of the emulator through the real DOSBox: the demo's two stand-ins, 0.37b16 and 0.60,
+// each in its own folder with its own ROMS. Each build's listing and information are made by its
+// own DOSBox start; the details name both builds' results; Run Game starts a set with the build
+// where it is Good (the stand-in in that build's folder records it); a pin to the other build is
+// obeyed and outlives a restart; removing a build keeps the player's favourites and history.
+#include "platform/dosbox.h"
+#include "support/controls.h"
+#include "support/fakes.h"
+#include "support/headlessdosbox.h"
+#include "window/formbuilds.h"
+#include "window/formmain.h"
+#include "window/fullscreenview.h"
+#include "window/gamedetails.h"
+#include "window/optionpages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+const QString demoOlder = QStringLiteral(KIVREL_BINARY_DIR "/demo/MAME");
+const QString demoNewer = QStringLiteral(KIVREL_BINARY_DIR "/demo/MAME060");
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+class BuildsThroughDosBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"dosbox"_s).isEmpty())
+            GTEST_SKIP() << "dosbox is not installed: the runs through DOSBox are skipped";
+        ASSERT_TRUE(QFileInfo::exists(demoNewer + u"/MAME.EXE"_s)) << "the demo's second build was not built";
+        options = headlessDosBox(tmp);
+        dosbox = std::make_unique<DosBoxProgramStart>(options);
+        ASSERT_TRUE(copyTree(demoOlder, h.emu.host(u"Arcade/MAME37"_s)));
+        ASSERT_TRUE(copyTree(demoNewer, h.emu.host(u"Arcade/MAME60"_s)));
+    }
+
+    void TearDown() override
+    {
+        if (dosbox && !dosbox->waitForLast(0))
+            ::kill(static_cast<pid_t>(dosbox->lastProcessId()), SIGTERM);
+    }
+
+    std::unique_ptr<FormMain> makeWindow()
+    {
+        auto w = std::make_unique<FormMain>(
+            Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
+        fillNumericLists(*w);
+        return w;
+    }
+
+    // Selects a set of the list as a click on its row does.
+    static void select(FormMain &w, const QString &romSet)
+    {
+        const GameModel &games = w.session().games();
+        for (int row = 0; row < games.shownCount(); ++row) {
+            if (games.index(row).data(GameModel::RomSetRole).toString() == romSet) {
+                control<QListView>(w, "listGames")->setCurrentIndex(games.index(row));
+                return;
+            }
+        }
+        ADD_FAILURE() << romSet.toStdString() << " is not listed";
+    }
+
+    QString romCheckOf(FormMain &w, const QString &romSet)
+    {
+        select(w, romSet);
+        return control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::RomCheck);
+    }
+
+    // Waits for DOSBox's end and for the window to hear of it; false when it did not end.
+    bool playUntilTheEnd()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!dosbox->waitForLast(0) && clock.elapsed() < 30000)
+            QTest::qWait(20);
+        QTest::qWait(200); // the end arrives from the event loop
+        return dosbox->waitForLast(0);
+    }
+
+    // What the stand-in of a build's folder recorded, from this run on.
+    QByteArray lastRun(const char *folder) const
+    {
+        const QString path = u"Arcade/%1/LASTRUN.TXT"_s.arg(QLatin1StringView(folder));
+        return h.emu.exists(path) ? h.emu.read(path) : QByteArray();
+    }
+    void forgetRuns() const
+    {
+        QFile::remove(h.emu.host(u"Arcade/MAME37/LASTRUN.TXT"_s));
+        QFile::remove(h.emu.host(u"Arcade/MAME60/LASTRUN.TXT"_s));
+    }
+
+    TempDosDir tmp;
+    Harness h;
+    DosBoxProgramStart::Options options;
+    std::unique_ptr<DosBoxProgramStart> dosbox;
+};
+
+} // namespace
+
+TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemovingKeepsTheRecords)
+{
+    std::unique_ptr<FormMain> w = makeWindow();
+    h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME37/MAME.EXE"_s));
+    w->cmdSetPath_Click();
+    QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
+    w->cmdReBuild_Click();
+    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+
+    // The second build: added from the File menu, listed from the Emulators list.
+    h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s));
+    control<QAction>(*w, "menuAddEmulator")->trigger();
+    ASSERT_EQ(w->session().builds().size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
+    control<QAction>(*w, "menuEmulators")->trigger();
+    auto *table = control<QTableWidget>(*w, "tblBuilds");
+    ASSERT_EQ(table->rowCount(), 2);
+    table->selectRow(1);
+    EXPECT_FALSE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
+    control<QPushButton>(*w, "cmdBuildRebuild")->click();
+    ASSERT_TRUE(checked.wait(30000)) << "the second build's check did not end";
+    // Listed by its own emulator, in its own folder.
+    EXPECT_TRUE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
+    EXPECT_TRUE(h.emu.read(u"Arcade/MAME60/QZFINFO.TXT"_s).contains("version 0.60"));
+    EXPECT_EQ(h.messageBox.texts(), (QStringList{u"ReBuilding List!"_s, u"ReBuilding List!"_s}));
+    // Each build's version as it printed it, and when its listing was made.
+    EXPECT_EQ(table->item(0, 1)->text(), u"0.37b16"_s);
+    EXPECT_EQ(table->item(1, 1)->text(), u"0.60"_s);
+    EXPECT_EQ(table->item(1, 2)->text(), h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s));
+    EXPECT_NE(table->item(1, 3)->text(), u"not yet"_s);
+    // The player names a build in place.
+    table->item(1, 0)->setText(u"Newer"_s);
+    EXPECT_EQ(w->session().builds()[1].name, u"Newer"_s);
+    table->item(1, 0)->setText(QString());
+    control<QPushButton>(*w, "cmdBuildClose")->click();
+
+    // One list: each set once; the details name both builds; the mark is the best.
+    EXPECT_EQ(control<QLabel>(*w, "lblTotalAvail")->text(), u"5"_s);
+    EXPECT_EQ(romCheckOf(*w, u"pacman"_s),
+              u"Good in 0.37b16; Bad in 0.60: pacman.6e: wrong CRC (expected: c1e6ab10 found: f9369829)"_s);
+    const QString galaga = romCheckOf(*w, u"galaga"_s);
+    EXPECT_TRUE(galaga.startsWith(u"Bad in 0.37b16: "_s)) << galaga.toStdString();
+    EXPECT_TRUE(galaga.endsWith(u"; Good in 0.60"_s)) << galaga.toStdString();
+    EXPECT_EQ(w->session().games().checkResult(u"galaga"_s)->status, RomStatus::Good);
+
+    // Good only in the older build: run by it. Good only in the newer: run by that one.
+    h.messageBox.shown.clear();
+    forgetRuns();
+    select(*w, u"pacman"_s);
+    control<QAction>(*w, "menuRun")->trigger();
+    ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+    EXPECT_EQ(lastRun("MAME37"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME60"), "");
+    select(*w, u"galaga"_s);
+    control<QAction>(*w, "menuRun")->trigger();
+    ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+    EXPECT_EQ(lastRun("MAME60"), " galaga\r\n");
+    EXPECT_EQ(lastRun("MAME37"), " pacman\r\n");
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+
+    // Pinned to the newer build from "Run with": it runs there, Bad or not, once the player agrees.
+    select(*w, u"pacman"_s);
+    control<QAction>(*w, "menuFavourite")->trigger();
+    auto *runWith = control<QMenu>(*w, "menuRunWith");
+    EXPECT_TRUE(runWith->menuAction()->isVisible());
+    EXPECT_TRUE(control<QListView>(*w, "listGames")->actions().contains(runWith->menuAction()));
+    EXPECT_TRUE(control<QAction>(*w, "menuRunWithAny")->isChecked());
+    forgetRuns();
+    control<QAction>(*w, "menuRunWith1")->trigger();
+    ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+    EXPECT_EQ(lastRun("MAME60"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME37"), "");
+    EXPECT_TRUE(control<QAction>(*w, "menuRunWith1")->isChecked());
+
+    // A restart: the builds, the pin and what each build's check found are there again; Run Game
+    // and Enter in the full-screen view obey the pin.
+    w.reset();
+    w = makeWindow();
+    QSignalSpy known(w.get(), &FormMain::romCheckFinished);
+    w->Form_Load();
+    ASSERT_TRUE(known.wait(30000) || !known.isEmpty());
+    ASSERT_EQ(w->session().builds().size(), 2u);
+    EXPECT_EQ(w->session().pinnedBuild(u"pacman"_s), 1);
+    forgetRuns();
+    h.messageBox.shown.clear();
+    control<QListWidget>(*w, "listMain")->setCurrentRow(0);
+    w->show();
+    FullScreenView *view = control<FullScreenView>(*w, "fullScreenView");
+    w->openFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isOpen(); }));
+    QTest::keyClicks(view->list(), u"pac-man ("_s);
+    ASSERT_EQ(view->list()->currentIndex().data(GameModel::RomSetRole).toString(), u"pacman"_s);
+    QTest::keyClick(view->list(), Qt::Key_Return);
+    ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+    EXPECT_EQ(lastRun("MAME60"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME37"), "");
+    QTest::keyClick(view->list(), Qt::Key_Escape);
+
+    // The plays counted with both builds are one record; removing the newer build keeps them, and
+    // the favourite, and lets go of its pin.
+    QSignalSpy records(&w->session(), &Session::gameKnowledgeChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->session().games().playerRecord(u"pacman"_s).timesPlayed == 3; }))
+        << w->session().games().playerRecord(u"pacman"_s).timesPlayed;
+    control<QAction>(*w, "menuEmulators")->trigger();
+    table = control<QTableWidget>(*w, "tblBuilds");
+    table->selectRow(1);
+    control<QPushButton>(*w, "cmdBuildRemove")->click();
+    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(w->session().builds().size(), 1u);
+    EXPECT_FALSE(control<QMenu>(*w, "menuRunWith")->menuAction()->isVisible());
+    w.reset();
+    w = makeWindow();
+    QSignalSpy loaded(w.get(), &FormMain::knowledgeLoaded);
+    w->Form_Load();
+    ASSERT_TRUE(loaded.wait(30000) || !loaded.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->session().games().playerRecord(u"galaga"_s).timesPlayed == 1; }));
+    const PlayerRecord pacman = w->session().games().playerRecord(u"pacman"_s);
+    EXPECT_TRUE(pacman.favourite);
+    EXPECT_EQ(pacman.timesPlayed, 3);
+    EXPECT_EQ(w->session().pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(romCheckOf(*w, u"pacman"_s), u"Good"_s) << "with one build the details read as ever";
+}
+
+namespace {
+
+// A ROM file of the demo folder, by the rule its files follow (tools/standin/demofiles.cpp).
+QByteArray demoRom(const QByteArray &name, int size)
+{
+    unsigned seed = 0;
+    for (const char c : name)
+        seed += static_cast<unsigned char>(c);
+    seed &= 0xFF;
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((seed * 7 + unsigned(i) * 13 + unsigned(i >> 8) * 5) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+// What the check found decides what runs: the clone mspacman, whose files are all in its parent's
+// archive, and invaders kept as a folder of its files (the demo has no archive of it) are Good,
+// "Available: Yes", and start from Run Game and from Enter in the full-screen view.
+TEST_F(BuildsThroughDosBox, AGoodCloneAndASetKeptAsAFolderRunFromRunGameAndTheFullScreenView)
+{
+    for (const char *file : {"invaders.h", "invaders.g", "invaders.f", "invaders.e"})
+        h.emu.write(u"Arcade/MAME37/ROMS/invaders/"_s + QLatin1StringView(file), demoRom(file, 2048));
+    std::unique_ptr<FormMain> w = makeWindow();
+    h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME37/MAME.EXE"_s));
+    w->cmdSetPath_Click();
+    QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
+    w->cmdReBuild_Click();
+    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    h.messageBox.shown.clear();
+
+    for (const QString &set : {u"mspacman"_s, u"invaders"_s}) {
+        EXPECT_EQ(romCheckOf(*w, set), u"Good"_s) << set.toStdString();
+        EXPECT_EQ(control<QLabel>(*w, "lblAvail")->text(), u"Yes"_s) << set.toStdString();
+        forgetRuns();
+        control<QAction>(*w, "menuRun")->trigger();
+        ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + "\r\n");
+    }
+
+    control<QListWidget>(*w, "listMain")->setCurrentRow(0);
+    w->show();
+    FullScreenView *view = control<FullScreenView>(*w, "fullScreenView");
+    w->openFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isOpen(); }));
+    for (const auto &[typed, set] : {std::pair(u"ms"_s, u"mspacman"_s), std::pair(u"inv"_s, u"invaders"_s)}) {
+        while (!w->session().findText().isEmpty())
+            QTest::keyClick(view->list(), Qt::Key_Backspace);
+        QTest::keyClicks(view->list(), typed);
+        ASSERT_EQ(view->list()->currentIndex().data(GameModel::RomSetRole).toString(), set);
+        forgetRuns();
+        QTest::keyClick(view->list(), Qt::Key_Return);
+        ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + "\r\n");
+    }
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+}

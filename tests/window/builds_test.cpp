@@ -1,0 +1,188 @@
+// Several builds of the emulator in the window, on fakes: "Add Emulator…" and the Emulators list,
+// Run Game in the folder of the build a set is Good in, the message after a failed start naming
+// the build, and a build made the default; with one build nothing of it shows.
+
+#include "support/controls.h"
+#include "support/fakes.h"
+#include "window/gamedetails.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+SetCheck checked(RomStatus status)
+{
+    SetCheck check;
+    check.status = status;
+    if (status == RomStatus::Bad)
+        check.problems.push_back({RomProblem::NotFound, "pacman.6f", 0x970602ea, 0, 4096, -1});
+    return check;
+}
+
+class WindowBuilds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w = &h.startWithEmulator();
+        h.messageBox.shown.clear();
+    }
+
+    // Selects a title as a click on its row does.
+    void select(const QString &title)
+    {
+        const int row = int(w->session().games().shownTitles().indexOf(title));
+        ASSERT_GE(row, 0) << title.toStdString();
+        control<QListView>(*w, "listGames")->setCurrentIndex(w->session().games().index(row));
+    }
+
+    QString romCheck() { return control<GameDetailsPanel>(*w, "gameDetails")->value(GameDetailsPanel::RomCheck); }
+
+    // Adds the emulator in the folder "V60" as a second build, its listing holding galaga.
+    void addSecondBuild()
+    {
+        h.emu.write(u"V60/MAME.EXE"_s, "emulator");
+        h.emu.write(u"V60/QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\npacman   \"Pac-Man\"\r\n");
+        h.fileDialog.choices.push_back(h.emu.dos(u"V60/MAME.EXE"_s));
+        control<QAction>(*w, "menuAddEmulator")->trigger();
+        // What the database knows of the builds (nothing) is in before the test sets what each found.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->isCheckingRoms(); }));
+    }
+
+    Harness h;
+    FormMain *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowBuilds, WithOneBuildNothingOfThemShows)
+{
+    select(u"\"Pac-Man\""_s);
+    EXPECT_FALSE(control<QMenu>(*w, "menuRunWith")->menuAction()->isVisible());
+    w->session().setCheckResults({{u"pacman"_s, checked(RomStatus::Bad)}});
+    EXPECT_EQ(romCheck(), u"Bad: pacman.6f: not found"_s);
+    control<QAction>(*w, "menuEmulators")->trigger();
+    auto *table = control<QTableWidget>(*w, "tblBuilds");
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 2)->text(), h.emu.dos(u"MAME.EXE"_s));
+    EXPECT_EQ(table->item(0, 3)->text(), u"not yet"_s);
+    EXPECT_FALSE(control<QPushButton>(*w, "cmdBuildDefault")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(*w, "cmdBuildRemove")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(*w, "cmdBuildRebuild")->isEnabled());
+    EXPECT_TRUE(h.messageBox.shown.empty());
+}
+
+TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
+{
+    addSecondBuild();
+    ASSERT_EQ(w->session().builds().size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w->session().games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
+    // The same emulator again is refused, and said so.
+    h.fileDialog.choices.push_back(h.emu.dos(u"V60/MAME.EXE"_s));
+    control<QAction>(*w, "menuAddEmulator")->trigger();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown.front().text.contains(u"on its list already"_s));
+    EXPECT_EQ(w->session().builds().size(), 2u);
+    h.messageBox.shown.clear();
+
+    Session &session = w->session();
+    session.noteListingMade(0, u"0.37b16"_s);
+    session.noteListingMade(1, u"0.60"_s);
+    session.setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Good)}, {u"galaga"_s, checked(RomStatus::Missing)}});
+    session.setCheckResults(1, {{u"pacman"_s, checked(RomStatus::Bad)}, {u"galaga"_s, checked(RomStatus::Good)}});
+    select(u"\"Galaga\""_s);
+    EXPECT_EQ(romCheck(), u"Missing in 0.37b16; Good in 0.60"_s);
+    EXPECT_EQ(control<QLabel>(*w, "lblAvail")->text(), u"Yes"_s);
+    auto *runWith = control<QMenu>(*w, "menuRunWith");
+    EXPECT_TRUE(runWith->menuAction()->isVisible());
+    EXPECT_EQ(control<QAction>(*w, "menuRunWith0")->text(), u"0.37b16 (Missing)"_s);
+    EXPECT_EQ(control<QAction>(*w, "menuRunWith1")->text(), u"0.60 (Good)"_s);
+    EXPECT_EQ(control<QAction>(*w, "menuRunWithAny")->text(), u"Newest Build Where Good (now 0.60)"_s);
+
+    h.programStart.end = {1, "ERROR: required files are missing, the game cannot be run.\r\n", false};
+    control<QAction>(*w, "menuRun")->trigger();
+    ASSERT_EQ(h.programStart.commands.size(), 1u);
+    EXPECT_EQ(h.programStart.commands.back().folder, h.emu.dos(u"V60\\"_s));
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown.front().text.startsWith(u"\"Galaga\" (galaga) with the build 0.60 did not start."_s))
+        << h.messageBox.shown.front().text.toStdString();
+    h.messageBox.shown.clear();
+
+    // The newer build refuses an option: the message says it is left out of that build's line from
+    // now on, once; the older build's line keeps it.
+    control<QCheckBox>(*w, "chkVSync")->click();
+    h.programStart.end = {1, "error: unknown option -vsync\r\n", false};
+    control<QAction>(*w, "menuRun")->trigger();
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown.front().text.contains(
+        u"Kivrel leaves -vsync out of the build 0.60's launch line from now on: start the game again."_s))
+        << h.messageBox.shown.front().text.toStdString();
+    control<QAction>(*w, "menuRun")->trigger();
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 \r\n"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.messageBox.shown.size(), 2u);
+    EXPECT_FALSE(h.messageBox.shown.back().text.contains(u"Kivrel leaves"_s)) << "said once";
+    control<QAction>(*w, "menuEmulators")->trigger();
+    EXPECT_EQ(control<QTableWidget>(*w, "tblBuilds")->item(1, 4)->text(), u"-vsync"_s);
+    EXPECT_EQ(control<QTableWidget>(*w, "tblBuilds")->item(0, 4)->text(), u""_s);
+    control<QPushButton>(*w, "cmdBuildClose")->click();
+    h.programStart.end = {0, {}, false};
+    h.messageBox.shown.clear();
+
+    // Good in the older build only: run there, with no question; pinned to the newer, where it is
+    // Bad, the player is asked first.
+    select(u"\"Pac-Man\""_s);
+    control<QAction>(*w, "menuRun")->trigger();
+    EXPECT_EQ(h.programStart.commands.back().folder, h.emu.dos() + u'\\');
+    EXPECT_TRUE(h.emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(h.messageBox.shown.empty());
+    h.messageBox.answers.push_back(false);
+    control<QAction>(*w, "menuRunWith1")->trigger();
+    EXPECT_EQ(h.programStart.commands.size(), 4u) << "Cancel starts nothing";
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown.front().asked);
+    EXPECT_EQ(session.pinnedBuild(u"pacman"_s), 1) << "the choice stays";
+    EXPECT_TRUE(control<QAction>(*w, "menuRunWith1")->isChecked());
+    control<QAction>(*w, "menuRunWithAny")->trigger();
+    EXPECT_EQ(session.pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(h.programStart.commands.size(), 4u) << "letting go of the choice starts nothing";
+}
+
+TEST_F(WindowBuilds, ABuildMadeTheDefaultIsTheOneTheLocationFileNames)
+{
+    addSecondBuild();
+    const QByteArray before = h.program.read(u"QXCONFIG.CFG"_s);
+    control<QAction>(*w, "menuEmulators")->trigger();
+    auto *table = control<QTableWidget>(*w, "tblBuilds");
+    ASSERT_EQ(table->rowCount(), 2);
+    table->selectRow(1);
+    EXPECT_TRUE(control<QPushButton>(*w, "cmdBuildDefault")->isEnabled());
+    control<QPushButton>(*w, "cmdBuildDefault")->click();
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+    const QByteArray after = h.program.read(u"QXCONFIG.CFG"_s);
+    QByteArray expected = before;
+    expected.replace(QByteArray(h.emu.dos().toUtf8() + '\\'), QByteArray(h.emu.dos(u"V60"_s).toUtf8() + '\\'));
+    EXPECT_EQ(after, expected) << "the same three lines, naming the other build";
+    EXPECT_EQ(control<QLabel>(*w, "lblMamePath")->text(), h.emu.dos(u"V60/MAME.EXE"_s));
+    EXPECT_EQ(table->item(0, 2)->text(), h.emu.dos(u"V60/MAME.EXE"_s));
+    EXPECT_EQ(table->item(1, 2)->text(), h.emu.dos(u"MAME.EXE"_s));
+    EXPECT_EQ(w->session().games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
+}
