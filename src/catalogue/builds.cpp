@@ -30,7 +30,6 @@ constexpr qsizetype kMostBuildText = 255;
 
 const QString kBuildsGroup = u"builds"_s;
 const QString kRetiredKey = u"retiredBuilds/paths"_s;
-const QString kPinsGroup = u"pins"_s;
 
 // One part of a version, in the order parts compare: a letter of a test release ("b" of
 // "0.37b16") before the end of the version, the end before a letter of an update ("u" of
@@ -372,28 +371,6 @@ void retireBuild(const QString &settingsPath, const QString &hostPath)
         return;
     retired.append(hostPath);
     settings.setValue(kRetiredKey, retired);
-    settings.sync();
-}
-
-QHash<QString, QString> readPins(const QString &settingsPath)
-{
-    QHash<QString, QString> pins;
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.beginGroup(kPinsGroup);
-    for (const QString &set : settings.childKeys())
-        pins.insert(set, settings.value(set).toString());
-    return pins;
-}
-
-void writePin(const QString &settingsPath, const QString &romSet, const QString &hostPath)
-{
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.beginGroup(kPinsGroup);
-    if (hostPath.isEmpty())
-        settings.remove(romSet);
-    else
-        settings.setValue(romSet, hostPath);
-    settings.endGroup();
     settings.sync();
 }
 

@@ -94,8 +94,5 @@ void writeBuilds(const QString &settingsPath, const std::vector<Build> &builds);
 // The host paths of builds removed from the list: the player's records made with them still count.
 QStringList readRetiredBuilds(const QString &settingsPath);
 void retireBuild(const QString &settingsPath, const QString &hostPath);
-// The player's pins: the build (its host path) each pinned set runs with.
-QHash<QString, QString> readPins(const QString &settingsPath);
-void writePin(const QString &settingsPath, const QString &romSet, const QString &hostPath);
 
 } // namespace kivrel

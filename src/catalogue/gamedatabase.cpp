@@ -86,7 +86,8 @@ const Table kCacheTables[] = {
       "NULL, problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID"}},
 };
 
-// The player's own: by the emulator's path and the set, whatever build of it.
+// The player's own: by the emulator's path and the set, whatever build of it; and the build the
+// player chose for a set (version 2; a file of version 1 gains the table in place).
 const Table kPlayerTables[] = {
     kMetaTable,
     {"favourites",
@@ -98,6 +99,9 @@ const Table kPlayerTables[] = {
      {"CREATE TABLE IF NOT EXISTS %1.plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT "
       "NULL, started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
       "CREATE INDEX IF NOT EXISTS %1.plays_by_set ON plays (emulator_path, set_name)"}},
+    {"pins",
+     "set_name, emulator_path",
+     {"CREATE TABLE IF NOT EXISTS %1.pins (set_name TEXT PRIMARY KEY, emulator_path TEXT NOT NULL) WITHOUT ROWID"}},
 };
 
 // A file as SQLite's URI names it, with its options ("mode=ro").
@@ -642,6 +646,7 @@ std::pair<qsizetype, qsizetype> GameDatabase::carryOver(const QString &sourceSch
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     std::vector<QVariantList> favouriteRows;
     std::vector<QVariantList> playRows;
+    std::vector<QVariantList> pinRows;
     {
         QSqlQuery read(db);
         read.setForwardOnly(true);
@@ -658,6 +663,7 @@ std::pair<qsizetype, qsizetype> GameDatabase::carryOver(const QString &sourceSch
         };
         readAll(u"SELECT emulator_path, set_name, added FROM %1.favourites"_s, 3, favouriteRows);
         readAll(u"SELECT emulator_path, set_name, started, seconds FROM %1.plays"_s, 4, playRows);
+        readAll(u"SELECT set_name, emulator_path FROM %1.pins"_s, 2, pinRows); // none before version 2
     }
     qsizetype favourites = 0;
     qsizetype plays = 0;
@@ -683,6 +689,13 @@ std::pair<qsizetype, qsizetype> GameDatabase::carryOver(const QString &sourceSch
             }
             if (write.exec() && write.numRowsAffected() > 0)
                 ++plays;
+        }
+        // A choice of build the file has already made for a set holds.
+        write.prepare(u"INSERT OR IGNORE INTO %1.pins (set_name, emulator_path) VALUES (?, ?)"_s.arg(m_player.schema));
+        for (const QVariantList &row : pinRows) {
+            write.bindValue(0, row[0]);
+            write.bindValue(1, row[1]);
+            write.exec();
         }
     }
     if (!db.commit())
@@ -1161,6 +1174,16 @@ bool GameDatabase::applyChange(const QString &schema, const Change &change, QSql
         q.addBindValue(change.when);
         q.addBindValue(std::max<qint64>(change.seconds, 0));
         break;
+    case Change::Pin:
+        if (change.emulatorPath.isEmpty()) {
+            q.prepare(u"DELETE FROM %1.pins WHERE set_name = ?"_s.arg(schema));
+            q.addBindValue(change.set);
+        } else {
+            q.prepare(u"INSERT OR REPLACE INTO %1.pins (set_name, emulator_path) VALUES (?, ?)"_s.arg(schema));
+            q.addBindValue(change.set);
+            q.addBindValue(change.emulatorPath);
+        }
+        break;
     }
     if (q.exec())
         return true;
@@ -1242,6 +1265,7 @@ bool GameDatabase::writeChange(const Change &change)
     case Change::Mark: what = u"your favourite mark on \"%1\""_s.arg(change.set); break;
     case Change::Unmark: what = u"taking the favourite mark off \"%1\""_s.arg(change.set); break;
     case Change::Play: what = u"your play of \"%1\""_s.arg(change.set); break;
+    case Change::Pin: what = u"the build you chose for \"%1\""_s.arg(change.set); break;
     }
     say(u"Kivrel could not write %1 to \"%2\" (%3). It is kept and written with your next change or when Kivrel "
         "ends; if the file still refuses then, it is lost when Kivrel ends."_s.arg(
@@ -1265,6 +1289,26 @@ bool GameDatabase::playerFailed(const QSqlError &error)
     if (!m_player.inMemory && isDamage(error))
         m_playerDamaged = true;
     return false;
+}
+
+bool GameDatabase::setPin(const QString &set, const QString &emulatorPath)
+{
+    return writeChange({Change::Pin, emulatorPath, set, 0, 0});
+}
+
+QHash<QString, QString> GameDatabase::pins()
+{
+    const Settle settle(*this);
+    QHash<QString, QString> pins;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.setForwardOnly(true);
+    if (!q.exec(u"SELECT set_name, emulator_path FROM %1.pins"_s.arg(m_player.schema))) {
+        playerFailed(q.lastError());
+        return pins;
+    }
+    while (q.next())
+        pins.insert(q.value(0).toString(), q.value(1).toString());
+    return pins;
 }
 
 QHash<QString, PlayerRecord> GameDatabase::playerRecords(const QString &emulatorPath)

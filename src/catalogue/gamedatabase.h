@@ -70,7 +70,7 @@ public:
     // The cache's schema: 1 held the player's tables too; 2 has them in the player's file; 3 keeps
     // each game's controls, screen and history text.
     static constexpr int kSchemaVersion = 3;
-    static constexpr int kPlayerSchemaVersion = 1;
+    static constexpr int kPlayerSchemaVersion = 2;
 
     // Opens (making them when missing) the folder and its two files.
     explicit GameDatabase(const QString &folder = defaultFolder());
@@ -108,6 +108,11 @@ public:
     PlayerRecord playerRecord(const QString &emulatorPath, const QString &set);
     // Every set with a record (a favourite or at least one play).
     QHash<QString, PlayerRecord> playerRecords(const QString &emulatorPath);
+    // The build (its emulator's path) the player chose for a set, whatever the records say; an
+    // empty path lets go of the choice. Written, or kept waiting, as the records are.
+    bool setPin(const QString &set, const QString &emulatorPath);
+    // Every set's chosen build: set name, the emulator's path.
+    QHash<QString, QString> pins();
     // The player's changes not yet in the file.
     qsizetype waitingChanges() const { return qsizetype(m_waiting.size()); }
     // Tries to write them now; true when none waits any more.
@@ -123,7 +128,7 @@ private:
     };
     enum class Opened { Ok, Damaged, Unwritable, Newer, NotAFile };
     struct Change {
-        enum Kind { Mark, Unmark, Play } kind;
+        enum Kind { Mark, Unmark, Play, Pin } kind;
         QString emulatorPath;
         QString set;
         qint64 when = 0; // seconds since 1970: when marked, or when the play began

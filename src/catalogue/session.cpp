@@ -67,8 +67,6 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
     restoreFilters();
     readBuildList();
-    if (QFileInfo(settingsPath()).isFile())
-        m_pins = readPins(settingsPath());
 }
 
 Session::~Session() = default;
@@ -656,23 +654,33 @@ void Session::loadPlayerRecords()
         return;
     // The player's own records order the list, so they come first. With several builds, a set's
     // records made with any of them (or with one removed since) are one record.
+    // The builds the player chose for sets come with them.
     const QStringList paths = recordPaths();
+    struct Records {
+        QHash<QString, PlayerRecord> records;
+        QHash<QString, QString> pins;
+    };
     database()
-        .ask<QHash<QString, PlayerRecord>>([emulator, paths](GameDatabase &db) {
-            QHash<QString, PlayerRecord> records = db.playerRecords(emulator);
+        .ask<Records>([emulator, paths](GameDatabase &db) {
+            Records read{db.playerRecords(emulator), db.pins()};
             for (const QString &path : paths) {
                 if (path == emulator)
                     continue;
                 const QHash<QString, PlayerRecord> more = db.playerRecords(path);
                 for (auto it = more.begin(); it != more.end(); ++it)
-                    records[it.key()] = joinedRecords(records.value(it.key()), it.value());
+                    read.records[it.key()] = joinedRecords(read.records.value(it.key()), it.value());
             }
-            return records;
+            return read;
         })
-        .then(this, [this, emulator](const QHash<QString, PlayerRecord> &records) {
+        .then(this, [this, emulator](const Records &read) {
             if (emulator != emulatorHostPath())
                 return;
-            m_games->setPlayerRecords(records);
+            // A choice made since the reading was asked for holds over what was read.
+            for (auto it = read.pins.begin(); it != read.pins.end(); ++it) {
+                if (!m_pinsChanged.contains(it.key()))
+                    m_pins.insert(it.key(), it.value());
+            }
+            m_games->setPlayerRecords(read.records);
             emit listedChanged();
             emit gameKnowledgeChanged();
         });
@@ -826,13 +834,20 @@ void Session::removeBuild(qsizetype build)
         return; // the default build goes only when another is made the default
     const QString path = m_builds[std::size_t(build)].hostPath();
     retireBuild(settingsPath(), path);
+    QStringList unpinned;
     for (auto it = m_pins.begin(); it != m_pins.end();) {
         if (it.value() == path) {
-            writePin(settingsPath(), it.key(), QString());
+            unpinned << it.key();
             it = m_pins.erase(it);
         } else {
             ++it;
         }
+    }
+    if (!unpinned.isEmpty()) {
+        database().post([unpinned](GameDatabase &db) {
+            for (const QString &set : unpinned)
+                db.setPin(set, QString());
+        });
     }
     m_builds.erase(m_builds.begin() + build);
     m_knowledge.erase(m_knowledge.begin() + build);
@@ -879,12 +894,14 @@ qsizetype Session::pinnedBuild(const QString &romSet) const
 
 void Session::pinBuild(const QString &romSet, qsizetype build)
 {
+    m_pinsChanged.insert(romSet);
     const QString path = build >= 0 ? m_builds[std::size_t(build)].hostPath() : QString();
     if (path.isEmpty())
         m_pins.remove(romSet);
     else
         m_pins.insert(romSet, path);
-    writePin(settingsPath(), romSet, path);
+    // Held for this session even when the player's file could not keep it (the database says so).
+    database().post([romSet, path](GameDatabase &db) { db.setPin(romSet, path); });
     emit gameKnowledgeChanged();
 }
 

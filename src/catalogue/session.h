@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -280,7 +281,8 @@ private:
         bool checkPossible = false;
     };
     std::vector<BuildKnowledge> m_knowledge;
-    QHash<QString, QString> m_pins; // set name: the build's host path
+    QHash<QString, QString> m_pins; // set name: the build's host path (kept in the player's file)
+    QSet<QString> m_pinsChanged;    // the sets pinned or let go in this session
     FileSlot m_fileSlot;
     GameModel *m_games;
     QString m_findText;

@@ -8,6 +8,8 @@
 #include "platform/services.h"
 #include "support/tempdir.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -192,11 +194,14 @@ TEST(Builds, OnePlayerRecordFromTheBuildsRecords)
     EXPECT_EQ(joinedRecords(PlayerRecord(), PlayerRecord()), PlayerRecord());
 }
 
-// Two builds in their own folders, a session on them.
+// Two builds in their own folders, a session on them. The player's file is kept by the database's
+// own thread, which needs an application object (no window).
 class SessionBuildsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (!QCoreApplication::instance())
+            app = std::make_unique<QCoreApplication>(argc, argv);
         ASSERT_TRUE(older.isValid() && newer.isValid());
         for (const TempDosDir *dir : {&older, &newer})
             dir->write(u"MAME.EXE"_s, "emulator");
@@ -208,11 +213,27 @@ protected:
         session->chooseEmulator(older.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
     }
 
+    // Started again as the window starts: the location, then the player's records (and the builds
+    // chosen for sets) from the player's file.
     void restart()
     {
+        session.reset();
         session = std::make_unique<Session>(&programDir, program.host(u"data"_s));
         session->readLocationFile();
+        session->loadPlayerRecords();
+        session->database().finish();
+        QCoreApplication::processEvents(); // the records' answer
     }
+    // The builds chosen for sets, as the player's file keeps them once every change is written.
+    QHash<QString, QString> pinsKept()
+    {
+        return session->database().ask<QHash<QString, QString>>([](GameDatabase &db) { return db.pins(); }).result();
+    }
+
+    int argc = 1;
+    char name[8] = "kivrel";
+    char *argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
 
     TempDosDir program;
     TempDosDir older;
@@ -300,25 +321,34 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
     session->writeLaunchScript({u"cheat"_s, u"sr 22050"_s}, u"galaga"_s);
     EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -sr 22050 \r\n"));
 
-    // A pin wins over the check, and holds after a restart.
+    // A pin wins over the check, and is kept in the player's file for the next start (where the
+    // player's records bring it back: the window's tests start again that way).
     session->pinBuild(u"galaga"_s, 1);
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
+    const QString newerPath = session->builds()[1].hostPath();
     restart();
+    EXPECT_EQ(pinsKept(), (QHash<QString, QString>{{u"galaga"_s, newerPath}}));
     EXPECT_EQ(session->pinnedBuild(u"galaga"_s), 1);
     EXPECT_EQ(session->builds()[1].unknownOptions, (QStringList{u"cheat"_s, u"vsync"_s}));
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
     session->pinBuild(u"galaga"_s, -1);
     EXPECT_EQ(session->pinnedBuild(u"galaga"_s), -1);
     session->pinBuild(u"pacman"_s, 1);
+    session->pinBuild(u"dkong"_s, 0);
+    EXPECT_EQ(pinsKept(),
+              (QHash<QString, QString>{{u"pacman"_s, newerPath}, {u"dkong"_s, session->builds()[0].hostPath()}}));
 
     // Removing the build lets go of its pins; the list loses the sets it alone listed.
     session->removeBuild(1);
     EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session->pinnedBuild(u"dkong"_s), 0);
     EXPECT_EQ(session->buildToRun(u"pacman"_s), 0);
     session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
     EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
     restart();
+    EXPECT_EQ(pinsKept(), (QHash<QString, QString>{{u"dkong"_s, session->builds()[0].hostPath()}}));
     EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session->pinnedBuild(u"dkong"_s), 0);
 }
 
 TEST_F(SessionBuildsTest, OtherBuildsAddTheSetsTheDefaultDoesNotListWhateverTheirCatalogueHolds)

@@ -306,6 +306,46 @@ TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
     EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
 }
 
+// A player's file of the first version (favourites and plays, no builds chosen for sets) gains the
+// table of choices in place: its records read as before, and a choice is kept from then on.
+TEST_F(PlayerData, APlayersFileOfTheFirstVersionGainsTheChoicesOfBuildInPlace)
+{
+    QDir().mkpath(folder());
+    {
+        OtherProgram v1(player());
+        for (const char *statement : {
+                 "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
+                 "CREATE TABLE favourites (emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, added INTEGER NOT "
+                 "NULL, PRIMARY KEY (emulator_path, set_name)) WITHOUT ROWID",
+                 "CREATE TABLE plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, "
+                 "started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
+                 "CREATE INDEX plays_by_set ON plays (emulator_path, set_name)",
+                 "INSERT INTO favourites VALUES ('/home/me/mame/MAME.EXE', 'pacman', 1700000000)",
+                 "INSERT INTO plays VALUES (1, '/home/me/mame/MAME.EXE', 'pacman', 1700000000, 60)",
+                 "PRAGMA user_version = 1",
+             })
+            v1.run(QString::fromLatin1(statement));
+    }
+    {
+        GameDatabase db(folder());
+        EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+        EXPECT_FALSE(db.takeNotice());
+        EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 1, 60, kStarted}));
+        EXPECT_TRUE(db.pins().isEmpty());
+        EXPECT_TRUE(db.setPin(u"pacman"_s, u"/home/me/mame060/MAME.EXE"_s));
+        EXPECT_TRUE(db.setPin(u"galaga"_s, kEmulator));
+        EXPECT_TRUE(db.setPin(u"galaga"_s, QString())); // let go again
+    }
+    {
+        OtherProgram upgraded(player());
+        EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), GameDatabase::kPlayerSchemaVersion);
+    }
+    GameDatabase again(folder());
+    EXPECT_EQ(again.pins(), (QHash<QString, QString>{{u"pacman"_s, u"/home/me/mame060/MAME.EXE"_s}}));
+    EXPECT_TRUE(again.playerRecord(kEmulator, u"pacman"_s).favourite);
+    EXPECT_TRUE(aside(u"player.sqlite"_s).isEmpty());
+}
+
 // The player's file damaged: moved aside (kept as it was) and begun again with every row that
 // can still be read; said once.
 TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
@@ -315,6 +355,7 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
         GameDatabase db(folder());
         for (const char *set : {"galaga", "dkong", "invaders"})
             ASSERT_TRUE(db.setFavourite(kEmulator, QString::fromLatin1(set), true));
+        ASSERT_TRUE(db.setPin(u"galaga"_s, kEmulator));
     }
     damageTable(player(), u"plays"_s);
     const QByteArray before = [&] {
@@ -330,6 +371,7 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
         EXPECT_TRUE(notice->contains(u"moved aside"_s)) << notice->toStdString();
         EXPECT_TRUE(notice->contains(u"4 favourites"_s)) << notice->toStdString();
         EXPECT_EQ(db.playerRecords(kEmulator).size(), 4);
+        EXPECT_EQ(db.pins(), (QHash<QString, QString>{{u"galaga"_s, kEmulator}}));
         EXPECT_TRUE(db.loadInfo(kBuild)) << "the cache is not touched";
         EXPECT_TRUE(db.setFavourite(kEmulator, u"mspacman"_s, true));
     }
