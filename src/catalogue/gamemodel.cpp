@@ -1,10 +1,12 @@
 #include "catalogue/gamemodel.h"
 
 #include "catalogue/supportfiles.h"
+#include "platform/codepage437.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
@@ -198,14 +200,23 @@ public:
     {
         if (text.isEmpty())
             return 0xFFFF;
+        // The information shares one text among the games that name the same value: a text seen
+        // before is found by where it lies, without hashing it again.
+        Seen &seen = m_seen[(quintptr(text.constData()) >> 4) % m_seen.size()];
+        if (seen.data == text.constData() && seen.size == text.size())
+            return seen.number;
+        quint16 n = 0xFFFF;
         const auto found = m_index.constFind(text);
-        if (found != m_index.constEnd())
-            return *found;
-        if (m_texts.size() >= 0xFFFE)
-            return 0xFFFF;
-        const auto n = quint16(m_texts.size());
-        m_index.insert(text, n);
-        m_texts.append(text);
+        if (found != m_index.constEnd()) {
+            n = *found;
+        } else {
+            if (m_texts.size() >= 0xFFFE)
+                return 0xFFFF;
+            n = quint16(m_texts.size());
+            m_index.insert(text, n);
+            m_texts.append(text);
+        }
+        seen = {m_texts[n].constData() == text.constData() ? text.constData() : nullptr, text.size(), n};
         return n;
     }
     // The texts sorted; renumbered[old] is each one's place among them.
@@ -228,8 +239,14 @@ public:
     }
 
 private:
+    struct Seen {
+        const QChar *data = nullptr; // the text's own characters, held by m_texts
+        qsizetype size = 0;
+        quint16 number = 0;
+    };
     QHash<QString, quint16> m_index;
     QStringList m_texts;
+    std::array<Seen, 64> m_seen{};
 };
 
 } // namespace
@@ -243,9 +260,10 @@ void GameModel::gatherFacts()
     Names statuses;
     QSet<int> players;
     FilterChoices choices;
+    QString romSet;
     for (qsizetype game = 0; game < count; ++game) {
         Facts &facts = m_facts[std::size_t(game)];
-        const QString romSet = m_listing.romSet(game);
+        cp437::decode(m_listing.romSetBytes(game), romSet); // one text's storage for every game
         if (m_categories) {
             const int category = m_categories->categoryOf(romSet);
             facts.category = category < 0 ? kNone : quint16(category);
