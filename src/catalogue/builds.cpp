@@ -233,28 +233,10 @@ void addOtherBuildsSets(GameListing &listing, const QStringList &mameDirs)
     std::unordered_set<std::string> addedSets;
     for (const QString &dir : mameDirs) {
         FileSlot slot;
-        const FileSlotGuard guard(slot);
-        GameListing theirs;
-        CatalogueErrorCheck errorCheck;
-        bool judging = true;
-        try {
-            slot.openRead(catalogueFilePath(dir), Encoding::CodePage437);
-            while (!slot.atEnd()) {
-                const QByteArrayView line = slot.readLineBytes();
-                if (judging)
-                    judging = errorCheck.add(cp437::decode(line));
-                if (isSkippedLine(line))
-                    continue;
-                const DataLineBytes data = splitDataLine(line);
-                if (!sets.contains(std::string_view(data.romSet.data(), std::size_t(data.romSet.size()))))
-                    theirs.append(data.title, data.romSet);
-            }
-            slot.close();
-        } catch (const Failure &) {
-            continue; // not listed yet, or not readable: that build adds nothing
-        }
-        if (errorCheck.text())
-            continue;
+        const Listing read = readTitles(slot, dir, &sets);
+        if (read.failure || read.emulatorError)
+            continue; // not listed yet, not readable, or the emulator's error text: that build adds nothing
+        const GameListing &theirs = read.games;
         // A set new to the list once, the first build's title kept.
         for (qsizetype row = 0; row < theirs.size(); ++row) {
             const QByteArrayView set = theirs.romSetBytes(row);

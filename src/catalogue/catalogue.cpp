@@ -59,7 +59,7 @@ QString catalogueFilePath(const QString &mameDir)
     return mameDir + u"QZFLIST.MGL"_s;
 }
 
-Listing readAllTitles(FileSlot &slot, const QString &mameDir)
+Listing readTitles(FileSlot &slot, const QString &mameDir, const std::unordered_set<std::string_view> *leaveOut)
 {
     const FileSlotGuard guard(slot);
     Listing listing;
@@ -68,7 +68,8 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
     bool judging = true;
     try {
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
-        reserveFor(listing.games, slot.readSize());
+        if (!leaveOut)
+            reserveFor(listing.games, slot.readSize());
         // The games are kept as the file's bytes; only the first lines, judged, are read as text.
         while (!slot.atEnd()) {
             const QByteArrayView line = slot.readLineBytes();
@@ -77,13 +78,20 @@ Listing readAllTitles(FileSlot &slot, const QString &mameDir)
             if (isSkippedLine(line))
                 continue;
             const DataLineBytes data = splitDataLine(line);
-            listing.games.append(data.title, data.romSet);
+            if (!leaveOut || !leaveOut->contains(std::string_view(data.romSet.data(), std::size_t(data.romSet.size()))))
+                listing.games.append(data.title, data.romSet);
         }
         slot.close();
     } catch (const Failure &failure) {
         listing.failure = failure.text(); // the titles read before the failure stay listed
     }
     listing.emulatorError = errorCheck.text();
+    return listing;
+}
+
+Listing readAllTitles(FileSlot &slot, const QString &mameDir)
+{
+    Listing listing = readTitles(slot, mameDir, nullptr);
     listing.games.sortByTitle();
     return listing;
 }

@@ -221,8 +221,9 @@ QByteArray unescape(QByteArrayView s)
     return out;
 }
 
-// The text of a value, bounded; control characters (a tab, an escaped line end) become spaces.
-QString textOf(const Token &t)
+// The text of a value, at most limit characters; control characters (a tab, an escaped line end)
+// become spaces, except, with lineBreaks, the line breaks (a CR LF is one).
+QString textOf(const Token &t, qsizetype limit = kMaxTextChars, bool lineBreaks = false)
 {
     QByteArrayView raw = t.bytes();
     QByteArray resolved;
@@ -230,31 +231,13 @@ QString textOf(const Token &t)
         resolved = unescape(raw);
         raw = resolved;
     }
-    if (raw.size() > kMaxTextChars)
-        raw = raw.first(kMaxTextChars);
+    if (raw.size() > limit)
+        raw = raw.first(limit);
     QString text = cp437::decode(raw);
+    if (lineBreaks)
+        text.remove(u'\r');
     for (QChar &c : text) {
-        if (c.unicode() < 0x20)
-            c = u' ';
-    }
-    return text;
-}
-
-// A history text, bounded: its line breaks kept (a CR LF is one), other control characters spaces.
-QString historyOf(const Token &t)
-{
-    QByteArrayView raw = t.bytes();
-    QByteArray resolved;
-    if (t.escaped) {
-        resolved = unescape(raw);
-        raw = resolved;
-    }
-    if (raw.size() > kMaxHistoryChars)
-        raw = raw.first(kMaxHistoryChars);
-    QString text = cp437::decode(raw);
-    text.remove(u'\r');
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20 && c != u'\n')
+        if (c.unicode() < 0x20 && !(lineBreaks && c == u'\n'))
             c = u' ';
     }
     return text;
@@ -507,7 +490,7 @@ private:
                 if (!named || parent.isEmpty())
                     return Outcome::Damaged;
             } else if (key.is("history")) {
-                game.history = historyOf(value);
+                game.history = textOf(value, kMaxHistoryChars, true);
             }
             // Other fields (sampleof, …) are not kept.
         }

@@ -38,15 +38,6 @@ SetCheck checked(RomStatus status, const QByteArray &wrongFile = {})
     return check;
 }
 
-class FolderProgramDir final : public ProgramDir {
-public:
-    explicit FolderProgramDir(QString dos) : m_dos(std::move(dos)) {}
-    QString dosPath() const override { return m_dos; }
-
-private:
-    QString m_dos;
-};
-
 } // namespace
 
 TEST(Builds, VersionsCompareAsTheEmulatorNumbersItsReleases)
@@ -238,7 +229,7 @@ protected:
     TempDosDir program;
     TempDosDir older;
     TempDosDir newer;
-    FolderProgramDir programDir{program.dos()};
+    FakeProgramDir programDir{program.dos()};
     std::unique_ptr<Session> session = std::make_unique<Session>(&programDir, program.host(u"data"_s));
 };
 

@@ -37,6 +37,30 @@ InfoListing oneGame()
     return listing;
 }
 
+// The tables as earlier versions of the files made them, for files of those versions made by hand:
+// each file's meta table, the cache's (the same in its first two versions) and the player's first
+// ones (which the cache's first version held too).
+const char *const kMetaTable = "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)";
+const char *const kOldCacheTables[] = {
+    "CREATE TABLE emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
+    "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))",
+    "CREATE TABLE games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
+    "description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
+    "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
+    "CREATE TABLE archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
+    "zip_time INTEGER, folder_size INTEGER, folder_files INTEGER, folder_time INTEGER, PRIMARY KEY "
+    "(emulator, set_name)) WITHOUT ROWID",
+    "CREATE TABLE checks (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, status INTEGER NOT NULL, "
+    "problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID",
+};
+const char *const kFirstPlayerTables[] = {
+    "CREATE TABLE favourites (emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, added INTEGER NOT "
+    "NULL, PRIMARY KEY (emulator_path, set_name)) WITHOUT ROWID",
+    "CREATE TABLE plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, "
+    "started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
+    "CREATE INDEX plays_by_set ON plays (emulator_path, set_name)",
+};
+
 // Runs statements on a file through a connection of its own, as another program would.
 class OtherProgram {
 public:
@@ -196,23 +220,12 @@ TEST_F(PlayerData, AFileOfTheFirstSchemaIsUpgradedInPlace)
     QDir().mkpath(folder());
     {
         OtherProgram v1(cache());
+        v1.run(QString::fromLatin1(kMetaTable));
+        for (const char *statement : kOldCacheTables)
+            v1.run(QString::fromLatin1(statement));
+        for (const char *statement : kFirstPlayerTables)
+            v1.run(QString::fromLatin1(statement));
         for (const char *statement : {
-                 "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-                 "CREATE TABLE emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
-                 "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))",
-                 "CREATE TABLE games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
-                 "description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
-                 "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
-                 "CREATE TABLE archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
-                 "zip_time INTEGER, folder_size INTEGER, folder_files INTEGER, folder_time INTEGER, PRIMARY KEY "
-                 "(emulator, set_name)) WITHOUT ROWID",
-                 "CREATE TABLE checks (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, status INTEGER NOT NULL, "
-                 "problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID",
-                 "CREATE TABLE favourites (emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, added INTEGER NOT "
-                 "NULL, PRIMARY KEY (emulator_path, set_name)) WITHOUT ROWID",
-                 "CREATE TABLE plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, "
-                 "started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
-                 "CREATE INDEX plays_by_set ON plays (emulator_path, set_name)",
                  "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
                  "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
                  "x'00000000')",
@@ -250,18 +263,10 @@ TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
     QDir().mkpath(folder());
     {
         OtherProgram v2(cache());
+        v2.run(QString::fromLatin1(kMetaTable));
+        for (const char *statement : kOldCacheTables)
+            v2.run(QString::fromLatin1(statement));
         for (const char *statement : {
-                 "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-                 "CREATE TABLE emulators (id INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL, "
-                 "modified INTEGER NOT NULL, info_source INTEGER, info_read INTEGER, UNIQUE (path, size, modified))",
-                 "CREATE TABLE games (emulator INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
-                 "description TEXT, year TEXT, manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, "
-                 "driver_status TEXT, roms BLOB, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
-                 "CREATE TABLE archives (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, zip_size INTEGER, "
-                 "zip_time INTEGER, folder_size INTEGER, folder_files INTEGER, folder_time INTEGER, PRIMARY KEY "
-                 "(emulator, set_name)) WITHOUT ROWID",
-                 "CREATE TABLE checks (emulator INTEGER NOT NULL, set_name TEXT NOT NULL, status INTEGER NOT NULL, "
-                 "problems BLOB, PRIMARY KEY (emulator, set_name)) WITHOUT ROWID",
                  "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
                  "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
                  "x'00000000')",
@@ -313,13 +318,10 @@ TEST_F(PlayerData, APlayersFileOfTheFirstVersionGainsTheChoicesOfBuildInPlace)
     QDir().mkpath(folder());
     {
         OtherProgram v1(player());
+        v1.run(QString::fromLatin1(kMetaTable));
+        for (const char *statement : kFirstPlayerTables)
+            v1.run(QString::fromLatin1(statement));
         for (const char *statement : {
-                 "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-                 "CREATE TABLE favourites (emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, added INTEGER NOT "
-                 "NULL, PRIMARY KEY (emulator_path, set_name)) WITHOUT ROWID",
-                 "CREATE TABLE plays (id INTEGER PRIMARY KEY, emulator_path TEXT NOT NULL, set_name TEXT NOT NULL, "
-                 "started INTEGER NOT NULL, seconds INTEGER NOT NULL)",
-                 "CREATE INDEX plays_by_set ON plays (emulator_path, set_name)",
                  "INSERT INTO favourites VALUES ('/home/me/mame/MAME.EXE', 'pacman', 1700000000)",
                  "INSERT INTO plays VALUES (1, '/home/me/mame/MAME.EXE', 'pacman', 1700000000, 60)",
                  "PRAGMA user_version = 1",

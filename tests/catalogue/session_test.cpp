@@ -17,15 +17,6 @@ using namespace kivrel::test;
 
 namespace {
 
-class FolderProgramDir final : public ProgramDir {
-public:
-    explicit FolderProgramDir(QString dos) : m_dos(std::move(dos)) {}
-    QString dosPath() const override { return m_dos; }
-
-private:
-    QString m_dos;
-};
-
 SetCheck checked(RomStatus status)
 {
     SetCheck check;
@@ -65,7 +56,7 @@ protected:
 
     TempDosDir program;
     TempDosDir emu;
-    FolderProgramDir programDir{program.dos()};
+    FakeProgramDir programDir{program.dos()};
     Session session{&programDir, program.host(u"data"_s)};
 };
 

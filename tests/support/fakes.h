@@ -98,12 +98,6 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0); // the answers' pending timers see it go
 };
 
-class FakeProgramDir final : public ProgramDir {
-public:
-    QString dosPath() const override { return path; }
-    QString path;
-};
-
 // A main window built on fakes, with its program directory in a temporary folder.
 struct Harness {
     Harness();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,17 @@
 #include <thread>
 
 namespace kivrel::test {
+
+// The program's folder, wherever a test puts it (its DOS path).
+class FakeProgramDir final : public ProgramDir {
+public:
+    explicit FakeProgramDir(QString dos = {}) : path(std::move(dos)) {}
+    QString dosPath() const override { return path; }
+    QString path;
+};
+
+// Copies a folder and everything in it; false when a file or folder could not be made.
+bool copyTree(const QString &from, const QString &to);
 
 // A temporary folder seen both ways: host paths for preparing files, DOS paths for the program.
 class TempDosDir {

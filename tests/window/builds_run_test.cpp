@@ -40,19 +40,6 @@ namespace {
 const QString demoOlder = QStringLiteral(KIVREL_BINARY_DIR "/demo/MAME");
 const QString demoNewer = QStringLiteral(KIVREL_BINARY_DIR "/demo/MAME060");
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
 class BuildsThroughDosBox : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +64,18 @@ protected:
         auto w = std::make_unique<FormMain>(
             Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
         fillNumericLists(*w);
+        return w;
+    }
+
+    // A window whose emulator is the older build, chosen and listed by DOSBox, its sets checked.
+    std::unique_ptr<FormMain> windowOnTheOlderBuild()
+    {
+        std::unique_ptr<FormMain> w = makeWindow();
+        h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME37/MAME.EXE"_s));
+        w->cmdSetPath_Click();
+        QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
+        w->cmdReBuild_Click();
+        EXPECT_TRUE(checked.wait(30000)) << "the ROM check did not end";
         return w;
     }
 
@@ -132,12 +131,9 @@ protected:
 
 TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemovingKeepsTheRecords)
 {
-    std::unique_ptr<FormMain> w = makeWindow();
-    h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME37/MAME.EXE"_s));
-    w->cmdSetPath_Click();
+    std::unique_ptr<FormMain> w = windowOnTheOlderBuild();
+    ASSERT_FALSE(HasFailure());
     QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
-    w->cmdReBuild_Click();
-    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
 
     // The second build: added from the File menu, listed from the Emulators list.
     h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s));
@@ -276,12 +272,8 @@ TEST_F(BuildsThroughDosBox, AGoodCloneAndASetKeptAsAFolderRunFromRunGameAndTheFu
 {
     for (const char *file : {"invaders.h", "invaders.g", "invaders.f", "invaders.e"})
         h.emu.write(u"Arcade/MAME37/ROMS/invaders/"_s + QLatin1StringView(file), demoRom(file, 2048));
-    std::unique_ptr<FormMain> w = makeWindow();
-    h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME37/MAME.EXE"_s));
-    w->cmdSetPath_Click();
-    QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
-    w->cmdReBuild_Click();
-    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    std::unique_ptr<FormMain> w = windowOnTheOlderBuild();
+    ASSERT_FALSE(HasFailure());
     h.messageBox.shown.clear();
 
     for (const QString &set : {u"mspacman"_s, u"invaders"_s}) {

@@ -38,20 +38,6 @@ namespace {
 
 const QString demoFolder = QStringLiteral(KIVREL_BINARY_DIR "/demo/MAME");
 
-// Copies a folder and everything in it.
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
 class GameInfoThroughDosBox : public ::testing::Test {
 protected:
     void SetUp() override
