@@ -3,7 +3,8 @@
 // read and shown, the information read, stored and every set checked). A timer on the window's
 // thread ticks every millisecond; the longest gap between two ticks is the longest time the window
 // could not answer. The emulator's part (DOSBox) is left out: its files are in place before the
-// click.
+// click. It rebuilds twice: once with nothing known before, once over what the first rebuild
+// learnt.
 //
 // The fixtures are ../shared/fixtures/listfull-45k.txt and listinfo-39k.txt.xz beside the project.
 
@@ -121,55 +122,66 @@ int main(int argc, char **argv)
     window.show();
     QCoreApplication::processEvents();
 
-    // The ticks, from the click to the end of the check.
-    std::vector<double> gaps;
-    std::vector<std::pair<double, double>> at; // (gap, when it ended) for KIVREL_BENCH_TRACE
-    QElapsedTimer clock;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        gaps.push_back(double(sinceTick.nsecsElapsed()) / 1e6);
-        at.emplace_back(gaps.back(), double(clock.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
-    bool checked = false;
-    QObject::connect(&window, &FormMain::romCheckFinished, [&] { checked = true; });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    QObject::connect(&window, &FormMain::romCheckFinished, [] { QCoreApplication::exit(0); });
-    QTimer click;
-    click.setSingleShot(true);
-    QObject::connect(&click, &QTimer::timeout, [&] {
-        clock.start();
-        sinceTick.start();
-        ticker.start();
-        deadline.start(120'000);
-        control<QPushButton>(window, "cmdReBuild")->click(); // the click's own work counts as a gap
-        gaps.push_back(double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
-    click.start(0);
-    QCoreApplication::exec();
-    ticker.stop();
-    const double totalMs = double(clock.nsecsElapsed()) / 1e6;
-    window.session().database().finish();
-    std::sort(gaps.begin(), gaps.end(), std::greater<>());
-    const double longest = gaps.empty() ? 0 : gaps.front();
-    std::printf("Rebuild of 45k titles with 39k games' information (%s), %.0f ms to the check's end, %zu ticks\n",
-                checked ? "checked" : "NOT finished", totalMs, gaps.size());
-    std::printf("  %-58s %7.1f ms  (target <= %.0f ms)  %s\n", "longest time the window's thread did not answer",
-                longest, kTargetMs, longest <= kTargetMs ? "met" : "MISSED");
-    std::printf("  the five longest:");
-    for (std::size_t i = 0; i < std::min<std::size_t>(5, gaps.size()); ++i)
-        std::printf(" %.1f", gaps[i]);
-    std::printf(" ms\n");
-    if (qEnvironmentVariableIsSet("KIVREL_BENCH_TRACE")) {
-        for (const auto &[gap, when] : at) {
-            if (gap > 10)
-                std::printf("  %.1f ms ending at %.0f ms\n", gap, when);
+    // Two rebuilds: the first over an empty database, the second over what the first learnt (the
+    // old information, check and list are let go as the new ones come, as on a player's machine).
+    bool met = true;
+    for (const char *which : {"first", "second"}) {
+        // The ticks, from the click to the end of the check.
+        std::vector<double> gaps;
+        std::vector<std::pair<double, double>> at; // (gap, when it ended) for KIVREL_BENCH_TRACE
+        QElapsedTimer clock;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            gaps.push_back(double(sinceTick.nsecsElapsed()) / 1e6);
+            at.emplace_back(gaps.back(), double(clock.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        bool checked = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        const QMetaObject::Connection finished = QObject::connect(&window, &FormMain::romCheckFinished, [&] {
+            checked = true;
+            QCoreApplication::exit(0);
+        });
+        QTimer click;
+        click.setSingleShot(true);
+        QObject::connect(&click, &QTimer::timeout, [&] {
+            clock.start();
+            sinceTick.start();
+            ticker.start();
+            deadline.start(120'000);
+            control<QPushButton>(window, "cmdReBuild")->click(); // the click's own work counts as a gap
+            gaps.push_back(double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        click.start(0);
+        QCoreApplication::exec();
+        ticker.stop();
+        QObject::disconnect(finished);
+        const double totalMs = double(clock.nsecsElapsed()) / 1e6;
+        std::sort(gaps.begin(), gaps.end(), std::greater<>());
+        const double longest = gaps.empty() ? 0 : gaps.front();
+        met = met && checked && longest <= kTargetMs;
+        std::printf("The %s rebuild of 45k titles with 39k games' information (%s), %.0f ms to the check's end, "
+                    "%zu ticks\n",
+                    which, checked ? "checked" : "NOT finished", totalMs, gaps.size());
+        std::printf("  %-58s %7.1f ms  (target <= %.0f ms)  %s\n", "longest time the window's thread did not answer",
+                    longest, kTargetMs, longest <= kTargetMs ? "met" : "MISSED");
+        std::printf("  the five longest:");
+        for (std::size_t i = 0; i < std::min<std::size_t>(5, gaps.size()); ++i)
+            std::printf(" %.1f", gaps[i]);
+        std::printf(" ms\n");
+        if (qEnvironmentVariableIsSet("KIVREL_BENCH_TRACE")) {
+            for (const auto &[gap, when] : at) {
+                if (gap > 10)
+                    std::printf("  %.1f ms ending at %.0f ms\n", gap, when);
+            }
         }
+        window.session().database().finish();
     }
+    std::printf("  %-58s %s\n", "both rebuilds within the target", met ? "met" : "MISSED");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogueline.h"
 #include "platform/codepage437.h"
+#include "platform/workerpool.h"
 
 #include <QChar>
 #include <QtConcurrent/QtConcurrentRun>
@@ -272,6 +273,7 @@ std::vector<qsizetype> GameListing::sortByTitle()
     // the task is done with it.
     m_storeOwned = false;
     m_pendingFold = QtConcurrent::run(
+        &workerPool(),
         [](const std::shared_ptr<const Store> &shared) {
             return std::make_shared<const FoldedListing>(foldListing(*shared));
         },

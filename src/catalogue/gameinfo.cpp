@@ -4,6 +4,7 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/fileslot.h"
+#include "platform/workerpool.h"
 
 #include <QFile>
 #include <QFuture>
@@ -786,7 +787,7 @@ InfoListing parseListInfo(QByteArrayView bytes)
 
     std::vector<QFuture<InfoListing>> others;
     for (std::size_t i = 1; i < pieces.size(); ++i)
-        others.push_back(QtConcurrent::run([piece = pieces[i]] { return InfoParser(piece).run(); }));
+        others.push_back(QtConcurrent::run(&workerPool(), [piece = pieces[i]] { return InfoParser(piece).run(); }));
     InfoListing out = InfoParser(pieces.front()).run();
     for (QFuture<InfoListing> &other : others) {
         InfoListing part = other.takeResult();

@@ -2,8 +2,10 @@
 
 #include "catalogue/supportfiles.h"
 #include "platform/codepage437.h"
+#include "platform/workerpool.h"
 
 #include <QSet>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -13,18 +15,34 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
+namespace {
+
+// Facts for fewer games than this are gathered at once: a worker would cost more than it saves.
+constexpr qsizetype kGatherOnWorkerFrom = 4096;
+
+} // namespace
+
 GameModel::GameModel(QObject *parent) : QAbstractListModel(parent) {}
+
+GameModel::~GameModel()
+{
+    // What the worker holds is its own; it is only not left running past the model.
+    m_gathering.waitForFinished();
+}
 
 void GameModel::setListing(GameListing games, Shown shown, std::vector<bool> present)
 {
     beginResetModel();
     m_listing = std::move(games);
+    ++m_listingNumber;
     m_shown = shown;
     m_present = std::move(present);
     m_present.resize(std::size_t(m_listing.size()), false);
-    gatherFacts();
+    const bool gathered = regatherFacts();
     refilter();
     endResetModel();
+    if (gathered)
+        emit factsGathered();
 }
 
 void GameModel::setShown(Shown shown, std::vector<bool> present)
@@ -82,6 +100,8 @@ std::pair<std::vector<qsizetype>, qsizetype> GameModel::filtered() const
     // games they list.
     std::vector<qsizetype> rows;
     qsizetype listed = 0;
+    if (!m_filters.isAny() && !factsFitListing())
+        return {}; // nothing is known of these games yet: the facts are on their way
     if (m_shown == Shown::All && m_filters.isAny()) {
         rows = m_listing.find(m_findText);
         listed = m_listing.size();
@@ -143,20 +163,72 @@ void GameModel::setOrder(Order order)
 
 void GameModel::setInformation(QHash<QString, GameInfo> information)
 {
-    m_information = std::move(information);
-    gatherFacts();
-    if (!m_filters.isAny())
+    letGoOnWorker(std::exchange(m_information, std::move(information)));
+    const bool gathered = regatherFacts();
+    if (gathered && !m_filters.isAny())
         reshow();
     else if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
+    if (gathered)
+        emit factsGathered();
 }
 
 void GameModel::setCategories(std::shared_ptr<const CategoryFile> categories)
 {
     m_categories = std::move(categories);
-    gatherFacts();
+    if (!regatherFacts())
+        return;
     if (!m_filters.category.isEmpty() || m_filters.hideMature)
         reshow();
+    emit factsGathered();
+}
+
+bool GameModel::regatherFacts()
+{
+    const quint64 asked = ++m_factsAsked;
+    m_gathered.reset(); // what an earlier gathering brings is out of date
+    if (m_listing.size() < kGatherOnWorkerFrom || (m_information.isEmpty() && !m_categories)) {
+        takeFacts(gatherFacts(m_listing, m_information, m_categories.get(), m_listingNumber));
+        return true;
+    }
+    // The worker reads its own copies (the catalogue's text and the information are shared, not
+    // copied) and leaves what it gathers for the window's thread to take.
+    auto gathered = std::make_shared<GatheredFacts>();
+    m_gathered = gathered;
+    m_gathering = QtConcurrent::run(&workerPool(), [gathered, listing = m_listing, information = m_information,
+                                                    categories = m_categories, number = m_listingNumber] {
+        *gathered = gatherFacts(listing, information, categories.get(), number);
+    });
+    m_gathering.then(this, [this, asked] {
+        if (asked != m_factsAsked || !m_gathered)
+            return; // asked again since, or already taken by waitForFacts
+        takeFacts(std::move(*std::exchange(m_gathered, nullptr)));
+        if (!m_filters.isAny())
+            reshow();
+        emit factsGathered();
+    });
+    return false;
+}
+
+void GameModel::waitForFacts()
+{
+    if (!m_gathered)
+        return;
+    m_gathering.waitForFinished();
+    if (!m_gathered)
+        return; // the hand-back ran as the gathering ended, on this thread
+    takeFacts(std::move(*std::exchange(m_gathered, nullptr)));
+    if (!m_filters.isAny())
+        reshow();
+    emit factsGathered();
+}
+
+void GameModel::takeFacts(GatheredFacts gathered)
+{
+    m_facts = std::move(gathered.facts);
+    m_keys = std::move(gathered.keys);
+    m_choices = std::move(gathered.choices);
+    m_factsListing = gathered.listing;
 }
 
 void GameModel::setFilters(const GameFilters &filters)
@@ -251,10 +323,14 @@ private:
 
 } // namespace
 
-void GameModel::gatherFacts()
+GameModel::GatheredFacts GameModel::gatherFacts(const GameListing &listing, const QHash<QString, GameInfo> &information,
+                                                const CategoryFile *categories, quint64 listingNumber)
 {
-    const qsizetype count = m_listing.size();
-    m_facts.assign(std::size_t(count), Facts{});
+    const qsizetype count = listing.size();
+    GatheredFacts gathered;
+    gathered.listing = listingNumber;
+    std::vector<Facts> &allFacts = gathered.facts;
+    allFacts.assign(std::size_t(count), Facts{});
     Names controls;
     Names manufacturers;
     Names statuses;
@@ -262,17 +338,17 @@ void GameModel::gatherFacts()
     FilterChoices choices;
     QString romSet;
     for (qsizetype game = 0; game < count; ++game) {
-        Facts &facts = m_facts[std::size_t(game)];
-        cp437::decode(m_listing.romSetBytes(game), romSet); // one text's storage for every game
-        if (m_categories) {
-            const int category = m_categories->categoryOf(romSet);
+        Facts &facts = allFacts[std::size_t(game)];
+        cp437::decode(listing.romSetBytes(game), romSet); // one text's storage for every game
+        if (categories) {
+            const int category = categories->categoryOf(romSet);
             facts.category = category < 0 ? kNone : quint16(category);
-            facts.mature = category >= 0 && m_categories->isMature(romSet);
+            facts.mature = category >= 0 && categories->isMature(romSet);
         }
-        if (m_information.isEmpty())
+        if (information.isEmpty())
             continue;
-        const auto found = m_information.constFind(romSet);
-        if (found == m_information.constEnd())
+        const auto found = information.constFind(romSet);
+        if (found == information.constEnd())
             continue;
         const GameInfo &info = *found;
         facts.players = quint8(std::clamp(info.players, 0, 255));
@@ -296,7 +372,7 @@ void GameModel::gatherFacts()
     choices.controls = controls.sorted(controlPlace);
     choices.manufacturers = manufacturers.sorted(makerPlace);
     choices.statuses = statuses.sorted(statusPlace);
-    for (Facts &facts : m_facts) {
+    for (Facts &facts : allFacts) {
         if (facts.control != kNone)
             facts.control = controlPlace[facts.control];
         if (facts.manufacturer != kNone)
@@ -305,17 +381,19 @@ void GameModel::gatherFacts()
             facts.status = quint8(statusPlace[facts.status]);
     }
     // Each game's key: the values the one-value filters compare, side by side.
-    m_keys.resize(m_facts.size());
-    for (std::size_t game = 0; game < m_facts.size(); ++game) {
-        const Facts &x = m_facts[game];
-        m_keys[game] = quint64(x.players) | quint64(x.screen) << 8 | quint64(x.status) << 16 |
-                       quint64(x.mature ? 1 : 0) << 24 | quint64(x.control) << 32 | quint64(x.manufacturer) << 48;
+    gathered.keys.resize(allFacts.size());
+    for (std::size_t game = 0; game < allFacts.size(); ++game) {
+        const Facts &x = allFacts[game];
+        gathered.keys[game] = quint64(x.players) | quint64(x.screen) << 8 | quint64(x.status) << 16 |
+                              quint64(x.mature ? 1 : 0) << 24 | quint64(x.control) << 32 |
+                              quint64(x.manufacturer) << 48;
     }
     choices.players = QList<int>(players.begin(), players.end());
     std::sort(choices.players.begin(), choices.players.end());
-    if (m_categories)
-        choices.categories = m_categories->categories();
-    m_choices = std::move(choices);
+    if (categories)
+        choices.categories = categories->categories();
+    gathered.choices = std::move(choices);
+    return gathered;
 }
 
 std::vector<qsizetype> GameModel::keptByFilters() const
@@ -397,7 +475,7 @@ std::vector<qsizetype> GameModel::keptByFilters() const
 
 void GameModel::setCheckResults(QHash<QString, SetCheck> results)
 {
-    m_checks = std::move(results);
+    letGoOnWorker(std::exchange(m_checks, std::move(results)));
     if (m_shown == Shown::Working)
         reshow();
     else if (rowCount() > 0)

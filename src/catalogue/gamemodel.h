@@ -6,6 +6,7 @@
 #include "catalogue/romcheck.h"
 
 #include <QAbstractListModel>
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 
@@ -80,6 +81,9 @@ public:
     enum class Order { Title, MostPlayed, LastPlayed };
 
     explicit GameModel(QObject *parent = nullptr);
+    ~GameModel() override;
+    GameModel(const GameModel &) = delete;
+    GameModel &operator=(const GameModel &) = delete;
 
     // Takes a newly read catalogue (in the list's order) and shows what of it the choice and the
     // find text keep, in one reset. With Shown::Available, present holds for each game whether
@@ -95,7 +99,12 @@ public:
     // Narrows what is shown to the games the filters let through, in one reset.
     void setFilters(const GameFilters &filters);
     const GameFilters &filters() const { return m_filters; }
+    // What the filters offer, as last gathered (see factsGathered).
     const FilterChoices &filterChoices() const { return m_choices; }
+    // Whether what the filters look at is still being gathered on a worker (see factsGathered);
+    // waitForFacts waits for it and takes it in at once.
+    bool isGatheringFacts() const { return m_gathered != nullptr; }
+    void waitForFacts();
     // Each set's category, from catver.ini; nothing: none is known.
     void setCategories(std::shared_ptr<const CategoryFile> categories);
     void setOrder(Order order);
@@ -139,6 +148,11 @@ public:
 signals:
     // A selection was made (again, when the same game was selected once more).
     void gameSelected();
+    // What the filters look at and offer was gathered anew for another catalogue, information or
+    // categories: the choices may differ and, with a filter set, what is listed. A large catalogue
+    // with information or categories is gathered on a worker and this comes later; while it is
+    // gathered for another catalogue than the one held, a filter that is set lists nothing.
+    void factsGathered();
 
 public:
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -153,9 +167,6 @@ private:
     // same, as a change of what they show.
     void reshow();
     bool keeps(qsizetype game) const;
-    // What the filters look at of each game, in the catalogue's order, made again whenever the
-    // catalogue, the information or the categories change; and the choices they offer.
-    void gatherFacts();
     struct Facts {
         qint16 yearFrom = 0; // "198?" is 1980 to 1989; 0: not known
         qint16 yearTo = 0;
@@ -169,6 +180,21 @@ private:
     };
     static constexpr quint16 kNone = 0xFFFF;
     static constexpr quint8 kNoStatus = 0xFF;
+    // What the filters look at of each game, in the catalogue's order, and the choices they offer.
+    struct GatheredFacts {
+        std::vector<Facts> facts;
+        std::vector<quint64> keys; // for each game: players, screen, status, mature, control, maker
+        FilterChoices choices;
+        quint64 listing = 0; // the catalogue they were gathered for (m_listingNumber)
+    };
+    static GatheredFacts gatherFacts(const GameListing &listing, const QHash<QString, GameInfo> &information,
+                                     const CategoryFile *categories, quint64 listingNumber);
+    // Gathers the facts again, whenever the catalogue, the information or the categories change:
+    // at once when that is quick (true), else on a worker, and takes them in when they come.
+    bool regatherFacts();
+    void takeFacts(GatheredFacts gathered);
+    // Whether the facts held are those of the catalogue held (only then can a filter use them).
+    bool factsFitListing() const { return m_factsListing == m_listingNumber; }
     // The games the filters let through, in the list's order (all of them when every filter is
     // "Any").
     std::vector<qsizetype> keptByFilters() const;
@@ -183,7 +209,13 @@ private:
     GameFilters m_filters;
     FilterChoices m_choices;
     std::vector<Facts> m_facts;
-    std::vector<quint64> m_keys; // for each game: players, screen, status, mature, control, maker
+    std::vector<quint64> m_keys;
+    quint64 m_listingNumber = 0; // counts the catalogues taken
+    quint64 m_factsListing = 0;  // the catalogue the facts held were gathered for
+    quint64 m_factsAsked = 0;    // counts the gatherings asked for
+    // The gathering on a worker and where it puts what it gathers; nothing when none is awaited.
+    QFuture<void> m_gathering;
+    std::shared_ptr<GatheredFacts> m_gathered;
     std::shared_ptr<const CategoryFile> m_categories;
     qsizetype m_listedCount = 0;
     QString m_findText;

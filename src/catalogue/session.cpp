@@ -9,6 +9,7 @@
 #include "platform/filesearch.h"
 #include "platform/largearray.h"
 #include "platform/services.h"
+#include "platform/workerpool.h"
 #include "scripts/infoscript.h"
 #include "scripts/launch.h"
 #include "settings/profile.h"
@@ -65,6 +66,13 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
     : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)), m_games(new GameModel(this))
 {
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
+    // What the filters offer follows the games held, their information and categories; with a
+    // filter set, so does what is listed.
+    connect(m_games, &GameModel::factsGathered, this, [this] {
+        emit filtersChanged();
+        if (!m_games->filters().isAny())
+            emit listedChanged();
+    });
     restoreFilters();
     readBuildList();
 }
@@ -325,7 +333,7 @@ QFuture<Listing> Session::readCatalogue(StartReading *ahead)
     if (read && others.isEmpty())
         return QtFuture::makeReadyFuture(std::move(*read));
     // The other builds' listings add the sets the default one does not list: each set once.
-    return QtConcurrent::run([dir, others, read = std::move(read)]() mutable {
+    return QtConcurrent::run(&workerPool(), [dir, others, read = std::move(read)]() mutable {
         FileSlot slot;
         Listing listing = read ? std::move(*read) : readAllTitles(slot, dir);
         addOtherBuildsSets(listing.games, others);
@@ -352,7 +360,6 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
     // only a rebuild brings: the first catalogue shown gives them back to the system instead.
     if (!std::exchange(m_startBlocksReleased, true))
         largememory::releaseKept();
-    emit filtersChanged(); // what they offer follows the games held
     emit listedChanged();
 }
 
@@ -425,7 +432,6 @@ void Session::showAvailable()
         }
         present = runnable(listing.games, std::move(present));
         m_games->setListing(std::move(listing.games), GameModel::Shown::Available, std::move(present));
-        emit filtersChanged();
         emit listedChanged();
         return;
     }
@@ -433,7 +439,6 @@ void Session::showAvailable()
     m_catalogueRead = CatalogueRead{mameDir(), look};
     std::vector<bool> present = runnable(available.games, std::move(available.present));
     m_games->setListing(std::move(available.games), GameModel::Shown::Available, std::move(present));
-    emit filtersChanged();
     emit listedChanged();
 }
 
@@ -547,7 +552,7 @@ void Session::loadSupportFiles()
     const QString dir = mameDir();
     const QString chosen = chosenCategoryFile();
     const quint64 generation = ++m_supportGeneration;
-    QtConcurrent::run([dir, chosen] {
+    QtConcurrent::run(&workerPool(), [dir, chosen] {
         // The emulator's own files, found as DOS finds them (any letter case).
         QString catver = chosen;
         QString history;
@@ -572,8 +577,6 @@ void Session::loadSupportFiles()
                                    ? nullptr
                                    : std::shared_ptr<const CategoryFile>(m_support, &m_support->categories));
         emit supportFilesRead();
-        emit filtersChanged();
-        emit listedChanged();
         emit gameKnowledgeChanged();
     });
 }
@@ -753,8 +756,6 @@ void Session::setInformation(qsizetype build, QHash<QString, GameInfo> informati
                                      [](const BuildKnowledge &each) { return each.checkPossible; });
     showBuildInformation();
     updateSelectedPresent();
-    emit filtersChanged();
-    emit listedChanged(); // a filter that is set lists what the information lets through
     emit gameKnowledgeChanged();
 }
 

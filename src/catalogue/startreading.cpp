@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/fileslot.h"
+#include "platform/workerpool.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,7 +14,7 @@ StartReading::StartReading(const QString &programDir) : m_programDir(programDir)
 {
     // The location file first, then, on the pool again (never on the thread that attaches the
     // continuation, even when the location is read by then), the catalogue of the folder it names.
-    m_location = QtConcurrent::run([programDir] {
+    m_location = QtConcurrent::run(&workerPool(), [programDir] {
         FileSlot slot;
         ReadLocation read;
         if (locationFileNotAFile(programDir).isNull() && locationFileExists(programDir)) {

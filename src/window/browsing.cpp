@@ -6,6 +6,7 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/fileslot.h"
+#include "platform/workerpool.h"
 #include "window/formmain.h"
 #include "window/gamedetails.h"
 
@@ -204,7 +205,7 @@ void FormMain::exportRomList()
         })
         .then(this,
               [header, xml, path = *host](const Stored &stored) {
-                  return QtConcurrent::run([stored, header, xml, path]() -> QString {
+                  return QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
                       if (!stored || stored->listing.games.empty())
                           return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM list was "
                                  "written. Choose \"Rebuild List\" on the Games page, then export again."_s;

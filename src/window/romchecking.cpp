@@ -14,6 +14,7 @@
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
+#include "platform/workerpool.h"
 #include "scripts/infoscript.h"
 #include "window/formmain.h"
 #include "window/gamedetails.h"
@@ -291,7 +292,7 @@ void FormMain::learnInformation(qsizetype build)
         QHash<QString, GameInfo> details;
         QString version;
     };
-    QtConcurrent::run([info, clones] {
+    QtConcurrent::run(&workerPool(), [info, clones] {
         auto listing = std::make_shared<const InfoListing>(readEmulatorInfo(info, clones));
         return Learnt{listing, detailsByName(listing->games), versionInInfoFile(info)};
     }).then(this, [this, generation, emulator](Learnt learnt) {

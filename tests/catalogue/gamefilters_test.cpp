@@ -3,9 +3,16 @@
 
 #include "catalogue/gamemodel.h"
 #include "catalogue/supportfiles.h"
+#include "platform/workerpool.h"
 #include "support/qtprint.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -78,6 +85,48 @@ QStringList shownSets(const GameModel &model)
         sets << model.index(row).data(GameModel::RomSetRole).toString();
     sets.sort();
     return sets;
+}
+
+// A full collection's size: enough games that what the filters look at is gathered on a worker.
+// Game i plays 1 + i % 4, is vertical when i % 3 == 0 and comes from one of 50 makers; set names
+// begin with the prefix, so that two catalogues of the same size differ.
+constexpr int kCollection = 6000;
+
+GameListing collection(const QString &prefix)
+{
+    GameListing games;
+    for (int i = 0; i < kCollection; ++i)
+        games.append(u"Game %1"_s.arg(QString::number(i), 4, u'0'), QString(prefix + QString::number(i)));
+    games.sortByTitle();
+    return games;
+}
+
+QHash<QString, GameInfo> collectionInformation(const QString &prefix, int playersOf4)
+{
+    QHash<QString, GameInfo> info;
+    for (int i = 0; i < kCollection; ++i) {
+        GameInfo game;
+        game.name = QString(prefix + QString::number(i));
+        game.players = playersOf4 > 0 ? playersOf4 : 1 + i % 4;
+        game.orientation = i % 3 == 0 ? u"vertical"_s : u"horizontal"_s;
+        game.manufacturer = u"Maker %1"_s.arg(i % 50);
+        game.year = u"1985"_s;
+        info.insert(game.name, game);
+    }
+    return info;
+}
+
+// Runs the events until the model has taken in what a worker gathered, or a while has passed.
+void waitForGathered(const GameModel &model)
+{
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&model, &GameModel::factsGathered, &loop, &QEventLoop::quit);
+    bound.start(10'000);
+    if (model.isGatheringFacts())
+        loop.exec();
 }
 
 } // namespace
@@ -202,4 +251,74 @@ TEST(GameFilters, CombineWithTheChoiceAndTheFindTextAndFollowNewInformation)
     model.setCategories(nullptr);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(model.filterChoices().categories.isEmpty());
+}
+
+TEST(GameFilters, AFullCollectionsFactsAreGatheredOnAWorkerAndOnlyTheLastAskedAreTakenIn)
+{
+    int argc = 1;
+    char name[] = "catalogue_tests";
+    char *argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    GameModel model;
+    int gatherings = 0;
+    QObject::connect(&model, &GameModel::factsGathered, [&gatherings] { ++gatherings; });
+    GameFilters vertical;
+    vertical.screen = GameFilters::Screen::Vertical;
+    model.setFilters(vertical);
+    // A catalogue without information: nothing to gather, taken in at once.
+    model.setListing(collection(u"a"_s), GameModel::Shown::All);
+    EXPECT_FALSE(model.isGatheringFacts());
+    EXPECT_EQ(gatherings, 1);
+    EXPECT_EQ(model.rowCount(), 0);
+
+    // The information comes: gathered on a worker, the list as it was until then.
+    model.setInformation(collectionInformation(u"a"_s, 0));
+    EXPECT_TRUE(model.isGatheringFacts());
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(model.filterChoices().players.isEmpty());
+    waitForGathered(model);
+    ASSERT_FALSE(model.isGatheringFacts()) << "the facts never came";
+    EXPECT_EQ(gatherings, 2);
+    EXPECT_EQ(model.rowCount(), kCollection / 3);
+    EXPECT_EQ(model.listedCount(), kCollection / 3);
+    EXPECT_EQ(model.filterChoices().players, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(model.filterChoices().manufacturers.size(), 50);
+
+    // Information twice in a row: only the second's facts are taken in, once, however late the
+    // first's come.
+    model.setInformation(collectionInformation(u"a"_s, 3));
+    model.setInformation(collectionInformation(u"a"_s, 4));
+    waitForGathered(model);
+    EXPECT_TRUE(workerPool().waitForDone(10'000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gatherings, 3);
+    EXPECT_EQ(model.filterChoices().players, QList<int>{4});
+
+    // Another catalogue while a filter is set: nothing is listed rather than what the last
+    // catalogue's facts would say of it, until its own facts come.
+    model.setListing(collection(u"b"_s), GameModel::Shown::All);
+    EXPECT_TRUE(model.isGatheringFacts());
+    EXPECT_EQ(model.rowCount(), 0);
+    waitForGathered(model);
+    EXPECT_EQ(model.rowCount(), 0); // the information names none of its sets
+    model.setInformation(collectionInformation(u"b"_s, 0));
+    waitForGathered(model);
+    EXPECT_EQ(model.rowCount(), kCollection / 3);
+
+    // Waiting takes them in at once, and what the worker's hand-back brings later is let be.
+    GameFilters fourPlayers;
+    fourPlayers.players = 4;
+    model.setFilters(fourPlayers);
+    model.setInformation(collectionInformation(u"b"_s, 2));
+    EXPECT_EQ(model.rowCount(), kCollection / 4); // until the new facts: what the last ones said
+    model.waitForFacts();
+    EXPECT_FALSE(model.isGatheringFacts());
+    EXPECT_EQ(model.rowCount(), 0);
+    const int taken = gatherings;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gatherings, taken);
+    EXPECT_EQ(model.filterChoices().players, QList<int>{2});
 }

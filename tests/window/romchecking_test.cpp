@@ -1,6 +1,7 @@
 // The ROM check as the window runs it, on a worker: a check begun while another runs is the only
 // one whose results are shown, and neither a rebuild nor the program's end waits for a check that
 // is busy in a file.
+#include "platform/workerpool.h"
 #include "support/bounds.h"
 #include "support/controls.h"
 #include "support/qtprint.h"
@@ -167,7 +168,7 @@ TEST_F(RomChecking, ResultsOnTheirWayWhenALaterCheckBeginsAreNeverShown)
     // second rebuild's information is read (its taking in waits in the event queue), then the
     // first check ends, stores its state and hands its results back.
     pressRebuildWith({u"second"_s});
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(int(kPromptMs))) << "the information was never read";
+    ASSERT_TRUE(workerPool().waitForDone(int(kPromptMs))) << "the information was never read";
     first.cutShort();
     ASSERT_TRUE(waitUntilStored(u"first"_s)) << "the first check never ended";
     QThread::msleep(100); // its results follow its store at once
@@ -202,7 +203,7 @@ TEST_F(RomChecking, TheEndDoesNotWaitForACheckBusyInAFile)
     h.window.reset();
     w = nullptr;
     EXPECT_LT(clock.elapsed(), kPromptMs) << "the window's end waited for the check";
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(int(kPromptMs)))
+    EXPECT_TRUE(workerPool().waitForDone(int(kPromptMs)))
         << "the check holds the global pool, which the application waits for as it ends";
     giant.cutShort(); // the check, left behind, ends now on its own
 }
