@@ -22,7 +22,10 @@ constexpr qsizetype kGatherOnWorkerFrom = 4096;
 
 } // namespace
 
-GameModel::GameModel(QObject *parent) : QAbstractListModel(parent) {}
+GameModel::GameModel(QObject *parent) : QAbstractListModel(parent)
+{
+    connect(&m_gatherWatcher, &QFutureWatcherBase::finished, this, &GameModel::takeGathered);
+}
 
 GameModel::~GameModel()
 {
@@ -185,7 +188,6 @@ void GameModel::setCategories(std::shared_ptr<const CategoryFile> categories)
 
 bool GameModel::regatherFacts()
 {
-    const quint64 asked = ++m_factsAsked;
     m_gathered.reset(); // what an earlier gathering brings is out of date
     if (m_listing.size() < kGatherOnWorkerFrom || (m_information.isEmpty() && !m_categories)) {
         takeFacts(gatherFacts(m_listing, m_information, m_categories.get(), m_listingNumber));
@@ -199,15 +201,19 @@ bool GameModel::regatherFacts()
                                                     categories = m_categories, number = m_listingNumber] {
         *gathered = gatherFacts(listing, information, categories.get(), number);
     });
-    m_gathering.then(this, [this, asked] {
-        if (asked != m_factsAsked || !m_gathered)
-            return; // asked again since, or already taken by waitForFacts
-        takeFacts(std::move(*std::exchange(m_gathered, nullptr)));
-        if (!m_filters.isAny())
-            reshow();
-        emit factsGathered();
-    });
+    // Told through the window's thread's events, never at once: not within a reset of the model.
+    m_gatherWatcher.setFuture(m_gathering);
     return false;
+}
+
+void GameModel::takeGathered()
+{
+    if (!m_gathered || !m_gathering.isFinished())
+        return; // already taken by waitForFacts, or the end of a gathering asked for before the last
+    takeFacts(std::move(*std::exchange(m_gathered, nullptr)));
+    if (!m_filters.isAny())
+        reshow();
+    emit factsGathered();
 }
 
 void GameModel::waitForFacts()
@@ -215,8 +221,6 @@ void GameModel::waitForFacts()
     if (!m_gathered)
         return;
     m_gathering.waitForFinished();
-    if (!m_gathered)
-        return; // the hand-back ran as the gathering ended, on this thread
     takeFacts(std::move(*std::exchange(m_gathered, nullptr)));
     if (!m_filters.isAny())
         reshow();

@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QString>
 #include <QStringView>
 
@@ -192,6 +193,8 @@ private:
     // Gathers the facts again, whenever the catalogue, the information or the categories change:
     // at once when that is quick (true), else on a worker, and takes them in when they come.
     bool regatherFacts();
+    // Takes in what the last gathering on a worker gathered, once it has ended.
+    void takeGathered();
     void takeFacts(GatheredFacts gathered);
     // Whether the facts held are those of the catalogue held (only then can a filter use them).
     bool factsFitListing() const { return m_factsListing == m_listingNumber; }
@@ -212,9 +215,9 @@ private:
     std::vector<quint64> m_keys;
     quint64 m_listingNumber = 0; // counts the catalogues taken
     quint64 m_factsListing = 0;  // the catalogue the facts held were gathered for
-    quint64 m_factsAsked = 0;    // counts the gatherings asked for
     // The gathering on a worker and where it puts what it gathers; nothing when none is awaited.
     QFuture<void> m_gathering;
+    QFutureWatcher<void> m_gatherWatcher;
     std::shared_ptr<GatheredFacts> m_gathered;
     std::shared_ptr<const CategoryFile> m_categories;
     qsizetype m_listedCount = 0;
