@@ -28,6 +28,33 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
+RomName &RomName::operator=(const RomName &other)
+{
+    if (this != &other) {
+        release();
+        assign(other.view());
+    }
+    return *this;
+}
+
+void RomName::assignOnHeap(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    char *const data = new char[std::size_t(size)];
+    std::memcpy(data, bytes.data(), std::size_t(size));
+    std::memcpy(m_small, &data, sizeof data);
+    std::memcpy(m_small + sizeof data, &size, sizeof size);
+    m_small[kInline] = char(kHeap);
+}
+
+void RomName::append(QByteArrayView more)
+{
+    QByteArray joined = toByteArray();
+    joined.append(more);
+    release();
+    assign(joined);
+}
+
 namespace {
 
 // What the reader needs to know of a byte, looked up rather than compared.
@@ -96,6 +123,24 @@ struct Token {
     QByteArrayView bytes() const { return QByteArrayView(begin, size); }
 };
 
+// Each byte's value as a hexadecimal digit; -1 for what is none.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> digits{};
+    digits.fill(-1);
+    for (std::size_t i = 0; i < 10; ++i)
+        digits['0' + i] = static_cast<signed char>(i);
+    for (std::size_t i = 0; i < 6; ++i) {
+        digits['a' + i] = static_cast<signed char>(10 + i);
+        digits['A' + i] = static_cast<signed char>(10 + i);
+    }
+    return digits;
+}();
+
+int hexDigit(char c)
+{
+    return kHexDigits[static_cast<unsigned char>(c)];
+}
+
 class Lexer {
 public:
     explicit Lexer(QByteArrayView bytes) : m_p(bytes.data()), m_end(bytes.data() + bytes.size()) {}
@@ -141,6 +186,41 @@ public:
         return t;
     }
 
+    // The inside of a ROM file's block after its "(", when it is written as the emulator writes
+    // nearly all of them: "name N [merge M] size S crc C )", single words, the size decimal, the
+    // CRC 8 hexadecimal digits. Read straight from the bytes, without making tokens, into the file;
+    // false (nothing read, the file left as it was) for anything else, which next() then reads.
+    bool readPlainRom(RomFile &rom)
+    {
+        if (m_pushed > 0)
+            return false;
+        const char *p = m_p;
+        const char *nameAt = nullptr;
+        const char *nameEnd = nullptr;
+        const char *mergeAt = nullptr;
+        const char *mergeEnd = nullptr;
+        if (!field(p, "name") || !word(p, nameAt, nameEnd))
+            return false;
+        if (field(p, "merge") && !word(p, mergeAt, mergeEnd))
+            return false;
+        quint64 size = 0;
+        quint32 crc = 0;
+        if (!field(p, "size") || !decimal(p, size) || !field(p, "crc") || !crc32(p, crc))
+            return false;
+        p = skipSpaces(p);
+        if (p == m_end || *p != ')' || (p + 1 < m_end && !isSpace(p[1])))
+            return false;
+        rom.name = RomName(QByteArrayView(nameAt, nameEnd - nameAt));
+        if (mergeAt)
+            rom.merge = RomName(QByteArrayView(mergeAt, mergeEnd - mergeAt));
+        rom.size = qint64(size);
+        rom.crc = crc;
+        rom.hasCrc = true;
+        rom.noDump = crc == 0; // the old builds' way of saying no good dump is known
+        m_p = p + 1;
+        return true;
+    }
+
     // Gives a token back to be read again; at most two at a time, the last given back read first.
     void pushBack(const Token &t)
     {
@@ -149,6 +229,65 @@ public:
     }
 
 private:
+    // For readPlainRom, each from p, past the spaces before it, moving p past what it read.
+    // The word key, alone.
+    bool field(const char *&p, std::string_view key) const
+    {
+        const char *at = skipSpaces(p);
+        if (std::size_t(m_end - at) <= key.size() || std::memcmp(at, key.data(), key.size()) != 0 ||
+            !isSpace(at[key.size()]))
+            return false;
+        p = at + key.size();
+        return true;
+    }
+    // A name as a single word: neither a string nor a parenthesis, at most kMaxNameBytes.
+    bool word(const char *&p, const char *&begin, const char *&end) const
+    {
+        begin = skipSpaces(p);
+        if (begin == m_end || *begin == '"' || *begin == '(' || *begin == ')')
+            return false;
+        end = wordEnd(begin, m_end);
+        if (end - begin > kMaxNameBytes)
+            return false;
+        p = end;
+        return true;
+    }
+    // Decimal digits up to a space, at most 2^40.
+    bool decimal(const char *&p, quint64 &value) const
+    {
+        const char *at = skipSpaces(p);
+        const char *const begin = at;
+        value = 0;
+        while (at < m_end && unsigned(*at - '0') < 10u && at - begin < 14)
+            value = value * 10 + quint64(*at++ - '0');
+        if (at == begin || at == m_end || !isSpace(*at) || value > (quint64(1) << 40))
+            return false;
+        p = at;
+        return true;
+    }
+    // Exactly 8 hexadecimal digits, then a space.
+    bool crc32(const char *&p, quint32 &value) const
+    {
+        const char *at = skipSpaces(p);
+        if (m_end - at <= 8 || !isSpace(at[8]))
+            return false;
+        value = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int digit = hexDigit(at[i]);
+            if (digit < 0)
+                return false;
+            value = value << 4 | quint32(digit);
+        }
+        p = at + 8;
+        return true;
+    }
+    const char *skipSpaces(const char *p) const
+    {
+        while (p < m_end && isSpace(*p))
+            ++p;
+        return p;
+    }
+
     const char *m_p;
     const char *m_end;
     int m_pushed = 0;
@@ -158,24 +297,6 @@ private:
 bool isBlockWord(const Token &t)
 {
     return t.is("game") || t.is("resource") || t.is("machine");
-}
-
-// Each byte's value as a hexadecimal digit; -1 for what is none.
-constexpr std::array<signed char, 256> kHexDigits = [] {
-    std::array<signed char, 256> digits{};
-    digits.fill(-1);
-    for (std::size_t i = 0; i < 10; ++i)
-        digits['0' + i] = static_cast<signed char>(i);
-    for (std::size_t i = 0; i < 6; ++i) {
-        digits['a' + i] = static_cast<signed char>(10 + i);
-        digits['A' + i] = static_cast<signed char>(10 + i);
-    }
-    return digits;
-}();
-
-int hexDigit(char c)
-{
-    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 // The bytes a string stands for, its C escapes resolved ("\"", "\\", "\n", "\x41", "\101").
@@ -253,6 +374,23 @@ bool nameOf(const Token &t, QByteArray &into)
     return !into.isEmpty() && into.size() <= kMaxNameBytes;
 }
 
+bool nameOf(const Token &t, RomName &into)
+{
+    if (t.kind != Token::Word && t.kind != Token::String)
+        return false;
+    if (t.escaped) {
+        QByteArray bytes;
+        if (!nameOf(t, bytes))
+            return false;
+        into = RomName(bytes);
+        return true;
+    }
+    if (t.size == 0 || t.size > kMaxNameBytes)
+        return false;
+    into = RomName(t.bytes());
+    return true;
+}
+
 // A name as text: the same rules, decoded.
 bool nameOf(const Token &t, QString &into)
 {
@@ -280,14 +418,27 @@ public:
     {
         if (t.escaped)
             return make();
-        const auto [it, added] = m_texts.try_emplace(std::string_view(t.begin, std::size_t(t.size)));
+        const std::string_view bytes(t.begin, std::size_t(t.size));
+        // Games that follow one another mostly name the same few values (a parent's clones, a
+        // maker's games): a value seen lately is found without hashing it.
+        Recent &recent =
+            m_recent[(std::size_t(t.size) * 31 + (t.size > 0 ? uchar(t.begin[t.size - 1]) : 0u)) % m_recent.size()];
+        if (recent.bytes == bytes && recent.text)
+            return *recent.text;
+        const auto [it, added] = m_texts.try_emplace(bytes);
         if (added)
             it->second = make();
+        recent = {it->first, &it->second};
         return it->second;
     }
 
 private:
+    struct Recent {
+        std::string_view bytes;
+        const QString *text = nullptr; // held by m_texts, whose elements stay where they are
+    };
     std::unordered_map<std::string_view, QString> m_texts;
+    std::array<Recent, 64> m_recent{};
 };
 
 bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
@@ -444,7 +595,7 @@ private:
                     if (std::ssize(m_roms) >= kMaxRomsPerGame)
                         return Outcome::Damaged;
                     RomFile rom;
-                    if (!readRom(rom))
+                    if (!m_lex.readPlainRom(rom) && !readRom(rom))
                         return Outcome::Damaged;
                     m_roms.push_back(std::move(rom));
                 } else if (key.is("driver")) {
@@ -573,7 +724,7 @@ private:
     // "rom ( name … [merge …] size … crc … [flags nodump] )" after its "(".
     bool readRom(RomFile &rom)
     {
-        QByteArray *words = nullptr; // a name whose further words, unquoted, follow it
+        RomName *words = nullptr; // a name whose further words, unquoted, follow it
         for (;;) {
             const Token key = m_lex.next();
             if (key.kind == Token::Close)
@@ -589,8 +740,8 @@ private:
                 // A file name with spaces written without quotes: its next word.
                 if (words->size() + 1 + key.size > kMaxNameBytes)
                     return false;
-                *words += ' ';
-                *words += key.bytes();
+                words->append(" ");
+                words->append(key.bytes());
                 continue;
             }
             words = nullptr;

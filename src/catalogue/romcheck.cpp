@@ -523,13 +523,13 @@ public:
                     continue;
                 present = true;
                 if (rom.size >= 0 && e->size != rom.size) {
-                    result.problems.push_back({RomProblem::WrongSize, rom.name, rom.crc, 0, rom.size, e->size});
+                    result.problems.push_back({RomProblem::WrongSize, rom.name.toByteArray(), rom.crc, 0, rom.size, e->size});
                 } else if (rom.hasCrc) {
                     const std::optional<quint32> crc = crcOf(*e);
                     if (!crc)
                         result.damaged << u"%1: cannot be read"_s.arg(QString::fromLatin1(rom.name));
                     else if (*crc != rom.crc)
-                        result.problems.push_back({RomProblem::WrongCrc, rom.name, rom.crc, *crc, rom.size, e->size});
+                        result.problems.push_back({RomProblem::WrongCrc, rom.name.toByteArray(), rom.crc, *crc, rom.size, e->size});
                 }
             }
             // Else by CRC (and size), anywhere along the chain.
@@ -547,7 +547,7 @@ public:
                 ++found;
                 ownFound += own;
             } else {
-                result.problems.push_back({RomProblem::NotFound, rom.name, rom.crc, 0, rom.size, -1});
+                result.problems.push_back({RomProblem::NotFound, rom.name.toByteArray(), rom.crc, 0, rom.size, -1});
             }
         }
         // An archive that cannot be read makes every set that looks in it Bad.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -168,6 +169,91 @@ TEST(GameInfo, NoDumpsAndFilesWithoutCrc)
     EXPECT_EQ(roms[3].size, 16);
     EXPECT_TRUE(roms[4].noDump);
     EXPECT_EQ(roms[4].crc, 1u);
+}
+
+// Nearly every ROM line is written one way ("name N [merge M] size S crc C )") and is read by a
+// shorter way; a line that is nearly so reads as any other line does.
+TEST(GameInfo, RomLinesWrittenTheCommonWayAndNearlySoReadAlike)
+{
+    const QByteArray name22(22, 'n');
+    const QByteArray name23(23, 'n');
+    const QByteArray name255(255, 'n');
+    struct Case {
+        const char *what;
+        QByteArray line;             // inside "rom ( … )"
+        std::optional<RomFile> read; // nothing: the block is damaged
+    };
+    RomFile noDump = rom("z.bin", 16, 0);
+    noDump.noDump = true;
+    RomFile withoutCrc;
+    withoutCrc.name = "w.bin";
+    withoutCrc.size = 16;
+    const Case cases[] = {
+        {"the common way", "name a.bin size 4096 crc 39d1fc83", rom("a.bin", 4096, 0x39d1fc83)},
+        {"with a merge", "name a.bin merge p.bin size 4 crc 0000000f", rom("a.bin", 4, 0xf, "p.bin")},
+        {"capital digits, tabs, line breaks", "name\ta.bin\tsize 4\r\n crc ABCDEF12", rom("a.bin", 4, 0xabcdef12)},
+        {"a CRC of 0", "name z.bin size 16 crc 00000000", noDump},
+        {"the largest size", "name a size 1099511627776 crc 11111111", rom("a", 1099511627776LL, 0x11111111)},
+        {"over the largest size", "name a size 1099511627777 crc 11111111", std::nullopt},
+        {"a name in 22 bytes", "name " + name22 + " size 1 crc 11111111", rom(name22.constData(), 1, 0x11111111)},
+        {"a name in 23 bytes", "name " + name23 + " size 1 crc 11111111", rom(name23.constData(), 1, 0x11111111)},
+        {"the longest name", "name " + name255 + " size 1 crc 11111111", rom(name255.constData(), 1, 0x11111111)},
+        {"a name too long", "name " + name255 + "n size 1 crc 11111111", std::nullopt},
+        {"a name of two words", "name a b size 1 crc 11111111", rom("a b", 1, 0x11111111)},
+        {"a long name of words", "name " + name22 + " " + name22 + " size 1 crc 11111111",
+         rom(QByteArray(name22 + ' ' + name22).constData(), 1, 0x11111111)},
+        {"a quoted name", "name \"a b\" size 1 crc 11111111", rom("a b", 1, 0x11111111)},
+        {"the size after the CRC", "name a crc 11111111 size 1", rom("a", 1, 0x11111111)},
+        {"a short CRC", "name a size 1 crc 1f", rom("a", 1, 0x1f)},
+        {"a CRC with 0x", "name a size 1 crc 0x0000001f", rom("a", 1, 0x1f)},
+        {"a CRC of 9 digits", "name a size 1 crc 123456789", std::nullopt},
+        {"no CRC", "name w.bin size 16", withoutCrc},
+        {"flags after", "name z.bin size 16 crc 11111111 flags nodump",
+         [] {
+             RomFile r = rom("z.bin", 16, 0x11111111);
+             r.noDump = true;
+             return r;
+         }()},
+        {"the end stuck to the CRC", "name a size 1 crc 11111111)", std::nullopt},
+        {"a name that is a parenthesis", "name ( size 1 crc 11111111", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const InfoListing listing =
+            parseListInfo(QByteArray("game ( name g rom ( " + c.line + " ) )\ngame ( name next )\n"));
+        if (!c.read) {
+            EXPECT_EQ(listing.damagedBlocks, 1);
+            EXPECT_EQ(names(listing), QStringList{u"next"_s});
+            continue;
+        }
+        EXPECT_EQ(listing.damagedBlocks, 0);
+        ASSERT_EQ(names(listing), (QStringList{u"g"_s, u"next"_s}));
+        ASSERT_EQ(listing.games[0].roms.size(), 1u);
+        EXPECT_EQ(listing.games[0].roms[0], *c.read);
+    }
+}
+
+// A ROM file's name is the same bytes however long it is, copied, moved or grown.
+TEST(GameInfo, RomNamesKeepTheirBytes)
+{
+    for (const qsizetype size : {0, 1, 22, 23, 255}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes(size, 'x');
+        RomName name(bytes);
+        EXPECT_EQ(name.view(), QByteArrayView(bytes));
+        RomName copy = name;
+        RomName moved = std::move(name);
+        EXPECT_EQ(copy, bytes);
+        EXPECT_EQ(moved, bytes);
+        EXPECT_TRUE(name.isEmpty()); // NOLINT(bugprone-use-after-move): a moved name is empty
+        copy = RomName("short");
+        EXPECT_EQ(copy, "short");
+        const RomName &same = moved;
+        moved = same; // given itself, it stays
+        EXPECT_EQ(moved.size(), size);
+        moved.append(" and more bytes, past the room in place");
+        EXPECT_EQ(moved, bytes + " and more bytes, past the room in place");
+    }
 }
 
 // Each damaged block is left out and counted; the blocks around it are read.
@@ -435,7 +521,7 @@ TEST(GameInfo, ALargeListingReadInPartsReadsAsAWhole)
     const GameInfo &last = got.games.back();
     EXPECT_EQ(last.description, u"Title "_s + last.name);
     ASSERT_EQ(last.roms.size(), 1u);
-    EXPECT_EQ(last.roms[0].name, "a" + last.name.toLatin1() + ".bin");
+    EXPECT_EQ(last.roms[0].name, QByteArray("a" + last.name.toLatin1() + ".bin"));
     EXPECT_EQ(last.roms[0].crc, 0xabcdu);
 }
 
