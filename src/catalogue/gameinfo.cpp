@@ -469,10 +469,11 @@ int countOf(const Token &t)
 
 class InfoParser {
 public:
-    explicit InfoParser(QByteArrayView bytes) : m_lex(bytes)
+    // Room is made for the sets of about listingBytes bytes (the part's own by default).
+    explicit InfoParser(QByteArrayView bytes, qsizetype listingBytes = -1) : m_lex(bytes)
     {
         // About one set in every 600 bytes of a real listing: reserved, not grown step by step.
-        m_out.games.reserve(std::size_t(bytes.size() / 600 + 16));
+        m_out.games.reserve(std::size_t((listingBytes < 0 ? bytes.size() : listingBytes) / 600 + 16));
     }
 
     InfoListing run()
@@ -939,7 +940,8 @@ InfoListing parseListInfo(QByteArrayView bytes)
     std::vector<QFuture<InfoListing>> others;
     for (std::size_t i = 1; i < pieces.size(); ++i)
         others.push_back(QtConcurrent::run(&workerPool(), [piece = pieces[i]] { return InfoParser(piece).run(); }));
-    InfoListing out = InfoParser(pieces.front()).run();
+    // The first part's room takes the others' sets too: they are moved in, not moved twice.
+    InfoListing out = InfoParser(pieces.front(), bytes.size()).run();
     for (QFuture<InfoListing> &other : others) {
         InfoListing part = other.takeResult();
         out.damagedBlocks += part.damagedBlocks;

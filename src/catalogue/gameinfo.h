@@ -18,7 +18,7 @@ namespace kivrel {
 // all of them in 22 bytes or fewer: such a name is held in place, a longer one on the heap.
 class RomName {
 public:
-    RomName() noexcept { m_small[kInline] = 0; }
+    RomName() noexcept = default;
     RomName(QByteArrayView bytes) { assign(bytes); }                     // NOLINT(google-explicit-constructor)
     RomName(const char *bytes) : RomName(QByteArrayView(bytes)) {}       // NOLINT(google-explicit-constructor)
     RomName(const QByteArray &bytes) : RomName(QByteArrayView(bytes)) {} // NOLINT(google-explicit-constructor)
@@ -91,7 +91,7 @@ private:
     }
 
     // In place: the bytes, then their count. On the heap: a pointer and the count, then kHeap.
-    char m_small[kInline + 1];
+    char m_small[kInline + 1] = {};
 };
 
 // One ROM file of a set as the information names it. Names are the emulator's bytes (code page
