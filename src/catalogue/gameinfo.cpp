@@ -421,8 +421,10 @@ public:
         const std::string_view bytes(t.begin, std::size_t(t.size));
         // Games that follow one another mostly name the same few values (a parent's clones, a
         // maker's games): a value seen lately is found without hashing it.
-        Recent &recent =
-            m_recent[(std::size_t(t.size) * 31 + (t.size > 0 ? uchar(t.begin[t.size - 1]) : 0u)) % m_recent.size()];
+        std::size_t slot = std::size_t(t.size) * 0x9E37u;
+        if (t.size > 0)
+            slot += uchar(t.begin[0]) * 31u + uchar(t.begin[t.size - 1]) * 0x3Bu + uchar(t.begin[t.size / 2]);
+        Recent &recent = m_recent[slot % m_recent.size()];
         if (recent.bytes == bytes && recent.text)
             return *recent.text;
         const auto [it, added] = m_texts.try_emplace(bytes);
@@ -438,7 +440,7 @@ private:
         const QString *text = nullptr; // held by m_texts, whose elements stay where they are
     };
     std::unordered_map<std::string_view, QString> m_texts;
-    std::array<Recent, 64> m_recent{};
+    std::array<Recent, 512> m_recent{};
 };
 
 bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
