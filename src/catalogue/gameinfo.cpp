@@ -210,9 +210,9 @@ public:
         p = skipSpaces(p);
         if (p == m_end || *p != ')' || (p + 1 < m_end && !isSpace(p[1])))
             return false;
-        rom.name = RomName(QByteArrayView(nameAt, nameEnd - nameAt));
+        rom.name.setBytes(QByteArrayView(nameAt, nameEnd - nameAt));
         if (mergeAt)
-            rom.merge = RomName(QByteArrayView(mergeAt, mergeEnd - mergeAt));
+            rom.merge.setBytes(QByteArrayView(mergeAt, mergeEnd - mergeAt));
         rom.size = qint64(size);
         rom.crc = crc;
         rom.hasCrc = true;
@@ -382,12 +382,12 @@ bool nameOf(const Token &t, RomName &into)
         QByteArray bytes;
         if (!nameOf(t, bytes))
             return false;
-        into = RomName(bytes);
+        into.setBytes(bytes);
         return true;
     }
     if (t.size == 0 || t.size > kMaxNameBytes)
         return false;
-    into = RomName(t.bytes());
+    into.setBytes(t.bytes());
     return true;
 }
 
@@ -597,10 +597,12 @@ private:
                 if (key.is("rom")) {
                     if (std::ssize(m_roms) >= kMaxRomsPerGame)
                         return Outcome::Damaged;
-                    RomFile rom;
-                    if (!m_lex.readPlainRom(rom) && !readRom(rom))
+                    // Read in its place among the block's files (not moved there after).
+                    RomFile &rom = m_roms.emplace_back();
+                    if (!m_lex.readPlainRom(rom) && !readRom(rom)) {
+                        m_roms.pop_back();
                         return Outcome::Damaged;
-                    m_roms.push_back(std::move(rom));
+                    }
                 } else if (key.is("driver")) {
                     if (!readDriver(game))
                         return Outcome::Damaged;

@@ -46,6 +46,12 @@ public:
     QByteArrayView view() const noexcept { return {constData(), size()}; }
     operator QByteArrayView() const noexcept { return view(); } // NOLINT(google-explicit-constructor)
     QByteArray toByteArray() const { return view().toByteArray(); }
+    // Takes these bytes in place of its own.
+    void setBytes(QByteArrayView bytes)
+    {
+        release();
+        assign(bytes);
+    }
     // Adds bytes at the end (a name written as several words).
     void append(QByteArrayView more);
 
