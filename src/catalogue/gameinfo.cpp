@@ -365,48 +365,34 @@ QString textOf(const Token &t, qsizetype limit = kMaxTextChars, bool lineBreaks 
     return text;
 }
 
-// A name (set, ROM file): bytes without escapes, at most kMaxNameBytes.
-bool nameOf(const Token &t, QByteArray &into)
+// A name (set, ROM file), handed to store as bytes: its escapes resolved, at most kMaxNameBytes.
+template <typename Store>
+bool takeName(const Token &t, Store &&store)
 {
     if (t.kind != Token::Word && t.kind != Token::String)
         return false;
-    into = t.escaped ? unescape(t.bytes()) : t.bytes().toByteArray();
-    return !into.isEmpty() && into.size() <= kMaxNameBytes;
+    if (t.escaped) {
+        const QByteArray bytes = unescape(t.bytes());
+        if (bytes.isEmpty() || bytes.size() > kMaxNameBytes)
+            return false;
+        store(QByteArrayView(bytes));
+        return true;
+    }
+    if (t.size == 0 || t.size > kMaxNameBytes)
+        return false;
+    store(t.bytes());
+    return true;
 }
 
 bool nameOf(const Token &t, RomName &into)
 {
-    if (t.kind != Token::Word && t.kind != Token::String)
-        return false;
-    if (t.escaped) {
-        QByteArray bytes;
-        if (!nameOf(t, bytes))
-            return false;
-        into.setBytes(bytes);
-        return true;
-    }
-    if (t.size == 0 || t.size > kMaxNameBytes)
-        return false;
-    into.setBytes(t.bytes());
-    return true;
+    return takeName(t, [&into](QByteArrayView bytes) { into.setBytes(bytes); });
 }
 
-// A name as text: the same rules, decoded.
+// A name as text, decoded.
 bool nameOf(const Token &t, QString &into)
 {
-    if (t.kind != Token::Word && t.kind != Token::String)
-        return false;
-    if (t.escaped) {
-        QByteArray bytes;
-        if (!nameOf(t, bytes))
-            return false;
-        into = cp437::decode(bytes);
-        return true;
-    }
-    if (t.size == 0 || t.size > kMaxNameBytes)
-        return false;
-    into = cp437::decode(t.bytes());
-    return true;
+    return takeName(t, [&into](QByteArrayView bytes) { into = cp437::decode(bytes); });
 }
 
 // Values that many games share (years, manufacturers, parents, statuses, controls) are made once
