@@ -341,7 +341,9 @@ GameModel::GatheredFacts GameModel::gatherFacts(const GameListing &listing, cons
     QSet<int> players;
     FilterChoices choices;
     QString romSet;
-    for (qsizetype game = 0; game < count; ++game) {
+    // Without information or categories every game's facts are "not known": nothing to look up.
+    const qsizetype lookedUp = categories || !information.isEmpty() ? count : 0;
+    for (qsizetype game = 0; game < lookedUp; ++game) {
         Facts &facts = allFacts[std::size_t(game)];
         cp437::decode(listing.romSetBytes(game), romSet); // one text's storage for every game
         if (categories) {
