@@ -221,10 +221,7 @@ void GameModel::waitForFacts()
     if (!m_gathered)
         return;
     m_gathering.waitForFinished();
-    takeFacts(std::move(*std::exchange(m_gathered, nullptr)));
-    if (!m_filters.isAny())
-        reshow();
-    emit factsGathered();
+    takeGathered();
 }
 
 void GameModel::takeFacts(GatheredFacts gathered)

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <initializer_list>
+#include <span>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +94,21 @@ private:
     QString m_name = u"other-%1"_s.arg(reinterpret_cast<quintptr>(this));
     QSqlDatabase m_db;
 };
+
+// Makes a file as an earlier version made it, through another program: its meta table, those
+// tables, then those statements (rows and the version).
+void makeOldFile(const QString &file, std::initializer_list<std::span<const char *const>> tables,
+                 std::initializer_list<const char *> statements)
+{
+    OtherProgram old(file);
+    old.run(QString::fromLatin1(kMetaTable));
+    for (const std::span<const char *const> each : tables) {
+        for (const char *statement : each)
+            old.run(QString::fromLatin1(statement));
+    }
+    for (const char *statement : statements)
+        old.run(QString::fromLatin1(statement));
+}
 
 // Overwrites the first bytes of a table's root page, as a failing disk would.
 void damageTable(const QString &file, const QString &schemaTable)
@@ -218,24 +235,16 @@ TEST_F(PlayerData, AReadOnlyCacheLeavesThePlayersFileWritable)
 TEST_F(PlayerData, AFileOfTheFirstSchemaIsUpgradedInPlace)
 {
     QDir().mkpath(folder());
-    {
-        OtherProgram v1(cache());
-        v1.run(QString::fromLatin1(kMetaTable));
-        for (const char *statement : kOldCacheTables)
-            v1.run(QString::fromLatin1(statement));
-        for (const char *statement : kFirstPlayerTables)
-            v1.run(QString::fromLatin1(statement));
-        for (const char *statement : {
-                 "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
-                 "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
-                 "x'00000000')",
-                 "INSERT INTO favourites VALUES ('/home/me/mame/MAME.EXE', 'pacman', 1700000000)",
-                 "INSERT INTO plays VALUES (1, '/home/me/mame/MAME.EXE', 'pacman', 1700000000, 60)",
-                 "INSERT INTO plays VALUES (2, '/home/me/mame/MAME.EXE', 'pacman', 1700000100, 30)",
-                 "PRAGMA user_version = 1",
-             })
-            v1.run(QString::fromLatin1(statement));
-    }
+    makeOldFile(cache(), {kOldCacheTables, kFirstPlayerTables},
+                {
+                    "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
+                    "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
+                    "x'00000000')",
+                    "INSERT INTO favourites VALUES ('/home/me/mame/MAME.EXE', 'pacman', 1700000000)",
+                    "INSERT INTO plays VALUES (1, '/home/me/mame/MAME.EXE', 'pacman', 1700000000, 60)",
+                    "INSERT INTO plays VALUES (2, '/home/me/mame/MAME.EXE', 'pacman', 1700000100, 30)",
+                    "PRAGMA user_version = 1",
+                });
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start == 0 ? "the start that upgrades" : "the next start");
         {
@@ -261,19 +270,13 @@ TEST_F(PlayerData, AFileOfTheFirstSchemaIsUpgradedInPlace)
 TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
 {
     QDir().mkpath(folder());
-    {
-        OtherProgram v2(cache());
-        v2.run(QString::fromLatin1(kMetaTable));
-        for (const char *statement : kOldCacheTables)
-            v2.run(QString::fromLatin1(statement));
-        for (const char *statement : {
-                 "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
-                 "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
-                 "x'00000000')",
-                 "PRAGMA user_version = 2",
-             })
-            v2.run(QString::fromLatin1(statement));
-    }
+    makeOldFile(cache(), {kOldCacheTables},
+                {
+                    "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
+                    "INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, 'good', "
+                    "x'00000000')",
+                    "PRAGMA user_version = 2",
+                });
     {
         GameDatabase db(folder());
         EXPECT_EQ(db.state(), GameDatabase::State::Ready);
@@ -316,18 +319,12 @@ TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
 TEST_F(PlayerData, APlayersFileOfTheFirstVersionGainsTheChoicesOfBuildInPlace)
 {
     QDir().mkpath(folder());
-    {
-        OtherProgram v1(player());
-        v1.run(QString::fromLatin1(kMetaTable));
-        for (const char *statement : kFirstPlayerTables)
-            v1.run(QString::fromLatin1(statement));
-        for (const char *statement : {
-                 "INSERT INTO favourites VALUES ('/home/me/mame/MAME.EXE', 'pacman', 1700000000)",
-                 "INSERT INTO plays VALUES (1, '/home/me/mame/MAME.EXE', 'pacman', 1700000000, 60)",
-                 "PRAGMA user_version = 1",
-             })
-            v1.run(QString::fromLatin1(statement));
-    }
+    makeOldFile(player(), {kFirstPlayerTables},
+                {
+                    "INSERT INTO favourites VALUES ('/home/me/mame/MAME.EXE', 'pacman', 1700000000)",
+                    "INSERT INTO plays VALUES (1, '/home/me/mame/MAME.EXE', 'pacman', 1700000000, 60)",
+                    "PRAGMA user_version = 1",
+                });
     {
         GameDatabase db(folder());
         EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
