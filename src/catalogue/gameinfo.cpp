@@ -488,13 +488,27 @@ public:
     }
 
 private:
-    // Skips to the bracket that closes a section whose opening bracket was read.
+    // Whether t and the "(" after it begin a block; both are then given back, to be read again.
+    bool beginsBlock(const Token &t)
+    {
+        if (!isBlockWord(t))
+            return false;
+        const Token open = m_lex.next();
+        m_lex.pushBack(open);
+        if (open.kind != Token::Open)
+            return false;
+        m_lex.pushBack(t);
+        return true;
+    }
+
+    // Skips to the bracket that closes a section whose opening bracket was read, or to the next
+    // block when one begins first (the section was never closed).
     void skipSection()
     {
         qsizetype depth = 1;
         for (;;) {
             const Token t = m_lex.next();
-            if (t.kind == Token::End)
+            if (t.kind == Token::End || beginsBlock(t))
                 return;
             if (t.kind == Token::Open)
                 ++depth;
@@ -603,14 +617,8 @@ private:
                 }
                 continue;
             }
-            if (isBlockWord(value)) {
-                const Token open = m_lex.next();
-                m_lex.pushBack(open);
-                if (open.kind == Token::Open) {
-                    m_lex.pushBack(value); // a field without its value, and the next block
-                    return Outcome::Damaged;
-                }
-            }
+            if (beginsBlock(value))
+                return Outcome::Damaged; // a field without its value, and the next block
             if (value.kind == Token::End || value.kind == Token::Close || value.unclosed)
                 return Outcome::Damaged; // a field without its value
             if (key.is("name")) {
@@ -743,7 +751,7 @@ private:
             if (word == RomWord::Flag)
                 continue;
             const Token value = m_lex.next();
-            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
+            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed || beginsBlock(value))
                 return false;
             quint64 number = 0;
             switch (word) {
@@ -793,7 +801,7 @@ private:
             if (key.kind != Token::Word || isBlockWord(key))
                 return false;
             const Token value = m_lex.next();
-            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed)
+            if ((value.kind != Token::Word && value.kind != Token::String) || value.unclosed || beginsBlock(value))
                 return false;
             take(key, value);
         }

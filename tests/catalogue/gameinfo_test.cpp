@@ -284,6 +284,10 @@ TEST(GameInfo, ADamagedBlockCostsOnlyThatBlock)
          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n)\r\n"},
         {"driver section unclosed", "game (\r\n\tname broken\r\n\tdriver ( status good\r\n"},
+        {"driver section cut after a key", "game (\r\n\tname broken\r\n\tdriver ( status\r\n"},
+        {"other section unclosed", "game (\r\n\tname broken\r\n\tchip ( type cpu name z80\r\n"},
+        {"other section unclosed, inside it", "game (\r\n\tname broken\r\n\tdipswitch ( entry ( x\r\n"},
+        {"ROM line cut after its name's key", "game (\r\n\tname broken\r\n\trom ( name\r\n"},
         {"a string where a field belongs", "game (\r\n\tname broken\r\n\t\"stray\" x\r\n)\r\n"},
     };
     for (const Case &c : cases) {
