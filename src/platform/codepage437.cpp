@@ -66,6 +66,9 @@ void decode(QByteArrayView bytes, QString &into)
 
 QString decode(QByteArrayView bytes)
 {
+    // Nearly every text is ASCII, which reads as Latin-1 does.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString text;
     decode(bytes, text);
     return text;
