@@ -15,8 +15,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <sys/stat.h>
 
@@ -396,7 +397,9 @@ bool nameOf(const Token &t, QString &into)
 }
 
 // Values that many games share (years, manufacturers, parents, statuses, controls) are made once
-// and shared, by the bytes they were read from. An escaped value is made each time.
+// and shared, by the bytes they were read from. An escaped value is made each time. The table keeps
+// its own copy of those bytes (the listing is read a piece at a time) and is open-addressed: a few
+// blocks of memory in all, however many values it holds.
 class SharedTexts {
 public:
     template <typename Make>
@@ -407,26 +410,64 @@ public:
         const std::string_view bytes(t.begin, std::size_t(t.size));
         // Games that follow one another mostly name the same few values (a parent's clones, a
         // maker's games): a value seen lately is found without hashing it.
-        std::size_t slot = std::size_t(t.size) * 0x9E37u;
+        std::size_t recentSlot = std::size_t(t.size) * 0x9E37u;
         if (t.size > 0)
-            slot += uchar(t.begin[0]) * 31u + uchar(t.begin[t.size - 1]) * 0x3Bu + uchar(t.begin[t.size / 2]);
-        Recent &recent = m_recent[slot % m_recent.size()];
-        if (recent.bytes == bytes && recent.text)
-            return *recent.text;
-        const auto [it, added] = m_texts.try_emplace(bytes);
-        if (added)
-            it->second = make();
-        recent = {it->first, &it->second};
-        return it->second;
+            recentSlot += uchar(t.begin[0]) * 31u + uchar(t.begin[t.size - 1]) * 0x3Bu + uchar(t.begin[t.size / 2]);
+        qint32 &recent = m_recent[recentSlot % m_recent.size()];
+        if (recent >= 0 && keyOf(m_slots[std::size_t(recent)]) == bytes)
+            return m_slots[std::size_t(recent)].text;
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const std::size_t hash = std::hash<std::string_view>{}(bytes);
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = hash & mask;
+        while (m_slots[i].used && !(m_slots[i].hash == hash && keyOf(m_slots[i]) == bytes))
+            i = (i + 1) & mask;
+        Slot &slot = m_slots[i];
+        if (!slot.used) {
+            slot = {hash, m_keys.size(), bytes.size(), make(), true};
+            m_keys.append(bytes);
+            ++m_count;
+        }
+        recent = qint32(i);
+        return slot.text;
     }
 
 private:
-    struct Recent {
-        std::string_view bytes;
-        const QString *text = nullptr; // held by m_texts, whose elements stay where they are
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t keyAt = 0; // the key's bytes in m_keys
+        std::size_t keySize = 0;
+        QString text;
+        bool used = false;
     };
-    std::unordered_map<std::string_view, QString> m_texts;
-    std::array<Recent, 512> m_recent{};
+
+    std::string_view keyOf(const Slot &slot) const { return std::string_view(m_keys).substr(slot.keyAt, slot.keySize); }
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(m_slots.size() * 2, 256));
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (Slot &slot : old) {
+            if (!slot.used)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].used)
+                i = (i + 1) & mask;
+            m_slots[i] = std::move(slot);
+        }
+        m_recent.fill(-1); // the slots moved
+    }
+
+    std::vector<Slot> m_slots; // a power of two of them, at most half used
+    std::size_t m_count = 0;
+    std::string m_keys;
+    std::array<qint32, 512> m_recent = [] {
+        std::array<qint32, 512> none{};
+        none.fill(-1);
+        return none;
+    }();
 };
 
 bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
@@ -455,21 +496,26 @@ int countOf(const Token &t)
     return numberOf(t, 10, 255, value) ? int(value) : 0;
 }
 
+// Reads a listing handed to it in pieces, each ending where a block begins (or where the listing
+// ends): a block is never cut between two pieces, so the pieces read as the whole would.
 class InfoParser {
 public:
-    // Room is made for the sets of about listingBytes bytes (the part's own by default).
-    explicit InfoParser(QByteArrayView bytes, qsizetype listingBytes = -1) : m_lex(bytes)
+    // Room is made for the sets of about listingBytes bytes.
+    explicit InfoParser(qsizetype listingBytes)
     {
         // About one set in every 600 bytes of a real listing: reserved, not grown step by step.
-        m_out.games.reserve(std::size_t((listingBytes < 0 ? bytes.size() : listingBytes) / 600 + 16));
+        m_out.games.reserve(std::size_t(listingBytes / 600 + 16));
     }
 
-    InfoListing run()
+    // Reads the blocks of the next piece: false once the limit of sets is reached, after which
+    // nothing more is read.
+    bool read(QByteArrayView piece)
     {
+        m_lex = Lexer(piece);
         for (;;) {
             Token t = m_lex.next();
             if (t.kind == Token::End)
-                break;
+                return true;
             if (t.kind != Token::Word)
                 continue; // a stray bracket or string between blocks
             const Token open = m_lex.next();
@@ -479,13 +525,14 @@ public:
             }
             if (isBlockWord(t)) {
                 if (!readBlock(t.is("resource")))
-                    break;
+                    return false;
             } else {
                 skipSection(); // another top-level section (a header of the output)
             }
         }
-        return std::move(m_out);
     }
+
+    InfoListing take() { return std::move(m_out); }
 
 private:
     // Whether t and the "(" after it begin a block; both are then given back, to be read again.
@@ -860,7 +907,7 @@ private:
         });
     }
 
-    Lexer m_lex;
+    Lexer m_lex{QByteArrayView()};
     InfoListing m_out;
     std::vector<RomFile> m_roms; // the files of the block being read
     SharedTexts m_texts;         // years, manufacturers
@@ -890,61 +937,73 @@ namespace {
 // Below this size a listing is read in one part.
 constexpr qsizetype kPartBytes = qsizetype(4) << 20;
 constexpr int kMaxParts = 4;
+// A listing's file is read through a buffer of this size a part, filled again and again (larger
+// only for a block that does not fit in it).
+constexpr qsizetype kPieceBytes = qsizetype(512) * 1024;
 
-// Where a block begins on a line of its own at or after from ("game (", "resource (", "machine ("
-// first on the line); the end when none does.
+// Whether a line begins a block: "game (", "resource (" or "machine (" first on it, judged by its
+// first 16 bytes (fewer where the bytes end).
+bool lineBeginsBlock(QByteArrayView line)
+{
+    line = line.first(std::min<qsizetype>(16, line.size()));
+    for (const QByteArrayView word : {QByteArrayView("game"), QByteArrayView("resource"), QByteArrayView("machine")}) {
+        if (!line.startsWith(word))
+            continue;
+        qsizetype i = word.size();
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i > word.size() && i < line.size() && line[i] == '(')
+            return true;
+    }
+    return false;
+}
+
+// Where a block begins on a line of its own after the first line end at or after from; the end
+// when none does.
 qsizetype blockStartFrom(QByteArrayView bytes, qsizetype from)
 {
     while (from < bytes.size()) {
         const qsizetype lineEnd = bytes.indexOf('\n', from);
         if (lineEnd < 0)
             break;
-        const QByteArrayView line =
-            bytes.sliced(lineEnd + 1).first(std::min<qsizetype>(16, bytes.size() - lineEnd - 1));
-        for (const QByteArrayView word :
-             {QByteArrayView("game"), QByteArrayView("resource"), QByteArrayView("machine")}) {
-            if (!line.startsWith(word))
-                continue;
-            qsizetype i = word.size();
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-                ++i;
-            if (i > word.size() && i < line.size() && line[i] == '(')
-                return lineEnd + 1;
-        }
+        if (lineBeginsBlock(bytes.sliced(lineEnd + 1)))
+            return lineEnd + 1;
         from = lineEnd + 1;
     }
     return bytes.size();
 }
 
-} // namespace
-
-InfoListing parseListInfo(QByteArrayView bytes)
+// Where the last block of bytes begins on a line of its own, after the first byte; 0 when none
+// does.
+qsizetype lastBlockStart(QByteArrayView bytes)
 {
-    // A large listing is read in parts side by side, each from the start of a block to the start of
-    // a later one: a block never spans two parts, so the parts read as the whole would.
-    const int parts = int(std::clamp<qsizetype>(
-        std::min<qsizetype>(bytes.size() / kPartBytes, QThread::idealThreadCount()), 1, kMaxParts));
-    std::vector<QByteArrayView> pieces;
-    qsizetype begin = 0;
-    for (int i = 1; i < parts; ++i) {
-        const qsizetype end = std::max(begin, blockStartFrom(bytes, bytes.size() / parts * i));
-        pieces.push_back(bytes.sliced(begin, end - begin));
-        begin = end;
+    qsizetype end = bytes.size();
+    while (end > 0) {
+        const auto *lineEnd = static_cast<const char *>(::memrchr(bytes.data(), '\n', std::size_t(end)));
+        if (!lineEnd)
+            break;
+        const qsizetype at = lineEnd - bytes.data() + 1;
+        if (lineBeginsBlock(bytes.sliced(at)))
+            return at;
+        end = at - 1;
     }
-    pieces.push_back(bytes.sliced(begin));
-    if (pieces.size() == 1)
-        return InfoParser(bytes).run();
+    return 0;
+}
 
-    std::vector<QFuture<InfoListing>> others;
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        others.push_back(QtConcurrent::run(&workerPool(), [piece = pieces[i]] { return InfoParser(piece).run(); }));
-    // The first part's room takes the others' sets too: they are moved in, not moved twice.
-    InfoListing out = InfoParser(pieces.front(), bytes.size()).run();
+// How many parts a listing of size bytes is read in, side by side.
+int partsFor(qint64 size)
+{
+    return int(std::clamp<qint64>(std::min<qint64>(size / kPartBytes, QThread::idealThreadCount()), 1, kMaxParts));
+}
+
+// Joins the parts' sets, in order, into the first part's.
+InfoListing joinParts(InfoListing out, std::vector<QFuture<InfoListing>> &others)
+{
     for (QFuture<InfoListing> &other : others) {
         InfoListing part = other.takeResult();
         out.damagedBlocks += part.damagedBlocks;
         if (out.failure)
-            continue; // the limit of sets was reached: nothing after it is kept
+            continue; // the limit of sets was reached, or reading failed: nothing after it is kept
         out.games.insert(out.games.end(), std::make_move_iterator(part.games.begin()),
                          std::make_move_iterator(part.games.end()));
         if (part.failure)
@@ -955,6 +1014,125 @@ InfoListing parseListInfo(QByteArrayView bytes)
         out.failure = u"The game information lists more than %1 sets; the rest is not read."_s.arg(kMaxGames);
     }
     return out;
+}
+
+// Where a block begins on a line of its own in the file, after the first line end at or after
+// from; the file's end when none does. Looked for a window at a time.
+qint64 blockStartInFile(const FileInPieces &file, qint64 from)
+{
+    constexpr qsizetype kWindow = qsizetype(64) * 1024;
+    QByteArray window(kWindow, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.readAt(window.data(), kWindow, from);
+        const QByteArrayView bytes(window.constData(), qsizetype(got));
+        const qsizetype at = blockStartFrom(bytes, 0);
+        // A line that begins in the window's last 16 bytes is judged again, whole, in the next.
+        if (got < kWindow || at <= got - 16)
+            return from + at;
+        from += got - 32;
+    }
+}
+
+// Reads the blocks of bytes [begin, end) of a listing's file through a buffer of its own that is
+// filled again and again: each piece the parser is handed ends where a block begins, and the rest
+// is moved to the buffer's front before more is read. A failure to read ends the part, keeping the
+// sets read before it.
+InfoListing readPart(const FileInPieces &file, qint64 begin, qint64 end, qsizetype listingBytes)
+{
+    InfoParser parser(listingBytes);
+    // One byte more than a small file holds tells its end at the first read.
+    QByteArray buffer(std::min<qint64>(kPieceBytes, std::min(end, file.size()) - begin + 1), Qt::Uninitialized);
+    qsizetype held = 0;
+    qint64 offset = begin;
+    try {
+        for (;;) {
+            const qint64 want = std::min<qint64>(buffer.size() - held, end - offset);
+            const qint64 got = file.readAt(buffer.data() + held, want, offset);
+            offset += got;
+            held += qsizetype(got);
+            const bool last = got < want || offset >= end;
+            const QByteArrayView bytes(buffer.constData(), held);
+            const qsizetype cut = last ? held : lastBlockStart(bytes);
+            if (cut == 0) {
+                // One block fills the buffer: a larger one (the file's limit bounds it).
+                buffer.resize(std::min<qint64>(qint64(buffer.size()) * 2, kMaxInfoFileBytes + 1));
+                continue;
+            }
+            if (!parser.read(bytes.first(cut)) || last)
+                break;
+            std::memmove(buffer.data(), buffer.constData() + cut, std::size_t(held - cut));
+            held -= cut;
+        }
+    } catch (const Failure &failure) {
+        InfoListing out = parser.take();
+        out.failure = failure.text();
+        return out;
+    }
+    return parser.take();
+}
+
+// A file of either kind read whole, to the limit.
+QByteArray wholeOf(const FileInPieces &file)
+{
+    QByteArray bytes(std::max<qint64>(file.size() + 1, 4096), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        const qint64 want = bytes.size() - got;
+        got += file.readAt(bytes.data() + got, want, got);
+        if (got < bytes.size())
+            break;
+        bytes.resize(std::min<qint64>(qint64(bytes.size()) * 2, kMaxInfoFileBytes + 1));
+    }
+    bytes.resize(qsizetype(got));
+    return bytes;
+}
+
+// An information listing's file read in parts side by side, each from the start of a block to the
+// start of a later one.
+InfoListing readListInfoFile(const FileInPieces &file)
+{
+    const qint64 size = file.size();
+    const int parts = partsFor(size);
+    std::vector<qint64> starts{0};
+    for (int i = 1; i < parts; ++i)
+        starts.push_back(std::max(starts.back(), blockStartInFile(file, size / parts * i)));
+    // The last part reads to the file's end, wherever that is now.
+    starts.push_back(std::numeric_limits<qint64>::max());
+
+    std::vector<QFuture<InfoListing>> others;
+    for (std::size_t i = 1; i + 1 < starts.size(); ++i) {
+        others.push_back(QtConcurrent::run(&workerPool(), [&file, begin = starts[i], end = starts[i + 1]] {
+            return readPart(file, begin, end, qsizetype(std::min(end, file.size()) - begin));
+        }));
+    }
+    // The first part's room takes the others' sets too: they are moved in, not moved twice.
+    return joinParts(readPart(file, 0, starts[1], qsizetype(size)), others);
+}
+
+} // namespace
+
+InfoListing parseListInfo(QByteArrayView bytes)
+{
+    // A large listing is read in parts side by side, each from the start of a block to the start of
+    // a later one: a block never spans two parts, so the parts read as the whole would.
+    const int parts = partsFor(bytes.size());
+    std::vector<QByteArrayView> pieces;
+    qsizetype begin = 0;
+    for (int i = 1; i < parts; ++i) {
+        const qsizetype end = std::max(begin, blockStartFrom(bytes, bytes.size() / parts * i));
+        pieces.push_back(bytes.sliced(begin, end - begin));
+        begin = end;
+    }
+    pieces.push_back(bytes.sliced(begin));
+    const auto readPiece = [](QByteArrayView piece, qsizetype listingBytes) {
+        InfoParser parser(listingBytes);
+        parser.read(piece);
+        return parser.take();
+    };
+    std::vector<QFuture<InfoListing>> others;
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        others.push_back(QtConcurrent::run(&workerPool(), readPiece, pieces[i], pieces[i].size()));
+    return joinParts(readPiece(pieces.front(), bytes.size()), others);
 }
 
 InfoListing parseListClones(QByteArrayView bytes)
@@ -998,18 +1176,19 @@ InfoListing parseListClones(QByteArrayView bytes)
 
 InfoListing readInfoFile(const QString &hostPath)
 {
-    InfoListing out;
-    QByteArray bytes;
     try {
         // Read as the catalogue is read: only an ordinary file, opened without waiting, so that a
         // pipe or a device in its place is refused at once rather than waited on or read to the
         // limit.
-        bytes = readFileBytes(dos::fromHost(hostPath), kMaxInfoFileBytes);
+        const FileInPieces file(dos::fromHost(hostPath), kMaxInfoFileBytes);
+        QByteArray head(qsizetype(64) * 1024, Qt::Uninitialized);
+        head.resize(qsizetype(file.readAt(head.data(), head.size(), 0)));
+        return looksLikeListInfo(head) ? readListInfoFile(file) : parseListClones(wholeOf(file));
     } catch (const Failure &failure) {
+        InfoListing out;
         out.failure = failure.text();
         return out;
     }
-    return looksLikeListInfo(bytes) ? parseListInfo(bytes) : parseListClones(bytes);
 }
 
 namespace {

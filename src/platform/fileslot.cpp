@@ -115,19 +115,26 @@ int openOrdinary(const QString &host, struct stat &info, QString &why)
     return fd;
 }
 
+// Why a file could not be read, in the user's words.
+Failure readFailure(const QString &dosPath, const QString &why)
+{
+    return Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), why));
+}
+
+QString tooLargeWhy(qint64 limit)
+{
+    if (limit >= MiB)
+        return u"it holds more than %1 MiB, and Kivrel reads no file that large"_s.arg(limit / MiB);
+    return u"it holds more than %1 bytes, and Kivrel reads no file that large"_s.arg(limit);
+}
+
 // At most limit bytes of an ordinary file, the part asked for.
 template <typename Buffer>
 void readOrdinaryFile(Buffer &data, const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
 {
-    const auto failure = [&dosPath](const QString &why) {
-        return Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), why));
-    };
+    const auto failure = [&dosPath](const QString &why) { return readFailure(dosPath, why); };
     limit = std::max<qint64>(limit, 0);
-    const auto tooLarge = [limit] {
-        if (limit >= MiB)
-            return u"it holds more than %1 MiB, and Kivrel reads no file that large"_s.arg(limit / MiB);
-        return u"it holds more than %1 bytes, and Kivrel reads no file that large"_s.arg(limit);
-    };
+    const auto tooLarge = [limit] { return tooLargeWhy(limit); };
     struct stat info {};
     QString why;
     const int fd = openOrdinary(host, info, why);
@@ -316,6 +323,44 @@ QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part)
     QByteArray data;
     readOrdinaryFile(data, hostOrFail(dosPath, u"read"_s), dosPath, limit, part);
     return data;
+}
+
+FileInPieces::FileInPieces(const QString &dosPath, qint64 limit)
+    : m_dosPath(dosPath), m_limit(std::max<qint64>(limit, 0))
+{
+    struct stat info {};
+    QString why;
+    m_fd = openOrdinary(hostOrFail(dosPath, u"read"_s), info, why);
+    if (m_fd < 0)
+        throw readFailure(dosPath, why);
+    m_size = qint64(info.st_size);
+    if (m_size > m_limit) {
+        ::close(m_fd);
+        throw readFailure(dosPath, tooLargeWhy(m_limit));
+    }
+}
+
+FileInPieces::~FileInPieces()
+{
+    ::close(m_fd);
+}
+
+qint64 FileInPieces::readAt(char *into, qint64 size, qint64 offset) const
+{
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(m_fd, into + got, std::size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw readFailure(m_dosPath, qt_error_string(errno));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (offset + got > m_limit)
+        throw readFailure(m_dosPath, tooLargeWhy(m_limit));
+    return got;
 }
 
 OrdinaryFile::OrdinaryFile(const QString &hostPath)

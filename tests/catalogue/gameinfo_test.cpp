@@ -486,9 +486,11 @@ TEST(EmulatorInfoFiles, MoreSetsThanAreKeptAreCutAndSaid)
     EXPECT_TRUE(got.failure->contains(QString::number(kMaxGames))) << got.failure->toStdString();
 }
 
-// A large listing is read in parts side by side; what it gives is what one reading would give:
-// every set in order, damaged blocks (unclosed, a field without its value, a block begun on the
-// same line as the last one's end) counted once, wherever the parts happen to be cut.
+// A large listing is read in parts side by side, and from its file a piece at a time; what it
+// gives is what one reading would give: every set in order, damaged blocks (unclosed, a field
+// without its value, a section never closed, a block begun on the same line as the last one's end)
+// counted once, wherever the parts and pieces happen to be cut, and a block larger than a piece
+// read whole.
 TEST(GameInfo, ALargeListingReadInPartsReadsAsAWhole)
 {
     QByteArray bytes = "emulator (\r\n\tname \"MAME\"\r\n)\r\n\r\n";
@@ -509,24 +511,45 @@ TEST(GameInfo, ALargeListingReadInPartsReadsAsAWhole)
         } else if (i % 1013 == 0) {
             bytes += block + ") game ( name x" + name + " )\r\n"; // read, then a damaged one-line block
             expected << QString::fromLatin1(name) << u"x"_s + QString::fromLatin1(name);
+        } else if (i % 1019 == 0) {
+            bytes += block + "\tchip ( type cpu\r\n\r\n"; // a section never closed, nor its block
+            ++damaged;
+        } else if (i == 20'000) {
+            // A field of more than two pieces' bytes, not kept.
+            bytes += block + "\tcomment \"" + QByteArray(1'200'000, 'c') + "\"\r\n)\r\n\r\n";
+            expected << QString::fromLatin1(name);
         } else {
             bytes += block + ")\r\n\r\n";
             expected << QString::fromLatin1(name);
         }
     }
-    const InfoListing got = parseListInfo(bytes);
-    EXPECT_FALSE(got.failure);
-    EXPECT_EQ(got.damagedBlocks, damaged);
-    QStringList names;
-    for (const GameInfo &g : got.games)
-        names << g.name;
-    ASSERT_EQ(names.size(), expected.size());
-    EXPECT_EQ(names, expected);
-    const GameInfo &last = got.games.back();
-    EXPECT_EQ(last.description, u"Title "_s + last.name);
-    ASSERT_EQ(last.roms.size(), 1u);
-    EXPECT_EQ(last.roms[0].name, QByteArray("a" + last.name.toLatin1() + ".bin"));
-    EXPECT_EQ(last.roms[0].crc, 0xabcdu);
+    test::TempDosDir dir;
+    dir.write(u"QZFINFO.TXT"_s, bytes);
+    const std::pair<const char *, InfoListing> readings[] = {
+        {"from memory", parseListInfo(bytes)},
+        {"from its file", readInfoFile(dir.host(u"QZFINFO.TXT"_s))},
+    };
+    for (const auto &[how, got] : readings) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(got.failure);
+        EXPECT_EQ(got.damagedBlocks, damaged);
+        QStringList names;
+        for (const GameInfo &g : got.games)
+            names << g.name;
+        ASSERT_EQ(names.size(), expected.size());
+        EXPECT_EQ(names, expected);
+        const GameInfo &last = got.games.back();
+        EXPECT_EQ(last.description, u"Title "_s + last.name);
+        EXPECT_EQ(last.year, u"198"_s + last.name.back());
+        ASSERT_EQ(last.roms.size(), 1u);
+        EXPECT_EQ(last.roms[0].name, QByteArray("a" + last.name.toLatin1() + ".bin"));
+        EXPECT_EQ(last.roms[0].crc, 0xabcdu);
+        const auto large =
+            std::find_if(got.games.begin(), got.games.end(), [](const GameInfo &g) { return g.name == u"set20000"_s; });
+        ASSERT_NE(large, got.games.end());
+        ASSERT_NE(large + 1, got.games.end());
+        EXPECT_EQ((large + 1)->description, u"Title set20001"_s);
+    }
 }
 
 // The information listing of real size and shape: every block reads, none is damaged.
