@@ -1041,7 +1041,7 @@ InfoListing readPart(const FileInPieces &file, qint64 begin, qint64 end, qsizety
 {
     InfoParser parser(listingBytes);
     // One byte more than a small file holds tells its end at the first read.
-    QByteArray buffer(std::min<qint64>(kPieceBytes, std::min(end, file.size()) - begin + 1), Qt::Uninitialized);
+    QByteArray buffer(std::clamp<qint64>(std::min(end, file.size()) - begin + 1, 4096, kPieceBytes), Qt::Uninitialized);
     qsizetype held = 0;
     qint64 offset = begin;
     try {
