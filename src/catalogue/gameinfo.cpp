@@ -1071,22 +1071,6 @@ InfoListing readPart(const FileInPieces &file, qint64 begin, qint64 end, qsizety
     return parser.take();
 }
 
-// A file of either kind read whole, to the limit.
-QByteArray wholeOf(const FileInPieces &file)
-{
-    QByteArray bytes(std::max<qint64>(file.size() + 1, 4096), Qt::Uninitialized);
-    qint64 got = 0;
-    for (;;) {
-        const qint64 want = bytes.size() - got;
-        got += file.readAt(bytes.data() + got, want, got);
-        if (got < bytes.size())
-            break;
-        bytes.resize(std::min<qint64>(qint64(bytes.size()) * 2, kMaxInfoFileBytes + 1));
-    }
-    bytes.resize(qsizetype(got));
-    return bytes;
-}
-
 // An information listing's file read in parts side by side, each from the start of a block to the
 // start of a later one.
 InfoListing readListInfoFile(const FileInPieces &file)
@@ -1183,7 +1167,7 @@ InfoListing readInfoFile(const QString &hostPath)
         const FileInPieces file(dos::fromHost(hostPath), kMaxInfoFileBytes);
         QByteArray head(qsizetype(64) * 1024, Qt::Uninitialized);
         head.resize(qsizetype(file.readAt(head.data(), head.size(), 0)));
-        return looksLikeListInfo(head) ? readListInfoFile(file) : parseListClones(wholeOf(file));
+        return looksLikeListInfo(head) ? readListInfoFile(file) : parseListClones(file.readWhole());
     } catch (const Failure &failure) {
         InfoListing out;
         out.failure = failure.text();

@@ -128,26 +128,31 @@ QString tooLargeWhy(qint64 limit)
     return u"it holds more than %1 bytes, and Kivrel reads no file that large"_s.arg(limit);
 }
 
-// At most limit bytes of an ordinary file, the part asked for.
+// The ordinary file at host opened for reading, and its status in info; throws when it is none.
+int openOrFail(const QString &host, const QString &dosPath, struct stat &info)
+{
+    QString why;
+    const int fd = openOrdinary(host, info, why);
+    if (fd < 0)
+        throw readFailure(dosPath, why);
+    return fd;
+}
+
+// At most limit bytes of an open ordinary file of size bytes, read from where it stands (its
+// start), the part asked for.
 template <typename Buffer>
-void readOrdinaryFile(Buffer &data, const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
+void readOpenFile(Buffer &data, int fd, qint64 size, const QString &dosPath, qint64 limit, ReadPart part)
 {
     const auto failure = [&dosPath](const QString &why) { return readFailure(dosPath, why); };
     limit = std::max<qint64>(limit, 0);
     const auto tooLarge = [limit] { return tooLargeWhy(limit); };
-    struct stat info {};
-    QString why;
-    const int fd = openOrdinary(host, info, why);
-    if (fd < 0)
-        throw failure(why);
-    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-    if (part == ReadPart::Whole && info.st_size > limit)
+    if (part == ReadPart::Whole && size > limit)
         throw failure(tooLarge());
-    if (part == ReadPart::Tail && info.st_size > limit && ::lseek(fd, info.st_size - limit, SEEK_SET) < 0)
+    if (part == ReadPart::Tail && size > limit && ::lseek(fd, size - limit, SEEK_SET) < 0)
         throw failure(qt_error_string(errno));
 
     // One byte more than the limit tells a file that grew past it while it was read.
-    resizeBuffer(data, std::clamp<qint64>(info.st_size + 1, 4096, limit + 1));
+    resizeBuffer(data, std::clamp<qint64>(size + 1, 4096, limit + 1));
     qsizetype got = 0;
     for (;;) {
         if (got == qsizetype(data.size())) {
@@ -170,6 +175,16 @@ void readOrdinaryFile(Buffer &data, const QString &host, const QString &dosPath,
         got = limit; // a head keeps its first bytes; a tail that grew meanwhile, the bytes read first
     }
     resizeBuffer(data, got);
+}
+
+// At most limit bytes of an ordinary file, the part asked for.
+template <typename Buffer>
+void readOrdinaryFile(Buffer &data, const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
+{
+    struct stat info {};
+    const int fd = openOrFail(host, dosPath, info);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    readOpenFile(data, fd, qint64(info.st_size), dosPath, limit, part);
 }
 
 // A line that is not plain ASCII: UTF-8 when valid, else Latin-1.
@@ -329,10 +344,7 @@ FileInPieces::FileInPieces(const QString &dosPath, qint64 limit)
     : m_dosPath(dosPath), m_limit(std::max<qint64>(limit, 0))
 {
     struct stat info {};
-    QString why;
-    m_fd = openOrdinary(hostOrFail(dosPath, u"read"_s), info, why);
-    if (m_fd < 0)
-        throw readFailure(dosPath, why);
+    m_fd = openOrFail(hostOrFail(dosPath, u"read"_s), dosPath, info);
     m_size = qint64(info.st_size);
     if (m_size > m_limit) {
         ::close(m_fd);
@@ -361,6 +373,14 @@ qint64 FileInPieces::readAt(char *into, qint64 size, qint64 offset) const
     if (offset + got > m_limit)
         throw readFailure(m_dosPath, tooLargeWhy(m_limit));
     return got;
+}
+
+QByteArray FileInPieces::readWhole() const
+{
+    // Pieces are read without moving the file's position: it stands at the start.
+    QByteArray data;
+    readOpenFile(data, m_fd, m_size, m_dosPath, m_limit, ReadPart::Whole);
+    return data;
 }
 
 OrdinaryFile::OrdinaryFile(const QString &hostPath)

@@ -155,6 +155,8 @@ public:
     // Up to size bytes from offset into into: how many were read, fewer at the file's end. Throws
     // when they cannot be read, and when they reach past the limit (the file grew meanwhile).
     qint64 readAt(char *into, qint64 size, qint64 offset) const;
+    // All of it, as readFileBytes reads it.
+    QByteArray readWhole() const;
 
 private:
     QString m_dosPath;
