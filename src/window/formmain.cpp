@@ -566,6 +566,9 @@ void FormMain::menuAbout_Click()
         m_about = new FormAbout(this);
         connect(m_about, &FormAbout::dismissed, this, &FormMain::cmdDone_Click);
     }
+    // Disabling the main window disables the windows it owns too; the dialog is the one that
+    // takes the input now.
+    m_about->setEnabled(true);
     m_about->showCentred();
 }
 

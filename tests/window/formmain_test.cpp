@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,17 @@ TEST(FormAbout, DisablesTheMainWindowUntilDismissed)
     about->close();
     EXPECT_TRUE(w.isEnabled());
     EXPECT_FALSE(about->isVisible());
+
+    // Every later opening takes input as the first did: "Done!" can be pressed with the keyboard.
+    for (int opening = 3; opening <= 4; ++opening) {
+        control<QAction>(w, "menuAbout")->trigger();
+        auto *done = control<QPushButton>(about, "cmdDone");
+        EXPECT_TRUE(about->isEnabled()) << "opening " << opening;
+        EXPECT_TRUE(done->isEnabled()) << "opening " << opening;
+        QTest::keyClick(done, Qt::Key_Space);
+        EXPECT_TRUE(w.isEnabled()) << "opening " << opening;
+        EXPECT_FALSE(about->isVisible()) << "opening " << opening;
+    }
 }
 
 TEST(FormMain, EveryCaptionFitsItsControl)
