@@ -46,6 +46,8 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
                                QAbstractItemView::SelectedClicked);
     tblBuilds->horizontalHeader()->setStretchLastSection(true);
     tblBuilds->verticalHeader()->setVisible(false);
+    // Tab leaves the table for the buttons; the arrows move between its cells.
+    tblBuilds->setTabKeyNavigation(false);
 
     const auto button = [this](const QString &text, const QString &name) {
         auto *made = new QPushButton(text, this);
