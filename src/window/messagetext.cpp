@@ -43,7 +43,8 @@ MessageText::MessageText(QWidget *parent) : QScrollArea(parent)
     m_text = plainText(content, u"messageWords"_s);
     m_text->setWordWrap(true);
     m_quote = plainText(content, u"messageQuote"_s);
-    m_quote->setAccessibleName(u"The emulator's words"_s);
+    // A screen reader reads the words themselves; what they are is the description.
+    m_quote->setAccessibleDescription(tr("The emulator's words"));
     // The family alone: the size is the box's, large in the full-screen view.
     QFont fixed;
     fixed.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
