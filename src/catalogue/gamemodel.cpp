@@ -577,8 +577,8 @@ QVariant GameModel::data(const QModelIndex &index, int role) const
         return {};
     const qsizetype game = gameAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return m_listing.title(game);
+    case Qt::DisplayRole: return m_listing.title(game);
+    case Qt::AccessibleTextRole: return heardTitle(game);
     case RomSetRole: return m_listing.romSet(game);
     case CheckRole: {
         const SetCheck *check = checkResult(m_listing.romSet(game));
@@ -589,6 +589,23 @@ QVariant GameModel::data(const QModelIndex &index, int role) const
     case LastPlayedRole: return playerRecord(m_listing.romSet(game)).lastPlayed;
     default: return {};
     }
+}
+
+QString GameModel::heardTitle(qsizetype game) const
+{
+    // What the marks beside the title show, in words: a screen reader hears the title, the
+    // check's result and the favourite ("Galaga, Bad, favourite").
+    const QString romSet = m_listing.romSet(game);
+    const SetCheck *check = checkResult(romSet);
+    const bool favourite = playerRecord(romSet).favourite;
+    const QString title = m_listing.title(game);
+    if (check && favourite)
+        return tr("%1, %2, favourite").arg(title, statusWord(check->status));
+    if (check)
+        return tr("%1, %2").arg(title, statusWord(check->status));
+    if (favourite)
+        return tr("%1, favourite").arg(title);
+    return title;
 }
 
 QHash<int, QByteArray> GameModel::roleNames() const

@@ -158,6 +158,8 @@ signals:
 public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // A game's title with its marks in words, as a screen reader hears its row.
+    QString heardTitle(qsizetype game) const;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
