@@ -126,6 +126,11 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     buildPlayerList();
     buildBrowsing();
     buildBuildMenus();
+    // The list's context menu begins with Run Game.
+    const QList<QAction *> listActions = listGames->actions();
+    auto *runSeparator = new QAction(this);
+    runSeparator->setSeparator(true);
+    listGames->insertActions(listActions.value(0), {menuRun, runSeparator});
     connectSession();
     resize(sizeHint());
     layoutGamesPage();

@@ -4,6 +4,7 @@
 #include "window/formmain.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,7 +87,24 @@ void GameListView::keyPressEvent(QKeyEvent *event)
         emit runRequested();
         return;
     }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // Shift+F10 opens the context menu as the Menu key does, at the current game.
+        event->accept();
+        const QRect item = visualRect(currentIndex());
+        const QPoint at = item.isValid() ? item.center() : viewport()->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport(), &menu);
+        return;
+    }
     QListView::keyPressEvent(event);
+}
+
+void GameListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double click on a game runs it, as Enter does.
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        emit runRequested();
 }
 
 GameFind::GameFind(QWidget *page, QListView *list, Session &session) : QObject(page), m_list(list), m_session(session)

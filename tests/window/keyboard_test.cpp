@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QListView>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -63,4 +65,43 @@ TEST(Keyboard, TabLeavesTheEmulatorsTableForItsButtons)
                 << reached.join(u", "_s).toStdString();
         EXPECT_TRUE(names.contains(u"tblBuilds"_s)) << "and back to the table";
     }
+}
+
+TEST(Keyboard, TheGameListRunsAGameByDoubleClickAndOffersItsMenuFromTheKeyboard)
+{
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    w.show();
+    h.emu.write(u"ROMS/pacman.zip"_s, "zip");
+    auto *list = control<QListView>(w, "listGames");
+    auto *run = control<QAction>(w, "menuRun");
+    list->setCurrentIndex(w.session().games().index(0));
+    ASSERT_TRUE(run->isEnabled());
+
+    // The context menu begins with Run Game.
+    ASSERT_FALSE(list->actions().isEmpty());
+    EXPECT_EQ(list->actions().front(), run);
+
+    // A double click on the game runs it; one on the empty space under it does not.
+    const QPoint onGame = list->visualRect(list->currentIndex()).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onGame);
+    EXPECT_EQ(h.programStart.commands.size(), 1u);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 5));
+    EXPECT_EQ(h.programStart.commands.size(), 1u);
+
+    // Shift+F10 asks for the context menu at the current game, as the Menu key does.
+    struct MenuAsked : QObject {
+        QList<QPoint> at;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() != QEvent::ContextMenu)
+                return false;
+            at.append(static_cast<QContextMenuEvent *>(event)->pos());
+            return true; // the menu itself would wait for the player
+        }
+    } asked;
+    list->viewport()->installEventFilter(&asked);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(asked.at.size(), 1);
+    EXPECT_TRUE(list->visualRect(list->currentIndex()).contains(asked.at.front()));
 }
