@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -416,6 +417,14 @@ void FormMain::buildMenus()
     connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);
     connect(menuRun, &QAction::triggered, this, &FormMain::menuRun_Click);
     connect(menuAbout, &QAction::triggered, this, &FormMain::menuAbout_Click);
+
+    // F10 opens the menu bar's first menu, as desktops have it.
+    auto *toMenuBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    toMenuBar->setObjectName(u"menuBarKey"_s);
+    connect(toMenuBar, &QShortcut::activated, this, [this] {
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        menuBar()->setActiveAction(menuFile->menuAction());
+    });
 }
 
 void FormMain::buildGameMenu()

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -104,4 +106,18 @@ TEST(Keyboard, TheGameListRunsAGameByDoubleClickAndOffersItsMenuFromTheKeyboard)
     QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_EQ(asked.at.size(), 1);
     EXPECT_TRUE(list->visualRect(list->currentIndex()).contains(asked.at.front()));
+}
+
+TEST(Keyboard, F10OpensTheFirstMenu)
+{
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto *list = control<QListView>(w, "listGames");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10);
+    EXPECT_EQ(w.menuBar()->activeAction(), control<QMenu>(w, "menuFile")->menuAction());
+    EXPECT_TRUE(control<QMenu>(w, "menuFile")->isVisible());
+    control<QMenu>(w, "menuFile")->close();
 }
