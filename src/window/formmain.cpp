@@ -284,6 +284,7 @@ void FormMain::buildPageList()
     listMain = named(new QListWidget(m_client), u"listMain"_s);
     listMain->setSelectionMode(QAbstractItemView::SingleSelection);
     listMain->setSortingEnabled(false);
+    listMain->setAccessibleName(tr("Pages"));
     placeTw(listMain, 120, 120, 1335, 4155);
     std::size_t i = 0;
     for (const PageEntry &entry : pageEntries()) {

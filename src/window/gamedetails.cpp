@@ -77,6 +77,7 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_order = new QComboBox(this);
     m_order->setObjectName(u"cmbOrder"_s);
     m_order->setAccessibleName(u"Order"_s);
+    m_orderCaption->setBuddy(m_order);
     m_order->addItems({u"Title"_s, u"Most played"_s, u"Last played"_s});
     for (std::size_t i = 0; i < captions().size(); ++i) {
         m_captions[i] = new QLabel(captions()[i], this);
@@ -127,6 +128,8 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
         m_filters[i] = new QComboBox(m_filterPage);
         m_filters[i]->setObjectName(QString::fromLatin1(c.name));
         m_filters[i]->setAccessibleName(QString::fromLatin1(c.heard));
+        // The caption labels its box for assistive technology, which names a closed box by its value.
+        m_filterCaptions[i]->setBuddy(m_filters[i]);
         m_filters[i]->setToolTip(unknown);
         m_filters[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_filters[i]->setMinimumContentsLength(4);

@@ -8,9 +8,11 @@
 #include "window/qtplatform.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -64,4 +66,25 @@ TEST(Accessibility, AGameIsHeardWithItsCheckAndFavourite)
                                   u"\"Space Invaders\", Missing"_s}));
     // What the list shows is the title alone, its marks drawn beside it.
     EXPECT_EQ(w.session().games().index(0).data(Qt::DisplayRole).toString(), u"\"Galaga (Namco rev. B)\""_s);
+}
+
+TEST(Accessibility, EachBoxIsLabelledByItsCaptionAndThePagesHaveAName)
+{
+    test::Harness h;
+    FormMain &w = h.startWithEmulator();
+    // A closed box is named by its value where Qt runs on X11 and Wayland; its caption reaches a
+    // screen reader as the label it is labelled by.
+    const auto labelOf = [](QWidget *box) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+        const auto labels = face->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+    };
+    const std::pair<const char *, QString> boxes[] = {
+        {"cmbPlayers", u"Players:"_s}, {"cmbControls", u"Controls:"_s}, {"cmbScreen", u"Screen:"_s},
+        {"cmbYearFrom", u"Year:"_s}, {"cmbManufacturerFilter", u"Manufacturer:"_s}, {"cmbStatus", u"Status:"_s},
+        {"cmbCategory", u"Category:"_s}, {"cmbOrder", u"Order:"_s},
+    };
+    for (const auto &[name, caption] : boxes)
+        EXPECT_EQ(labelOf(control<QComboBox>(w, name)), caption) << name;
+    EXPECT_EQ(accessibleText(control<QListWidget>(w, "listMain"), QAccessible::Name), u"Pages"_s);
 }
