@@ -45,6 +45,14 @@ void UniformListView::dataChanged(const QModelIndex &topLeft, const QModelIndex 
 #endif
 }
 
+void UniformListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (isVisible())
+        QListView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
+}
+
 GameListView::GameListView(QWidget *parent) : UniformListView(parent) {}
 
 void GameListView::keyboardSearch(const QString &search)

@@ -28,6 +28,10 @@ public:
 protected:
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
+    // Only a list the player can see tells assistive technology that its current game moved: the
+    // desktop's list and the full-screen view's follow one selection, and a screen reader follows
+    // the last list that told it.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 };
 
 // The game list of the Games page. Its type-ahead passes over the quote mark that begins the

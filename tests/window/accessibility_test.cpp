@@ -88,3 +88,4 @@ TEST(Accessibility, EachBoxIsLabelledByItsCaptionAndThePagesHaveAName)
         EXPECT_EQ(labelOf(control<QComboBox>(w, name)), caption) << name;
     EXPECT_EQ(accessibleText(control<QListWidget>(w, "listMain"), QAccessible::Name), u"Pages"_s);
 }
+
