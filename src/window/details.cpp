@@ -20,6 +20,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -148,8 +152,10 @@ void FormMain::showDetails()
 
 namespace {
 
-// Paints each game's mark before its title: a coloured square for the ROM check (green Good,
-// red Bad, grey Missing) and a star for a favourite.
+// Paints each game's marks before its title, told apart by shape as well as by colour (each at
+// 5:1 or more on the list's white): a filled circle for Good, a triangle for Bad, a hollow square
+// for Missing, and a star for a favourite. On the selected row they take the selected text's
+// colour.
 class GameMarkDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -160,17 +166,51 @@ public:
         const int mark = option.rect.height();
         shifted.rect.adjust(2 * mark, 0, 0, 0);
         QStyledItemDelegate::paint(painter, shifted, index);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor onSelection = option.palette.color(QPalette::HighlightedText);
         const QVariant check = index.data(GameModel::CheckRole);
         painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF box(option.rect.left() + 3, option.rect.top() + mark / 4.0, mark / 2.0, mark / 2.0);
         if (check.isValid()) {
-            static const QColor colours[] = {QColor(0x2e, 0x9e, 0x44), QColor(0xc8, 0x32, 0x32),
-                                             QColor(0x9a, 0x9a, 0x9a)};
-            const QRect box(option.rect.left() + 3, option.rect.top() + mark / 4, mark / 2, mark / 2);
-            painter->fillRect(box, colours[std::clamp(check.toInt(), 0, 2)]);
+            static const QColor colours[] = {QColor(0x1e, 0x7b, 0x34), QColor(0xb3, 0x26, 0x1e),
+                                             QColor(0x5f, 0x63, 0x68)};
+            const auto status = RomStatus(std::clamp(check.toInt(), 0, 2));
+            const QColor colour = selected ? onSelection : colours[int(status)];
+            switch (status) {
+            case RomStatus::Good:
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(colour);
+                painter->drawEllipse(box);
+                break;
+            case RomStatus::Bad: {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(colour);
+                const QPointF corners[] = {{box.center().x(), box.top() - 1}, box.bottomRight() + QPointF(1, 1),
+                                           box.bottomLeft() + QPointF(-1, 1)};
+                painter->drawPolygon(corners, 3);
+                break;
+            }
+            case RomStatus::Missing:
+                painter->setPen(QPen(colour, 1.5));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(box.adjusted(0.75, 0.75, -0.75, -0.75));
+                break;
+            }
         }
         if (index.data(GameModel::FavouriteRole).toBool()) {
-            painter->setPen(QColor(0xd4, 0x9a, 0x00));
-            painter->drawText(QRect(option.rect.left() + mark, option.rect.top(), mark, mark), Qt::AlignCenter, u"★"_s);
+            // Five points round the middle of the second mark's place, drawn, not a letter of a font.
+            const QPointF centre(option.rect.left() + mark * 1.5, option.rect.top() + mark / 2.0);
+            const double outer = mark * 0.38;
+            QPolygonF star;
+            for (int point = 0; point < 10; ++point) {
+                const double radius = point % 2 == 0 ? outer : outer * 0.45;
+                const double angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+                star.append(centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)));
+            }
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(selected ? onSelection : QColor(0x8a, 0x61, 0x00));
+            painter->drawPolygon(star);
         }
         painter->restore();
     }
@@ -181,6 +221,8 @@ public:
 void FormMain::useGameMarks()
 {
     listGames->setItemDelegate(new GameMarkDelegate(listGames));
+    listGames->setToolTip(tr("The marks before a title: a green circle, Good; a red triangle, Bad; a grey hollow "
+                             "square, Missing; a star, a favourite."));
 }
 
 } // namespace kivrel

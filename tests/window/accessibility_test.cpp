@@ -8,6 +8,11 @@
 #include "window/qtplatform.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -15,6 +20,9 @@
 #include <QListWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -89,3 +97,125 @@ TEST(Accessibility, EachBoxIsLabelledByItsCaptionAndThePagesHaveAName)
     EXPECT_EQ(accessibleText(control<QListWidget>(w, "listMain"), QAccessible::Name), u"Pages"_s);
 }
 
+
+namespace {
+
+// The contrast of two colours as the readability rules measure it (1:1 to 21:1).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(Accessibility, TextAndTheFocusedSelectionAreReadable)
+{
+    const QPalette colours = QApplication::palette();
+    EXPECT_GE(contrast(colours.color(QPalette::Active, QPalette::HighlightedText),
+                       colours.color(QPalette::Active, QPalette::Highlight)),
+              4.5)
+        << "the selected row";
+    EXPECT_GE(contrast(colours.color(QPalette::Active, QPalette::PlaceholderText),
+                       colours.color(QPalette::Active, QPalette::Base)),
+              4.5)
+        << "a placeholder";
+
+    // A list's selected row shows whether the list has the focus, at 3:1 between the two.
+    QWidget window;
+    auto *first = new QListWidget(&window);
+    auto *second = new QListWidget(&window);
+    first->addItems({u"Games"_s, u"Video"_s});
+    second->addItems({u"Games"_s, u"Video"_s});
+    first->setGeometry(0, 0, 120, 60);
+    second->setGeometry(130, 0, 120, 60);
+    first->setCurrentRow(0);
+    second->setCurrentRow(0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([first] { return first->hasFocus(); }));
+    const auto rowGround = [](QListWidget *list) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect row = list->visualItemRect(list->item(0));
+        return image.pixelColor(row.right() - 4, row.center().y());
+    };
+    EXPECT_GE(contrast(rowGround(first), rowGround(second)), 3.0);
+
+    // The focus is drawn on a button from the start, before any key was pressed.
+    auto *button = new QPushButton(u"Done!"_s, &window);
+    button->setGeometry(0, 70, 80, 30);
+    button->show();
+    const QImage before = button->grab().toImage();
+    button->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }));
+    const QImage after = button->grab().toImage();
+    int changed = 0;
+    QColor mostChanged = before.pixelColor(1, 1);
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixelColor(x, y) != before.pixelColor(x, y)) {
+                ++changed;
+                if (contrast(after.pixelColor(x, y), before.pixelColor(x, y)) >
+                    contrast(mostChanged, before.pixelColor(1, 1)))
+                    mostChanged = after.pixelColor(x, y);
+            }
+    EXPECT_GT(changed, after.width() + after.height()) << "a line round the button";
+    EXPECT_GE(contrast(mostChanged, colours.color(QPalette::Button)), 3.0);
+}
+
+TEST(Accessibility, TheMarksDifferByShapeAndStandOutFromTheList)
+{
+    test::Harness h;
+    h.program.write(u"QXCONFIG.CFG"_s, test::crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                                   u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    h.emu.write(u"MAME.EXE"_s, "emulator");
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\nbbad     \"B\"\r\ncmissing \"C\"\r\n"
+                                  "agood    \"A\"\r\ndfav     \"D\"\r\n");
+    FormMain &w = h.start();
+    w.session().setCheckResults({{u"agood"_s, SetCheck{RomStatus::Good, {}, {}}},
+                                 {u"bbad"_s, SetCheck{RomStatus::Bad, {}, {}}},
+                                 {u"cmissing"_s, SetCheck{RomStatus::Missing, {}, {}}}});
+    w.session().setFavourite(u"dfav"_s, true);
+    w.show();
+    auto *list = control<QListView>(w, "listGames");
+    list->selectionModel()->clear();
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor ground = list->palette().color(QPalette::Base);
+
+    // Each row's marks: the pixels that stand apart from the ground, and the most apart.
+    struct Marks {
+        QList<QPoint> ink;
+        double strongest = 1;
+    };
+    const auto marksOf = [&](int row) {
+        const QRect place = list->visualRect(w.session().games().index(row));
+        Marks marks;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x < place.left() + 2 * place.height(); ++x) {
+                const double apart = contrast(image.pixelColor(x, y), ground);
+                if (apart > 1.5)
+                    marks.ink.append(QPoint(x - place.left(), y - place.top()));
+                marks.strongest = std::max(marks.strongest, apart);
+            }
+        return marks;
+    };
+    const Marks good = marksOf(0), bad = marksOf(1), missing = marksOf(2), favourite = marksOf(3);
+    for (const auto &[name, marks] : {std::pair{"Good", good}, {"Bad", bad}, {"Missing", missing}, {"favourite", favourite}}) {
+        EXPECT_FALSE(marks.ink.isEmpty()) << name;
+        EXPECT_GE(marks.strongest, 3.0) << name;
+    }
+    // Told apart without colour: the shapes cover different pixels.
+    const auto differing = [](const Marks &a, const Marks &b) {
+        const QSet<QPoint> left(a.ink.begin(), a.ink.end()), right(b.ink.begin(), b.ink.end());
+        return (left - right).size() + (right - left).size();
+    };
+    EXPECT_GE(differing(good, bad), 6);
+    EXPECT_GE(differing(good, missing), 6);
+    EXPECT_GE(differing(bad, missing), 6);
+    EXPECT_FALSE(list->toolTip().isEmpty()) << "the marks' legend";
+}
