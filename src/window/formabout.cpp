@@ -1,6 +1,7 @@
 #include "window/formabout.h"
 
 #include "window/formmain.h"
+#include "window/mnemonics.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -49,6 +50,7 @@ FormAbout::FormAbout(QWidget *owner) : QDialog(owner)
     cmdDone->setDefault(false);
     placeTw(cmdDone, 1920, 2520, 975, 495);
     connect(cmdDone, &QPushButton::clicked, this, &FormAbout::dismissed);
+    giveMnemonics(this);
 }
 
 void FormAbout::showCentred()

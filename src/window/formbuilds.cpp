@@ -2,6 +2,7 @@
 
 #include "catalogue/session.h"
 #include "window/formmain.h"
+#include "window/mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,6 +87,7 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
     connect(cmdBuildClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_session, &Session::buildsChanged, this, &FormBuilds::showBuilds);
     connect(&m_session, &Session::locationChanged, this, &FormBuilds::showBuilds);
+    giveMnemonics(this);
     showBuilds();
 }
 

@@ -1,4 +1,5 @@
 #include "window/formmain.h"
+#include "window/mnemonics.h"
 
 #include "platform/dospath.h"
 #include "platform/failure.h"
@@ -132,6 +133,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     auto *runSeparator = new QAction(this);
     runSeparator->setSeparator(true);
     listGames->insertActions(listActions.value(0), {menuRun, runSeparator});
+    giveMnemonics(this);
     connectSession();
     resize(sizeHint());
     layoutGamesPage();

@@ -32,4 +32,12 @@ T *control(const std::unique_ptr<W> &window, const char *name)
     return control<T>(*window, name);
 }
 
+// A caption as the player reads it: without the mark ("&") of the letter that Alt reaches it by.
+inline QString shownCaption(QString caption)
+{
+    for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at + 1))
+        caption.remove(at, 1); // "&&" stands for one "&", kept
+    return caption;
+}
+
 } // namespace kivrel

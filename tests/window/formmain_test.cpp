@@ -107,7 +107,7 @@ TEST(FormMain, IsBuiltAsDesigned)
     for (const auto &[name, text] : buttons) {
         auto *button = w.findChild<QAbstractButton *>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
-        EXPECT_EQ(button->text(), text);
+        EXPECT_EQ(shownCaption(button->text()), text);
     }
     EXPECT_TRUE(w.findChild<QAbstractButton *>(u"optShowAll"_s)->isChecked());
     EXPECT_FALSE(w.findChild<QAbstractButton *>(u"optShowAvail"_s)->isChecked());
@@ -119,13 +119,13 @@ TEST(FormMain, MenuBar)
     FormMain &w = h.make();
     const QList<QAction *> top = w.menuBar()->actions();
     ASSERT_EQ(top.size(), 5);
-    EXPECT_EQ(top[0]->text(), u"File"_s);
+    EXPECT_EQ(shownCaption(top[0]->text()), u"File"_s);
     EXPECT_EQ(top[0]->menu(), w.findChild<QMenu *>(u"menuFile"_s));
     EXPECT_EQ(top[1]->objectName(), u"menuRun"_s);
-    EXPECT_EQ(top[1]->text(), u"Run Game"_s);
+    EXPECT_EQ(shownCaption(top[1]->text()), u"Run Game"_s);
     EXPECT_FALSE(top[1]->isEnabled());
     EXPECT_EQ(top[2]->objectName(), u"menuAbout"_s);
-    EXPECT_EQ(top[2]->text(), u"About"_s);
+    EXPECT_EQ(shownCaption(top[2]->text()), u"About"_s);
     EXPECT_EQ(top[3]->menu(), w.findChild<QMenu *>(u"menuView"_s)); // the full-screen view's
     EXPECT_EQ(top[4]->menu(), w.findChild<QMenu *>(u"menuGame"_s)); // what the player does with the games
 
@@ -138,7 +138,7 @@ TEST(FormMain, MenuBar)
         QString(), u"Exit"_s};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(file[i]->objectName(), names[i]);
-        EXPECT_EQ(file[i]->text(), texts[i]);
+        EXPECT_EQ(shownCaption(file[i]->text()), texts[i]);
         EXPECT_TRUE(file[i]->isEnabled());
         EXPECT_TRUE(file[i]->shortcut().isEmpty());
     }

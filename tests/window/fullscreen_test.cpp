@@ -113,12 +113,12 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
     // A "View" menu after the entries that were there, which stay as they are.
     QStringList entries;
     for (const QAction *entry : w->menuBar()->actions())
-        entries.append(entry->text());
+        entries.append(shownCaption(entry->text()));
     EXPECT_EQ(entries, (QStringList{u"File"_s, u"Run Game"_s, u"About"_s, u"View"_s, u"Game"_s}));
     auto *menu = w->findChild<QMenu *>(u"menuView"_s);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions().front()->text(), u"Full Screen"_s);
+    EXPECT_EQ(shownCaption(menu->actions().front()->text()), u"Full Screen"_s);
     EXPECT_EQ(menu->actions().front()->shortcut(), QKeySequence(Qt::Key_F11));
 
     select(kMsPacMan);
@@ -382,7 +382,7 @@ TEST_F(FullScreenTest, ARandomGameIsPickedFromTheMenuTheKeyAndThePadAmongThoseLi
 {
     auto *random = w->findChild<QAction *>(u"menuRandom"_s);
     ASSERT_NE(random, nullptr);
-    EXPECT_EQ(random->text(), u"Random Game"_s);
+    EXPECT_EQ(shownCaption(random->text()), u"Random Game"_s);
     EXPECT_EQ(random->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(w->session().selected());

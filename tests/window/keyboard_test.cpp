@@ -4,6 +4,7 @@
 #include "support/controls.h"
 #include "support/fakes.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -119,5 +120,65 @@ TEST(Keyboard, F10OpensTheFirstMenu)
     QTest::keyClick(list, Qt::Key_F10);
     EXPECT_EQ(w.menuBar()->activeAction(), control<QMenu>(w, "menuFile")->menuAction());
     EXPECT_TRUE(control<QMenu>(w, "menuFile")->isVisible());
+    control<QMenu>(w, "menuFile")->close();
+}
+
+namespace {
+
+// The letter Alt reaches a caption by, in lower case; none when it has no mark.
+QChar mnemonicOf(const QString &caption)
+{
+    for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at + 2))
+        if (caption[at + 1] != u'&')
+            return caption[at + 1].toLower();
+    return {};
+}
+
+// Every caption of a set has a letter of its own.
+void expectEachItsOwnLetter(const QStringList &captions, const char *where)
+{
+    QSet<QChar> letters;
+    for (const QString &caption : captions) {
+        const QChar letter = mnemonicOf(caption);
+        EXPECT_FALSE(letter.isNull()) << where << ": " << caption.toStdString();
+        EXPECT_FALSE(letters.contains(letter)) << where << ": " << caption.toStdString() << " shares its letter";
+        letters.insert(letter);
+    }
+}
+
+} // namespace
+
+TEST(Keyboard, EveryMenuAndButtonHasALetterOfItsOwnAndAltOpensTheMenu)
+{
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    // The menu bar's letters hold in the whole window, with those of the Games page's buttons.
+    QStringList windowWide;
+    for (const QAction *entry : w.menuBar()->actions())
+        windowWide.append(entry->text());
+    for (const char *name : {"optShowAll", "optShowAvail", "optShowWorking", "optShowFavourites", "cmdReBuild",
+                             "chkFavourite"})
+        windowWide.append(control<QAbstractButton>(w, name)->text());
+    expectEachItsOwnLetter(windowWide, "menu bar and Games page");
+    for (const QAction *entry : w.menuBar()->actions())
+        if (QMenu *menu = entry->menu()) {
+            QStringList inMenu;
+            for (const QAction *item : menu->actions())
+                if (!item->isSeparator())
+                    inMenu.append(item->text());
+            expectEachItsOwnLetter(inMenu, entry->text().toUtf8().constData());
+        }
+    QStringList inContextMenu;
+    for (const QAction *item : control<QListView>(w, "listGames")->actions())
+        if (!item->isSeparator())
+            inContextMenu.append(item->text());
+    expectEachItsOwnLetter(inContextMenu, "the game list's menu");
+
+    // Alt and F opens the File menu.
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control<QMenu>(w, "menuFile")->isVisible(); }));
     control<QMenu>(w, "menuFile")->close();
 }

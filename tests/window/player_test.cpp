@@ -98,7 +98,7 @@ TEST_F(Player, TheBoxTheMenuAndCtrlDToggleTheSelectedGamesMark)
     EXPECT_FALSE(control<QAction>(w, "menuFavourite")->isEnabled());
     EXPECT_EQ(control<QListView>(w, "listGames")->contextMenuPolicy(), Qt::ActionsContextMenu);
     ASSERT_TRUE(control<QListView>(w, "listGames")->actions().contains(control<QAction>(w, "menuFavourite")));
-    EXPECT_EQ(control<QAction>(w, "menuFavourite")->text(), u"Favourite"_s);
+    EXPECT_EQ(shownCaption(control<QAction>(w, "menuFavourite")->text()), u"Favourite"_s);
     EXPECT_EQ(control<QAction>(w, "menuFavourite")->shortcut(), QKeySequence(u"Ctrl+D"_s));
 
     select(u"\"Galaga\""_s);
@@ -368,7 +368,7 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
     restart();
     auto *entry = w->findChild<QAction *>(u"menuExport"_s);
     ASSERT_EQ(entry, control<QAction>(w, "menuExport"));
-    EXPECT_EQ(entry->text(), u"Export My Games…"_s);
+    EXPECT_EQ(shownCaption(entry->text()), u"Export My Games…"_s);
 
     h.fileDialog.saveChoices = {h.program.dos(u"my games.csv"_s)};
     entry->trigger();
