@@ -598,7 +598,7 @@ QString GameModel::heardTitle(qsizetype game) const
     const QString romSet = m_listing.romSet(game);
     const SetCheck *check = checkResult(romSet);
     const bool favourite = playerRecord(romSet).favourite;
-    const QString title = m_listing.title(game);
+    QString title = m_listing.title(game);
     if (check && favourite)
         return tr("%1, %2, favourite").arg(title, statusWord(check->status));
     if (check)

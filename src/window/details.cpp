@@ -186,7 +186,8 @@ public:
             case RomStatus::Bad: {
                 painter->setPen(Qt::NoPen);
                 painter->setBrush(colour);
-                const QPointF corners[] = {{box.center().x(), box.top() - 1}, box.bottomRight() + QPointF(1, 1),
+                const QPointF corners[] = {{box.center().x(), box.top() - 1},
+                                           box.bottomRight() + QPointF(1, 1),
                                            box.bottomLeft() + QPointF(-1, 1)};
                 painter->drawPolygon(corners, 3);
                 break;

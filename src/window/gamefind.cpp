@@ -4,8 +4,8 @@
 #include "window/formmain.h"
 
 #include <QAccessible>
-#include <QContextMenuEvent>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

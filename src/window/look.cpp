@@ -103,17 +103,16 @@ QPalette readablePalette(QPalette colours)
     const QColor text = colours.color(QPalette::Active, QPalette::Text);
     const QColor base = colours.color(QPalette::Active, QPalette::Base);
     // Placeholders at 4.5:1 on their field.
-    const QColor placeholder =
-        apartFrom(colours.color(QPalette::Active, QPalette::PlaceholderText), text, base, 4.5);
+    const QColor placeholder = apartFrom(colours.color(QPalette::Active, QPalette::PlaceholderText), text, base, 4.5);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         colours.setColor(group, QPalette::PlaceholderText, placeholder);
     // The selected row's text at 4.5:1 on its highlight.
     const QColor highlightedText = colours.color(QPalette::Active, QPalette::HighlightedText);
-    const QColor highlight = apartFrom(colours.color(QPalette::Active, QPalette::Highlight),
-                                       contrast(highlightedText, Qt::black) > contrast(highlightedText, Qt::white)
-                                           ? QColor(Qt::black)
-                                           : QColor(Qt::white),
-                                       highlightedText, 4.5);
+    const QColor highlight =
+        apartFrom(colours.color(QPalette::Active, QPalette::Highlight),
+                  contrast(highlightedText, Qt::black) > contrast(highlightedText, Qt::white) ? QColor(Qt::black)
+                                                                                              : QColor(Qt::white),
+                  highlightedText, 4.5);
     colours.setColor(QPalette::Active, QPalette::Highlight, highlight);
     // A list without the focus shows its selection in a shade of its ground, with its text:
     // the focused list stands out.

@@ -9,15 +9,15 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QImage>
-#include <QPushButton>
-#include <QSet>
-#include <QTest>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,8 @@ TEST(Accessibility, AGameIsHeardWithItsCheckAndFavourite)
     h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga (Namco rev. B)\"\r\n"
                                   "invaders \"Space Invaders\"\r\npacman   \"Pac-Man\"\r\n");
     FormMain &w = h.start();
-    w.session().setCheckResults({{u"galaga"_s, SetCheck{RomStatus::Bad, {}, {}}},
-                                 {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
+    w.session().setCheckResults(
+        {{u"galaga"_s, SetCheck{RomStatus::Bad, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
     w.session().setFavourite(u"galaga"_s, true);
     w.session().setFavourite(u"pacman"_s, true);
 
@@ -88,15 +88,19 @@ TEST(Accessibility, EachBoxIsLabelledByItsCaptionAndThePagesHaveAName)
         return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
     };
     const std::pair<const char *, QString> boxes[] = {
-        {"cmbPlayers", u"Players:"_s}, {"cmbControls", u"Controls:"_s}, {"cmbScreen", u"Screen:"_s},
-        {"cmbYearFrom", u"Year:"_s}, {"cmbManufacturerFilter", u"Manufacturer:"_s}, {"cmbStatus", u"Status:"_s},
-        {"cmbCategory", u"Category:"_s}, {"cmbOrder", u"Order:"_s},
+        {"cmbPlayers", u"Players:"_s},
+        {"cmbControls", u"Controls:"_s},
+        {"cmbScreen", u"Screen:"_s},
+        {"cmbYearFrom", u"Year:"_s},
+        {"cmbManufacturerFilter", u"Manufacturer:"_s},
+        {"cmbStatus", u"Status:"_s},
+        {"cmbCategory", u"Category:"_s},
+        {"cmbOrder", u"Order:"_s},
     };
     for (const auto &[name, caption] : boxes)
         EXPECT_EQ(labelOf(control<QComboBox>(w, name)), caption) << name;
     EXPECT_EQ(accessibleText(control<QListWidget>(w, "listMain"), QAccessible::Name), u"Pages"_s);
 }
-
 
 namespace {
 
@@ -205,7 +209,8 @@ TEST(Accessibility, TheMarksDifferByShapeAndStandOutFromTheList)
         return marks;
     };
     const Marks good = marksOf(0), bad = marksOf(1), missing = marksOf(2), favourite = marksOf(3);
-    for (const auto &[name, marks] : {std::pair{"Good", good}, {"Bad", bad}, {"Missing", missing}, {"favourite", favourite}}) {
+    for (const auto &[name, marks] :
+         {std::pair{"Good", good}, {"Bad", bad}, {"Missing", missing}, {"favourite", favourite}}) {
         EXPECT_FALSE(marks.ink.isEmpty()) << name;
         EXPECT_GE(marks.strongest, 3.0) << name;
     }

@@ -64,8 +64,7 @@ TEST(Keyboard, TabLeavesTheEmulatorsTableForItsButtons)
         const QSet<QString> names(reached.begin(), reached.end());
         for (const char *button : {"cmdBuildDefault", "cmdBuildRebuild", "cmdBuildRemove", "cmdBuildClose"})
             EXPECT_TRUE(names.contains(QString::fromLatin1(button)))
-                << button << (backwards ? " with Shift+Tab: " : " with Tab: ")
-                << reached.join(u", "_s).toStdString();
+                << button << (backwards ? " with Shift+Tab: " : " with Tab: ") << reached.join(u", "_s).toStdString();
         EXPECT_TRUE(names.contains(u"tblBuilds"_s)) << "and back to the table";
     }
 }
@@ -159,8 +158,8 @@ TEST(Keyboard, EveryMenuAndButtonHasALetterOfItsOwnAndAltOpensTheMenu)
     QStringList windowWide;
     for (const QAction *entry : w.menuBar()->actions())
         windowWide.append(entry->text());
-    for (const char *name : {"optShowAll", "optShowAvail", "optShowWorking", "optShowFavourites", "cmdReBuild",
-                             "chkFavourite"})
+    for (const char *name :
+         {"optShowAll", "optShowAvail", "optShowWorking", "optShowFavourites", "cmdReBuild", "chkFavourite"})
         windowWide.append(control<QAbstractButton>(w, name)->text());
     expectEachItsOwnLetter(windowWide, "menu bar and Games page");
     for (const QAction *entry : w.menuBar()->actions())
