@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -134,9 +137,41 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     runSeparator->setSeparator(true);
     listGames->insertActions(listActions.value(0), {menuRun, runSeparator});
     giveMnemonics(this);
+    orderGamesPageKeys();
     connectSession();
     resize(sizeHint());
     layoutGamesPage();
+}
+
+void FormMain::orderGamesPageKeys()
+{
+    // Tab goes round the Games page as it reads: the pages, the list and its find field, the
+    // "Show …" choice, Rebuild List, then the details beside them.
+    QWidget *find = m_client->findChild<QWidget *>(u"txtFind"_s);
+    const std::array<QRadioButton *, 4> choice{optShowAll, optShowAvail, gameDetails->showWorking(),
+                                               gameDetails->showFavourites()};
+    QWidget *const order[] = {listMain,
+                              listGames,
+                              find,
+                              choice[0],
+                              choice[1],
+                              choice[2],
+                              choice[3],
+                              cmdReBuild,
+                              gameDetails->order(),
+                              gameDetails->favourite(),
+                              gameDetails->pages()};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        if (order[i] && order[i + 1])
+            setTabOrder(order[i], order[i + 1]);
+    // The choice is one stop of Tab, entered on its checked button; the arrows move within it.
+    const auto tabStopOnChecked = [choice] {
+        for (QRadioButton *button : choice)
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *button : choice)
+        connect(button, &QRadioButton::toggled, this, tabStopOnChecked);
+    tabStopOnChecked();
 }
 
 QSize FormMain::defaultClientSize()

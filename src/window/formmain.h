@@ -216,6 +216,7 @@ private:
     void buildGamesPage();
     void buildSystemPage();
     void buildMenus();
+    void orderGamesPageKeys();
     // Shows the selected game's details (details.cpp) and the marks of the game list.
     void showDetails();
     void useGameMarks();

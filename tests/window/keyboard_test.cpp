@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,7 +29,7 @@ namespace {
 QStringList tabRound(QWidget *window, bool backwards)
 {
     QStringList reached;
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 40; ++step) {
         QWidget *focused = QApplication::focusWidget();
         if (!focused || focused->window() != window)
             break;
@@ -180,4 +181,27 @@ TEST(Keyboard, EveryMenuAndButtonHasALetterOfItsOwnAndAltOpensTheMenu)
     QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return control<QMenu>(w, "menuFile")->isVisible(); }));
     control<QMenu>(w, "menuFile")->close();
+}
+
+TEST(Keyboard, TabEntersTheShowChoiceOnItsCheckedButton)
+{
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    control<QAbstractButton>(w, "optShowAvail")->click();
+    auto *list = control<QListView>(w, "listGames");
+    list->setFocus();
+    const QStringList reached = tabRound(&w, false);
+    QStringList choices;
+    for (const QString &name : reached)
+        if (name.startsWith(u"optShow"_s) && !choices.contains(name))
+            choices.append(name);
+    EXPECT_EQ(choices, QStringList{u"optShowAvail"_s}) << reached.join(u", "_s).toStdString();
+
+    // Round the page as it reads: the pages, the list and its find field, the choice, Rebuild
+    // List, then the details.
+    control<QListWidget>(w, "listMain")->setFocus();
+    EXPECT_EQ(tabRound(&w, false).mid(0, 6), (QStringList{u"listGames"_s, u"txtFind"_s, u"optShowAvail"_s,
+                                                          u"cmdReBuild"_s, u"cmbOrder"_s, u"tabDetails"_s}));
 }
