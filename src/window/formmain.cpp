@@ -423,9 +423,11 @@ void FormMain::buildSystemPage()
     lblMameExec = label(page, u"lblMameExec"_s, QString());
     placeTw(lblMameExec, 120, 1800, 5295, 255);
     // The location labels grow with their text up to the frame's edge; their text can be selected
-    // and copied.
-    for (QLabel *value : {lblMamePath, lblMameDir, lblMameExec})
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // and copied, with the keyboard too (Tab reaches them).
+    for (QLabel *value : {lblMamePath, lblMameDir, lblMameExec}) {
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        value->setFocusPolicy(Qt::StrongFocus);
+    }
 
     cmdSetPath = named(new QPushButton(u"Set Mame Path"_s, page), u"cmdSetPath"_s);
     placeTw(cmdSetPath, 1200, 3600, 1335, 495);

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,6 +89,10 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
         m_values[i]->setObjectName(valueNames()[i]);
         m_values[i]->setTextFormat(Qt::PlainText);
     }
+    // The ROM check's line, elided where it is long, is reached with Tab too: its whole text shows
+    // as its tooltip while it has the focus.
+    m_values[RomCheck]->setFocusPolicy(Qt::TabFocus);
+    m_values[RomCheck]->installEventFilter(this);
     m_favourite = new QCheckBox(u"Favourite"_s, this);
     m_favourite->setObjectName(u"chkFavourite"_s);
     m_picture = new QLabel(this);
@@ -244,9 +250,24 @@ void GameDetailsPanel::showValue(Row row)
     // A screen reader hears the caption and the value ("ROM check: Good"), whole where the
     // screen elides it.
     const QString caption = captions()[std::size_t(row)].chopped(1);
-    const QString heard = shown.isEmpty() ? caption : caption + u": "_s + shown;
+    const QString whole = text.size() > 2000 ? text.first(2000) + u'…' : text; // as its tooltip bounds it
+    const QString heard = whole.isEmpty() ? caption : caption + u": "_s + whole;
     if (label->accessibleName() != heard) // each change is told to assistive technology
         label->setAccessibleName(heard);
+}
+
+bool GameDetailsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_values[RomCheck] && event->type() == QEvent::FocusIn) {
+        // Once the focus has settled: a tooltip hides at any other focus change.
+        QTimer::singleShot(0, this, [label = m_values[RomCheck]] {
+            if (label->hasFocus() && !label->toolTip().isEmpty())
+                QToolTip::showText(label->mapToGlobal(QPoint(0, label->height())), label->toolTip(), label);
+        });
+    } else if (watched == m_values[RomCheck] && event->type() == QEvent::FocusOut) {
+        QToolTip::hideText();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GameDetailsPanel::setProgress(const QString &text)

@@ -5,9 +5,11 @@
 #include "support/fakes.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -204,4 +206,37 @@ TEST(Keyboard, TabEntersTheShowChoiceOnItsCheckedButton)
     control<QListWidget>(w, "listMain")->setFocus();
     EXPECT_EQ(tabRound(&w, false).mid(0, 6), (QStringList{u"listGames"_s, u"txtFind"_s, u"optShowAvail"_s,
                                                           u"cmdReBuild"_s, u"cmbOrder"_s, u"tabDetails"_s}));
+}
+
+TEST(Keyboard, TheWholeTextOfACutLineIsReachedWithTab)
+{
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto *list = control<QListView>(w, "listGames");
+    list->setCurrentIndex(w.session().games().index(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isCheckingRoms(); }));
+    SetCheck bad{RomStatus::Bad, {}, {}};
+    for (int i = 0; i < 12; ++i)
+        bad.problems.push_back(
+            {RomProblem::WrongCrc, QByteArray("namcopac.") + QByteArray::number(i) + "e", 0x1a2b3c4d, 0, 4096, 4096});
+    w.session().setCheckResults({{u"pacman"_s, bad}});
+    auto *romCheck = control<QLabel>(w, "lblRomCheck");
+    ASSERT_TRUE(romCheck->text().endsWith(u'…')) << romCheck->text().toStdString();
+
+    list->setFocus();
+    const QStringList reached = tabRound(&w, false);
+    EXPECT_TRUE(reached.contains(u"lblRomCheck"_s)) << reached.join(u", "_s).toStdString();
+    // Its whole text is what a screen reader reads of it, and its tooltip, shown while it has the
+    // focus.
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(romCheck);
+    EXPECT_TRUE(reader->text(QAccessible::Name).contains(u"namcopac.11e"_s));
+    EXPECT_TRUE(romCheck->toolTip().contains(u"namcopac.11e"_s));
+
+    // The System page's paths, selectable and copied with the keyboard.
+    control<QListWidget>(w, "listMain")->setCurrentRow(7);
+    auto *path = control<QLabel>(w, "lblMamePath");
+    EXPECT_TRUE(path->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(path->textInteractionFlags() & Qt::TextSelectableByKeyboard);
 }
