@@ -9,6 +9,7 @@
 #include "platform/fileslot.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
@@ -143,15 +144,49 @@ QString versionInInfo(QByteArrayView head)
     return {};
 }
 
-QString versionInInfoFile(const QString &hostPath)
+namespace {
+
+// The first bytes of an ordinary file; none when it cannot be read.
+QByteArray headOf(const QString &hostPath)
 {
     if (hostPath.isEmpty())
         return {};
     OrdinaryFile file(hostPath);
     const std::unique_ptr<QFile> device = file.isOpen() ? file.takeDevice() : nullptr;
-    if (!device)
+    return device ? device->read(kVersionHeadBytes) : QByteArray();
+}
+
+} // namespace
+
+QString versionInInfoFile(const QString &hostPath)
+{
+    return versionInInfo(headOf(hostPath));
+}
+
+QString versionInHelp(QByteArrayView head)
+{
+    // "M.A.M.E. v0.37 BETA 16 (Jan  3 2027) - Multiple Arcade Machine Emulator": the release, then
+    // a test release's number after "BETA" or "b", an update's after "u".
+    const qsizetype lineEnd = head.indexOf('\n');
+    const QString line = cp437::decode(lineEnd < 0 ? head : head.first(lineEnd)).left(kMostBuildText);
+    static const QRegularExpression banner(uR"(\bv(\d+\.\d+)(?:\s*(?:beta\s*|b)(\d+))?(?:u(\d+))?)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch found = banner.match(line);
+    if (!found.hasMatch())
         return {};
-    return versionInInfo(device->read(kVersionHeadBytes));
+    QString version = found.captured(1);
+    if (found.hasCaptured(2))
+        version += u'b' + found.captured(2);
+    if (found.hasCaptured(3))
+        version += u'u' + found.captured(3);
+    return version;
+}
+
+QString versionOfListing(const QString &infoPath, const QString &helpPath)
+{
+    // The DOS builds name no version in their information; their help's first line does.
+    const QString named = versionInInfoFile(infoPath);
+    return named.isEmpty() ? versionInHelp(headOf(helpPath)) : named;
 }
 
 QStringList unknownOptionsIn(QByteArrayView output)

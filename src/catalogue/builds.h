@@ -51,6 +51,12 @@ QString versionInInfo(QByteArrayView head);
 // The same from the information file at this host path (only its first kilobytes are read); empty
 // when it cannot be read or names none.
 QString versionInInfoFile(const QString &hostPath);
+// The version the emulator's "-help" names on its first line ("M.A.M.E. v0.37 BETA 16 (…) -
+// Multiple Arcade Machine Emulator" is "0.37b16"); empty when it names none.
+QString versionInHelp(QByteArrayView head);
+// A build's version as its rebuild learnt it: the one its information names, else the one its
+// help names; empty when neither file names one (or they cannot be read).
+QString versionOfListing(const QString &infoPath, const QString &helpPath);
 
 // The options an emulator refused as unknown in what it wrote ("error: unknown option -vsync"),
 // by their keywords without the dash, each once, in the order named.

@@ -282,6 +282,7 @@ void FormMain::learnInformation(qsizetype build)
     const QString dir = location.folder();
     const QString info = dos::toHost(infoFilePath(dir)).value_or(QString());
     const QString clones = dos::toHost(clonesFilePath(dir)).value_or(QString());
+    const QString help = dos::toHost(helpFilePath(dir)).value_or(QString());
     const QString emulator = m_session->builds()[std::size_t(build)].hostPath();
     const quint64 generation = ++m_learnGeneration;
     if (build == 0)
@@ -292,9 +293,9 @@ void FormMain::learnInformation(qsizetype build)
         QHash<QString, GameInfo> details;
         QString version;
     };
-    QtConcurrent::run(&workerPool(), [info, clones] {
+    QtConcurrent::run(&workerPool(), [info, clones, help] {
         auto listing = std::make_shared<const InfoListing>(readEmulatorInfo(info, clones));
-        return Learnt{listing, detailsByName(listing->games), versionInInfoFile(info)};
+        return Learnt{listing, detailsByName(listing->games), versionOfListing(info, help)};
     }).then(this, [this, generation, emulator](Learnt learnt) {
         const qsizetype build = m_session->buildOf(emulator);
         if (generation != m_learnGeneration || build < 0)

@@ -9,6 +9,7 @@
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,47 @@ TEST(Builds, TheVersionIsReadFromTheInformationsEmulatorBlock)
     };
     for (const Case &c : cases)
         EXPECT_EQ(versionInInfo(c.head), c.version) << c.head.toStdString();
+}
+
+TEST(Builds, TheRealEmulatorsHelpNamesItsVersion)
+{
+    // The real 0.37b16 prints its version on the first line of "-help", and nowhere else.
+    QFile real(QStringLiteral(KIVREL_SOURCE_DIR "/../shared/fixtures/dos-0.37b16/output/help.txt"));
+    if (!real.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the real emulator's answers are not beside the project: " << real.fileName().toStdString();
+    EXPECT_EQ(versionInHelp(real.read(512)), u"0.37b16"_s);
+}
+
+TEST(Builds, TheVersionIsReadFromTheHelpsFirstLine)
+{
+    struct Case {
+        QByteArray head;
+        QString version;
+    };
+    const std::vector<Case> cases{
+        {"M.A.M.E. v0.37 BETA 16 (Jan  3 2027) - Multiple Arcade Machine Emulator\r\nCopyright (C)", u"0.37b16"_s},
+        {"M.A.M.E. v0.37 BETA 7 (Oct 12 2000) - Multiple Arcade Machine Emulator\r\n", u"0.37b7"_s},
+        {"M.A.M.E. v0.60 (Jun  2 2002) - Multiple Arcade Machine Emulator\r\n", u"0.60"_s},
+        {"M.A.M.E. v0.36b2 (Nov  1 1999) - Multiple Arcade Machine Emulator\r\n", u"0.36b2"_s},
+        {"MAME v0.78u2 (Dec 30 2003)\r\n", u"0.78u2"_s},
+        // The version is the first line's: a later line naming one is not the emulator's.
+        {"Usage:  MAME gamename [options]\r\nM.A.M.E. v0.60\r\n", QString()},
+        {"", QString()},
+        {"M.A.M.E. - Multiple Arcade Machine Emulator\r\n", QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(versionInHelp(c.head), c.version) << c.head.toStdString();
+}
+
+TEST(Builds, ABuildsVersionIsItsInformationsElseItsHelps)
+{
+    test::TempDosDir dir;
+    dir.write(u"QZFINFO.TXT"_s, "game (\r\n\tname robby\r\n)\r\n");
+    dir.write(u"QZFHELP.TXT"_s, "M.A.M.E. v0.37 BETA 16 (Jan  3 2027) - Multiple Arcade Machine Emulator\r\n");
+    EXPECT_EQ(versionOfListing(dir.host(u"QZFINFO.TXT"_s), dir.host(u"QZFHELP.TXT"_s)), u"0.37b16"_s);
+    dir.write(u"NAMED.TXT"_s, "emulator ( name mame version 0.60 )\r\ngame ( name robby )\r\n");
+    EXPECT_EQ(versionOfListing(dir.host(u"NAMED.TXT"_s), dir.host(u"QZFHELP.TXT"_s)), u"0.60"_s);
+    EXPECT_EQ(versionOfListing(dir.host(u"QZFINFO.TXT"_s), dir.host(u"MISSING.TXT"_s)), QString());
 }
 
 TEST(Builds, TheOptionsAnEmulatorRefusedAreFoundInWhatItWrote)

@@ -148,9 +148,11 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     ASSERT_TRUE(checked.wait(30000)) << "the second build's check did not end";
     // Listed by its own emulator, in its own folder.
     EXPECT_TRUE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
-    EXPECT_TRUE(h.emu.read(u"Arcade/MAME60/QZFINFO.TXT"_s).contains("version 0.60"));
+    // Its information names no version, as the DOS builds' does not; its help's first line does.
+    EXPECT_FALSE(h.emu.read(u"Arcade/MAME60/QZFINFO.TXT"_s).contains("emulator ("));
+    EXPECT_TRUE(h.emu.read(u"Arcade/MAME60/QZFHELP.TXT"_s).startsWith("M.A.M.E. v0.60 ("));
     EXPECT_EQ(h.messageBox.texts(), (QStringList{u"ReBuilding List!"_s, u"ReBuilding List!"_s}));
-    // Each build's version as it printed it, and when its listing was made.
+    // Each build's version as its help printed it, and when its listing was made.
     EXPECT_EQ(table->item(0, 1)->text(), u"0.37b16"_s);
     EXPECT_EQ(table->item(1, 1)->text(), u"0.60"_s);
     EXPECT_EQ(table->item(1, 2)->text(), h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s));

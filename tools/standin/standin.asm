@@ -4,7 +4,10 @@
 ;   STANDIN -LISTFULL      writes a small game listing to standard output (CR LF lines), the way
 ;                          the emulator's full listing looks: a header line, then one set a line.
 ;   STANDIN -LISTINFO      writes the game information of the five sets (standard output, CR LF),
-;                          the way the emulator's "-listinfo" looks.
+;                          the way the DOS builds' "-listinfo" looks (no block names the emulator).
+;   STANDIN -HELP          writes the banner that names the version on its first line
+;                          ("M.A.M.E. v0.37 BETA 16 (...) - Multiple Arcade Machine Emulator"),
+;                          then the usage, as the DOS builds do.
 ;   STANDIN <set> ...      plays one of the five listed sets: appends its whole command tail,
 ;                          exactly as DOS passed it, as one line (CR LF) to LASTRUN.TXT in the
 ;                          current folder, and ends with errorlevel 0. On the way, as the emulator
@@ -24,7 +27,7 @@
 ;   STANDIN                (no set) appends the empty tail as above.
 ;
 ; Two builds of it stand for two versions of the emulator, as players keep them side by side:
-; each names its version in the information's "emulator" block, and their information differs for
+; each names its version on the first line of its "-help", and their information differs for
 ; two sets, so that the demo shows a set good in one build only:
 ;   0.37b16 (the default)  pacman good, galaga bad (as above);
 ;   0.60 (-DNEWER)         galaga good (the files of the demo's archive), pacman bad (another CRC
@@ -65,19 +68,34 @@ code_origin:
 start:
         mov ax, cs
         mov ds, ax                  ; DS: our strings; ES stays on the PSP
-        call listinfo_option        ; -LISTINFO: the game information (does not return)
+        ; The options that answer with a text and end: anywhere in the tail, in any letter case.
+        mov di, listinfo
+        mov dx, listinfo_len
+        call tail_has
+        je write_info
+        mov di, help_word
+        mov dx, help_len
+        call tail_has
+        je write_help
+        mov di, listfull
+        mov dx, listfull_len
+        call tail_has
+        je write_listing
+        jmp play_set
 
-        ; Look for "-LISTFULL" anywhere in the tail, in any letter case.
+; ZF set when the word at DS:DI, DX letters in capitals, stands in the command tail, in any letter
+; case.
+tail_has:
         xor cx, cx
         mov cl, [es:TAIL_LENGTH]
         mov si, TAIL
 .scan:
-        cmp cx, listfull_len
-        jb play_set
+        cmp cx, dx
+        jb .none
         push cx
         push si
-        mov di, listfull
-        mov bx, listfull_len
+        push di
+        mov bx, dx
 .compare:
         mov al, [es:si]
         cmp al, 'a'
@@ -92,21 +110,39 @@ start:
         inc di
         dec bx
         jnz .compare
+        pop di
         pop si
         pop cx
-        jmp write_listing
+        cmp ax, ax                  ; found: ZF set
+        ret
 .next:
+        pop di
         pop si
         pop cx
         inc si
         dec cx
         jmp .scan
+.none:
+        or dx, dx                   ; not found: ZF clear (DX is not 0)
+        ret
+
+write_help:
+        mov dx, help_text
+        mov cx, help_text_len
+        jmp write_and_end
+
+write_info:
+        mov dx, gameinfo
+        mov cx, gameinfo_len
+        jmp write_and_end
 
 write_listing:
-        mov ah, 0x40                ; write to standard output
-        mov bx, 1
-        mov cx, listing_len
         mov dx, listing
+        mov cx, listing_len
+; Writes CX bytes at DS:DX to standard output and ends with errorlevel 0.
+write_and_end:
+        mov ah, 0x40
+        mov bx, 1
         int 0x21
         jc fail
         mov ax, 0x4C00
@@ -414,63 +450,33 @@ listing_len     equ $ - listing
 ; errorlevel 0. The CRCs and sizes are those of the demo folder's ROM files (see demofiles.cpp): pacman and dkong are whole,
 ; galaga's archive has one file with a wrong CRC and lacks another, invaders has no archive, and
 ; the clone mspacman has all its files in its parent's archive.
-listinfo_option:
-        xor cx, cx
-        mov cl, [es:TAIL_LENGTH]
-        mov si, TAIL
-.scan:
-        cmp cx, listinfo_len
-        jb .none
-        push cx
-        push si
-        mov di, listinfo
-        mov bx, listinfo_len
-.compare:
-        mov al, [es:si]
-        cmp al, 'a'
-        jb .upper
-        cmp al, 'z'
-        ja .upper
-        sub al, 'a' - 'A'
-.upper:
-        cmp al, [di]
-        jne .next
-        inc si
-        inc di
-        dec bx
-        jnz .compare
-        pop si
-        pop cx
-        mov ah, 0x40                ; write to standard output
-        mov bx, 1
-        mov cx, gameinfo_len
-        mov dx, gameinfo
-        int 0x21
-        jc fail
-        mov ax, 0x4C00
-        int 0x21
-.next:
-        pop si
-        pop cx
-        inc si
-        dec cx
-        jmp .scan
-.none:
-        ret
-
 listinfo:       db '-LISTINFO'
 listinfo_len    equ $ - listinfo
 
-gameinfo:
-        db 'emulator (', 13, 10
-        db 9, 'name mame', 13, 10
+help_word:      db '-HELP'
+help_len        equ $ - help_word
+
+; "-help": the banner that names the version on its first line, the one place the DOS builds
+; print it, then the usage.
+help_text:
 %ifdef NEWER
-        db 9, 'version 0.60', 13, 10
+        db 'M.A.M.E. v0.60 (May 24 2002) - Multiple Arcade Machine Emulator', 13, 10
+        db 'Copyright (C) 1997-2002 by Nicola Salmoria and the MAME Team', 13, 10
 %else
-        db 9, 'version 0.37b16', 13, 10
+        db 'M.A.M.E. v0.37 BETA 16 (Jan  3 2027) - Multiple Arcade Machine Emulator', 13, 10
+        db 'Copyright (C) 1997-2001 by Nicola Salmoria and the MAME Team', 13, 10
 %endif
-        db ')', 13, 10
         db 13, 10
+        db 'Usage:  MAME gamename [options]', 13, 10
+        db 13, 10
+        db '        MAME -list      for a brief list of supported games', 13, 10
+        db '        MAME -listfull  for a full list of supported games', 13, 10
+        db 13, 10
+        db 'See readme.txt for a complete list of options.', 13, 10
+help_text_len   equ $ - help_text
+
+; As the DOS builds write it: no block naming the emulator, the sets from the first line.
+gameinfo:
         db 'game (', 13, 10
         db 9, 'name pacman', 13, 10
         db 9, 'description "Pac-Man (Midway)"', 13, 10
