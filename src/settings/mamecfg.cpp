@@ -5,7 +5,9 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 
@@ -376,10 +378,67 @@ OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue)
     return {true, cfgValue};
 }
 
+QString ownSectionRefusal(const QString &romSet)
+{
+    // The sections the emulator reads for every game (or for its own settings), whatever game runs.
+    static const QStringList kEmulatorsOwn{u"config"_s, u"directory"_s, u"tweaked"_s, u"vector"_s, u"debug"_s};
+    const QString lower = romSet.toLower();
+    if (lower == u"config"_s) {
+        return QCoreApplication::translate(
+                   "MameCfg", "MAME.CFG's section [config] holds for every game, so the set %1 cannot have options "
+                              "of its own.")
+            .arg(romSet);
+    }
+    if (kEmulatorsOwn.contains(lower)) {
+        return QCoreApplication::translate(
+                   "MameCfg", "[%1] is one of the emulator's own sections in MAME.CFG, so the set %1 cannot have "
+                              "options of its own.")
+            .arg(romSet);
+    }
+    for (const QChar c : romSet) {
+        QString held;
+        if (c == u' ')
+            held = QCoreApplication::translate("MameCfg", "a space");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            held = QCoreApplication::translate("MameCfg", "a control character");
+        else if (c == u'=' || c == u'#' || c == u'[' || c == u']')
+            held = u'"' + c + u'"';
+        if (!held.isEmpty()) {
+            return QCoreApplication::translate(
+                       "MameCfg", "The emulator would not read a section of MAME.CFG named after %1 as that game's: "
+                                  "the name holds %2, so the set cannot have options of its own.")
+                .arg(romSet, held);
+        }
+    }
+    if (romSet.isEmpty() || !cp437::encode(romSet)) {
+        return QCoreApplication::translate(
+                   "MameCfg", "DOS (code page 437) cannot write the name %1, so the set cannot have options of its own "
+                              "in MAME.CFG.")
+            .arg(romSet);
+    }
+    return {};
+}
+
+namespace {
+
+// The name of a game's own section as MAME.CFG holds it (code page 437); nothing for a set that
+// cannot have one.
+std::optional<QByteArray> ownSection(const QString &romSet)
+{
+    if (!ownSectionRefusal(romSet).isEmpty())
+        return std::nullopt;
+    return cp437::encode(romSet);
+}
+
+} // namespace
+
 GameOptions gameOptions(const MameCfg &cfg, const QString &romSet)
 {
     GameOptions options;
-    const QByteArray section = romSet.toLatin1();
+    const std::optional<QByteArray> own = ownSection(romSet);
+    if (!own)
+        return options;
+    const QByteArray &section = *own;
     const auto &table = optionTable();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].cfgKey.isEmpty())
@@ -399,7 +458,7 @@ QHash<QString, int> ownOptionCounts(const MameCfg &cfg)
 {
     QHash<QString, int> counts;
     for (const QByteArray &name : cfg.sectionNames()) {
-        const QString set = QString::fromLatin1(name).toLower();
+        const QString set = cp437::decode(name).toLower();
         if (const int count = ownOptionCount(gameOptions(cfg, set)); count > 0)
             counts.insert(set, count);
     }
@@ -408,17 +467,20 @@ QHash<QString, int> ownOptionCounts(const MameCfg &cfg)
 
 bool setGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row, const OptionValue &value)
 {
+    if (const QString refusal = ownSectionRefusal(romSet); !refusal.isEmpty())
+        throw Failure(refusal);
     const std::optional<QString> form = cfgValueOf(row, value);
     if (!form)
         return false;
-    return cfg.set(romSet.toLatin1(), row.cfgKey.toLatin1(), *form);
+    return cfg.set(*ownSection(romSet), row.cfgKey.toLatin1(), *form);
 }
 
 bool removeGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row)
 {
-    if (row.cfgKey.isEmpty())
+    const std::optional<QByteArray> section = ownSection(romSet);
+    if (row.cfgKey.isEmpty() || !section)
         return false;
-    return cfg.remove(romSet.toLatin1(), row.cfgKey.toLatin1());
+    return cfg.remove(*section, row.cfgKey.toLatin1());
 }
 
 OptionMask ownMask(const GameOptions &options)

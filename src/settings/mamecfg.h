@@ -103,6 +103,13 @@ MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameC
 // The option table's rows a game's section sets, each with the value the controls show for it;
 // nothing for a row the section does not set (or MAME.CFG cannot hold).
 using GameOptions = std::array<std::optional<OptionValue>, kOptionCount>;
+// Why a set cannot have a section of its own, the user's words; empty when it can. A set named
+// like one of the emulator's own sections ("config", which holds for every game, "directory",
+// "tweaked"), or whose name holds what ends or breaks a section's name ("=", "#", "[", "]", a
+// space, a control character) or what code page 437 cannot write, has none: the emulator would
+// read its options for every game, for another section, or not at all.
+QString ownSectionRefusal(const QString &romSet);
+// Nothing for a set that cannot have a section of its own.
 GameOptions gameOptions(const MameCfg &cfg, const QString &romSet);
 // How many of the table's options a game's section sets.
 int ownOptionCount(const GameOptions &options);
@@ -116,7 +123,9 @@ std::optional<QString> cfgValueOf(const OptionRow &row, const OptionValue &value
 // What the controls show for a value MAME.CFG holds.
 OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue);
 
-// Sets or drops one option in a game's section; true when a byte changed.
+// Sets or drops one option in a game's section (named in code page 437); true when a byte changed.
+// Setting throws Failure, changing nothing, for a set that cannot have a section of its own;
+// dropping changes nothing for it.
 bool setGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row, const OptionValue &value);
 bool removeGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row);
 

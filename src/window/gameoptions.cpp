@@ -110,8 +110,10 @@ void FormMain::showOptionValues(const OptionValues &values)
 void FormMain::showScopeChoice()
 {
     const std::optional<SelectedGame> &selected = m_session->selected();
+    // Why the selected game cannot have options of its own (its name is no section of its own).
+    const QString refusal = selected ? ownSectionRefusal(selected->romSet) : QString();
     // A game's pages follow the selection; with none selected, the pages show all games' options.
-    if (m_gameScope && !selected)
+    if (m_gameScope && (!selected || !refusal.isEmpty()))
         chooseScope(false);
     else if (m_gameScope)
         showGameOptions(); // another game, or the same one's section as MAME.CFG holds it now
@@ -119,8 +121,11 @@ void FormMain::showScopeChoice()
     for (const ScopeControls &scope : m_scopeControls) {
         const QSignalBlocker quiet(scope.choice);
         scope.choice->setItemText(1, text);
-        if (auto *model = qobject_cast<QStandardItemModel *>(scope.choice->model()))
-            model->item(1)->setEnabled(selected.has_value());
+        if (auto *model = qobject_cast<QStandardItemModel *>(scope.choice->model())) {
+            model->item(1)->setEnabled(selected.has_value() && refusal.isEmpty());
+            model->item(1)->setToolTip(refusal);
+        }
+        scope.choice->setToolTip(refusal);
         scope.choice->setCurrentIndex(m_gameScope ? 1 : 0);
     }
 }
@@ -128,7 +133,7 @@ void FormMain::showScopeChoice()
 void FormMain::chooseScope(bool thisGame)
 {
     const std::optional<SelectedGame> &selected = m_session->selected();
-    if (thisGame && !selected)
+    if (thisGame && (!selected || !ownSectionRefusal(selected->romSet).isEmpty()))
         thisGame = false;
     if (thisGame != m_gameScope) {
         if (thisGame) {

@@ -198,7 +198,7 @@ TEST_F(SessionTest, AGamesOwnOptionsLeaveTheLaunchLineAndDamageIsSaidOnce)
     EXPECT_EQ(session.writeLaunchScript(profile, u"galaga"_s).text, u"-vsync -sr 22050 -cheat "_s);
     // DOSBox's configuration follows the options the game runs with.
     EXPECT_EQ(session.gameProfile(profile, u"pacman"_s), (QStringList{u"cheat"_s, u"sr 11025"_s}));
-    EXPECT_EQ(session.ownOptionCounts(), (QHash<QString, int>{{u"config"_s, 1}, {u"pacman"_s, 2}}));
+    EXPECT_EQ(session.ownOptionCounts(), (QHash<QString, int>{{u"pacman"_s, 2}})) << "[config] is no game's own";
 
     OptionMask both{};
     both[std::size_t(&rowOf("sr") - optionTable().data())] = true;

@@ -289,7 +289,63 @@ TEST(GameOptionsTest, AGamesSectionReadsIntoTheOptionsOwnValues)
     EXPECT_EQ(own[indexOf("soundcard")]->field, u"1-Sound Blaster"_s);
     EXPECT_FALSE(own[indexOf("ntsc")]);
     EXPECT_EQ(ownOptionCount(gameOptions(cfg, u"galaga"_s)), 0);
-    EXPECT_EQ(ownOptionCounts(cfg), (QHash<QString, int>{{u"config"_s, 1}, {u"pacman"_s, 5}}));
+    // [config] holds for every game: it is no game's own section.
+    EXPECT_EQ(ownOptionCounts(cfg), (QHash<QString, int>{{u"pacman"_s, 5}}));
+}
+
+TEST(GameOptionsTest, ASetWhoseNameCannotBeItsOwnSectionHasNoOwnOptions)
+{
+    struct Case {
+        QString set;
+        const char *why; // a word of the reason; empty: the set has a section of its own
+    };
+    const Case cases[] = {
+        {u"pacman"_s, ""},
+        {u"99lstwar"_s, ""},
+        {u"z\u2591"_s, ""}, // a letter of code page 437 (0xB0)
+        {u"config"_s, "every game"},
+        {u"CONFIG"_s, "every game"},
+        {u"directory"_s, "emulator's own"},
+        {u"tweaked"_s, "emulator's own"},
+        {u"pac=man"_s, "\"=\""},
+        {u"pac#man"_s, "\"#\""},
+        {u"[pac"_s, "\"[\""},
+        {u"pac]"_s, "\"]\""},
+        {u"pac man"_s, "a space"},
+        {u"pac\tman"_s, "a control character"},
+        {u"pac\u20acman"_s, "code page 437"},
+    };
+    const MameCfg untouched =
+        MameCfg::parse("[config]\r\nvsync = yes\r\nsamplerate = 22050\r\n[pac=man]\r\nvsync = no\r\n");
+    const OptionRow &vsync = optionTable()[std::size_t(indexOf("vsync"))];
+    for (const Case &c : cases) {
+        const QString refusal = ownSectionRefusal(c.set);
+        if (*c.why == 0) {
+            EXPECT_TRUE(refusal.isEmpty()) << c.set.toStdString() << ": " << refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.why))) << c.set.toStdString() << ": " << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(c.set)) << "names the set: " << refusal.toStdString();
+        // Nothing is read as its own, nothing is written, and a reset drops nothing of another's.
+        MameCfg cfg = untouched;
+        EXPECT_EQ(ownOptionCount(gameOptions(cfg, c.set)), 0) << c.set.toStdString();
+        EXPECT_THROW(setGameOption(cfg, c.set, vsync, {false, {}}), Failure) << c.set.toStdString();
+        EXPECT_FALSE(removeGameOption(cfg, c.set, vsync)) << c.set.toStdString();
+        EXPECT_EQ(cfg.bytes(), untouched.bytes()) << c.set.toStdString();
+    }
+}
+
+TEST(GameOptionsTest, SetsOutsideAsciiHaveSectionsOfTheirOwnInCodePage437)
+{
+    MameCfg cfg = MameCfg::parse("[config]\r\nvsync = yes\r\n");
+    const OptionRow &vsync = optionTable()[std::size_t(indexOf("vsync"))];
+    ASSERT_TRUE(setGameOption(cfg, u"z\u2591"_s, vsync, {false, {}}));
+    ASSERT_TRUE(setGameOption(cfg, u"z\u2592"_s, vsync, {true, {}}));
+    EXPECT_EQ(cfg.bytes(),
+              QByteArray("[config]\r\nvsync = yes\r\n\r\n[z\xb0]\r\nvsync = no\r\n\r\n[z\xb1]\r\nvsync = yes\r\n"));
+    EXPECT_FALSE(gameOptions(cfg, u"z\u2591"_s)[std::size_t(indexOf("vsync"))]->checked);
+    EXPECT_TRUE(gameOptions(cfg, u"z\u2592"_s)[std::size_t(indexOf("vsync"))]->checked);
+    EXPECT_EQ(ownOptionCounts(cfg), (QHash<QString, int>{{u"z\u2591"_s, 1}, {u"z\u2592"_s, 1}}));
 }
 
 TEST(GameOptionsTest, EveryOptionWrittenReadsBackAsItWas)

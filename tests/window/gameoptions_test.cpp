@@ -131,3 +131,24 @@ TEST_F(GameOptionsPages, ARefusedWriteChangesNothingAndShowsWhatTheFileHolds)
     EXPECT_TRUE(box("chkFlipX")->isChecked()) << "the page shows what the file still holds";
     EXPECT_EQ(cfg(), cfgBytes + "[pacman]\r\nflipx = yes\r\n");
 }
+
+TEST_F(GameOptionsPages, ASetNamedLikeTheEmulatorsOwnSectionGetsNoOptionsOfItsOwn)
+{
+    auto *video = control<QComboBox>(w, "cmbOptionsForVideo");
+    auto *model = qobject_cast<QStandardItemModel *>(video->model());
+    ASSERT_NE(model, nullptr);
+    for (const QString &set : {u"config"_s, u"pac=man"_s}) {
+        test::selectAsIf(*w, set);
+        EXPECT_FALSE(model->item(1)->isEnabled()) << set.toStdString();
+        EXPECT_TRUE(model->item(1)->toolTip().contains(set)) << model->item(1)->toolTip().toStdString();
+        EXPECT_FALSE(video->toolTip().isEmpty()) << "said where the player looks";
+        // Choosing it all the same (the keyboard passes over it) keeps the pages on all games.
+        w->findChild<QComboBox *>(u"cmbOptionsForVideo"_s)->activated(1);
+        EXPECT_EQ(video->currentIndex(), 0) << set.toStdString();
+        EXPECT_EQ(cfg(), cfgBytes) << "MAME.CFG untouched";
+    }
+    // Another game has its own options again.
+    test::selectAsIf(*w, u"pacman"_s);
+    EXPECT_TRUE(model->item(1)->isEnabled());
+    EXPECT_TRUE(video->toolTip().isEmpty());
+}
