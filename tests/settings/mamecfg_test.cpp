@@ -91,6 +91,29 @@ TEST(MameCfgRead, ARoundTripKeepsEveryByte)
         EXPECT_EQ(MameCfg::parse(bytes).bytes(), bytes) << bytes.toStdString();
 }
 
+TEST(MameCfgRead, TheFileTheRealEmulatorWritesIsReadAndEditedAsItReadsIt)
+{
+    // 0.37b16 writes a line before any section ("emulate_three = no"): no game's and not
+    // [config]'s, and kept as it is through an edit.
+    QFile real(QStringLiteral(KIVREL_SOURCE_DIR "/../shared/fixtures/dos-0.37b16/output/MAME.CFG.as-created"));
+    if (!real.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the real emulator's answers are not beside the project: " << real.fileName().toStdString();
+    const QByteArray bytes = real.readAll();
+    ASSERT_TRUE(bytes.startsWith("emulate_three = no\r\n[directory]\r\n"));
+    MameCfg cfg = MameCfg::parse(bytes);
+    EXPECT_EQ(cfg.bytes(), bytes);
+    EXPECT_EQ(cfg.value("config", "vsync"), u"no"_s);
+    EXPECT_EQ(cfg.value("directory", "cfg"), u"CFG"_s);
+    EXPECT_FALSE(cfg.value("config", "emulate_three")) << "the line before the sections is no [config] line";
+    EXPECT_EQ(ownOptionCounts(cfg), (QHash<QString, int>{})) << "no game has options of its own yet";
+    const OptionRow &vsync = optionTable()[indexOf("vsync")];
+    ASSERT_TRUE(setGameOption(cfg, u"robby"_s, vsync, {true, {}}));
+    const QByteArray edited = cfg.bytes();
+    EXPECT_TRUE(edited.startsWith(bytes)) << "every byte of the file kept, the game's section added at its end";
+    EXPECT_TRUE(edited.endsWith("[robby]\r\nvsync = yes\r\n"));
+    EXPECT_EQ(ownOptionCounts(cfg), (QHash<QString, int>{{u"robby"_s, 1}}));
+}
+
 TEST(MameCfgEdit, AnEditTouchesOnlyItsLine)
 {
     struct Case {
