@@ -522,14 +522,22 @@ public:
                 if (!e)
                     continue;
                 present = true;
-                if (rom.size >= 0 && e->size != rom.size) {
-                    result.problems.push_back({RomProblem::WrongSize, rom.name.toByteArray(), rom.crc, 0, rom.size, e->size});
-                } else if (rom.hasCrc) {
+                const bool wrongSize = rom.size >= 0 && e->size != rom.size;
+                if (wrongSize)
+                    result.problems.push_back(
+                        {RomProblem::WrongSize, rom.name.toByteArray(), rom.crc, 0, rom.size, e->size});
+                // Beside a wrong size, a wrong CRC the archive's directory gives is named too, as the
+                // emulator names both; a folder's file of the wrong size is not read for it.
+                if (wrongSize && rom.hasCrc && e->crcKnown && e->crc != rom.crc) {
+                    result.problems.push_back(
+                        {RomProblem::WrongCrc, rom.name.toByteArray(), rom.crc, e->crc, rom.size, e->size});
+                } else if (!wrongSize && rom.hasCrc) {
                     const std::optional<quint32> crc = crcOf(*e);
                     if (!crc)
                         result.damaged << u"%1: cannot be read"_s.arg(QString::fromLatin1(rom.name));
                     else if (*crc != rom.crc)
-                        result.problems.push_back({RomProblem::WrongCrc, rom.name.toByteArray(), rom.crc, *crc, rom.size, e->size});
+                        result.problems.push_back(
+                            {RomProblem::WrongCrc, rom.name.toByteArray(), rom.crc, *crc, rom.size, e->size});
                 }
             }
             // Else by CRC (and size), anywhere along the chain.

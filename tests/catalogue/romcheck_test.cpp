@@ -178,7 +178,10 @@ TEST_F(RomCheck, FindsFilesTheWayTheEmulatorDoes)
          RomStatus::Bad,
          {u"a.bin: wrong CRC (expected: %1 found: %2)"_s.arg(crcOf(a), 8, 16, QChar(u'0'))
               .arg(crcOf(otherA), 8, 16, QChar(u'0')),
-          u"b.bin: wrong size (expected: 64 found: 10)"_s}},
+          // Its first ten bytes: the archive's CRC differs too, and is named beside the size.
+          u"b.bin: wrong size (expected: 64 found: 10)"_s,
+          u"b.bin: wrong CRC (expected: %1 found: %2)"_s.arg(crcOf(b), 8, 16, QChar(u'0'))
+              .arg(crcOf(b.left(10)), 8, 16, QChar(u'0'))}},
         {u"onemissing"_s, RomStatus::Bad, {u"b.bin: not found"_s}},
         {u"absent"_s, RomStatus::Missing, {}},
         {u"empty"_s, RomStatus::Missing, {}},
