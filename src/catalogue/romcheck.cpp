@@ -789,8 +789,8 @@ private:
         if (!archive) {
             zip_error_t e;
             zip_error_init_with_code(&e, error);
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(
-                hostName, QString::fromLocal8Bit(zip_error_strerror(&e)));
+            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName,
+                                                                      QString::fromLocal8Bit(zip_error_strerror(&e)));
             zip_error_fini(&e);
             return;
         }

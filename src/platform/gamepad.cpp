@@ -3,7 +3,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
@@ -185,9 +189,44 @@ PadReader::Held PadReader::readHeld()
 Gamepads::Gamepads(QObject *parent) : QObject(parent)
 {
     m_clock.start();
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kPollEveryMs);
-    connect(&m_timer, &QTimer::timeout, this, &Gamepads::poll);
+    m_poll.setTimerType(Qt::PreciseTimer);
+    m_poll.setInterval(kPollEveryMs);
+    connect(&m_poll, &QTimer::timeout, this, &Gamepads::poll);
+    m_settle.setInterval(kSettleEveryMs);
+    connect(&m_settle, &QTimer::timeout, this, &Gamepads::settleLook);
+    if (!available())
+        return;
+    // Real pads: their device nodes come and go in /dev/input (or /dev/input itself, when there is
+    // none yet). Watched through the system's file notification: nothing wakes while none changes.
+    const QString input = u"/dev/input"_s;
+    m_devices.addPath(QFileInfo(input).isDir() ? input : u"/dev"_s);
+    connect(&m_devices, &QFileSystemWatcher::directoryChanged, this, &Gamepads::devicesChanged);
+    // Pads SDL makes itself (its virtual ones) are told of as SDL adds them.
+    SDL_AddEventWatch(&Gamepads::sdlEventWatch, this);
+}
+
+Gamepads::~Gamepads()
+{
+    if (available())
+        SDL_DelEventWatch(&Gamepads::sdlEventWatch, this);
+}
+
+int Gamepads::sdlEventWatch(void *gamepads, SDL_Event *event)
+{
+    // On whichever thread added the device, within SDL: only a queued call from here.
+    switch (event->type) {
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto *pads = static_cast<Gamepads *>(gamepads);
+        QMetaObject::invokeMethod(
+            pads, [pads] { pads->lookForPads(); }, Qt::QueuedConnection);
+        break;
+    }
+    default: break;
+    }
+    return 1;
 }
 
 void Gamepads::setListening(bool listening)
@@ -196,11 +235,49 @@ void Gamepads::setListening(bool listening)
         return;
     m_listening = listening;
     if (!listening) {
-        m_timer.stop();
+        m_poll.stop();
+        m_settle.stop();
         return;
     }
+    const int before = m_reader.padCount();
     m_reader.startListening();
-    m_timer.start();
+    if (m_reader.padCount() != before)
+        emit padsChanged(m_reader.padCount());
+    if (m_reader.padCount() > 0)
+        m_poll.start();
+}
+
+void Gamepads::lookForPads()
+{
+    if (!m_listening)
+        return;
+    if (m_reader.followPlugging())
+        emit padsChanged(m_reader.padCount());
+    if (m_reader.padCount() == 0) {
+        m_poll.stop();
+    } else if (!m_poll.isActive()) {
+        // A pad just found: what it holds now was pressed before it was Kivrel's.
+        m_reader.startListening();
+        m_settle.stop();
+        m_poll.start();
+    }
+}
+
+void Gamepads::devicesChanged()
+{
+    if (!m_listening || m_poll.isActive())
+        return; // the looks follow plugging already
+    m_settleLooksLeft = kSettleLooks;
+    lookForPads();
+    if (!m_poll.isActive())
+        m_settle.start();
+}
+
+void Gamepads::settleLook()
+{
+    if (--m_settleLooksLeft <= 0)
+        m_settle.stop();
+    lookForPads();
 }
 
 void Gamepads::poll()
@@ -215,6 +292,8 @@ void Gamepads::poll()
             break;
         emit action(a);
     }
+    if (m_reader.padCount() == 0)
+        m_poll.stop(); // the last pad was pulled out
 }
 
 } // namespace kivrel

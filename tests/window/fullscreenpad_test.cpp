@@ -158,3 +158,37 @@ TEST_F(PadRoad, APadPulledOutIsDroppedAndOnePluggedInDrives)
     tap(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(view->isOpen());
 }
+
+// Without a pad nothing is looked at, so that Kivrel does not wake while it rests; a pad plugged
+// in starts the looks at once, and answers as before; pulled out, the looks stop again.
+TEST(PadLooks, RunOnlyWhileAPadIsOpenAndKivrelListens)
+{
+    Gamepads pads;
+    ASSERT_TRUE(pads.available()) << pads.problem().toStdString();
+    pads.setListening(true);
+    if (pads.padCount() > 0)
+        GTEST_SKIP() << "a pad is plugged into this machine";
+    EXPECT_FALSE(pads.isPolling()) << "no pad: nothing to look at";
+    EXPECT_FALSE(pads.isSettling());
+
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->plugged()) << VirtualPad::error();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == 1; })) << "the pad plugged in is picked up";
+    EXPECT_TRUE(pads.isPolling());
+    QSignalSpy actions(&pads, &Gamepads::action);
+    pad->press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions.size() == 1; }));
+    EXPECT_EQ(actions.front().front().value<PadAction>(), PadAction::Run);
+    pad->release(SDL_CONTROLLER_BUTTON_A);
+
+    // Another program active: nothing looks, pad or not.
+    pads.setListening(false);
+    EXPECT_FALSE(pads.isPolling());
+    pads.setListening(true);
+    EXPECT_TRUE(pads.isPolling());
+
+    pad.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == 0; }));
+    EXPECT_FALSE(pads.isPolling()) << "the last pad pulled out";
+    EXPECT_FALSE(pads.isSettling());
+}
