@@ -186,7 +186,7 @@ PadReader::Held PadReader::readHeld()
     return held;
 }
 
-Gamepads::Gamepads(QObject *parent) : QObject(parent)
+Gamepads::Gamepads(QObject *parent, const QString &devicesFolder) : QObject(parent), m_devicesFolder(devicesFolder)
 {
     m_clock.start();
     m_poll.setTimerType(Qt::PreciseTimer);
@@ -196,10 +196,10 @@ Gamepads::Gamepads(QObject *parent) : QObject(parent)
     connect(&m_settle, &QTimer::timeout, this, &Gamepads::settleLook);
     if (!available())
         return;
-    // Real pads: their device nodes come and go in /dev/input (or /dev/input itself, when there is
-    // none yet). Watched through the system's file notification: nothing wakes while none changes.
-    const QString input = u"/dev/input"_s;
-    m_devices.addPath(QFileInfo(input).isDir() ? input : u"/dev"_s);
+    // Real pads: their device nodes come and go in the devices' folder (or that folder itself,
+    // while there is none yet). Watched through the system's file notification: nothing wakes
+    // while none changes.
+    watchDevices();
     connect(&m_devices, &QFileSystemWatcher::directoryChanged, this, &Gamepads::devicesChanged);
     // Pads SDL makes itself (its virtual ones) are told of as SDL adds them.
     SDL_AddEventWatch(&Gamepads::sdlEventWatch, this);
@@ -263,8 +263,19 @@ void Gamepads::lookForPads()
     }
 }
 
+void Gamepads::watchDevices()
+{
+    const QString watched = QFileInfo(m_devicesFolder).isDir() ? m_devicesFolder : QFileInfo(m_devicesFolder).path();
+    if (m_devices.directories() == QStringList{watched})
+        return;
+    if (!m_devices.directories().isEmpty())
+        m_devices.removePaths(m_devices.directories());
+    m_devices.addPath(watched);
+}
+
 void Gamepads::devicesChanged()
 {
+    watchDevices(); // the folder may have come or gone
     if (!m_listening || m_poll.isActive())
         return; // the looks follow plugging already
     m_settleLooksLeft = kSettleLooks;

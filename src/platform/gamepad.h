@@ -86,7 +86,8 @@ class Gamepads : public QObject {
     Q_OBJECT
 
 public:
-    explicit Gamepads(QObject *parent = nullptr);
+    // devicesFolder: where the system's input devices come and go.
+    explicit Gamepads(QObject *parent = nullptr, const QString &devicesFolder = QStringLiteral("/dev/input"));
     ~Gamepads() override;
 
     bool available() const { return m_reader.available(); }
@@ -116,6 +117,7 @@ private:
     void poll();
     // Follows pads plugged in or pulled out, and looks at them often only while one is open.
     void lookForPads();
+    void watchDevices();
     void devicesChanged();
     void settleLook();
     static int sdlEventWatch(void *gamepads, union SDL_Event *event);
@@ -125,6 +127,7 @@ private:
     QTimer m_poll;
     QTimer m_settle;
     int m_settleLooksLeft = 0;
+    QString m_devicesFolder;
     QFileSystemWatcher m_devices;
     QElapsedTimer m_clock;
 };

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -190,5 +191,31 @@ TEST(PadLooks, RunOnlyWhileAPadIsOpenAndKivrelListens)
     pad.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == 0; }));
     EXPECT_FALSE(pads.isPolling()) << "the last pad pulled out";
+    EXPECT_FALSE(pads.isSettling());
+}
+
+// A real pad shows first as a device node of the system; it can be opened a moment later. A
+// change of the devices' folder is followed by a few looks, which stop when they find nothing.
+TEST(PadLooks, AChangeOfTheInputDevicesIsFollowedByAFewLooksOnly)
+{
+    QTemporaryDir devices;
+    Gamepads pads(nullptr, devices.path());
+    ASSERT_TRUE(pads.available()) << pads.problem().toStdString();
+    pads.setListening(true);
+    if (pads.padCount() > 0)
+        GTEST_SKIP() << "a pad is plugged into this machine";
+    EXPECT_FALSE(pads.isSettling());
+    QFile node(devices.filePath(u"event7"_s));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.isSettling(); })) << "a device came: looked for";
+    EXPECT_FALSE(pads.isPolling());
+    const int settleMs = Gamepads::kSettleLooks * Gamepads::kSettleEveryMs;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pads.isSettling(); }, settleMs + 2000)) << "no pad came: the looks end";
+    EXPECT_FALSE(pads.isPolling());
+    // Not listening (another program active), a change is not followed.
+    pads.setListening(false);
+    ASSERT_TRUE(node.remove());
+    QTest::qWait(100);
     EXPECT_FALSE(pads.isSettling());
 }
