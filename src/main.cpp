@@ -8,12 +8,12 @@
 #include "window/qtplatform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,22 +29,27 @@ constexpr int kLeftThreadsWaitMs = 2000;
 int main(int argc, char *argv[])
 {
     // --version and --help answer and end before any window; --full-screen opens the full-screen
-    // view at the start; every other argument is ignored.
-    bool fullScreen = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--full-screen")
-            fullScreen = true;
-        if (argument == "--version") {
-            std::printf("Kivrel %s\n", KIVREL_VERSION);
-            return 0;
-        }
-        if (argument == "--help") {
-            std::printf("Usage: kivrel [--full-screen | --version | --help]\n"
-                        "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n");
-            return 0;
-        }
+    // view at the start. Every other argument is ignored (Qt's own, such as -platform, are the
+    // application's). Read before the application is made, which a start does not wait for.
+    QCommandLineParser parser;
+    const QCommandLineOption fullScreenOption(u"full-screen"_s);
+    const QCommandLineOption versionOption(u"version"_s);
+    const QCommandLineOption helpOption(u"help"_s);
+    parser.addOptions({fullScreenOption, versionOption, helpOption});
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    static_cast<void>(parser.parse(arguments)); // unknown arguments are not an error
+    if (parser.isSet(versionOption)) {
+        std::printf("Kivrel %s\n", KIVREL_VERSION);
+        return 0;
     }
+    if (parser.isSet(helpOption)) {
+        std::printf("Usage: kivrel [--full-screen | --version | --help]\n"
+                    "A desktop front end for the DOS build of MAME, run through DOSBox. See kivrel(1).\n");
+        return 0;
+    }
+    const bool fullScreen = parser.isSet(fullScreenOption);
 
     // The location file and the catalogue are read on a thread of their own while the
     // application and the window are made: a large catalogue then costs the start little.

@@ -1,7 +1,6 @@
 #include "catalogue/romcheck.h"
 
 #include "platform/fileslot.h"
-#include "platform/librarycalls.h"
 
 #include <QFile>
 #include <QFuture>
@@ -35,42 +34,6 @@ namespace kivrel {
 namespace fs = std::filesystem;
 
 namespace {
-
-// libzip is loaded when the first archive is read, not with the program: with the cryptography
-// library it brings, it would otherwise be loaded at every start, before the window shows.
-struct LibzipCalls {
-    decltype(&::zip_fdopen) fdopen = nullptr;
-    decltype(&::zip_error_init_with_code) errorInitWithCode = nullptr;
-    decltype(&::zip_error_strerror) errorStrerror = nullptr;
-    decltype(&::zip_error_fini) errorFini = nullptr;
-    decltype(&::zip_get_num_entries) getNumEntries = nullptr;
-    decltype(&::zip_stat_index) statIndex = nullptr;
-    decltype(&::zip_strerror) strerror = nullptr;
-    decltype(&::zip_discard) discard = nullptr;
-    QString problem; // why archives cannot be read; empty when every call was found
-};
-
-LibzipCalls loadLibzip()
-{
-    LibzipCalls calls;
-    LibraryCalls library(KIVREL_LIBZIP_SONAME);
-    library.resolve(calls.fdopen, "zip_fdopen");
-    library.resolve(calls.errorInitWithCode, "zip_error_init_with_code");
-    library.resolve(calls.errorStrerror, "zip_error_strerror");
-    library.resolve(calls.errorFini, "zip_error_fini");
-    library.resolve(calls.getNumEntries, "zip_get_num_entries");
-    library.resolve(calls.statIndex, "zip_stat_index");
-    library.resolve(calls.strerror, "zip_strerror");
-    library.resolve(calls.discard, "zip_discard");
-    calls.problem = library.problem();
-    return calls;
-}
-
-const LibzipCalls &libzip()
-{
-    static const LibzipCalls calls = loadLibzip();
-    return calls;
-}
 
 // At most this many files in one archive or set folder; more is a damaged archive.
 constexpr qint64 kMaxEntries = 65'535;
@@ -827,32 +790,28 @@ private:
             c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, file.why());
             return;
         }
-        if (!libzip().problem.isEmpty()) {
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, libzip().problem);
-            return;
-        }
         int error = 0;
-        zip_t *archive = libzip().fdopen(file.fd(), 0, &error);
+        zip_t *archive = zip_fdopen(file.fd(), 0, &error);
         if (archive)
             file.take(); // the archive's now, closed with it
         if (!archive) {
             zip_error_t e;
-            libzip().errorInitWithCode(&e, error);
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(
-                hostName, QString::fromLocal8Bit(libzip().errorStrerror(&e)));
-            libzip().errorFini(&e);
+            zip_error_init_with_code(&e, error);
+            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName,
+                                                                      QString::fromLocal8Bit(zip_error_strerror(&e)));
+            zip_error_fini(&e);
             return;
         }
         const qint64 archiveSize = place.now.zipSize; // -1 when its status could not be read
-        const zip_int64_t count = libzip().getNumEntries(archive, 0);
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
         QString damage;
         if (count < 0 || count > kMaxEntries)
             damage = u"too many files"_s;
         const std::size_t before = c.entries.size();
         for (zip_int64_t i = 0; damage.isEmpty() && i < count; ++i) {
             zip_stat_t st;
-            if (libzip().statIndex(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0) {
-                damage = QString::fromLocal8Bit(libzip().strerror(archive));
+            if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0) {
+                damage = QString::fromLocal8Bit(zip_strerror(archive));
                 break;
             }
             const zip_uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
@@ -879,7 +838,7 @@ private:
             e.crcKnown = true;
             c.entries.push_back(std::move(e));
         }
-        libzip().discard(archive);
+        zip_discard(archive);
         if (!damage.isEmpty()) {
             c.entries.resize(before);
             c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, damage);

@@ -4,120 +4,16 @@
 #include "platform/filesearch.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <bit>
-#include <cstring>
-#include <functional>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
-
-namespace {
-
-bool isAscii(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Appends the folded form of an ASCII text, byte for byte; no table for the rest of Unicode.
-template <typename Char, typename Out>
-void appendAsciiFolded(const Char *text, std::size_t length, Out &out)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<char>(text[i]);
-        out.push_back((c >= 'A' && c <= 'Z') ? char(c + 32) : c);
-    }
-}
-
-// A name's folded form as the index keys it: the case-folded text in UTF-8.
-template <typename Out>
-void appendFolded(QStringView name, Out &out)
-{
-    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii) {
-        appendAsciiFolded(name.utf16(), std::size_t(name.size()), out);
-        return;
-    }
-    const QByteArray folded = name.toString().toCaseFolded().toUtf8();
-    out.append(folded.constData(), std::size_t(folded.size()));
-}
-
-// The slot a folded name hashes to. A set's archive and its folder ("pacman.zip", "pacman") hash
-// alike, so that asking for the folder after the archive finds the slots already in the cache.
-std::uint32_t hashOf(std::string_view key)
-{
-    if (key.size() > 4 && key.ends_with(".zip"))
-        key.remove_suffix(4);
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
-}
-
-bool isDotOrDotDot(const char *name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
-// Hands each entry of an open folder other than "." and ".." to f, in the order the file system
-// lists them, a buffer full at a time, until f returns false or the listing ends (or fails).
-template <typename F>
-void forEachEntry(int folder, char *buffer, std::size_t size, F &&f)
-{
-    for (;;) {
-        const ssize_t filled = ::getdents64(folder, buffer, size);
-        if (filled <= 0)
-            return;
-        for (ssize_t at = 0; at < filled;) {
-            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + at);
-            at += entry->d_reclen;
-            if (!isDotOrDotDot(entry->d_name) && !f(*entry))
-                return;
-        }
-    }
-}
-
-// True when the entry of the open folder, followed where it is a link, is an ordinary file.
-bool isFile(int folder, const struct dirent64 &entry)
-{
-    if (entry.d_type == DT_REG)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat info {};
-    return ::fstatat(folder, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-}
-
-// True when the folder (opened here, closed again) holds an ordinary file; reads no further than
-// the first one. A set folder holds a few files: a small buffer on the stack reads it at once.
-bool holdsFile(int folder)
-{
-    if (folder < 0)
-        return false;
-    alignas(struct dirent64) char buffer[4096];
-    bool found = false;
-    forEachEntry(folder, buffer, sizeof buffer, [&](const struct dirent64 &entry) {
-        found = isFile(folder, entry);
-        return !found;
-    });
-    ::close(folder);
-    return found;
-}
-
-} // namespace
-
-bool hostFolderHoldsFile(const QString &hostFolder)
-{
-    return holdsFile(::open(QFile::encodeName(hostFolder).constData(), kFolderFlags));
-}
 
 DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::withTrailingBackslash(dosFolder))
 {
@@ -127,88 +23,19 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
     m_hostFolder = *host;
     if (!m_hostFolder.endsWith(u'/'))
         m_hostFolder += u'/';
-    m_hostBytes = QFile::encodeName(m_hostFolder);
-
-    m_folder = ::open(m_hostBytes.constData(), kFolderFlags);
-    if (m_folder < 0)
-        return;
-    // Room made at once from the folder's size, which grows with its entries on the usual file
-    // systems (a few dozen bytes each): a folder of 100,000 entries is then read without moving
-    // what is read. Only an estimate; the arrays grow past it if need be.
-    struct stat info {};
-    if (::fstat(m_folder, &info) == 0 && info.st_size > 0) {
-        constexpr off_t kMostReserved = off_t(64) * 1024 * 1024;
-        const auto bytes = std::size_t(std::min(info.st_size, kMostReserved));
-        m_entries.reserve(bytes / 16);
-        m_bytes.reserve(bytes);
+    const QFileInfoList entries =
+        QDir(m_hostFolder)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    m_entries.reserve(std::size_t(entries.size()));
+    m_exact.reserve(entries.size());
+    for (const QFileInfo &info : entries) {
+        const qsizetype at = qsizetype(m_entries.size());
+        m_entries.push_back({info.fileName(), info.isFile(), info.isDir()});
+        m_exact.insert(m_entries.back().name, at);
+        const QString folded = m_entries.back().name.toCaseFolded();
+        if (!m_folded.contains(folded))
+            m_folded.insert(folded, at); // the first in name order stays
     }
-    // The names as the file system gives them, each followed by its folded form: no text object
-    // per entry, and a name in plain ASCII is folded byte by byte.
-    constexpr std::size_t kBufferSize = std::size_t(256) * 1024;
-    const auto buffer = std::make_unique<char[]>(kBufferSize);
-    forEachEntry(m_folder, buffer.get(), kBufferSize, [&](const struct dirent64 &found) {
-        const std::string_view name(found.d_name);
-        Entry entry;
-        entry.name = std::uint32_t(m_bytes.size());
-        entry.nameLength = std::uint32_t(name.size());
-        m_bytes.append(name.data(), name.size());
-        entry.key = std::uint32_t(m_bytes.size());
-        entry.ascii = isAscii(name);
-        if (entry.ascii)
-            appendAsciiFolded(name.data(), name.size(), m_bytes);
-        else
-            appendFolded(QFile::decodeName(QByteArray(name.data(), qsizetype(name.size()))), m_bytes);
-        entry.keyLength = std::uint32_t(m_bytes.size() - entry.key);
-        entry.hash = hashOf(bytesOf(entry.key, entry.keyLength));
-        switch (found.d_type) {
-        case DT_REG: entry.kind = Kind::File; break;
-        case DT_DIR: entry.kind = Kind::Folder; break;
-        case DT_LNK:
-        case DT_UNKNOWN:
-            entry.kind = Kind::Unknown; // asked when looked up
-            break;
-        default: entry.kind = Kind::Other;
-        }
-        m_entries.push_back(entry);
-        return true;
-    });
-
-    m_slots.resizeUninitialised(std::bit_ceil(std::max<std::size_t>(16, m_entries.size() * 2)));
-    std::fill(m_slots.begin(), m_slots.end(), Slot{});
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        std::size_t slot = m_entries[i].hash & mask;
-        while (m_slots[slot].entry != 0)
-            slot = (slot + 1) & mask;
-        m_slots[slot] = Slot{m_entries[i].hash, std::uint32_t(i + 1)};
-    }
-}
-
-DirectoryIndex::~DirectoryIndex()
-{
-    if (m_folder >= 0)
-        ::close(m_folder);
-}
-
-QString DirectoryIndex::nameOf(const Entry &entry) const
-{
-    const std::string_view bytes = bytesOf(entry.name, entry.nameLength);
-    if (entry.ascii)
-        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
-DirectoryIndex::Kind DirectoryIndex::kindOf(const Entry &entry) const
-{
-    if (entry.kind == Kind::Unknown) {
-        const std::string name(bytesOf(entry.name, entry.nameLength));
-        struct stat info {};
-        if (::fstatat(m_folder, name.c_str(), &info, 0) != 0)
-            entry.kind = Kind::Other; // a link to nothing
-        else
-            entry.kind = S_ISREG(info.st_mode) ? Kind::File : S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
-    }
-    return entry.kind;
 }
 
 bool DirectoryIndex::isPlainName(QStringView name)
@@ -224,38 +51,14 @@ bool DirectoryIndex::isPlainName(QStringView name)
 
 const DirectoryIndex::Entry *DirectoryIndex::resolve(QStringView name) const
 {
-    if (m_entries.empty())
-        return nullptr;
-    m_key.clear();
-    appendFolded(name, m_key);
-    const std::uint32_t hash = hashOf(m_key);
-    const auto isExact = [&](const Entry &entry) {
-        if (entry.ascii) {
-            const std::string_view bytes = bytesOf(entry.name, entry.nameLength);
-            return name == QLatin1StringView(bytes.data(), qsizetype(bytes.size()));
-        }
-        return name == nameOf(entry);
-    };
-    const auto nameLess = [&](const Entry &a, const Entry &b) {
-        if (a.ascii && b.ascii)
-            return bytesOf(a.name, a.nameLength) < bytesOf(b.name, b.nameLength);
-        return nameOf(a) < nameOf(b);
-    };
     // The exact name wins; else the first in name order of those that fold alike.
-    const Entry *first = nullptr;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hash & mask; m_slots[slot].entry != 0; slot = (slot + 1) & mask) {
-        if (m_slots[slot].hash != hash)
-            continue;
-        const Entry &entry = m_entries[m_slots[slot].entry - 1];
-        if (bytesOf(entry.key, entry.keyLength) != m_key)
-            continue;
-        if (isExact(entry))
-            return &entry;
-        if (!first || nameLess(entry, *first))
-            first = &entry;
+    auto found = m_exact.constFind(name.toString());
+    if (found == m_exact.constEnd()) {
+        found = m_folded.constFind(name.toString().toCaseFolded());
+        if (found == m_folded.constEnd())
+            return nullptr;
     }
-    return first;
+    return &m_entries[std::size_t(*found)];
 }
 
 bool DirectoryIndex::searched(const QString &dosPattern) const
@@ -273,7 +76,7 @@ bool DirectoryIndex::hasFile(QStringView name) const
     if (!isPlainName(name))
         return searched(m_dosFolder + name);
     const Entry *entry = resolve(name);
-    return entry && kindOf(*entry) == Kind::File;
+    return entry && entry->file;
 }
 
 QString DirectoryIndex::hostFileOf(QStringView name) const
@@ -281,9 +84,9 @@ QString DirectoryIndex::hostFileOf(QStringView name) const
     if (!isPlainName(name))
         return {};
     const Entry *entry = resolve(name);
-    if (!entry || kindOf(*entry) != Kind::File)
+    if (!entry || !entry->file)
         return {};
-    return m_hostFolder + nameOf(*entry);
+    return m_hostFolder + entry->name;
 }
 
 bool DirectoryIndex::folderHoldsFile(QStringView name) const
@@ -291,12 +94,10 @@ bool DirectoryIndex::folderHoldsFile(QStringView name) const
     if (!isPlainName(name))
         return searched(m_dosFolder + name + u"\\*.*"_s);
     const Entry *entry = resolve(name);
-    if (!entry || kindOf(*entry) != Kind::Folder)
+    if (!entry || !entry->folder)
         return false;
-    // A name that is not valid UTF-8 is opened the way the file search spells it again, as text.
-    const std::string hostName = entry->ascii ? std::string(bytesOf(entry->name, entry->nameLength))
-                                              : QFile::encodeName(nameOf(*entry)).toStdString();
-    return holdsFile(::openat(m_folder, hostName.c_str(), kFolderFlags));
+    // Reads no further than the first ordinary file (a link to one counts).
+    return QDirIterator(m_hostFolder + entry->name, QDir::Files | QDir::Hidden).hasNext();
 }
 
 KeptDirectoryIndex::Look KeptDirectoryIndex::lookAt(const QString &hostPath)

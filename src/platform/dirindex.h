@@ -1,30 +1,22 @@
 #pragma once
 
-#include "platform/largearray.h"
-
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringView>
 
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace kivrel {
 
 // One read of a DOS folder, to answer many existence tests without touching the disk for each:
 // the same answers that findFirstFile gives for the folder followed by a name, made from a
-// single directory listing. Names resolve as on a DOS disk: the exact host name first, else the
+// single listing (QDir). Names resolve as on a DOS disk: the exact host name first, else the
 // first name that differs only in case (in name order).
 class DirectoryIndex {
 public:
     // Reads the folder (a DOS path ending with a backslash); a missing folder holds nothing.
     explicit DirectoryIndex(const QString &dosFolder);
-    ~DirectoryIndex();
-    DirectoryIndex(const DirectoryIndex &) = delete;
-    DirectoryIndex &operator=(const DirectoryIndex &) = delete;
 
     // As !findFirstFile(folder + name).isEmpty(): the name is an ordinary file of the folder.
     bool hasFile(QStringView name) const;
@@ -43,44 +35,20 @@ public:
     qsizetype size() const { return qsizetype(m_entries.size()); }
 
 private:
-    // What an entry is, as a look-up follows it: links are followed, and an entry the listing
-    // could not tell (a link, or a file system that does not say) is asked once, when looked up.
-    enum class Kind : std::uint8_t { Unknown, File, Folder, Other };
+    // An entry as a look-up follows it: links are followed (a link to nothing is neither).
     struct Entry {
-        std::uint32_t name = 0; // the host name's bytes, at this offset in m_bytes
-        std::uint32_t nameLength = 0;
-        std::uint32_t key = 0; // the case-folded name in UTF-8, at this offset in m_bytes
-        std::uint32_t keyLength = 0;
-        std::uint32_t hash = 0; // of the key
-        bool ascii = true;      // the name is plain ASCII: its bytes are its text
-        mutable Kind kind = Kind::Unknown;
+        QString name;
+        bool file = false;
+        bool folder = false;
     };
     // The entry a DOS name resolves to, or nullptr when none does.
     const Entry *resolve(QStringView name) const;
-    Kind kindOf(const Entry &entry) const;
-    std::string_view bytesOf(std::uint32_t offset, std::uint32_t length) const
-    {
-        return {m_bytes.data() + offset, length};
-    }
-    QString nameOf(const Entry &entry) const;
 
     QString m_dosFolder;
-    QString m_hostFolder;   // ends with a slash
-    QByteArray m_hostBytes; // the same, as the file system spells it
-    int m_folder = -1;      // the folder, open for this index's life: entries are opened from it
-    // Every entry's name and folded name, one after the other; the entries; the slots below. A
-    // folder of 100,000 entries fills megabytes of each, in large memory (see largearray.h).
-    LargeArray<char> m_bytes;
-    LargeArray<Entry> m_entries;
-    // Open addressing by the folded name: the key's hash, so that a look-up touches no entry it
-    // does not want, and the entry's number + 1 (0 for an empty slot). Names that fold alike sit
-    // in the same run of slots.
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t entry = 0;
-    };
-    LargeArray<Slot> m_slots;
-    mutable std::string m_key; // the folded name of a look-up, its storage reused
+    QString m_hostFolder;               // ends with a slash
+    std::vector<Entry> m_entries;       // in name order
+    QHash<QString, qsizetype> m_exact;  // host name → entry
+    QHash<QString, qsizetype> m_folded; // case-folded name → the first entry in name order
     // Answers of the file search for names the listing cannot answer, kept for this index's life
     // (a catalogue full of lines without a set name must not read the folder once per line).
     mutable QHash<QString, bool> m_searched;
@@ -129,9 +97,5 @@ struct FileLook {
     // True when the file is there and this look will tell a later change.
     bool settled() const;
 };
-
-// True when the host folder holds at least one ordinary file (hidden ones included; a link to a
-// file counts, sub-folders do not). Reads no further than the first such file.
-bool hostFolderHoldsFile(const QString &hostFolder);
 
 } // namespace kivrel

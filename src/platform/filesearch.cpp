@@ -9,45 +9,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
-namespace {
-
-bool matchFrom(QStringView pattern, QStringView name)
-{
-    // Plain backtracking over "*" and "?"; patterns are a few characters long.
-    qsizetype p = 0, n = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
-}
-
-} // namespace
-
-bool dosNameMatches(const QString &pattern, const QString &name)
-{
-    // DOS reads "*.*" as every name, with or without a dot.
-    if (pattern == "*.*"_L1 || pattern == "*"_L1)
-        return true;
-    return matchFrom(pattern, name);
-}
-
 QString findFirstFile(const QString &dosPattern)
 {
     const qsizetype slash = dosPattern.lastIndexOf(u'\\');
-    const QString pattern = dosPattern.mid(slash + 1);
+    QString pattern = dosPattern.mid(slash + 1);
     const QString folder = dosPattern.left(slash + 1);
     // An empty name or an empty folder level ("ROMS\\*.*", from an empty set name) names nothing,
     // as on DOS; nor does a name holding a NUL, which no file name can hold.
@@ -64,13 +29,13 @@ QString findFirstFile(const QString &dosPattern)
             return QFileInfo(*host).fileName();
         return {};
     }
-    const QDir dir(*hostFolder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (dosNameMatches(pattern, entry.fileName()))
-            return entry.fileName();
-    }
-    return {};
+    // DOS reads "*.*" as every name, with or without a dot; "[" is a letter of a DOS name, not the
+    // start of a set. Name filters match without regard to case, as DOS does.
+    if (pattern == "*.*"_L1)
+        pattern = u"*"_s;
+    pattern.replace(u"["_s, u"[[]"_s);
+    const QStringList names = QDir(*hostFolder).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+    return names.value(0);
 }
 
 } // namespace kivrel

@@ -1,11 +1,13 @@
 #include "platform/gamepad.h"
 
-#include "platform/librarycalls.h"
-
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
@@ -26,55 +28,6 @@ bool repeats(std::size_t input)
     return input <= index(PadAction::PageDown);
 }
 
-// SDL is loaded when the pads are first looked for, not with the program: it brings a few dozen
-// libraries of its own (sound, Wayland, X extensions), which would otherwise all be loaded at every
-// start, before the window shows.
-struct SdlCalls {
-    decltype(&::SDL_FlushEvents) flushEvents = nullptr;
-    decltype(&::SDL_GameControllerClose) gameControllerClose = nullptr;
-    decltype(&::SDL_GameControllerGetAxis) gameControllerGetAxis = nullptr;
-    decltype(&::SDL_GameControllerGetButton) gameControllerGetButton = nullptr;
-    decltype(&::SDL_GameControllerOpen) gameControllerOpen = nullptr;
-    decltype(&::SDL_GetError) getError = nullptr;
-    decltype(&::SDL_InitSubSystem) initSubSystem = nullptr;
-    decltype(&::SDL_IsGameController) isGameController = nullptr;
-    decltype(&::SDL_JoystickGetDeviceInstanceID) joystickGetDeviceInstanceID = nullptr;
-    decltype(&::SDL_NumJoysticks) numJoysticks = nullptr;
-    decltype(&::SDL_PeepEvents) peepEvents = nullptr;
-    decltype(&::SDL_PumpEvents) pumpEvents = nullptr;
-    decltype(&::SDL_QuitSubSystem) quitSubSystem = nullptr;
-    decltype(&::SDL_SetHint) setHint = nullptr;
-    QString problem; // why SDL cannot be used; empty when every call was found
-};
-
-SdlCalls loadSdl()
-{
-    SdlCalls calls;
-    LibraryCalls library(KIVREL_SDL2_SONAME);
-    library.resolve(calls.flushEvents, "SDL_FlushEvents");
-    library.resolve(calls.gameControllerClose, "SDL_GameControllerClose");
-    library.resolve(calls.gameControllerGetAxis, "SDL_GameControllerGetAxis");
-    library.resolve(calls.gameControllerGetButton, "SDL_GameControllerGetButton");
-    library.resolve(calls.gameControllerOpen, "SDL_GameControllerOpen");
-    library.resolve(calls.getError, "SDL_GetError");
-    library.resolve(calls.initSubSystem, "SDL_InitSubSystem");
-    library.resolve(calls.isGameController, "SDL_IsGameController");
-    library.resolve(calls.joystickGetDeviceInstanceID, "SDL_JoystickGetDeviceInstanceID");
-    library.resolve(calls.numJoysticks, "SDL_NumJoysticks");
-    library.resolve(calls.peepEvents, "SDL_PeepEvents");
-    library.resolve(calls.pumpEvents, "SDL_PumpEvents");
-    library.resolve(calls.quitSubSystem, "SDL_QuitSubSystem");
-    library.resolve(calls.setHint, "SDL_SetHint");
-    calls.problem = library.problem();
-    return calls;
-}
-
-const SdlCalls &sdl()
-{
-    static const SdlCalls calls = loadSdl();
-    return calls;
-}
-
 SDL_GameController *controllerOf(void *pad)
 {
     return static_cast<SDL_GameController *>(pad);
@@ -86,14 +39,10 @@ PadReader::PadReader()
 {
     // Kivrel keeps its own handling of Ctrl+C and of the end of the session; the pads are read
     // whichever window has the focus (Kivrel decides what it acts on).
-    if (!sdl().problem.isEmpty()) {
-        m_problem = sdl().problem;
-        return;
-    }
-    sdl().setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sdl().setHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (sdl().initSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        m_problem = QString::fromUtf8(sdl().getError());
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        m_problem = QString::fromUtf8(SDL_GetError());
         return;
     }
     m_available = true;
@@ -105,8 +54,8 @@ PadReader::~PadReader()
     if (!m_available)
         return;
     for (const Pad &pad : m_pads)
-        sdl().gameControllerClose(controllerOf(pad.controller));
-    sdl().quitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_GameControllerClose(controllerOf(pad.controller));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void PadReader::startListening()
@@ -147,12 +96,12 @@ bool PadReader::followPlugging()
 {
     // SDL_PumpEvents reads the pads' state and queues what was plugged in or pulled out; the
     // state is read directly, so every other event is dropped.
-    sdl().pumpEvents();
+    SDL_PumpEvents();
     SDL_Event events[16];
     bool changed = false;
     for (;;) {
         const int got =
-            sdl().peepEvents(events, 16, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED);
+            SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED);
         if (got <= 0)
             break;
         for (int i = 0; i < got; ++i) {
@@ -165,17 +114,17 @@ bool PadReader::followPlugging()
                 const auto gone = std::find_if(m_pads.begin(), m_pads.end(),
                                                [&](const Pad &pad) { return pad.instance == event.cdevice.which; });
                 if (gone != m_pads.end()) {
-                    sdl().gameControllerClose(controllerOf(gone->controller));
+                    SDL_GameControllerClose(controllerOf(gone->controller));
                     m_pads.erase(gone);
                     changed = true;
                 }
             }
         }
     }
-    sdl().flushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // A pad that was there before the subsystem started comes as an added event too; one that SDL
     // opened without telling is caught here.
-    for (int i = 0, n = sdl().numJoysticks(); i < n; ++i) {
+    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
         const std::size_t before = m_pads.size();
         openPad(i);
         changed = changed || m_pads.size() != before;
@@ -185,13 +134,13 @@ bool PadReader::followPlugging()
 
 void PadReader::openPad(int deviceIndex)
 {
-    if (!sdl().isGameController(deviceIndex))
+    if (!SDL_IsGameController(deviceIndex))
         return;
-    const SDL_JoystickID instance = sdl().joystickGetDeviceInstanceID(deviceIndex);
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     if (instance < 0 ||
         std::any_of(m_pads.begin(), m_pads.end(), [&](const Pad &pad) { return pad.instance == instance; }))
         return;
-    if (SDL_GameController *controller = sdl().gameControllerOpen(deviceIndex))
+    if (SDL_GameController *controller = SDL_GameControllerOpen(deviceIndex))
         m_pads.push_back({controller, instance});
 }
 
@@ -202,7 +151,7 @@ PadReader::Held PadReader::readHeld()
     int stickY = 0; // the stick pushed furthest, up or down
     for (const Pad &pad : m_pads) {
         SDL_GameController *c = controllerOf(pad.controller);
-        const auto button = [&](SDL_GameControllerButton b) { return sdl().gameControllerGetButton(c, b) != 0; };
+        const auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
         if (button(SDL_CONTROLLER_BUTTON_DPAD_UP))
             press(PadAction::Up);
         if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN))
@@ -221,7 +170,7 @@ PadReader::Held PadReader::readHeld()
             press(PadAction::Open);
         if (button(SDL_CONTROLLER_BUTTON_X))
             press(PadAction::Random);
-        const int y = sdl().gameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+        const int y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
         if (std::abs(y) > std::abs(stickY))
             stickY = y;
     }
@@ -237,12 +186,47 @@ PadReader::Held PadReader::readHeld()
     return held;
 }
 
-Gamepads::Gamepads(QObject *parent) : QObject(parent)
+Gamepads::Gamepads(QObject *parent, const QString &devicesFolder) : QObject(parent), m_devicesFolder(devicesFolder)
 {
     m_clock.start();
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kPollEveryMs);
-    connect(&m_timer, &QTimer::timeout, this, &Gamepads::poll);
+    m_poll.setTimerType(Qt::PreciseTimer);
+    m_poll.setInterval(kPollEveryMs);
+    connect(&m_poll, &QTimer::timeout, this, &Gamepads::poll);
+    m_settle.setInterval(kSettleEveryMs);
+    connect(&m_settle, &QTimer::timeout, this, &Gamepads::settleLook);
+    if (!available())
+        return;
+    // Real pads: their device nodes come and go in the devices' folder (or that folder itself,
+    // while there is none yet). Watched through the system's file notification: nothing wakes
+    // while none changes.
+    watchDevices();
+    connect(&m_devices, &QFileSystemWatcher::directoryChanged, this, &Gamepads::devicesChanged);
+    // Pads SDL makes itself (its virtual ones) are told of as SDL adds them.
+    SDL_AddEventWatch(&Gamepads::sdlEventWatch, this);
+}
+
+Gamepads::~Gamepads()
+{
+    if (available())
+        SDL_DelEventWatch(&Gamepads::sdlEventWatch, this);
+}
+
+int Gamepads::sdlEventWatch(void *gamepads, SDL_Event *event)
+{
+    // On whichever thread added the device, within SDL: only a queued call from here.
+    switch (event->type) {
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto *pads = static_cast<Gamepads *>(gamepads);
+        QMetaObject::invokeMethod(
+            pads, [pads] { pads->lookForPads(); }, Qt::QueuedConnection);
+        break;
+    }
+    default: break;
+    }
+    return 1;
 }
 
 void Gamepads::setListening(bool listening)
@@ -251,11 +235,60 @@ void Gamepads::setListening(bool listening)
         return;
     m_listening = listening;
     if (!listening) {
-        m_timer.stop();
+        m_poll.stop();
+        m_settle.stop();
         return;
     }
+    const int before = m_reader.padCount();
     m_reader.startListening();
-    m_timer.start();
+    if (m_reader.padCount() != before)
+        emit padsChanged(m_reader.padCount());
+    if (m_reader.padCount() > 0)
+        m_poll.start();
+}
+
+void Gamepads::lookForPads()
+{
+    if (!m_listening)
+        return;
+    if (m_reader.followPlugging())
+        emit padsChanged(m_reader.padCount());
+    if (m_reader.padCount() == 0) {
+        m_poll.stop();
+    } else if (!m_poll.isActive()) {
+        // A pad just found: what it holds now was pressed before it was Kivrel's.
+        m_reader.startListening();
+        m_settle.stop();
+        m_poll.start();
+    }
+}
+
+void Gamepads::watchDevices()
+{
+    const QString watched = QFileInfo(m_devicesFolder).isDir() ? m_devicesFolder : QFileInfo(m_devicesFolder).path();
+    if (m_devices.directories() == QStringList{watched})
+        return;
+    if (!m_devices.directories().isEmpty())
+        m_devices.removePaths(m_devices.directories());
+    m_devices.addPath(watched);
+}
+
+void Gamepads::devicesChanged()
+{
+    watchDevices(); // the folder may have come or gone
+    if (!m_listening || m_poll.isActive())
+        return; // the looks follow plugging already
+    m_settleLooksLeft = kSettleLooks;
+    lookForPads();
+    if (!m_poll.isActive())
+        m_settle.start();
+}
+
+void Gamepads::settleLook()
+{
+    if (--m_settleLooksLeft <= 0)
+        m_settle.stop();
+    lookForPads();
 }
 
 void Gamepads::poll()
@@ -270,6 +303,8 @@ void Gamepads::poll()
             break;
         emit action(a);
     }
+    if (m_reader.padCount() == 0)
+        m_poll.stop(); // the last pad was pulled out
 }
 
 } // namespace kivrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -8,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+
+union SDL_Event;
 
 namespace kivrel {
 
@@ -74,13 +77,18 @@ private:
     std::array<bool, kInputs> m_stickDown{}; // the stick's half of Up and Down, with hysteresis
 };
 
-// The pads for the window: while listening, a look about 60 times a second from a timer on the
-// thread that made it, and a signal for each press.
+// The pads for the window, read on the thread that made it, with a signal for each press. Looking
+// costs wake-ups, so the pads are looked at about 60 times a second only while Kivrel listens and
+// a pad is open. Without one nothing runs: a pad plugged in is noticed by the system's input
+// devices changing (their folder watched), or by SDL telling of a device it made itself, and
+// looked for when the listening starts.
 class Gamepads : public QObject {
     Q_OBJECT
 
 public:
-    explicit Gamepads(QObject *parent = nullptr);
+    // devicesFolder: where the system's input devices come and go.
+    explicit Gamepads(QObject *parent = nullptr, const QString &devicesFolder = QStringLiteral("/dev/input"));
+    ~Gamepads() override;
 
     bool available() const { return m_reader.available(); }
     QString problem() const { return m_reader.problem(); }
@@ -89,8 +97,16 @@ public:
     // Starts or stops looking at the pads.
     void setListening(bool listening);
     bool isListening() const { return m_listening; }
+    // True while the pads are looked at every kPollEveryMs: listening, with a pad open.
+    bool isPolling() const { return m_poll.isActive(); }
+    // True while a change of the input devices is followed by a look now and then (see below).
+    bool isSettling() const { return m_settle.isActive(); }
 
     static constexpr int kPollEveryMs = 16;
+    // A new device's node comes before it can be opened: after a change of the input devices, the
+    // pads are looked for every kSettleEveryMs, kSettleLooks times, unless one is found first.
+    static constexpr int kSettleEveryMs = 250;
+    static constexpr int kSettleLooks = 12;
 
 signals:
     void action(kivrel::PadAction action);
@@ -99,10 +115,20 @@ signals:
 
 private:
     void poll();
+    // Follows pads plugged in or pulled out, and looks at them often only while one is open.
+    void lookForPads();
+    void watchDevices();
+    void devicesChanged();
+    void settleLook();
+    static int sdlEventWatch(void *gamepads, union SDL_Event *event);
 
     PadReader m_reader;
     bool m_listening = false;
-    QTimer m_timer;
+    QTimer m_poll;
+    QTimer m_settle;
+    int m_settleLooksLeft = 0;
+    QString m_devicesFolder;
+    QFileSystemWatcher m_devices;
     QElapsedTimer m_clock;
 };
 

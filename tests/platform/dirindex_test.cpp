@@ -98,13 +98,17 @@ TEST(DirectoryIndex, FollowsLinksAndFoldsAsTheFileSearchDoes)
     ASSERT_TRUE(touch(roms + "/caf\xe9.zip"));
     ASSERT_EQ(::mkdir((roms + "/\xc9T\xc9").c_str(), 0755), 0);
     ASSERT_TRUE(touch(roms + "/\xc9T\xc9/a.rom"));
+    // Pipes, which a reader would wait on: no ordinary file, in the folder or in a set folder.
+    ASSERT_EQ(::mkfifo((roms + "/pipe.zip").c_str(), 0600), 0);
+    dir.mkdir(u"roms/pipeOnly"_s);
+    ASSERT_EQ(::mkfifo((roms + "/pipeOnly/a.rom").c_str(), 0600), 0);
 
     const QString folder = dir.dos(u"ROMS"_s) + u'\\';
     const DirectoryIndex index(folder);
-    const QStringList names{u"target"_s,   u"folderLink"_s, u"FOLDERLINK"_s, u"FileLink"_s,   u"filelink"_s,
-                            u"dangling"_s, u"nowhere"_s,    u"linkOnly"_s,   u"hiddenOnly"_s, u"mix"_s,
-                            u"Mix"_s,      u"MIX"_s,        u"mIx"_s,        u"café"_s,       u"CAFÉ"_s,
-                            u"ÉTÉ"_s,      u"été"_s,        u"Été"_s,        u"caf"_s,        u"plain"_s};
+    const QStringList names{u"target"_s,  u"folderLink"_s, u"FOLDERLINK"_s, u"FileLink"_s, u"filelink"_s, u"dangling"_s,
+                            u"nowhere"_s, u"linkOnly"_s,   u"hiddenOnly"_s, u"mix"_s,      u"Mix"_s,      u"MIX"_s,
+                            u"mIx"_s,     u"café"_s,       u"CAFÉ"_s,       u"ÉTÉ"_s,      u"été"_s,      u"Été"_s,
+                            u"caf"_s,     u"plain"_s,      u"pipe"_s,       u"pipeOnly"_s};
     expectSameAnswersAsTheFileSearch(index, folder, names);
     // Spot checks that the reference itself says what the rules need.
     EXPECT_TRUE(index.folderHoldsFile(u"FolderLink"_s)); // a link to a folder is that folder
@@ -118,6 +122,8 @@ TEST(DirectoryIndex, FollowsLinksAndFoldsAsTheFileSearchDoes)
     EXPECT_FALSE(index.hasFile(u"mIx"_s));
     EXPECT_TRUE(index.hasFile(u"CAFÉ.ZIP"_s));
     EXPECT_TRUE(index.folderHoldsFile(u"été"_s));
+    EXPECT_FALSE(index.hasFile(u"pipe.zip"_s));
+    EXPECT_FALSE(index.folderHoldsFile(u"pipeOnly"_s));
 }
 
 TEST(DirectoryIndex, AMissingFolderHoldsNothing)

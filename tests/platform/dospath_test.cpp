@@ -3,6 +3,9 @@
 #include "support/tempdir.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,8 @@ TEST(FileSearch, FindsOrdinaryFilesOnlyAndIgnoresCase)
     dir.write(u"Roms/galaga/galaga.1"_s, "x");
     dir.mkdir(u"Roms/dkong/sub"_s);  // a set folder with only a sub-folder
     dir.mkdir(u"Roms/folder.zip"_s); // a folder is never a match
+    dir.mkdir(u"Roms/pipe"_s);       // a set folder holding only a pipe, which would block a reader
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.host(u"Roms/pipe/a.rom"_s)).constData(), 0600), 0);
     struct Case {
         QString pattern;
         bool found;
@@ -72,6 +77,8 @@ TEST(FileSearch, FindsOrdinaryFilesOnlyAndIgnoresCase)
         {u"ROMS\\dkong\\*.*"_s, false},
         {u"ROMS\\folder.zip"_s, false},
         {u"ROMS\\missing.zip"_s, false},
+        {u"ROMS\\pipe\\*.*"_s, false},
+        {u"ROMS\\pipe\\a.rom"_s, false},
         {u"ROMS\\missing\\*.*"_s, false},
         {u"ROMS\\\\*.*"_s, false}, // an empty set name: a doubled separator names the ROMS folder itself
         {u"ROMS\\.zip"_s, false},
@@ -83,6 +90,7 @@ TEST(FileSearch, FindsOrdinaryFilesOnlyAndIgnoresCase)
     EXPECT_EQ(findFirstFile(dir.dos(u"ROMS\\pacman.zip"_s)), u"PacMan.Zip"_s);
 }
 
+// The wildcards as DOS reads them, each case a folder holding the one file named.
 TEST(FileSearch, DosWildcards)
 {
     struct Case {
@@ -90,9 +98,22 @@ TEST(FileSearch, DosWildcards)
         bool match;
     };
     const Case cases[] = {
-        {u"*.*"_s, u"README"_s, true},    {u"*.*"_s, u"a.b"_s, true},  {u"*.ZIP"_s, u"x.zip"_s, true},
-        {u"?.zip"_s, u"ab.zip"_s, false}, {u"a*b"_s, u"aXXb"_s, true}, {u"a*b"_s, u"aXXc"_s, false},
+        {u"*.*"_s, u"README"_s, true},
+        {u"*.*"_s, u"a.b"_s, true},
+        {u"*.ZIP"_s, u"x.zip"_s, true},
+        {u"?.zip"_s, u"ab.zip"_s, false},
+        {u"a*b"_s, u"aXXb"_s, true},
+        {u"a*b"_s, u"aXXc"_s, false},
+        {u"pac[1]*.zip"_s, u"pac[1]man.zip"_s, true}, // a bracket is a letter of the name
+        {u"pac[1]*.zip"_s, u"pac1man.zip"_s, false},
+        {u"*"_s, u".hidden"_s, true},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(dosNameMatches(c.pattern, c.name), c.match) << c.pattern.toStdString() << " " << c.name.toStdString();
+    TempDosDir dir;
+    int folder = 0;
+    for (const Case &c : cases) {
+        const QString level = u"case"_s + QString::number(++folder);
+        dir.write(level + u'/' + c.name, "x");
+        EXPECT_EQ(!findFirstFile(dir.dos(level + u'\\' + c.pattern)).isEmpty(), c.match)
+            << c.pattern.toStdString() << " " << c.name.toStdString();
+    }
 }

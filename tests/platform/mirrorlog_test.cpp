@@ -2,6 +2,7 @@
 // and logs that are not the mirror's or are damaged telling nothing they do not hold.
 
 #include "platform/mirrorlog.h"
+#include "platform/outputmirror.h"
 
 #include "support/bounds.h"
 #include "support/tempdir.h"
@@ -118,4 +119,14 @@ TEST(MirrorLogTest, TheFileIsReadBoundedWithoutWaitingAndNeverThroughALink)
         EXPECT_TRUE(end.output.isEmpty()) << name.toStdString();
     }
     EXPECT_LT(clock.elapsed(), test::kPromptMs);
+}
+
+// The program hands DOSBox the mirror as the build assembled it.
+TEST(OutputMirror, IsTheProgramTheBuildAssembled)
+{
+    QFile built(QStringLiteral(KIVREL_BINARY_DIR "/src/platform/KVMIRROR.COM"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray bytes = built.readAll();
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(outputMirrorProgram(), bytes);
 }

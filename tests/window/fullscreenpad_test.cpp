@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -157,4 +158,64 @@ TEST_F(PadRoad, APadPulledOutIsDroppedAndOnePluggedInDrives)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == before; }));
     tap(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(view->isOpen());
+}
+
+// Without a pad nothing is looked at, so that Kivrel does not wake while it rests; a pad plugged
+// in starts the looks at once, and answers as before; pulled out, the looks stop again.
+TEST(PadLooks, RunOnlyWhileAPadIsOpenAndKivrelListens)
+{
+    Gamepads pads;
+    ASSERT_TRUE(pads.available()) << pads.problem().toStdString();
+    pads.setListening(true);
+    if (pads.padCount() > 0)
+        GTEST_SKIP() << "a pad is plugged into this machine";
+    EXPECT_FALSE(pads.isPolling()) << "no pad: nothing to look at";
+    EXPECT_FALSE(pads.isSettling());
+
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->plugged()) << VirtualPad::error();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == 1; })) << "the pad plugged in is picked up";
+    EXPECT_TRUE(pads.isPolling());
+    QSignalSpy actions(&pads, &Gamepads::action);
+    pad->press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions.size() == 1; }));
+    EXPECT_EQ(actions.front().front().value<PadAction>(), PadAction::Run);
+    pad->release(SDL_CONTROLLER_BUTTON_A);
+
+    // Another program active: nothing looks, pad or not.
+    pads.setListening(false);
+    EXPECT_FALSE(pads.isPolling());
+    pads.setListening(true);
+    EXPECT_TRUE(pads.isPolling());
+
+    pad.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.padCount() == 0; }));
+    EXPECT_FALSE(pads.isPolling()) << "the last pad pulled out";
+    EXPECT_FALSE(pads.isSettling());
+}
+
+// A real pad shows first as a device node of the system; it can be opened a moment later. A
+// change of the devices' folder is followed by a few looks, which stop when they find nothing.
+TEST(PadLooks, AChangeOfTheInputDevicesIsFollowedByAFewLooksOnly)
+{
+    QTemporaryDir devices;
+    Gamepads pads(nullptr, devices.path());
+    ASSERT_TRUE(pads.available()) << pads.problem().toStdString();
+    pads.setListening(true);
+    if (pads.padCount() > 0)
+        GTEST_SKIP() << "a pad is plugged into this machine";
+    EXPECT_FALSE(pads.isSettling());
+    QFile node(devices.filePath(u"event7"_s));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads.isSettling(); })) << "a device came: looked for";
+    EXPECT_FALSE(pads.isPolling());
+    const int settleMs = Gamepads::kSettleLooks * Gamepads::kSettleEveryMs;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pads.isSettling(); }, settleMs + 2000)) << "no pad came: the looks end";
+    EXPECT_FALSE(pads.isPolling());
+    // Not listening (another program active), a change is not followed.
+    pads.setListening(false);
+    ASSERT_TRUE(node.remove());
+    QTest::qWait(100);
+    EXPECT_FALSE(pads.isSettling());
 }
