@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,30 @@ void makeOldFile(const QString &file, std::initializer_list<std::span<const char
     }
     for (const char *statement : statements)
         old.run(QString::fromLatin1(statement));
+}
+
+// A game's ROM files as the third schema kept them, in one value: a count, then for each file its
+// name and merge name (a length and the bytes), its size, CRC and flags (1 has a CRC, 2 no good
+// dump), little-endian; as an SQL literal.
+QString oldRomValue(const std::vector<RomFile> &roms)
+{
+    QByteArray value;
+    const auto number = [&value](auto v) {
+        char bytes[sizeof v];
+        qToLittleEndian(v, bytes);
+        value.append(bytes, sizeof v);
+    };
+    number(quint32(roms.size()));
+    for (const RomFile &rom : roms) {
+        for (const QByteArrayView name : {QByteArrayView(rom.name), QByteArrayView(rom.merge)}) {
+            number(quint32(name.size()));
+            value.append(name);
+        }
+        number(qint64(rom.size));
+        number(quint32(rom.crc));
+        value.append(char((rom.hasCrc ? 1 : 0) | (rom.noDump ? 2 : 0)));
+    }
+    return u"x'"_s + QString::fromLatin1(value.toHex()) + u"'"_s;
 }
 
 // Overwrites the first bytes of a table's root page, as a failing disk would.
@@ -311,6 +336,65 @@ TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
     EXPECT_EQ(info->listing.games[0].orientation, u"vertical"_s);
     OtherProgram upgraded(cache());
     EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), CacheStore::kSchemaVersion);
+    EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
+}
+
+// A cache of the third schema (each game's ROM files in one value, a bad set's problems in
+// another) upgraded in place: the files become rows and read as they were written; the bad set's
+// result goes, to be checked again, the others stay.
+TEST_F(PlayerData, ACacheOfTheThirdSchemaKeepsItsRomFilesAsRows)
+{
+    std::vector<RomFile> roms(3);
+    roms[0].name = "pacman.6e";
+    roms[0].size = 4096;
+    roms[0].crc = 0xc1e6ab10;
+    roms[0].hasCrc = true;
+    roms[1].name = "82s126.4a";
+    roms[1].merge = "82s126.4a";
+    roms[1].size = 256;
+    roms[1].crc = 0x3eb3a8e4;
+    roms[1].hasCrc = true;
+    roms[2].name = "nodump.bin"; // no size given, no good dump
+    roms[2].crc = 0xffffffff;
+    roms[2].noDump = true;
+    QDir().mkpath(folder());
+    const QByteArray games = u"INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, "
+                             "'good', %1, 2, 'joy4way', 1, 2, 'raster', 'vertical', 'A maze game.')"_s.arg(oldRomValue(roms))
+                                 .toLatin1();
+    const QByteArray puckman = u"INSERT INTO games VALUES (1, 1, 'puckman', 'Puck Man', '1980', 'Namco', 'pacman', "
+                               "'pacman', 0, 'good', %1, 0, '', 0, 0, '', '', '')"_s.arg(oldRomValue({}))
+                                   .toLatin1();
+    makeOldFile(cache(), {kOldCacheTables},
+                {
+                    "ALTER TABLE games ADD COLUMN players INTEGER", "ALTER TABLE games ADD COLUMN control TEXT",
+                    "ALTER TABLE games ADD COLUMN buttons INTEGER", "ALTER TABLE games ADD COLUMN coins INTEGER",
+                    "ALTER TABLE games ADD COLUMN screen TEXT", "ALTER TABLE games ADD COLUMN orientation TEXT",
+                    "ALTER TABLE games ADD COLUMN history TEXT",
+                    "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
+                    games.constData(), puckman.constData(),
+                    "INSERT INTO checks VALUES (1, 'pacman', 1, x'0100000000')",
+                    "INSERT INTO checks VALUES (1, 'puckman', 0, NULL)",
+                    "INSERT INTO archives VALUES (1, 'pacman', 100, 200, -1, -1, -1)",
+                    "PRAGMA user_version = 3",
+                });
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the start that upgrades" : "the next start");
+        test::Stores db(folder());
+        EXPECT_EQ(db.cache.state(), StoreState::Ready);
+        EXPECT_FALSE(db.takeNotice());
+        const std::shared_ptr<const StoredInfo> info = db.cache.loadInformation(kBuild);
+        ASSERT_TRUE(info);
+        ASSERT_EQ(info->listing.games.size(), 2u);
+        EXPECT_EQ(info->listing.games[0].roms, roms);
+        EXPECT_EQ(info->listing.games[0].control, u"joy4way"_s);
+        EXPECT_TRUE(info->listing.games[1].roms.empty());
+        const CheckState check = db.cache.loadCheck(kBuild);
+        EXPECT_EQ(check.results.keys(), QStringList{u"puckman"_s});
+        EXPECT_EQ(check.stamps.size(), 1);
+    }
+    OtherProgram upgraded(cache());
+    EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), CacheStore::kSchemaVersion);
+    EXPECT_EQ(upgraded.value(u"SELECT count(*) FROM roms"_s).toInt(), 3);
     EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
 }
 
