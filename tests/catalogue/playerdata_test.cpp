@@ -468,6 +468,52 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
     EXPECT_EQ(again.player.records(kEmulator).size(), 5);
 }
 
+// The builds chosen for sets go through trouble with the player's file as the favourites and
+// plays do: carried over as far as they can be read (a table whose columns were renamed by its
+// columns' places), and counted in what is said.
+TEST_F(PlayerData, TheBuildsChosenForSetsAreCarriedOverAndCounted)
+{
+    struct Case {
+        const char *name;
+        std::function<void(PlayerData &)> trouble;
+        const char *said;                // nullptr: nothing
+        QHash<QString, QString> carried; // the choices after the trouble
+    };
+    const QHash<QString, QString> both{{u"galaga"_s, kEmulator}, {u"dkong"_s, u"/home/me/mame060/MAME.EXE"_s}};
+    const Case cases[] = {
+        {"the plays table damaged", [](PlayerData &t) { damageTable(t.player(), u"plays"_s); },
+         "1 favourites, 0 plays and 2 builds chosen", both},
+        {"the pins table damaged", [](PlayerData &t) { damageTable(t.player(), u"pins"_s); },
+         "1 favourites, 1 plays and 0 builds chosen", {}},
+        {"the pins table's columns renamed",
+         [](PlayerData &t) { OtherProgram(t.player()).run(u"ALTER TABLE pins RENAME COLUMN emulator_path TO build"_s); },
+         "1 favourites, 1 plays and 2 builds chosen", both},
+        {"the pins table gone", [](PlayerData &t) { OtherProgram(t.player()).run(u"DROP TABLE pins"_s); }, nullptr, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        playOnce();
+        {
+            test::Stores db(folder());
+            for (auto it = both.begin(); it != both.end(); ++it)
+                ASSERT_TRUE(db.player.pinBuild(it.key(), it.value()));
+        }
+        c.trouble(*this);
+        test::Stores db(folder());
+        const std::optional<QString> notice = db.takeNotice();
+        if (c.said) {
+            ASSERT_TRUE(notice);
+            EXPECT_TRUE(notice->contains(QString::fromLatin1(c.said))) << notice->toStdString();
+        } else {
+            EXPECT_FALSE(notice) << notice->toStdString();
+        }
+        EXPECT_EQ(db.player.pins(), c.carried);
+        EXPECT_TRUE(db.player.record(kEmulator, u"pacman"_s).favourite);
+        EXPECT_TRUE(db.player.pinBuild(u"pacman"_s, kEmulator)) << "a new choice is kept";
+    }
+}
+
 // Another program holds the player's file: the change is said, with what it was, kept, and
 // written with the next change once the file is free; nothing is lost.
 TEST_F(PlayerData, AChangeTheFileRefusesIsSaidKeptAndWrittenLater)
