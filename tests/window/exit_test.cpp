@@ -28,6 +28,9 @@ using namespace kivrel::test;
 
 namespace {
 
+// The bound the end waits for a stuck thread, given in place of the program's own.
+constexpr int kShortEndWaitMs = 100;
+
 // A pipe whose read blocks until release() writes to it. The job that reads it holds it, so that
 // its ends are closed only once nothing reads any more.
 class StuckPipe {
@@ -82,7 +85,7 @@ TEST(StuckDatabase, TheWorkersEndDoesNotWaitAndTheChangesGivenAfterTheJobStillRe
     TempDosDir tmp;
     const QString folder = tmp.host(u"data"_s);
     const QString emulator = u"/games/MAME/MAME.EXE"_s;
-    auto worker = std::make_unique<DatabaseThread>(folder);
+    auto worker = std::make_unique<DatabaseThread>(folder, nullptr, kShortEndWaitMs);
     worker->finish(); // the stores are open
     const auto pipe = std::make_shared<StuckPipe>();
     ASSERT_TRUE(pipe->isOpen());
@@ -116,6 +119,7 @@ TEST(StuckDatabase, ClosingTheWindowDoesNotWait)
         FormMain &w = h.startWithEmulator();
         const auto pipe = std::make_shared<StuckPipe>();
         ASSERT_TRUE(pipe->isOpen());
+        w.session().database().setEndWaitMs(kShortEndWaitMs);
         QMetaObject::invokeMethod(w.session().database().cache(), [pipe] { pipe->read(); }, Qt::QueuedConnection);
         const qint64 took = timedEnd(pipe, [&h, &w, way] {
             if (std::string_view(way) == "close box") {
