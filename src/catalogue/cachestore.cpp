@@ -36,6 +36,66 @@ StoreFile::Schema cacheSchema()
 const QString kLearntTables[] = {u"games"_s, u"roms"_s, u"archives"_s, u"checks"_s, u"check_problems"_s,
                                  u"check_damage"_s};
 
+// Rows inserted into a table in the store's transaction, many to a statement: Qt's cost of a
+// statement's run is larger than SQLite's of a row (gameinfo_bench: the 39k information stored one
+// row to a statement took 2.25 times bare prepared inserts of the same rows, 1.78 times with 64).
+class RowsInsert {
+public:
+    static constexpr int kRowsPerStatement = 64;
+
+    RowsInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+        : m_columns(int(columns.size())), m_many(db), m_one(db)
+    {
+        const QString row = u'(' + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
+        const QString into = u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "_s));
+        m_many.prepare(into + QStringList(kRowsPerStatement, row).join(u", "_s));
+        m_one.prepare(into + row);
+        m_values.resize(std::size_t(m_columns) * kRowsPerStatement);
+    }
+
+    // The next row's value of that column.
+    void set(int column, QVariant value) { m_values[std::size_t(m_rows * m_columns + column)] = std::move(value); }
+    // The row set is whole; false, with error(), when the rows could not be inserted.
+    bool endRow()
+    {
+        if (++m_rows < kRowsPerStatement)
+            return true;
+        m_rows = 0;
+        for (int i = 0; i < m_columns * kRowsPerStatement; ++i)
+            m_many.bindValue(i, m_values[std::size_t(i)]);
+        return run(m_many);
+    }
+    // Inserts the rows left; false, with error(), when they could not be.
+    bool finish()
+    {
+        for (int row = 0; row < m_rows; ++row) {
+            for (int i = 0; i < m_columns; ++i)
+                m_one.bindValue(i, m_values[std::size_t(row * m_columns + i)]);
+            if (!run(m_one))
+                return false;
+        }
+        m_rows = 0;
+        return true;
+    }
+    QSqlError error() const { return m_error; }
+
+private:
+    bool run(QSqlQuery &q)
+    {
+        if (q.exec())
+            return true;
+        m_error = q.lastError();
+        return false;
+    }
+
+    int m_columns;
+    int m_rows = 0;
+    QSqlQuery m_many;
+    QSqlQuery m_one;
+    std::vector<QVariant> m_values;
+    QSqlError m_error;
+};
+
 } // namespace
 
 // Settles, when a verb returns and its statements are done, a file found damaged during it, and
@@ -223,50 +283,57 @@ bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing
         if (!q.exec())
             return fail(q.lastError());
 
-        QSqlQuery games(db);
-        games.prepare(u"INSERT INTO games (emulator, position, name, description, year, manufacturer, cloneof, romof, "
-                      "is_bios, driver_status, players, control, buttons, coins, screen, orientation, history) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-        QSqlQuery roms(db);
-        roms.prepare(u"INSERT INTO roms (emulator, game, position, name, merge, size, crc, has_crc, no_dump) VALUES "
-                     "(?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        RowsInsert games(db, u"games"_s,
+                         {u"emulator"_s, u"position"_s, u"name"_s, u"description"_s, u"year"_s, u"manufacturer"_s,
+                          u"cloneof"_s, u"romof"_s, u"is_bios"_s, u"driver_status"_s, u"players"_s, u"control"_s,
+                          u"buttons"_s, u"coins"_s, u"screen"_s, u"orientation"_s, u"history"_s});
+        RowsInsert roms(db, u"roms"_s,
+                        {u"emulator"_s, u"game"_s, u"position"_s, u"name"_s, u"merge"_s, u"size"_s, u"crc"_s,
+                         u"has_crc"_s, u"no_dump"_s});
         qint64 position = 0;
         for (const GameInfo &g : listing.games) {
-            games.bindValue(0, *id);
-            games.bindValue(1, position);
-            games.bindValue(2, g.name);
-            games.bindValue(3, g.description);
-            games.bindValue(4, g.year);
-            games.bindValue(5, g.manufacturer);
-            games.bindValue(6, g.cloneOf);
-            games.bindValue(7, g.romOf);
-            games.bindValue(8, g.isBios ? 1 : 0);
-            games.bindValue(9, g.driverStatus);
-            games.bindValue(10, g.players);
-            games.bindValue(11, g.control);
-            games.bindValue(12, g.buttons);
-            games.bindValue(13, g.coins);
-            games.bindValue(14, g.screen);
-            games.bindValue(15, g.orientation);
-            games.bindValue(16, g.history);
-            if (!games.exec())
-                return fail(games.lastError());
+            games.set(0, *id);
+            games.set(1, position);
+            games.set(2, g.name);
+            games.set(3, g.description);
+            games.set(4, g.year);
+            games.set(5, g.manufacturer);
+            games.set(6, g.cloneOf);
+            games.set(7, g.romOf);
+            games.set(8, g.isBios ? 1 : 0);
+            games.set(9, g.driverStatus);
+            games.set(10, g.players);
+            games.set(11, g.control);
+            games.set(12, g.buttons);
+            games.set(13, g.coins);
+            games.set(14, g.screen);
+            games.set(15, g.orientation);
+            games.set(16, g.history);
+            if (!games.endRow())
+                return fail(games.error());
             qint64 rom = 0;
             for (const RomFile &r : g.roms) {
-                roms.bindValue(0, *id);
-                roms.bindValue(1, position);
-                roms.bindValue(2, rom++);
-                roms.bindValue(3, QByteArrayView(r.name).toByteArray());
-                roms.bindValue(4, QByteArrayView(r.merge).toByteArray());
-                roms.bindValue(5, r.size);
-                roms.bindValue(6, qint64(r.crc));
-                roms.bindValue(7, r.hasCrc ? 1 : 0);
-                roms.bindValue(8, r.noDump ? 1 : 0);
-                if (!roms.exec())
-                    return fail(roms.lastError());
+                roms.set(0, *id);
+                roms.set(1, position);
+                roms.set(2, rom++);
+                // The listing outlives the statements: its bytes are bound where they are.
+                const QByteArrayView name(r.name);
+                const QByteArrayView merge(r.merge);
+                roms.set(3, QByteArray::fromRawData(name.data(), name.size()));
+                roms.set(4, merge.isEmpty() ? QByteArray() : QByteArray::fromRawData(merge.data(), merge.size()));
+                roms.set(5, r.size);
+                roms.set(6, qint64(r.crc));
+                roms.set(7, r.hasCrc ? 1 : 0);
+                roms.set(8, r.noDump ? 1 : 0);
+                if (!roms.endRow())
+                    return fail(roms.error());
             }
             ++position;
         }
+        if (!games.finish())
+            return fail(games.error());
+        if (!roms.finish())
+            return fail(roms.error());
         if (!db.commit())
             return fail(db.lastError());
         return true;
