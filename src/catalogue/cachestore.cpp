@@ -33,8 +33,8 @@ StoreFile::Schema cacheSchema()
 }
 
 // The tables that hold what was learnt of one build of the emulator, by its id.
-const QString kLearntTables[] = {u"games"_s, u"roms"_s, u"archives"_s, u"checks"_s, u"check_problems"_s,
-                                 u"check_damage"_s};
+const QString kLearntTables[] = {u"games"_s,  u"roms"_s,           u"archives"_s,
+                                 u"checks"_s, u"check_problems"_s, u"check_damage"_s};
 
 // Rows inserted into a table in the store's transaction, many to a statement: Qt's cost of a
 // statement's run is larger than SQLite's of a row (gameinfo_bench: the 39k information stored one

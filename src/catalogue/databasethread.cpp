@@ -92,7 +92,8 @@ PlayerStore *DatabaseThread::player() const
 void DatabaseThread::finish()
 {
     QSemaphore done;
-    QMetaObject::invokeMethod(m_thread->context.get(), [&done] { done.release(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_thread->context.get(), [&done] { done.release(); }, Qt::QueuedConnection);
     done.acquire();
 }
 

@@ -176,8 +176,8 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
     // Read first, written afterwards: an error reading a damaged file can end the transaction it
     // happened in.
     QSqlDatabase db = m_file.database();
-    const std::vector<QVariantList> favourites =
-        readRows(db, sourceSchema + u".favourites"_s, {{u"emulator_path"_s, 0}, {u"set_name"_s, 1}, {u"added"_s, 2}}, 2);
+    const std::vector<QVariantList> favourites = readRows(
+        db, sourceSchema + u".favourites"_s, {{u"emulator_path"_s, 0}, {u"set_name"_s, 1}, {u"added"_s, 2}}, 2);
     const std::vector<QVariantList> plays =
         readRows(db, sourceSchema + u".plays"_s,
                  {{u"emulator_path"_s, 1}, {u"set_name"_s, 2}, {u"started"_s, 3}, {u"seconds"_s, 4}}, 2);

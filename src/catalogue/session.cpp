@@ -644,7 +644,8 @@ QString Session::picturePath(const QString &romSet, const QString &parent) const
 DatabaseThread &Session::database()
 {
     if (!m_database) {
-        m_database = std::make_unique<DatabaseThread>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir);
+        m_database =
+            std::make_unique<DatabaseThread>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir);
         connect(m_database.get(), &DatabaseThread::notice, this, &Session::notice);
         connect(m_database->player(), &PlayerStore::recordsLoaded, this,
                 [this](const QStringList &paths, const RecordsByPath &byPath, const QHash<QString, QString> &pins) {
@@ -682,7 +683,8 @@ void Session::loadPlayerRecords()
     paths.removeAll(emulator);
     paths.prepend(emulator);
     PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(player, [player, paths] { player->loadRecords(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        player, [player, paths] { player->loadRecords(paths); }, Qt::QueuedConnection);
 }
 
 void Session::setFavourite(const QString &romSet, bool favourite)
@@ -728,9 +730,11 @@ void Session::countPlay(const QString &romSet)
     const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
     PlayerStore *player = database().player();
     QMetaObject::invokeMethod(
-        player, [player, emulator = m_play.emulator, romSet, started, seconds] {
+        player,
+        [player, emulator = m_play.emulator, romSet, started, seconds] {
             player->recordPlay(emulator, romSet, started, seconds);
-        }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     m_play.started = QDateTime();
     if (buildOf(m_play.emulator) < 0)
         return;
@@ -909,7 +913,8 @@ void Session::pinBuild(const QString &romSet, qsizetype build)
         m_pins.insert(romSet, path);
     // Held for this session even when the player's file could not keep it (the database says so).
     PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(player, [player, romSet, path] { player->pinBuild(romSet, path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        player, [player, romSet, path] { player->pinBuild(romSet, path); }, Qt::QueuedConnection);
     emit gameKnowledgeChanged();
 }
 

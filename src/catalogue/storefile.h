@@ -37,10 +37,10 @@ public:
         QString columns;
     };
     struct Schema {
-        QString folder;            // in the resources: ":/schema/cache"
-        int latest = 0;            // the number of its last file
-        std::vector<Table> tables; // what every statement of the store names
-        bool checkWhole = false;   // looked through whole at the opening (a small, precious file)
+        QString folder;             // in the resources: ":/schema/cache"
+        int latest = 0;             // the number of its last file
+        std::vector<Table> tables;  // what every statement of the store names
+        bool checkWhole = false;    // looked through whole at the opening (a small, precious file)
         bool remakeMissing = false; // a missing table is made again rather than the file damaged
     };
 

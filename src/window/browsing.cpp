@@ -227,7 +227,8 @@ void FormMain::exportRomList()
                               emit romListExported();
                           });
                       });
-    QMetaObject::invokeMethod(cache, [cache, key] { cache->loadInformation(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        cache, [cache, key] { cache->loadInformation(key); }, Qt::QueuedConnection);
 }
 
 } // namespace kivrel

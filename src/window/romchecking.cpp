@@ -160,7 +160,8 @@ public:
         if (!m_database)
             return;
         CacheStore *cache = m_database->cache();
-        QMetaObject::invokeMethod(cache, [cache, job = std::move(job)] { job(*cache); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            cache, [cache, job = std::move(job)] { job(*cache); }, Qt::QueuedConnection);
     }
 
     // Counts a check's task while it runs, so that the window's end can give it a moment.

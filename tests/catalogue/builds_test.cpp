@@ -262,7 +262,8 @@ protected:
     {
         PlayerStore *player = session->database().player();
         QHash<QString, QString> pins;
-        QMetaObject::invokeMethod(player, [player] { return player->pins(); }, Qt::BlockingQueuedConnection, &pins);
+        QMetaObject::invokeMethod(
+            player, [player] { return player->pins(); }, Qt::BlockingQueuedConnection, &pins);
         return pins;
     }
 

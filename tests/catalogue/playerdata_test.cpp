@@ -2,8 +2,8 @@
 // Kivrel learns: whatever happens to the cache, and a damaged, locked, read-only or older file of
 // either, the player's marks and plays survive.
 
-#include "support/stores.h"
 #include "support/qtprint.h"
+#include "support/stores.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -358,20 +358,25 @@ TEST_F(PlayerData, ACacheOfTheThirdSchemaKeepsItsRomFilesAsRows)
     roms[2].crc = 0xffffffff;
     roms[2].noDump = true;
     QDir().mkpath(folder());
-    const QByteArray games = u"INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, "
-                             "'good', %1, 2, 'joy4way', 1, 2, 'raster', 'vertical', 'A maze game.')"_s.arg(oldRomValue(roms))
-                                 .toLatin1();
+    const QByteArray games =
+        u"INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, "
+        "'good', %1, 2, 'joy4way', 1, 2, 'raster', 'vertical', 'A maze game.')"_s.arg(oldRomValue(roms))
+            .toLatin1();
     const QByteArray puckman = u"INSERT INTO games VALUES (1, 1, 'puckman', 'Puck Man', '1980', 'Namco', 'pacman', "
                                "'pacman', 0, 'good', %1, 0, '', 0, 0, '', '', '')"_s.arg(oldRomValue({}))
                                    .toLatin1();
     makeOldFile(cache(), {kOldCacheTables},
                 {
-                    "ALTER TABLE games ADD COLUMN players INTEGER", "ALTER TABLE games ADD COLUMN control TEXT",
-                    "ALTER TABLE games ADD COLUMN buttons INTEGER", "ALTER TABLE games ADD COLUMN coins INTEGER",
-                    "ALTER TABLE games ADD COLUMN screen TEXT", "ALTER TABLE games ADD COLUMN orientation TEXT",
+                    "ALTER TABLE games ADD COLUMN players INTEGER",
+                    "ALTER TABLE games ADD COLUMN control TEXT",
+                    "ALTER TABLE games ADD COLUMN buttons INTEGER",
+                    "ALTER TABLE games ADD COLUMN coins INTEGER",
+                    "ALTER TABLE games ADD COLUMN screen TEXT",
+                    "ALTER TABLE games ADD COLUMN orientation TEXT",
                     "ALTER TABLE games ADD COLUMN history TEXT",
                     "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
-                    games.constData(), puckman.constData(),
+                    games.constData(),
+                    puckman.constData(),
                     "INSERT INTO checks VALUES (1, 'pacman', 1, x'0100000000')",
                     "INSERT INTO checks VALUES (1, 'puckman', 0, NULL)",
                     "INSERT INTO archives VALUES (1, 'pacman', 100, 200, -1, -1, -1)",
@@ -483,10 +488,14 @@ TEST_F(PlayerData, TheBuildsChosenForSetsAreCarriedOverAndCounted)
     const Case cases[] = {
         {"the plays table damaged", [](PlayerData &t) { damageTable(t.player(), u"plays"_s); },
          "1 favourites, 0 plays and 2 builds chosen", both},
-        {"the pins table damaged", [](PlayerData &t) { damageTable(t.player(), u"pins"_s); },
-         "1 favourites, 1 plays and 0 builds chosen", {}},
+        {"the pins table damaged",
+         [](PlayerData &t) { damageTable(t.player(), u"pins"_s); },
+         "1 favourites, 1 plays and 0 builds chosen",
+         {}},
         {"the pins table's columns renamed",
-         [](PlayerData &t) { OtherProgram(t.player()).run(u"ALTER TABLE pins RENAME COLUMN emulator_path TO build"_s); },
+         [](PlayerData &t) {
+             OtherProgram(t.player()).run(u"ALTER TABLE pins RENAME COLUMN emulator_path TO build"_s);
+         },
          "1 favourites, 1 plays and 2 builds chosen", both},
         {"the pins table gone", [](PlayerData &t) { OtherProgram(t.player()).run(u"DROP TABLE pins"_s); }, nullptr, {}},
     };

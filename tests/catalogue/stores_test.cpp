@@ -1,5 +1,5 @@
-#include "support/stores.h"
 #include "support/qtprint.h"
+#include "support/stores.h"
 #include "support/tempdir.h"
 
 #include <QDir>

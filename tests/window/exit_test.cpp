@@ -4,9 +4,9 @@
 // later still writes the player's changes given after it.
 
 #include "catalogue/databasethread.h"
-#include "support/stores.h"
 #include "support/bounds.h"
 #include "support/fakes.h"
+#include "support/stores.h"
 #include "window/formmain.h"
 
 #include <QAction>
@@ -90,7 +90,8 @@ TEST(StuckDatabase, TheWorkersEndDoesNotWaitAndTheChangesGivenAfterTheJobStillRe
     const auto pipe = std::make_shared<StuckPipe>();
     ASSERT_TRUE(pipe->isOpen());
     PlayerStore *player = worker->player();
-    QMetaObject::invokeMethod(player, [pipe] { pipe->read(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        player, [pipe] { pipe->read(); }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         player, [player, emulator] { player->markFavourite(emulator, u"pacman"_s, true); }, Qt::QueuedConnection);
 
@@ -120,7 +121,8 @@ TEST(StuckDatabase, ClosingTheWindowDoesNotWait)
         const auto pipe = std::make_shared<StuckPipe>();
         ASSERT_TRUE(pipe->isOpen());
         w.session().database().setEndWaitMs(kShortEndWaitMs);
-        QMetaObject::invokeMethod(w.session().database().cache(), [pipe] { pipe->read(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            w.session().database().cache(), [pipe] { pipe->read(); }, Qt::QueuedConnection);
         const qint64 took = timedEnd(pipe, [&h, &w, way] {
             if (std::string_view(way) == "close box") {
                 w.close();

@@ -2,10 +2,10 @@
 // "Show Favourites" with the find field inside it; plays counted only for a normal end; the list's
 // order remembered; "Export My Games…"; and a database gone, damaged or read-only between starts.
 
-#include "support/stores.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/selection.h"
+#include "support/stores.h"
 #include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
@@ -357,9 +357,10 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
 {
     {
         Stores db(h.program.host(u"data"_s));
+        ASSERT_TRUE(db.player.recordPlay(emulator(), u"mspacman"_s,
+                                         QDateTime(QDate(2026, 3, 1), QTime(20, 0, 5), Qt::UTC), 90));
         ASSERT_TRUE(
-            db.player.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 1), QTime(20, 0, 5), Qt::UTC), 90));
-        ASSERT_TRUE(db.player.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 2), QTime(7, 1), Qt::UTC), 30));
+            db.player.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 2), QTime(7, 1), Qt::UTC), 30));
         ASSERT_TRUE(db.player.markFavourite(emulator(), u"galaga"_s, true));
         ASSERT_TRUE(db.player.markFavourite(emulator(), u"mspacman"_s, true));
         ASSERT_TRUE(db.player.markFavourite(emulator(), u"gone"_s, true)); // a set the listing no longer has
