@@ -76,6 +76,9 @@ std::vector<QVariantList> readRows(QSqlDatabase &db, const QString &table, const
     return rows;
 }
 
+// The first version of the cache that holds no favourites and plays.
+constexpr int kCacheWithoutPlayers = 2;
+
 } // namespace
 
 // Settles, when a verb returns and its statements are done, a file found damaged during it, and
@@ -122,10 +125,10 @@ void PlayerStore::open()
     const QString cache = QDir(m_folder).filePath(u"kivrel.sqlite"_s);
     bool readFile = QFileInfo::exists(m_file.path());
     switch (m_file.openFile()) {
-    case StoreFile::Opened::Ok: carryOverFile(cache); return;
+    case StoreFile::Opened::Ok: carryOverFile(cache, kCacheWithoutPlayers); return;
     case StoreFile::Opened::Damaged:
         if (rebuild()) {
-            carryOverFile(cache);
+            carryOverFile(cache, kCacheWithoutPlayers);
             return;
         }
         readFile = false;
@@ -150,7 +153,7 @@ void PlayerStore::open()
     m_file.openInMemory();
     if (readFile)
         carryOverFile(m_file.path());
-    carryOverFile(cache);
+    carryOverFile(cache, kCacheWithoutPlayers);
 }
 
 bool PlayerStore::rebuild()
@@ -222,7 +225,7 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
     return carried;
 }
 
-PlayerStore::Carried PlayerStore::carryOverFile(const QString &path)
+PlayerStore::Carried PlayerStore::carryOverFile(const QString &path, int belowVersion)
 {
     // Read only, never changed: as it is (its log included), else as it lies on the disk.
     if (!QFileInfo(path).isFile())
@@ -230,9 +233,19 @@ PlayerStore::Carried PlayerStore::carryOverFile(const QString &path)
     for (const QString &options : {u"mode=ro"_s, u"immutable=1"_s}) {
         if (!m_file.exec(u"ATTACH DATABASE %1 AS carried"_s.arg(StoreFile::quotedUri(path, options))))
             continue;
-        if (!m_file.exec(u"SELECT count(*) FROM carried.sqlite_master"_s)) {
+        int version = 0;
+        {
+            QSqlQuery q(m_file.database());
+            if (!q.exec(u"PRAGMA carried.user_version"_s) || !q.next()) {
+                q.finish();
+                m_file.exec(u"DETACH DATABASE carried"_s);
+                continue;
+            }
+            version = q.value(0).toInt();
+        }
+        if (belowVersion > 0 && version >= belowVersion) {
             m_file.exec(u"DETACH DATABASE carried"_s);
-            continue;
+            return {};
         }
         const Carried carried = carryOver(u"carried"_s);
         m_file.exec(u"DETACH DATABASE carried"_s);

@@ -96,7 +96,8 @@ private:
 
     bool rebuild();
     Carried carryOver(const QString &sourceSchema);
-    Carried carryOverFile(const QString &path);
+    // What can be read of another file; of one of that version or later, nothing (0: any).
+    Carried carryOverFile(const QString &path, int belowVersion = 0);
     bool writeChange(const Change &change);
     static bool applyChange(QSqlDatabase &db, const Change &change, QSqlError &error);
     bool applyWaiting(QSqlDatabase db);

@@ -146,7 +146,8 @@ public:
                 },
                 Qt::QueuedConnection);
         }
-        // The database's thread answers every job it was given, also as it closes.
+        // The database's thread runs every call given before its end; one it drops as it ends is
+        // destroyed with its promise unfinished, which ends the wait too.
         answer.waitForFinished();
         if (answer.isCanceled() || answer.resultCount() == 0)
             return std::nullopt;
