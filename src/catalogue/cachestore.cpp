@@ -54,7 +54,10 @@ public:
     }
 
     // The next row's value of that column.
-    void set(int column, QVariant value) { m_values[std::size_t(m_rows * m_columns + column)] = std::move(value); }
+    void set(int column, QVariant value)
+    {
+        m_values[std::size_t(m_rows) * std::size_t(m_columns) + std::size_t(column)] = std::move(value);
+    }
     // The row set is whole; false, with error(), when the rows could not be inserted.
     bool endRow()
     {
@@ -70,7 +73,7 @@ public:
     {
         for (int row = 0; row < m_rows; ++row) {
             for (int i = 0; i < m_columns; ++i)
-                m_one.bindValue(i, m_values[std::size_t(row * m_columns + i)]);
+                m_one.bindValue(i, m_values[std::size_t(row) * std::size_t(m_columns) + std::size_t(i)]);
             if (!run(m_one))
                 return false;
         }

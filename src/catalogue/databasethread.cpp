@@ -92,6 +92,8 @@ PlayerStore *DatabaseThread::player() const
 void DatabaseThread::finish()
 {
     QSemaphore done;
+    // The call's object is Qt's, freed once it has run.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     QMetaObject::invokeMethod(
         m_thread->context.get(), [&done] { done.release(); }, Qt::QueuedConnection);
     done.acquire();
