@@ -37,17 +37,19 @@ const QString kLearntTables[] = {u"games"_s,  u"roms"_s,           u"archives"_s
                                  u"checks"_s, u"check_problems"_s, u"check_damage"_s};
 
 // Rows inserted into a table in the store's transaction, many to a statement: Qt's cost of a
-// statement's run is larger than SQLite's of a row (gameinfo_bench: the 39k information stored one
-// row to a statement took 2.25 times bare prepared inserts of the same rows, 1.78 times with 64).
+// statement's run and of a bound value are larger than SQLite's (gameinfo_bench: the 39k
+// information stored one row to a statement took 2.25 times bare prepared inserts of the same
+// rows; 64 to a statement, the emulator's id written into it, 1.74-1.91 times on a loaded machine).
 class RowsInsert {
 public:
     static constexpr int kRowsPerStatement = 64;
 
-    RowsInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+    // Rows of the emulator's (its id written into the statement) with values for those columns.
+    RowsInsert(const QSqlDatabase &db, const QString &table, qint64 emulator, const QStringList &columns)
         : m_columns(int(columns.size())), m_many(db), m_one(db)
     {
-        const QString row = u'(' + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
-        const QString into = u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "_s));
+        const QString row = u"(%1, "_s.arg(emulator) + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
+        const QString into = u"INSERT INTO %1 (emulator, %2) VALUES "_s.arg(table, columns.join(u", "_s));
         m_many.prepare(into + QStringList(kRowsPerStatement, row).join(u", "_s));
         m_one.prepare(into + row);
         m_values.resize(std::size_t(m_columns) * kRowsPerStatement);
@@ -286,48 +288,46 @@ bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing
         if (!q.exec())
             return fail(q.lastError());
 
-        RowsInsert games(db, u"games"_s,
-                         {u"emulator"_s, u"position"_s, u"name"_s, u"description"_s, u"year"_s, u"manufacturer"_s,
-                          u"cloneof"_s, u"romof"_s, u"is_bios"_s, u"driver_status"_s, u"players"_s, u"control"_s,
-                          u"buttons"_s, u"coins"_s, u"screen"_s, u"orientation"_s, u"history"_s});
-        RowsInsert roms(db, u"roms"_s,
-                        {u"emulator"_s, u"game"_s, u"position"_s, u"name"_s, u"merge"_s, u"size"_s, u"crc"_s,
-                         u"has_crc"_s, u"no_dump"_s});
+        RowsInsert games(db, u"games"_s, *id,
+                         {u"position"_s, u"name"_s, u"description"_s, u"year"_s, u"manufacturer"_s, u"cloneof"_s,
+                          u"romof"_s, u"is_bios"_s, u"driver_status"_s, u"players"_s, u"control"_s, u"buttons"_s,
+                          u"coins"_s, u"screen"_s, u"orientation"_s, u"history"_s});
+        RowsInsert roms(
+            db, u"roms"_s, *id,
+            {u"game"_s, u"position"_s, u"name"_s, u"merge"_s, u"size"_s, u"crc"_s, u"has_crc"_s, u"no_dump"_s});
         qint64 position = 0;
         for (const GameInfo &g : listing.games) {
-            games.set(0, *id);
-            games.set(1, position);
-            games.set(2, g.name);
-            games.set(3, g.description);
-            games.set(4, g.year);
-            games.set(5, g.manufacturer);
-            games.set(6, g.cloneOf);
-            games.set(7, g.romOf);
-            games.set(8, g.isBios ? 1 : 0);
-            games.set(9, g.driverStatus);
-            games.set(10, g.players);
-            games.set(11, g.control);
-            games.set(12, g.buttons);
-            games.set(13, g.coins);
-            games.set(14, g.screen);
-            games.set(15, g.orientation);
-            games.set(16, g.history);
+            games.set(0, position);
+            games.set(1, g.name);
+            games.set(2, g.description);
+            games.set(3, g.year);
+            games.set(4, g.manufacturer);
+            games.set(5, g.cloneOf);
+            games.set(6, g.romOf);
+            games.set(7, g.isBios ? 1 : 0);
+            games.set(8, g.driverStatus);
+            games.set(9, g.players);
+            games.set(10, g.control);
+            games.set(11, g.buttons);
+            games.set(12, g.coins);
+            games.set(13, g.screen);
+            games.set(14, g.orientation);
+            games.set(15, g.history);
             if (!games.endRow())
                 return fail(games.error());
             qint64 rom = 0;
             for (const RomFile &r : g.roms) {
-                roms.set(0, *id);
-                roms.set(1, position);
-                roms.set(2, rom++);
+                roms.set(0, position);
+                roms.set(1, rom++);
                 // The listing outlives the statements: its bytes are bound where they are.
                 const QByteArrayView name(r.name);
                 const QByteArrayView merge(r.merge);
-                roms.set(3, QByteArray::fromRawData(name.data(), name.size()));
-                roms.set(4, merge.isEmpty() ? QByteArray() : QByteArray::fromRawData(merge.data(), merge.size()));
-                roms.set(5, r.size);
-                roms.set(6, qint64(r.crc));
-                roms.set(7, r.hasCrc ? 1 : 0);
-                roms.set(8, r.noDump ? 1 : 0);
+                roms.set(2, QByteArray::fromRawData(name.data(), name.size()));
+                roms.set(3, merge.isEmpty() ? QByteArray() : QByteArray::fromRawData(merge.data(), merge.size()));
+                roms.set(4, r.size);
+                roms.set(5, qint64(r.crc));
+                roms.set(6, r.hasCrc ? 1 : 0);
+                roms.set(7, r.noDump ? 1 : 0);
                 if (!roms.endRow())
                     return fail(roms.error());
             }
