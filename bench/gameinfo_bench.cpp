@@ -2,8 +2,8 @@
 // the same run:
 //   - reading the 39k information listing, against reading the same file and finding its lines
 //     with memchr (and, for the record, against a plain C++ pass that splits it into tokens);
-//   - storing what was read in the game database, against a bare loop of SQLite's own prepared
-//     inserts of the same rows into the same table, in one transaction;
+//   - storing what was read in the cache, against a bare loop of SQLite's own prepared inserts of
+//     the same rows (the games and their ROM files) into the same tables, in one transaction;
 //   - checking 10,000 sets (archives made by the benchmark), against a plain loop that opens each
 //     archive with libzip and reads its directory; checking them against two builds that share
 //     the folder, against one; and checking again after one archive changed.
@@ -12,7 +12,7 @@
 // The listing is ../shared/fixtures/listinfo-39k.txt.xz beside the project, unpacked with xz; when
 // it is absent the listing's benchmarks say so and are skipped.
 
-#include "catalogue/gamedatabase.h"
+#include "catalogue/cachestore.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
 
@@ -222,9 +222,10 @@ void BM_ReadAndStoreListing(benchmark::State &state)
         return;
     for (auto _ : state) {
         const QString folder = g_env->dir.filePath(u"db%1"_s.arg(g_newFile++));
-        GameDatabase db(folder);
+        CacheStore db(folder);
+        db.open();
         const InfoListing listing = readInfoFile(g_env->listing);
-        if (!db.storeInfo(EmulatorKey{u"C:\\MAME\\MAME.EXE"_s, 1, 1}, listing, QDateTime::currentDateTimeUtc()))
+        if (!db.storeInformation(EmulatorKey{u"C:\\MAME\\MAME.EXE"_s, 1, 1}, listing, QDateTime::currentDateTimeUtc()))
             state.SkipWithError("the listing could not be stored");
     }
 }
@@ -244,9 +245,10 @@ void BM_StoreListing(benchmark::State &state)
     const InfoListing &listing = listingRead();
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<GameDatabase>(g_env->dir.filePath(u"store%1"_s.arg(g_newFile++)));
+        auto db = std::make_unique<CacheStore>(g_env->dir.filePath(u"store%1"_s.arg(g_newFile++)));
+        db->open();
         state.ResumeTiming();
-        if (!db->storeInfo(EmulatorKey{u"C:\\MAME\\MAME.EXE"_s, 1, 1}, listing, QDateTime::currentDateTimeUtc()))
+        if (!db->storeInformation(EmulatorKey{u"C:\\MAME\\MAME.EXE"_s, 1, 1}, listing, QDateTime::currentDateTimeUtc()))
             state.SkipWithError("the listing could not be stored");
         state.PauseTiming();
         db.reset();
@@ -263,9 +265,14 @@ void bindText(sqlite3_stmt *insert, int column, const QString &text)
         sqlite3_bind_text16(insert, column, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
 }
 
-// The baseline: the same rows inserted into the same table of a new file (WAL, as the database's)
-// by SQLite's own prepared statement in one transaction; each game's files written into its value
-// by a plain loop.
+void bindBytes(sqlite3_stmt *insert, int column, QByteArrayView bytes)
+{
+    sqlite3_bind_blob(insert, column, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+}
+
+// The baseline: the same rows (each game, then each of its ROM files) inserted into the same
+// tables of a new file (WAL, as the cache's) by SQLite's own prepared statements in one
+// transaction.
 void BM_Baseline_InsertRowsBare(benchmark::State &state)
 {
     if (skipWithoutListing(state))
@@ -280,31 +287,30 @@ void BM_Baseline_InsertRowsBare(benchmark::State &state)
                      "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; CREATE TABLE games (emulator INTEGER "
                      "NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, description TEXT, year TEXT, "
                      "manufacturer TEXT, cloneof TEXT, romof TEXT, is_bios INTEGER NOT NULL, driver_status TEXT, "
-                     "roms BLOB, players INTEGER, control TEXT, buttons INTEGER, coins INTEGER, screen TEXT, "
-                     "orientation TEXT, history TEXT, PRIMARY KEY (emulator, position)) WITHOUT ROWID",
+                     "players INTEGER, control TEXT, buttons INTEGER, coins INTEGER, screen TEXT, orientation TEXT, "
+                     "history TEXT, PRIMARY KEY (emulator, position)) WITHOUT ROWID; CREATE TABLE roms (emulator "
+                     "INTEGER NOT NULL, game INTEGER NOT NULL, position INTEGER NOT NULL, name BLOB NOT NULL, merge "
+                     "BLOB, size INTEGER NOT NULL, crc INTEGER NOT NULL, has_crc INTEGER NOT NULL, no_dump INTEGER "
+                     "NOT NULL, PRIMARY KEY (emulator, game, position)) WITHOUT ROWID",
                      nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO games (emulator, position, name, description, year, manufacturer, cloneof, "
-                           "romof, is_bios, driver_status, roms, players, control, buttons, coins, screen, "
-                           "orientation, history) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           "romof, is_bios, driver_status, players, control, buttons, coins, screen, orientation, "
+                           "history) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                            -1, &insert, nullptr);
-        std::string roms;
+        sqlite3_stmt *roms = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO roms (emulator, game, position, name, merge, size, crc, has_crc, no_dump) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           -1, &roms, nullptr);
         sqlite3_int64 position = 0;
         bool failed = false;
         for (const GameInfo &g : listing.games) {
-            roms.clear();
-            for (const RomFile &r : g.roms) {
-                roms.append(r.name.constData(), std::size_t(r.name.size()));
-                roms.append(r.merge.constData(), std::size_t(r.merge.size()));
-                roms.append(reinterpret_cast<const char *>(&r.size), sizeof r.size);
-                roms.append(reinterpret_cast<const char *>(&r.crc), sizeof r.crc);
-                roms.push_back(char(r.hasCrc | (r.noDump << 1)));
-            }
             sqlite3_bind_int64(insert, 1, 1);
-            sqlite3_bind_int64(insert, 2, position++);
+            sqlite3_bind_int64(insert, 2, position);
             bindText(insert, 3, g.name);
             bindText(insert, 4, g.description);
             bindText(insert, 5, g.year);
@@ -313,18 +319,33 @@ void BM_Baseline_InsertRowsBare(benchmark::State &state)
             bindText(insert, 8, g.romOf);
             sqlite3_bind_int64(insert, 9, g.isBios ? 1 : 0);
             bindText(insert, 10, g.driverStatus);
-            sqlite3_bind_blob(insert, 11, roms.data(), int(roms.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(insert, 12, g.players);
-            bindText(insert, 13, g.control);
-            sqlite3_bind_int64(insert, 14, g.buttons);
-            sqlite3_bind_int64(insert, 15, g.coins);
-            bindText(insert, 16, g.screen);
-            bindText(insert, 17, g.orientation);
-            bindText(insert, 18, g.history);
+            sqlite3_bind_int64(insert, 11, g.players);
+            bindText(insert, 12, g.control);
+            sqlite3_bind_int64(insert, 13, g.buttons);
+            sqlite3_bind_int64(insert, 14, g.coins);
+            bindText(insert, 15, g.screen);
+            bindText(insert, 16, g.orientation);
+            bindText(insert, 17, g.history);
             failed |= sqlite3_step(insert) != SQLITE_DONE;
             sqlite3_reset(insert);
+            sqlite3_int64 rom = 0;
+            for (const RomFile &r : g.roms) {
+                sqlite3_bind_int64(roms, 1, 1);
+                sqlite3_bind_int64(roms, 2, position);
+                sqlite3_bind_int64(roms, 3, rom++);
+                bindBytes(roms, 4, r.name);
+                bindBytes(roms, 5, r.merge);
+                sqlite3_bind_int64(roms, 6, r.size);
+                sqlite3_bind_int64(roms, 7, r.crc);
+                sqlite3_bind_int64(roms, 8, r.hasCrc ? 1 : 0);
+                sqlite3_bind_int64(roms, 9, r.noDump ? 1 : 0);
+                failed |= sqlite3_step(roms) != SQLITE_DONE;
+                sqlite3_reset(roms);
+            }
+            ++position;
         }
         sqlite3_finalize(insert);
+        sqlite3_finalize(roms);
         failed |= sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
         if (failed) {
             state.SkipWithError("the bare inserts failed");
@@ -345,12 +366,14 @@ void BM_LoadStoredListing(benchmark::State &state)
     const QString folder = g_env->dir.filePath(u"dbload"_s);
     const EmulatorKey key{u"C:\\MAME\\MAME.EXE"_s, 1, 1};
     {
-        GameDatabase db(folder);
-        db.storeInfo(key, readInfoFile(g_env->listing), QDateTime::currentDateTimeUtc());
+        CacheStore db(folder);
+        db.open();
+        db.storeInformation(key, readInfoFile(g_env->listing), QDateTime::currentDateTimeUtc());
     }
     for (auto _ : state) {
-        GameDatabase db(folder);
-        const std::optional<StoredInfo> info = db.loadInfo(key);
+        CacheStore db(folder);
+        db.open();
+        const std::shared_ptr<const StoredInfo> info = db.loadInformation(key);
         if (!info || info->listing.games.size() != 39'446u)
             state.SkipWithError("the stored listing came back with another number of sets");
     }

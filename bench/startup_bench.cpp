@@ -15,7 +15,7 @@
 // hugepages.h). The summary compares the medians and the resident memory at the first paint.
 
 #include "catalogue/builds.h"
-#include "catalogue/gamedatabase.h"
+#include "catalogue/cachestore.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
@@ -108,9 +108,10 @@ bool storeKnowledge(const Setup &setup, const QString &infoListing)
     const InfoListing listing = readInfoFile(infoListing);
     if (listing.games.empty())
         return false;
-    GameDatabase db(setup.home + u"/.local/share/Kivrel"_s);
+    CacheStore db(setup.home + u"/.local/share/Kivrel"_s);
+    db.open();
     const EmulatorKey key = EmulatorKey::of(QFileInfo(setup.emulator).absoluteFilePath());
-    if (!db.storeInfo(key, listing, QDateTime::currentDateTimeUtc()))
+    if (!db.storeInformation(key, listing, QDateTime::currentDateTimeUtc()))
         return false;
     const QString roms = QFileInfo(setup.emulator).path() + u"/ROMS"_s;
     QDir().mkpath(roms);

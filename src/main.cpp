@@ -103,6 +103,6 @@ int main(int argc, char *argv[])
     // The window goes first: its database's thread writes the player's waiting changes. One that
     // was left stuck on a file and came back since gets a moment to close its database too.
     window.reset();
-    kivrel::DatabaseWorker::leftThreadsEnded(kLeftThreadsWaitMs);
+    kivrel::DatabaseThread::leftThreadsEnded(kLeftThreadsWaitMs);
     return code;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/gamedatabase.h"
+#include "catalogue/playerrecord.h"
 #include "catalogue/gamefilter.h"
 #include "catalogue/romcheck.h"
 #include "settings/location.h"

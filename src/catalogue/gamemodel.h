@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/gamedatabase.h"
+#include "catalogue/playerrecord.h"
 #include "catalogue/gamefilter.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"

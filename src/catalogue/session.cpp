@@ -472,7 +472,7 @@ QString screenKey(GameFilters::Screen screen)
 
 QString Session::settingsPath() const
 {
-    return (m_dataDir.isEmpty() ? GameDatabase::defaultFolder() : m_dataDir) + u"/Kivrel-window.ini"_s;
+    return (m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir) + u"/Kivrel-window.ini"_s;
 }
 
 void Session::restoreFilters()
@@ -641,11 +641,33 @@ QString Session::picturePath(const QString &romSet, const QString &parent) const
 
 // ---- the player's own records --------------------------------------------------------------------
 
-DatabaseWorker &Session::database()
+DatabaseThread &Session::database()
 {
     if (!m_database) {
-        m_database = std::make_unique<DatabaseWorker>(m_dataDir.isEmpty() ? GameDatabase::defaultFolder() : m_dataDir);
-        connect(m_database.get(), &DatabaseWorker::notice, this, &Session::notice);
+        m_database =
+            std::make_unique<DatabaseThread>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir);
+        connect(m_database.get(), &DatabaseThread::notice, this, &Session::notice);
+        connect(m_database->player(), &PlayerStore::recordsLoaded, this,
+                [this](const QStringList &paths, const RecordsByPath &byPath, const QHash<QString, QString> &pins) {
+                    if (paths.isEmpty() || paths.first() != emulatorHostPath())
+                        return; // asked for another emulator
+                    // With several builds, a set's records made with any of them (or with one
+                    // removed since) are one record.
+                    QHash<QString, PlayerRecord> records = byPath.value(paths.first());
+                    for (const QString &path : paths.sliced(1)) {
+                        const QHash<QString, PlayerRecord> more = byPath.value(path);
+                        for (auto it = more.begin(); it != more.end(); ++it)
+                            records[it.key()] = joinedRecords(records.value(it.key()), it.value());
+                    }
+                    // A choice made since the reading was asked for holds over what was read.
+                    for (auto it = pins.begin(); it != pins.end(); ++it) {
+                        if (!m_pinsChanged.contains(it.key()))
+                            m_pins.insert(it.key(), it.value());
+                    }
+                    m_games->setPlayerRecords(std::move(records));
+                    emit listedChanged();
+                    emit gameKnowledgeChanged();
+                });
     }
     return *m_database;
 }
@@ -655,38 +677,14 @@ void Session::loadPlayerRecords()
     const QString emulator = emulatorHostPath();
     if (emulator.isEmpty())
         return;
-    // The player's own records order the list, so they come first. With several builds, a set's
-    // records made with any of them (or with one removed since) are one record.
-    // The builds the player chose for sets come with them.
-    const QStringList paths = recordPaths();
-    struct Records {
-        QHash<QString, PlayerRecord> records;
-        QHash<QString, QString> pins;
-    };
-    database()
-        .ask<Records>([emulator, paths](GameDatabase &db) {
-            Records read{db.playerRecords(emulator), db.pins()};
-            for (const QString &path : paths) {
-                if (path == emulator)
-                    continue;
-                const QHash<QString, PlayerRecord> more = db.playerRecords(path);
-                for (auto it = more.begin(); it != more.end(); ++it)
-                    read.records[it.key()] = joinedRecords(read.records.value(it.key()), it.value());
-            }
-            return read;
-        })
-        .then(this, [this, emulator](const Records &read) {
-            if (emulator != emulatorHostPath())
-                return;
-            // A choice made since the reading was asked for holds over what was read.
-            for (auto it = read.pins.begin(); it != read.pins.end(); ++it) {
-                if (!m_pinsChanged.contains(it.key()))
-                    m_pins.insert(it.key(), it.value());
-            }
-            m_games->setPlayerRecords(read.records);
-            emit listedChanged();
-            emit gameKnowledgeChanged();
-        });
+    // The player's own records order the list, so they come first; the builds the player chose
+    // for sets come with them.
+    QStringList paths = recordPaths();
+    paths.removeAll(emulator);
+    paths.prepend(emulator);
+    PlayerStore *player = database().player();
+    QMetaObject::invokeMethod(
+        player, [player, paths] { player->loadRecords(paths); }, Qt::QueuedConnection);
 }
 
 void Session::setFavourite(const QString &romSet, bool favourite)
@@ -697,10 +695,14 @@ void Session::setFavourite(const QString &romSet, bool favourite)
     // The mark holds for this session even when the database could not keep it (it says so).
     // Marked with the default build; unmarked with every build it may have been marked with.
     const QStringList paths = favourite ? QStringList{emulator} : recordPaths();
-    database().post([paths, romSet, favourite](GameDatabase &db) {
-        for (const QString &path : paths)
-            db.setFavourite(path, romSet, favourite);
-    });
+    PlayerStore *player = database().player();
+    QMetaObject::invokeMethod(
+        player,
+        [player, paths, romSet, favourite] {
+            for (const QString &path : paths)
+                player->markFavourite(path, romSet, favourite);
+        },
+        Qt::QueuedConnection);
     PlayerRecord record = m_games->playerRecord(romSet);
     record.favourite = favourite;
     m_games->setPlayerRecord(romSet, record);
@@ -726,9 +728,13 @@ void Session::countPlay(const QString &romSet)
         return;
     const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
     const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
-    database().post([emulator = m_play.emulator, romSet, started, seconds](GameDatabase &db) {
-        db.recordPlay(emulator, romSet, started, seconds);
-    });
+    PlayerStore *player = database().player();
+    QMetaObject::invokeMethod(
+        player,
+        [player, emulator = m_play.emulator, romSet, started, seconds] {
+            player->recordPlay(emulator, romSet, started, seconds);
+        },
+        Qt::QueuedConnection);
     m_play.started = QDateTime();
     if (buildOf(m_play.emulator) < 0)
         return;
@@ -845,10 +851,14 @@ void Session::removeBuild(qsizetype build)
         }
     }
     if (!unpinned.isEmpty()) {
-        database().post([unpinned](GameDatabase &db) {
-            for (const QString &set : unpinned)
-                db.setPin(set, QString());
-        });
+        PlayerStore *player = database().player();
+        QMetaObject::invokeMethod(
+            player,
+            [player, unpinned] {
+                for (const QString &set : unpinned)
+                    player->pinBuild(set, QString());
+            },
+            Qt::QueuedConnection);
     }
     m_builds.erase(m_builds.begin() + build);
     m_knowledge.erase(m_knowledge.begin() + build);
@@ -902,7 +912,9 @@ void Session::pinBuild(const QString &romSet, qsizetype build)
     else
         m_pins.insert(romSet, path);
     // Held for this session even when the player's file could not keep it (the database says so).
-    database().post([romSet, path](GameDatabase &db) { db.setPin(romSet, path); });
+    PlayerStore *player = database().player();
+    QMetaObject::invokeMethod(
+        player, [player, romSet, path] { player->pinBuild(romSet, path); }, Qt::QueuedConnection);
     emit gameKnowledgeChanged();
 }
 

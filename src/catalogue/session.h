@@ -2,7 +2,7 @@
 
 #include "catalogue/builds.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/databaseworker.h"
+#include "catalogue/databasethread.h"
 #include "catalogue/gamemodel.h"
 #include "platform/dirindex.h"
 #include "platform/fileslot.h"
@@ -230,9 +230,9 @@ public:
     // The same for one of the builds: the list shows, for each set, the best any build found.
     void setInformation(qsizetype build, QHash<QString, GameInfo> information, bool checkPossible);
     void setCheckResults(qsizetype build, QHash<QString, SetCheck> results);
-    // The database of what Kivrel learns and of the player's records, on its own thread, opened on
+    // The stores of what Kivrel learns and of the player's records, on their own thread, opened on
     // first use.
-    DatabaseWorker &database();
+    DatabaseThread &database();
 
 signals:
     void locationChanged();
@@ -305,7 +305,7 @@ private:
         QElapsedTimer clock;
     };
     PlayStart m_play;
-    std::unique_ptr<DatabaseWorker> m_database;
+    std::unique_ptr<DatabaseThread> m_database;
     // MAME.CFG as last read, and the last problem with it that was said.
     const MameCfg *currentMameCfg();
     const MameCfg *currentMameCfg(const QString &dir);

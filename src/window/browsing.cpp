@@ -197,35 +197,38 @@ void FormMain::exportRomList()
     // The sets with their files as the database keeps them, read on its thread; the file written
     // whole on a worker (a temporary file renamed over the target); the window says only what went
     // wrong.
+    // The answer is the cache's informationLoaded for this emulator, taken once.
     using Stored = std::shared_ptr<const StoredInfo>;
-    database()
-        .ask<Stored>([key = EmulatorKey::of(emulatorHostPath())](GameDatabase &db) -> Stored {
-            std::optional<StoredInfo> stored = db.loadInfo(key);
-            return stored ? std::make_shared<const StoredInfo>(std::move(*stored)) : nullptr;
-        })
-        .then(this,
-              [header, xml, path = *host](const Stored &stored) {
-                  return QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
-                      if (!stored || stored->listing.games.empty())
-                          return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM list was "
-                                 "written. Choose \"Rebuild List\" on the Games page, then export again."_s;
-                      std::vector<GameInfo> games = stored->listing.games;
-                      std::sort(games.begin(), games.end(),
-                                [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });
-                      try {
-                          replaceFile(path, xml ? logiqxDat(header, games) : clrMameProDat(header, games));
-                      } catch (const Failure &failure) {
-                          return failure.text();
-                      }
-                      return {};
-                  });
-              })
-        .unwrap()
-        .then(this, [this](const QString &failure) {
-            if (!failure.isEmpty())
-                m_platform.messageBox->show(failure, messageTitle());
-            emit romListExported();
-        });
+    const EmulatorKey key = EmulatorKey::of(emulatorHostPath());
+    CacheStore *cache = database().cache();
+    auto answer = std::make_shared<QMetaObject::Connection>();
+    *answer = connect(cache, &CacheStore::informationLoaded, this,
+                      [this, answer, key, header, xml, path = *host](const EmulatorKey &loaded, const Stored &stored) {
+                          if (loaded != key)
+                              return;
+                          disconnect(*answer);
+                          QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
+                              if (!stored || stored->listing.games.empty())
+                                  return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM "
+                                         "list was written. Choose \"Rebuild List\" on the Games page, then export "
+                                         "again."_s;
+                              std::vector<GameInfo> games = stored->listing.games;
+                              std::sort(games.begin(), games.end(),
+                                        [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });
+                              try {
+                                  replaceFile(path, xml ? logiqxDat(header, games) : clrMameProDat(header, games));
+                              } catch (const Failure &failure) {
+                                  return failure.text();
+                              }
+                              return {};
+                          }).then(this, [this](const QString &failure) {
+                              if (!failure.isEmpty())
+                                  m_platform.messageBox->show(failure, messageTitle());
+                              emit romListExported();
+                          });
+                      });
+    QMetaObject::invokeMethod(
+        cache, [cache, key] { cache->loadInformation(key); }, Qt::QueuedConnection);
 }
 
 } // namespace kivrel

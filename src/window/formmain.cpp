@@ -190,7 +190,7 @@ QString FormMain::windowSettingsPath() const
 {
     // In the user's data folder, beside the database: the program's folder keeps only the two
     // files it always had.
-    const QString folder = m_platform.dataDir.isEmpty() ? GameDatabase::defaultFolder() : m_platform.dataDir;
+    const QString folder = m_platform.dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_platform.dataDir;
     return folder + u"/Kivrel-window.ini"_s;
 }
 

@@ -146,7 +146,7 @@ private:
     const Location &location() const;
     QString mameDir() const;
     QString emulatorHostPath() const;
-    DatabaseWorker &database();
+    DatabaseThread &database();
     const OptionControls &option(const OptionRow &row) const;
     // What the labels show when no game is selected.
     static QString noSelection();

@@ -83,7 +83,7 @@ QString FormMain::emulatorHostPath() const
     return m_session->emulatorHostPath();
 }
 
-DatabaseWorker &FormMain::database()
+DatabaseThread &FormMain::database()
 {
     return m_session->database();
 }

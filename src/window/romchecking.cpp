@@ -10,7 +10,7 @@
 
 #include "catalogue/builds.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/databaseworker.h"
+#include "catalogue/databasethread.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
@@ -122,33 +122,47 @@ QThreadPool &checkPool()
 // database. Only waiting for an answer is done without the lock, on the check's own thread.
 class CheckDatabase {
 public:
-    explicit CheckDatabase(DatabaseWorker *database) : m_database(database) {}
+    explicit CheckDatabase(DatabaseThread *database) : m_database(database) {}
 
-    // The answer to the job, waited for on the calling thread (a check's, never the window's);
-    // nullopt once the window has let go of the database.
+    // The answer of the cache's verbs, waited for on the calling thread (a check's, never the
+    // window's); nullopt once the window has let go of the database.
     template <typename Result>
-    std::optional<Result> ask(std::function<Result(GameDatabase &)> job)
+    std::optional<Result> ask(std::function<Result(CacheStore &)> job)
     {
         QFuture<Result> answer;
         {
             const QMutexLocker lock(&m_mutex);
             if (!m_database)
                 return std::nullopt;
-            answer = m_database->ask<Result>(std::move(job));
+            auto promise = std::make_shared<QPromise<Result>>();
+            promise->start();
+            answer = promise->future();
+            CacheStore *cache = m_database->cache();
+            QMetaObject::invokeMethod(
+                cache,
+                [cache, promise, job = std::move(job)] {
+                    promise->addResult(job(*cache));
+                    promise->finish();
+                },
+                Qt::QueuedConnection);
         }
-        // The database's thread answers every job it was given, also as it closes.
+        // The database's thread runs every call given before its end; one it drops as it ends is
+        // destroyed with its promise unfinished, which ends the wait too.
         answer.waitForFinished();
         if (answer.isCanceled() || answer.resultCount() == 0)
             return std::nullopt;
         return answer.takeResult();
     }
 
-    // The job queued on the database's thread; dropped once the window has let go of it.
-    void post(std::function<void(GameDatabase &)> job)
+    // The cache's verbs queued on the database's thread; dropped once the window has let go of it.
+    void post(std::function<void(CacheStore &)> job)
     {
         const QMutexLocker lock(&m_mutex);
-        if (m_database)
-            m_database->post(std::move(job));
+        if (!m_database)
+            return;
+        CacheStore *cache = m_database->cache();
+        QMetaObject::invokeMethod(
+            cache, [cache, job = std::move(job)] { job(*cache); }, Qt::QueuedConnection);
     }
 
     // Counts a check's task while it runs, so that the window's end can give it a moment.
@@ -187,7 +201,7 @@ public:
 private:
     QMutex m_mutex;
     QWaitCondition m_ended; // a check's task has ended
-    DatabaseWorker *m_database;
+    DatabaseThread *m_database;
     int m_running = 0;
 };
 
@@ -204,25 +218,25 @@ void runCheck(QPromise<CheckNews> &promise, CheckDatabase *database, CheckJob jo
     if (!games) {
         // The start: what the database knows, shown before anything is checked.
         struct Known {
-            std::optional<StoredInfo> info;
+            std::shared_ptr<const StoredInfo> info;
             CheckState check;
         };
-        std::optional<Known> known = database->ask<Known>([key](GameDatabase &db) {
-            return Known{db.loadInfo(key), db.loadCheck(key)};
+        std::optional<Known> known = database->ask<Known>([key](CacheStore &cache) {
+            return Known{cache.loadInformation(key), cache.loadCheck(key)};
         });
         if (!known)
             return;
         const InfoSource source = known->info ? known->info->listing.source : InfoSource::ListInfo;
-        auto stored = std::make_shared<std::vector<GameInfo>>();
         if (known->info)
-            *stored = std::move(known->info->listing.games);
-        games = stored;
+            games = std::shared_ptr<const std::vector<GameInfo>>(known->info, &known->info->listing.games);
+        else
+            games = std::make_shared<const std::vector<GameInfo>>();
         possible = source == InfoSource::ListInfo && !games->empty() && !folder.isEmpty();
         promise.addResult(CheckNews(Knowledge{job.build, source, detailsByName(*games), known->check.results}));
         previous = std::move(known->check);
     } else {
         std::optional<CheckState> stored =
-            database->ask<CheckState>([key](GameDatabase &db) { return db.loadCheck(key); });
+            database->ask<CheckState>([key](CacheStore &cache) { return cache.loadCheck(key); });
         if (!stored)
             return;
         previous = std::move(*stored);
@@ -237,7 +251,7 @@ void runCheck(QPromise<CheckNews> &promise, CheckDatabase *database, CheckJob jo
     CheckRun run = checkRoms(*games, folder, std::move(previous), control);
     // Stored also when it was stopped: its state holds what it did, and the next check does the
     // rest.
-    database->post([key, state = run.state](GameDatabase &db) { db.storeCheck(key, state); });
+    database->post([key, state = run.state](CacheStore &cache) { cache.storeCheck(key, state); });
     promise.addResult(CheckNews(BuildRun{job.build, std::move(run)}));
 }
 
@@ -307,9 +321,13 @@ void FormMain::learnInformation(qsizetype build)
             stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date
             showInformation(build, learnt.listing->source, std::move(learnt.details));
             // Stored and checked on their own threads, from one copy.
-            database().post([key = EmulatorKey::of(emulator), listing = learnt.listing](GameDatabase &db) {
-                db.storeInfo(key, *listing, QDateTime::currentDateTimeUtc());
-            });
+            CacheStore *cache = database().cache();
+            QMetaObject::invokeMethod(
+                cache,
+                [cache, key = EmulatorKey::of(emulator), listing = learnt.listing] {
+                    cache->storeInformation(key, *listing, QDateTime::currentDateTimeUtc());
+                },
+                Qt::QueuedConnection);
             if (m_session->isRomCheckPossible(build))
                 startRomCheck(std::shared_ptr<const std::vector<GameInfo>>(learnt.listing, &learnt.listing->games),
                               build);

@@ -260,7 +260,11 @@ protected:
     // The builds chosen for sets, as the player's file keeps them once every change is written.
     QHash<QString, QString> pinsKept()
     {
-        return session->database().ask<QHash<QString, QString>>([](GameDatabase &db) { return db.pins(); }).result();
+        PlayerStore *player = session->database().player();
+        QHash<QString, QString> pins;
+        QMetaObject::invokeMethod(
+            player, [player] { return player->pins(); }, Qt::BlockingQueuedConnection, &pins);
+        return pins;
     }
 
     int argc = 1;

@@ -2,8 +2,8 @@
 // Kivrel learns: whatever happens to the cache, and a damaged, locked, read-only or older file of
 // either, the player's marks and plays survive.
 
-#include "catalogue/gamedatabase.h"
 #include "support/qtprint.h"
+#include "support/stores.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,30 @@ void makeOldFile(const QString &file, std::initializer_list<std::span<const char
         old.run(QString::fromLatin1(statement));
 }
 
+// A game's ROM files as the third schema kept them, in one value: a count, then for each file its
+// name and merge name (a length and the bytes), its size, CRC and flags (1 has a CRC, 2 no good
+// dump), little-endian; as an SQL literal.
+QString oldRomValue(const std::vector<RomFile> &roms)
+{
+    QByteArray value;
+    const auto number = [&value](auto v) {
+        char bytes[sizeof v];
+        qToLittleEndian(v, bytes);
+        value.append(bytes, sizeof v);
+    };
+    number(quint32(roms.size()));
+    for (const RomFile &rom : roms) {
+        for (const QByteArrayView name : {QByteArrayView(rom.name), QByteArrayView(rom.merge)}) {
+            number(quint32(name.size()));
+            value.append(name);
+        }
+        number(qint64(rom.size));
+        number(quint32(rom.crc));
+        value.append(char((rom.hasCrc ? 1 : 0) | (rom.noDump ? 2 : 0)));
+    }
+    return u"x'"_s + QString::fromLatin1(value.toHex()) + u"'"_s;
+}
+
 // Overwrites the first bytes of a table's root page, as a failing disk would.
 void damageTable(const QString &file, const QString &schemaTable)
 {
@@ -143,10 +168,10 @@ public:
     // A session that learnt a game and kept a mark and a play.
     void playOnce()
     {
-        GameDatabase db(folder());
-        ASSERT_TRUE(db.storeInfo(kBuild, oneGame(), kStarted));
-        ASSERT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
-        ASSERT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted, 90));
+        test::Stores db(folder());
+        ASSERT_TRUE(db.cache.storeInformation(kBuild, oneGame(), kStarted));
+        ASSERT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true));
+        ASSERT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted, 90));
     }
     static PlayerRecord played() { return {true, 1, 90, kStarted}; }
     test::TempDosDir dir;
@@ -172,7 +197,7 @@ TEST_F(PlayerData, TroubleWithTheCacheNeverTouchesThePlayersData)
         {"the games table's root page overwritten", [](PlayerData &t) { damageTable(t.cache(), u"games"_s); },
          "moved aside", Aside::Yes},
         {"a table not as Kivrel made it",
-         [](PlayerData &t) { OtherProgram(t.cache()).run(u"ALTER TABLE checks RENAME COLUMN problems TO other"_s); },
+         [](PlayerData &t) { OtherProgram(t.cache()).run(u"ALTER TABLE checks RENAME COLUMN status TO other"_s); },
          "moved aside", Aside::Yes},
         {"a folder in its place",
          [](PlayerData &t) {
@@ -187,8 +212,8 @@ TEST_F(PlayerData, TroubleWithTheCacheNeverTouchesThePlayersData)
         playOnce();
         c.trouble(*this);
         {
-            GameDatabase db(folder());
-            db.loadInfo(kBuild); // reading the cache finds what the start did not
+            test::Stores db(folder());
+            db.cache.loadInformation(kBuild); // reading the cache finds what the start did not
             const std::optional<QString> notice = db.takeNotice();
             if (c.said) {
                 ASSERT_TRUE(notice);
@@ -198,16 +223,16 @@ TEST_F(PlayerData, TroubleWithTheCacheNeverTouchesThePlayersData)
                 EXPECT_FALSE(notice) << notice->toStdString();
             }
             EXPECT_FALSE(db.takeNotice()) << "said once";
-            EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), played());
-            EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+            EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s), played());
+            EXPECT_EQ(db.player.state(), StoreState::Ready);
             // Learnt again, in a new file or (a folder in the way) in memory.
-            EXPECT_TRUE(db.storeInfo(kBuild, oneGame(), kStarted));
-            EXPECT_TRUE(db.loadInfo(kBuild));
+            EXPECT_TRUE(db.cache.storeInformation(kBuild, oneGame(), kStarted));
+            EXPECT_TRUE(db.cache.loadInformation(kBuild));
         }
         EXPECT_EQ(aside(u"kivrel.sqlite"_s).size(), c.movedAside == Aside::Yes ? 1 : 0);
         EXPECT_TRUE(aside(u"player.sqlite"_s).isEmpty());
-        GameDatabase again(folder());
-        EXPECT_EQ(again.playerRecord(kEmulator, u"pacman"_s), played());
+        test::Stores again(folder());
+        EXPECT_EQ(again.player.record(kEmulator, u"pacman"_s), played());
     }
 }
 
@@ -216,15 +241,15 @@ TEST_F(PlayerData, AReadOnlyCacheLeavesThePlayersFileWritable)
 {
     playOnce();
     test::ReadOnlyFolder readOnly(cache()); // the file itself, by permissions or the immutable attribute
-    GameDatabase db(folder());
-    if (db.state() != GameDatabase::State::Unavailable)
+    test::Stores db(folder());
+    if (db.cache.state() != StoreState::Unavailable)
         GTEST_SKIP() << "this system writes to a read-only file";
     const std::optional<QString> notice = db.takeNotice();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->contains(u"cannot be written"_s)) << notice->toStdString();
-    EXPECT_TRUE(db.storeInfo(kBuild, oneGame(), kStarted));
-    EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
-    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+    EXPECT_TRUE(db.cache.storeInformation(kBuild, oneGame(), kStarted));
+    EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
+    EXPECT_EQ(db.player.state(), StoreState::Ready);
     EXPECT_FALSE(db.takeNotice());
     OtherProgram other(player());
     EXPECT_EQ(other.value(u"SELECT count(*) FROM favourites"_s).toInt(), 2);
@@ -248,17 +273,17 @@ TEST_F(PlayerData, AFileOfTheFirstSchemaIsUpgradedInPlace)
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start == 0 ? "the start that upgrades" : "the next start");
         {
-            GameDatabase db(folder());
-            EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+            test::Stores db(folder());
+            EXPECT_EQ(db.cache.state(), StoreState::Ready);
             EXPECT_FALSE(db.takeNotice());
-            const std::optional<StoredInfo> info = db.loadInfo(kBuild);
+            const std::shared_ptr<const StoredInfo> info = db.cache.loadInformation(kBuild);
             ASSERT_TRUE(info);
             ASSERT_EQ(info->listing.games.size(), 1u);
             EXPECT_EQ(info->listing.games[0].manufacturer, u"Namco"_s);
-            EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 2, 90, kStarted.addSecs(100)}));
+            EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s), (PlayerRecord{true, 2, 90, kStarted.addSecs(100)}));
         }
         OtherProgram upgraded(cache());
-        EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), GameDatabase::kSchemaVersion);
+        EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), CacheStore::kSchemaVersion);
         EXPECT_EQ(upgraded.value(u"SELECT count(*) FROM sqlite_master WHERE name IN ('favourites', 'plays')"_s).toInt(),
                   0);
     }
@@ -278,10 +303,10 @@ TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
                     "PRAGMA user_version = 2",
                 });
     {
-        GameDatabase db(folder());
-        EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+        test::Stores db(folder());
+        EXPECT_EQ(db.cache.state(), StoreState::Ready);
         EXPECT_FALSE(db.takeNotice());
-        const std::optional<StoredInfo> info = db.loadInfo(kBuild);
+        const std::shared_ptr<const StoredInfo> info = db.cache.loadInformation(kBuild);
         ASSERT_TRUE(info);
         ASSERT_EQ(info->listing.games.size(), 1u);
         const GameInfo &pacman = info->listing.games[0];
@@ -299,10 +324,10 @@ TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
         game.screen = u"raster"_s;
         game.orientation = u"vertical"_s;
         game.history = u"Pac-Man (c) 1980 Namco.\n\n- TRIVIA -"_s;
-        ASSERT_TRUE(db.storeInfo(kBuild, learnt, kStarted));
+        ASSERT_TRUE(db.cache.storeInformation(kBuild, learnt, kStarted));
     }
-    GameDatabase db(folder()); // the next start reads what the upgraded file kept
-    const std::optional<StoredInfo> info = db.loadInfo(kBuild);
+    test::Stores db(folder()); // the next start reads what the upgraded file kept
+    const std::shared_ptr<const StoredInfo> info = db.cache.loadInformation(kBuild);
     ASSERT_TRUE(info);
     ASSERT_EQ(info->listing.games.size(), 1u);
     EXPECT_EQ(info->listing.games[0].control, u"joy4way"_s);
@@ -310,7 +335,71 @@ TEST_F(PlayerData, ACacheOfTheSecondSchemaGainsTheNewColumnsInPlace)
     EXPECT_EQ(info->listing.games[0].players, 2);
     EXPECT_EQ(info->listing.games[0].orientation, u"vertical"_s);
     OtherProgram upgraded(cache());
-    EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), 3);
+    EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), CacheStore::kSchemaVersion);
+    EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
+}
+
+// A cache of the third schema (each game's ROM files in one value, a bad set's problems in
+// another) upgraded in place: the files become rows and read as they were written; the bad set's
+// result goes, to be checked again, the others stay.
+TEST_F(PlayerData, ACacheOfTheThirdSchemaKeepsItsRomFilesAsRows)
+{
+    std::vector<RomFile> roms(3);
+    roms[0].name = "pacman.6e";
+    roms[0].size = 4096;
+    roms[0].crc = 0xc1e6ab10;
+    roms[0].hasCrc = true;
+    roms[1].name = "82s126.4a";
+    roms[1].merge = "82s126.4a";
+    roms[1].size = 256;
+    roms[1].crc = 0x3eb3a8e4;
+    roms[1].hasCrc = true;
+    roms[2].name = "nodump.bin"; // no size given, no good dump
+    roms[2].crc = 0xffffffff;
+    roms[2].noDump = true;
+    QDir().mkpath(folder());
+    const QByteArray games =
+        u"INSERT INTO games VALUES (1, 0, 'pacman', 'Pac-Man', '1980', 'Namco', '', '', 0, "
+        "'good', %1, 2, 'joy4way', 1, 2, 'raster', 'vertical', 'A maze game.')"_s.arg(oldRomValue(roms))
+            .toLatin1();
+    const QByteArray puckman = u"INSERT INTO games VALUES (1, 1, 'puckman', 'Puck Man', '1980', 'Namco', 'pacman', "
+                               "'pacman', 0, 'good', %1, 0, '', 0, 0, '', '', '')"_s.arg(oldRomValue({}))
+                                   .toLatin1();
+    makeOldFile(cache(), {kOldCacheTables},
+                {
+                    "ALTER TABLE games ADD COLUMN players INTEGER",
+                    "ALTER TABLE games ADD COLUMN control TEXT",
+                    "ALTER TABLE games ADD COLUMN buttons INTEGER",
+                    "ALTER TABLE games ADD COLUMN coins INTEGER",
+                    "ALTER TABLE games ADD COLUMN screen TEXT",
+                    "ALTER TABLE games ADD COLUMN orientation TEXT",
+                    "ALTER TABLE games ADD COLUMN history TEXT",
+                    "INSERT INTO emulators VALUES (1, '/home/me/mame/MAME.EXE', 1234567, 1000000, 0, 1700000000000)",
+                    games.constData(),
+                    puckman.constData(),
+                    "INSERT INTO checks VALUES (1, 'pacman', 1, x'0100000000')",
+                    "INSERT INTO checks VALUES (1, 'puckman', 0, NULL)",
+                    "INSERT INTO archives VALUES (1, 'pacman', 100, 200, -1, -1, -1)",
+                    "PRAGMA user_version = 3",
+                });
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the start that upgrades" : "the next start");
+        test::Stores db(folder());
+        EXPECT_EQ(db.cache.state(), StoreState::Ready);
+        EXPECT_FALSE(db.takeNotice());
+        const std::shared_ptr<const StoredInfo> info = db.cache.loadInformation(kBuild);
+        ASSERT_TRUE(info);
+        ASSERT_EQ(info->listing.games.size(), 2u);
+        EXPECT_EQ(info->listing.games[0].roms, roms);
+        EXPECT_EQ(info->listing.games[0].control, u"joy4way"_s);
+        EXPECT_TRUE(info->listing.games[1].roms.empty());
+        const CheckState check = db.cache.loadCheck(kBuild);
+        EXPECT_EQ(check.results.keys(), QStringList{u"puckman"_s});
+        EXPECT_EQ(check.stamps.size(), 1);
+    }
+    OtherProgram upgraded(cache());
+    EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), CacheStore::kSchemaVersion);
+    EXPECT_EQ(upgraded.value(u"SELECT count(*) FROM roms"_s).toInt(), 3);
     EXPECT_TRUE(aside(u"kivrel.sqlite"_s).isEmpty());
 }
 
@@ -326,22 +415,22 @@ TEST_F(PlayerData, APlayersFileOfTheFirstVersionGainsTheChoicesOfBuildInPlace)
                     "PRAGMA user_version = 1",
                 });
     {
-        GameDatabase db(folder());
-        EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+        test::Stores db(folder());
+        EXPECT_EQ(db.player.state(), StoreState::Ready);
         EXPECT_FALSE(db.takeNotice());
-        EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 1, 60, kStarted}));
-        EXPECT_TRUE(db.pins().isEmpty());
-        EXPECT_TRUE(db.setPin(u"pacman"_s, u"/home/me/mame060/MAME.EXE"_s));
-        EXPECT_TRUE(db.setPin(u"galaga"_s, kEmulator));
-        EXPECT_TRUE(db.setPin(u"galaga"_s, QString())); // let go again
+        EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s), (PlayerRecord{true, 1, 60, kStarted}));
+        EXPECT_TRUE(db.player.pins().isEmpty());
+        EXPECT_TRUE(db.player.pinBuild(u"pacman"_s, u"/home/me/mame060/MAME.EXE"_s));
+        EXPECT_TRUE(db.player.pinBuild(u"galaga"_s, kEmulator));
+        EXPECT_TRUE(db.player.pinBuild(u"galaga"_s, QString())); // let go again
     }
     {
         OtherProgram upgraded(player());
-        EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), GameDatabase::kPlayerSchemaVersion);
+        EXPECT_EQ(upgraded.value(u"PRAGMA user_version"_s).toInt(), PlayerStore::kSchemaVersion);
     }
-    GameDatabase again(folder());
-    EXPECT_EQ(again.pins(), (QHash<QString, QString>{{u"pacman"_s, u"/home/me/mame060/MAME.EXE"_s}}));
-    EXPECT_TRUE(again.playerRecord(kEmulator, u"pacman"_s).favourite);
+    test::Stores again(folder());
+    EXPECT_EQ(again.player.pins(), (QHash<QString, QString>{{u"pacman"_s, u"/home/me/mame060/MAME.EXE"_s}}));
+    EXPECT_TRUE(again.player.record(kEmulator, u"pacman"_s).favourite);
     EXPECT_TRUE(aside(u"player.sqlite"_s).isEmpty());
 }
 
@@ -351,10 +440,10 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
 {
     playOnce();
     {
-        GameDatabase db(folder());
+        test::Stores db(folder());
         for (const char *set : {"galaga", "dkong", "invaders"})
-            ASSERT_TRUE(db.setFavourite(kEmulator, QString::fromLatin1(set), true));
-        ASSERT_TRUE(db.setPin(u"galaga"_s, kEmulator));
+            ASSERT_TRUE(db.player.markFavourite(kEmulator, QString::fromLatin1(set), true));
+        ASSERT_TRUE(db.player.pinBuild(u"galaga"_s, kEmulator));
     }
     damageTable(player(), u"plays"_s);
     const QByteArray before = [&] {
@@ -363,25 +452,75 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
         return f.readAll();
     }();
     {
-        GameDatabase db(folder());
-        EXPECT_EQ(db.playerState(), GameDatabase::State::Rebuilt);
+        test::Stores db(folder());
+        EXPECT_EQ(db.player.state(), StoreState::Rebuilt);
         const std::optional<QString> notice = db.takeNotice();
         ASSERT_TRUE(notice);
         EXPECT_TRUE(notice->contains(u"moved aside"_s)) << notice->toStdString();
         EXPECT_TRUE(notice->contains(u"4 favourites"_s)) << notice->toStdString();
-        EXPECT_EQ(db.playerRecords(kEmulator).size(), 4);
-        EXPECT_EQ(db.pins(), (QHash<QString, QString>{{u"galaga"_s, kEmulator}}));
-        EXPECT_TRUE(db.loadInfo(kBuild)) << "the cache is not touched";
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"mspacman"_s, true));
+        EXPECT_EQ(db.player.records(kEmulator).size(), 4);
+        EXPECT_EQ(db.player.pins(), (QHash<QString, QString>{{u"galaga"_s, kEmulator}}));
+        EXPECT_TRUE(db.cache.loadInformation(kBuild)) << "the cache is not touched";
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"mspacman"_s, true));
     }
     const QStringList damaged = aside(u"player.sqlite"_s);
     ASSERT_EQ(damaged.size(), 1);
     QFile kept(folder() + u'/' + damaged[0]);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), before);
-    GameDatabase again(folder());
+    test::Stores again(folder());
     EXPECT_FALSE(again.takeNotice());
-    EXPECT_EQ(again.playerRecords(kEmulator).size(), 5);
+    EXPECT_EQ(again.player.records(kEmulator).size(), 5);
+}
+
+// The builds chosen for sets go through trouble with the player's file as the favourites and
+// plays do: carried over as far as they can be read (a table whose columns were renamed by its
+// columns' places), and counted in what is said.
+TEST_F(PlayerData, TheBuildsChosenForSetsAreCarriedOverAndCounted)
+{
+    struct Case {
+        const char *name;
+        std::function<void(PlayerData &)> trouble;
+        const char *said;                // nullptr: nothing
+        QHash<QString, QString> carried; // the choices after the trouble
+    };
+    const QHash<QString, QString> both{{u"galaga"_s, kEmulator}, {u"dkong"_s, u"/home/me/mame060/MAME.EXE"_s}};
+    const Case cases[] = {
+        {"the plays table damaged", [](PlayerData &t) { damageTable(t.player(), u"plays"_s); },
+         "1 favourites, 0 plays and 2 builds chosen", both},
+        {"the pins table damaged",
+         [](PlayerData &t) { damageTable(t.player(), u"pins"_s); },
+         "1 favourites, 1 plays and 0 builds chosen",
+         {}},
+        {"the pins table's columns renamed",
+         [](PlayerData &t) {
+             OtherProgram(t.player()).run(u"ALTER TABLE pins RENAME COLUMN emulator_path TO build"_s);
+         },
+         "1 favourites, 1 plays and 2 builds chosen", both},
+        {"the pins table gone", [](PlayerData &t) { OtherProgram(t.player()).run(u"DROP TABLE pins"_s); }, nullptr, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        playOnce();
+        {
+            test::Stores db(folder());
+            for (auto it = both.begin(); it != both.end(); ++it)
+                ASSERT_TRUE(db.player.pinBuild(it.key(), it.value()));
+        }
+        c.trouble(*this);
+        test::Stores db(folder());
+        const std::optional<QString> notice = db.takeNotice();
+        if (c.said) {
+            ASSERT_TRUE(notice);
+            EXPECT_TRUE(notice->contains(QString::fromLatin1(c.said))) << notice->toStdString();
+        } else {
+            EXPECT_FALSE(notice) << notice->toStdString();
+        }
+        EXPECT_EQ(db.player.pins(), c.carried);
+        EXPECT_TRUE(db.player.record(kEmulator, u"pacman"_s).favourite);
+        EXPECT_TRUE(db.player.pinBuild(u"pacman"_s, kEmulator)) << "a new choice is kept";
+    }
 }
 
 // Another program holds the player's file: the change is said, with what it was, kept, and
@@ -389,23 +528,23 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
 TEST_F(PlayerData, AChangeTheFileRefusesIsSaidKeptAndWrittenLater)
 {
     playOnce();
-    GameDatabase db(folder());
+    test::Stores db(folder());
     {
         OtherProgram holder(player());
         holder.run(u"BEGIN EXCLUSIVE"_s);
         holder.run(u"INSERT INTO meta (key, value) VALUES ('holder', 'x')"_s);
-        EXPECT_FALSE(db.setFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_FALSE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
         const std::optional<QString> notice = db.takeNotice();
         ASSERT_TRUE(notice);
         EXPECT_TRUE(notice->contains(u"\"galaga\""_s)) << notice->toStdString();
         EXPECT_TRUE(notice->contains(u"another program holds the file"_s)) << notice->toStdString();
-        EXPECT_EQ(db.waitingChanges(), 1);
+        EXPECT_EQ(db.player.waitingChanges(), 1);
         holder.run(u"ROLLBACK"_s);
     }
-    EXPECT_TRUE(db.recordPlay(kEmulator, u"galaga"_s, kStarted, 5));
-    EXPECT_EQ(db.waitingChanges(), 0);
+    EXPECT_TRUE(db.player.recordPlay(kEmulator, u"galaga"_s, kStarted, 5));
+    EXPECT_EQ(db.player.waitingChanges(), 0);
     EXPECT_FALSE(db.takeNotice());
-    EXPECT_EQ(db.playerRecord(kEmulator, u"galaga"_s), (PlayerRecord{true, 1, 5, kStarted}));
+    EXPECT_EQ(db.player.record(kEmulator, u"galaga"_s), (PlayerRecord{true, 1, 5, kStarted}));
 }
 
 // The player's file cannot be written at the start: what it holds is shown all the same, the
@@ -415,23 +554,23 @@ TEST_F(PlayerData, APlayersFileThatCannotBeWrittenAtTheStartIsReadAndWrittenLate
     playOnce();
     {
         auto readOnly = std::make_unique<test::ReadOnlyFolder>(player());
-        GameDatabase db(folder());
-        if (db.playerState() != GameDatabase::State::Unavailable)
+        test::Stores db(folder());
+        if (db.player.state() != StoreState::Unavailable)
             GTEST_SKIP() << "this system writes to a read-only file";
         const std::optional<QString> notice = db.takeNotice();
         ASSERT_TRUE(notice);
         EXPECT_TRUE(notice->contains(u"cannot be written"_s)) << notice->toStdString();
-        EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), played()) << "read from the file";
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
-        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(1), 10));
-        EXPECT_EQ(db.waitingChanges(), 2);
+        EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s), played()) << "read from the file";
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(1), 10));
+        EXPECT_EQ(db.player.waitingChanges(), 2);
         EXPECT_FALSE(db.takeNotice()) << "said once, at the start";
         readOnly.reset(); // writable again before the session ends: the changes are written at its end
     }
-    GameDatabase db(folder());
-    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
-    EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
-    EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 2, 100, kStarted.addDays(1)}));
+    test::Stores db(folder());
+    EXPECT_EQ(db.player.state(), StoreState::Ready);
+    EXPECT_TRUE(db.player.record(kEmulator, u"galaga"_s).favourite);
+    EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s), (PlayerRecord{true, 2, 100, kStarted.addDays(1)}));
 }
 
 // Tables that do not match the file's version: a missing one is made again; one changed means a
@@ -441,45 +580,45 @@ TEST_F(PlayerData, APlayersFileWithTablesNotAsKivrelMadeThem)
     playOnce();
     OtherProgram(player()).run(u"DROP TABLE favourites"_s);
     {
-        GameDatabase db(folder());
-        EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+        test::Stores db(folder());
+        EXPECT_EQ(db.player.state(), StoreState::Ready);
         EXPECT_FALSE(db.takeNotice());
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
-        EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s).timesPlayed, 1) << "the plays stay";
-        EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s).timesPlayed, 1) << "the plays stay";
+        EXPECT_TRUE(db.player.record(kEmulator, u"galaga"_s).favourite);
     }
     OtherProgram(player()).run(u"ALTER TABLE plays RENAME COLUMN seconds TO length"_s);
     {
-        GameDatabase db(folder());
-        EXPECT_EQ(db.playerState(), GameDatabase::State::Rebuilt);
+        test::Stores db(folder());
+        EXPECT_EQ(db.player.state(), StoreState::Rebuilt);
         ASSERT_TRUE(db.takeNotice());
-        EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite) << "carried over";
+        EXPECT_TRUE(db.player.record(kEmulator, u"galaga"_s).favourite) << "carried over";
     }
     QDir(folder()).removeRecursively();
     QDir().mkpath(player());
-    GameDatabase db(folder());
-    EXPECT_EQ(db.playerState(), GameDatabase::State::Unavailable);
+    test::Stores db(folder());
+    EXPECT_EQ(db.player.state(), StoreState::Unavailable);
     const std::optional<QString> notice = db.takeNotice();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->contains(u"not an ordinary file"_s)) << notice->toStdString();
-    EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
-    EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+    EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
+    EXPECT_TRUE(db.player.record(kEmulator, u"galaga"_s).favourite);
 }
 
 // Two Kivrels at once on the same files: each writes, each sees the other's writes.
 TEST_F(PlayerData, TwoKivrelsShareTheFiles)
 {
-    GameDatabase first(folder());
-    GameDatabase second(folder());
+    test::Stores first(folder());
+    test::Stores second(folder());
     for (int i = 0; i < 20; ++i) {
-        GameDatabase &db = i % 2 ? second : first;
-        ASSERT_TRUE(db.setFavourite(kEmulator, u"set%1"_s.arg(i), true)) << i;
-        ASSERT_TRUE(db.recordPlay(kEmulator, u"set%1"_s.arg(i), kStarted, i)) << i;
+        test::Stores &db = i % 2 ? second : first;
+        ASSERT_TRUE(db.player.markFavourite(kEmulator, u"set%1"_s.arg(i), true)) << i;
+        ASSERT_TRUE(db.player.recordPlay(kEmulator, u"set%1"_s.arg(i), kStarted, i)) << i;
     }
-    ASSERT_TRUE(second.storeInfo(kBuild, oneGame(), kStarted));
-    EXPECT_TRUE(first.loadInfo(kBuild));
-    EXPECT_EQ(first.playerRecords(kEmulator).size(), 20);
-    EXPECT_EQ(second.playerRecords(kEmulator).size(), 20);
+    ASSERT_TRUE(second.cache.storeInformation(kBuild, oneGame(), kStarted));
+    EXPECT_TRUE(first.cache.loadInformation(kBuild));
+    EXPECT_EQ(first.player.records(kEmulator).size(), 20);
+    EXPECT_EQ(second.player.records(kEmulator).size(), 20);
     EXPECT_FALSE(first.takeNotice());
     EXPECT_FALSE(second.takeNotice());
 }
@@ -496,12 +635,12 @@ TEST_F(PlayerData, AWriteCutShortBySigkillLosesNothingFinished)
     if (writer == 0) {
         // The writer: marks and plays, one by one, saying after each that it is written.
         ::close(report[0]);
-        GameDatabase db(folder());
+        test::Stores db(folder());
         for (int i = 0;; ++i) {
-            const bool marked = db.setFavourite(kEmulator, u"set%1"_s.arg(i), true);
-            const bool played = db.recordPlay(kEmulator, u"set%1"_s.arg(i), kStarted, i);
+            const bool marked = db.player.markFavourite(kEmulator, u"set%1"_s.arg(i), true);
+            const bool played = db.player.recordPlay(kEmulator, u"set%1"_s.arg(i), kStarted, i);
             if (i % 50 == 0)
-                db.storeInfo(kBuild, oneGame(), kStarted);
+                db.cache.storeInformation(kBuild, oneGame(), kStarted);
             const char done = marked && played ? '+' : '-';
             if (::write(report[1], &done, 1) != 1)
                 ::_exit(1);
@@ -520,15 +659,15 @@ TEST_F(PlayerData, AWriteCutShortBySigkillLosesNothingFinished)
     ::close(report[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    GameDatabase db(folder());
+    test::Stores db(folder());
     EXPECT_FALSE(db.takeNotice());
-    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
-    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
-    const QHash<QString, PlayerRecord> records = db.playerRecords(kEmulator);
+    EXPECT_EQ(db.player.state(), StoreState::Ready);
+    EXPECT_EQ(db.cache.state(), StoreState::Ready);
+    const QHash<QString, PlayerRecord> records = db.player.records(kEmulator);
     EXPECT_GE(records.size(), written);
     for (int i = 0; i < written; ++i)
         EXPECT_EQ(records.value(u"set%1"_s.arg(i)), (PlayerRecord{true, 1, i, kStarted})) << i;
-    EXPECT_TRUE(db.loadInfo(kBuild));
+    EXPECT_TRUE(db.cache.loadInformation(kBuild));
     OtherProgram check(player());
     EXPECT_EQ(check.value(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 }

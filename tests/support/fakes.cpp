@@ -101,10 +101,11 @@ FormMain &Harness::start()
 QHash<QString, PlayerRecord> storedPlayerRecords(FormMain &window)
 {
     const QString emulator = window.session().emulatorHostPath();
-    return window.session()
-        .database()
-        .ask<QHash<QString, PlayerRecord>>([emulator](GameDatabase &db) { return db.playerRecords(emulator); })
-        .result();
+    PlayerStore *player = window.session().database().player();
+    QHash<QString, PlayerRecord> records;
+    QMetaObject::invokeMethod(
+        player, [player, emulator] { return player->records(emulator); }, Qt::BlockingQueuedConnection, &records);
+    return records;
 }
 
 void Harness::settle()

@@ -3,9 +3,10 @@
 // window's close nor the end of the database's worker waits for it, and a job that comes back
 // later still writes the player's changes given after it.
 
-#include "catalogue/databaseworker.h"
+#include "catalogue/databasethread.h"
 #include "support/bounds.h"
 #include "support/fakes.h"
+#include "support/stores.h"
 #include "window/formmain.h"
 
 #include <QAction>
@@ -26,6 +27,9 @@ using namespace kivrel;
 using namespace kivrel::test;
 
 namespace {
+
+// The bound the end waits for a stuck thread, given in place of the program's own.
+constexpr int kShortEndWaitMs = 100;
 
 // A pipe whose read blocks until release() writes to it. The job that reads it holds it, so that
 // its ends are closed only once nothing reads any more.
@@ -81,12 +85,15 @@ TEST(StuckDatabase, TheWorkersEndDoesNotWaitAndTheChangesGivenAfterTheJobStillRe
     TempDosDir tmp;
     const QString folder = tmp.host(u"data"_s);
     const QString emulator = u"/games/MAME/MAME.EXE"_s;
-    auto worker = std::make_unique<DatabaseWorker>(folder);
-    worker->finish(); // the database is open
+    auto worker = std::make_unique<DatabaseThread>(folder, nullptr, kShortEndWaitMs);
+    worker->finish(); // the stores are open
     const auto pipe = std::make_shared<StuckPipe>();
     ASSERT_TRUE(pipe->isOpen());
-    worker->post([pipe](GameDatabase &) { pipe->read(); });
-    worker->post([emulator](GameDatabase &db) { db.setFavourite(emulator, u"pacman"_s, true); });
+    PlayerStore *player = worker->player();
+    QMetaObject::invokeMethod(
+        player, [pipe] { pipe->read(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        player, [player, emulator] { player->markFavourite(emulator, u"pacman"_s, true); }, Qt::QueuedConnection);
 
     const qint64 took = timedEnd(pipe, [&worker] { worker.reset(); });
     EXPECT_LT(took, kPromptMs) << "the worker's end waited for the stuck job";
@@ -96,8 +103,8 @@ TEST(StuckDatabase, TheWorkersEndDoesNotWaitAndTheChangesGivenAfterTheJobStillRe
     const QDeadlineTimer deadline(kPromptMs);
     bool favourite = false;
     while (!favourite && !deadline.hasExpired()) {
-        GameDatabase reader(folder);
-        favourite = reader.playerRecord(emulator, u"pacman"_s).favourite;
+        Stores reader(folder);
+        favourite = reader.player.record(emulator, u"pacman"_s).favourite;
         if (!favourite)
             QThread::msleep(20);
     }
@@ -113,7 +120,9 @@ TEST(StuckDatabase, ClosingTheWindowDoesNotWait)
         FormMain &w = h.startWithEmulator();
         const auto pipe = std::make_shared<StuckPipe>();
         ASSERT_TRUE(pipe->isOpen());
-        w.session().database().post([pipe](GameDatabase &) { pipe->read(); });
+        w.session().database().setEndWaitMs(kShortEndWaitMs);
+        QMetaObject::invokeMethod(
+            w.session().database().cache(), [pipe] { pipe->read(); }, Qt::QueuedConnection);
         const qint64 took = timedEnd(pipe, [&h, &w, way] {
             if (std::string_view(way) == "close box") {
                 w.close();
@@ -127,6 +136,6 @@ TEST(StuckDatabase, ClosingTheWindowDoesNotWait)
         EXPECT_LT(took, kPromptMs) << "the end waited for the stuck job";
         pipe->release();
         // The job comes back and the thread closes its database before the test goes on.
-        EXPECT_TRUE(DatabaseWorker::leftThreadsEnded(kPromptMs));
+        EXPECT_TRUE(DatabaseThread::leftThreadsEnded(kPromptMs));
     }
 }

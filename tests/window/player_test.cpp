@@ -2,10 +2,10 @@
 // "Show Favourites" with the find field inside it; plays counted only for a normal end; the list's
 // order remembered; "Export My Games…"; and a database gone, damaged or read-only between starts.
 
-#include "catalogue/gamedatabase.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/selection.h"
+#include "support/stores.h"
 #include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
@@ -313,11 +313,11 @@ TEST(PlayedText, SaysSecondsUnderAMinuteAndMinutesOrHoursBeyond)
 TEST_F(Player, TheOrderChoiceSortsAndIsRememberedAcrossStarts)
 {
     {
-        GameDatabase db(h.program.host(u"data"_s));
+        Stores db(h.program.host(u"data"_s));
         const QDateTime march(QDate(2026, 3, 1), QTime(20, 0), Qt::UTC);
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(db.recordPlay(emulator(), u"dkong"_s, march.addDays(i), 100));
-        ASSERT_TRUE(db.recordPlay(emulator(), u"invaders"_s, march.addDays(10), 100));
+            ASSERT_TRUE(db.player.recordPlay(emulator(), u"dkong"_s, march.addDays(i), 100));
+        ASSERT_TRUE(db.player.recordPlay(emulator(), u"invaders"_s, march.addDays(10), 100));
     }
     restart();
     ASSERT_EQ(w->session().emulatorHostPath(), emulator());
@@ -356,13 +356,14 @@ TEST_F(Player, TheOrderChoiceSortsAndIsRememberedAcrossStarts)
 TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
 {
     {
-        GameDatabase db(h.program.host(u"data"_s));
+        Stores db(h.program.host(u"data"_s));
+        ASSERT_TRUE(db.player.recordPlay(emulator(), u"mspacman"_s,
+                                         QDateTime(QDate(2026, 3, 1), QTime(20, 0, 5), Qt::UTC), 90));
         ASSERT_TRUE(
-            db.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 1), QTime(20, 0, 5), Qt::UTC), 90));
-        ASSERT_TRUE(db.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 2), QTime(7, 1), Qt::UTC), 30));
-        ASSERT_TRUE(db.setFavourite(emulator(), u"galaga"_s, true));
-        ASSERT_TRUE(db.setFavourite(emulator(), u"mspacman"_s, true));
-        ASSERT_TRUE(db.setFavourite(emulator(), u"gone"_s, true)); // a set the listing no longer has
+            db.player.recordPlay(emulator(), u"mspacman"_s, QDateTime(QDate(2026, 3, 2), QTime(7, 1), Qt::UTC), 30));
+        ASSERT_TRUE(db.player.markFavourite(emulator(), u"galaga"_s, true));
+        ASSERT_TRUE(db.player.markFavourite(emulator(), u"mspacman"_s, true));
+        ASSERT_TRUE(db.player.markFavourite(emulator(), u"gone"_s, true)); // a set the listing no longer has
     }
     // Two options of galaga's own in MAME.CFG; a key no option has is not counted.
     h.emu.write(u"MAME.CFG"_s, "[config]\r\nvsync = no\r\n[Galaga]\r\nvsync = yes\r\nflipx = yes\r\nframeskip = 2\r\n");
@@ -407,9 +408,9 @@ TEST_F(Player, ExportedTitlesNeverBecomeFormulas)
                                   "minus    \"-2+3\"\r\n"
                                   "plain    \"Pac-Man = Fun @ Home\"\r\n");
     {
-        GameDatabase db(h.program.host(u"data"_s));
+        Stores db(h.program.host(u"data"_s));
         for (const char *set : {"calc", "equals", "plus", "minus", "plain"})
-            ASSERT_TRUE(db.setFavourite(emulator(), QString::fromLatin1(set), true));
+            ASSERT_TRUE(db.player.markFavourite(emulator(), QString::fromLatin1(set), true));
     }
     restart();
     h.fileDialog.saveChoices = {h.program.dos(u"mine.csv"_s)};

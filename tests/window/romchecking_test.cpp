@@ -101,8 +101,10 @@ protected:
         const EmulatorKey key = EmulatorKey::of(w->session().emulatorHostPath());
         const QDeadlineTimer deadline(kPromptMs);
         while (!deadline.hasExpired()) {
-            const CheckState stored =
-                w->session().database().ask<CheckState>([key](GameDatabase &db) { return db.loadCheck(key); }).result();
+            CacheStore *cache = w->session().database().cache();
+            CheckState stored;
+            QMetaObject::invokeMethod(
+                cache, [cache, key] { return cache->loadCheck(key); }, Qt::BlockingQueuedConnection, &stored);
             if (stored.results.contains(set))
                 return true;
             QThread::msleep(5);

@@ -1,5 +1,5 @@
-#include "catalogue/gamedatabase.h"
 #include "support/qtprint.h"
+#include "support/stores.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -74,7 +74,7 @@ CheckState sampleCheck()
 
 const QDateTime kStarted = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
-class GameDatabaseTest : public ::testing::Test {
+class StoresTest : public ::testing::Test {
 protected:
     QString folder() const { return dir.host(u"data/Kivrel"_s); }
     QString file() const { return folder() + u"/kivrel.sqlite"_s; }
@@ -83,93 +83,93 @@ protected:
 
 } // namespace
 
-TEST_F(GameDatabaseTest, KeepsInformationAndChecksByEmulatorBuild)
+TEST_F(StoresTest, KeepsInformationAndChecksByEmulatorBuild)
 {
     {
-        GameDatabase db(folder());
-        EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+        test::Stores db(folder());
+        EXPECT_EQ(db.cache.state(), StoreState::Ready);
         EXPECT_FALSE(db.takeNotice());
-        EXPECT_FALSE(db.loadInfo(kBuild1));
-        ASSERT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
-        ASSERT_TRUE(db.storeCheck(kBuild1, sampleCheck()));
+        EXPECT_FALSE(db.cache.loadInformation(kBuild1));
+        ASSERT_TRUE(db.cache.storeInformation(kBuild1, sampleListing(), kStarted));
+        ASSERT_TRUE(db.cache.storeCheck(kBuild1, sampleCheck()));
     }
-    GameDatabase db(folder()); // what was stored is there at the next start
-    const std::optional<StoredInfo> info = db.loadInfo(kBuild1);
+    test::Stores db(folder()); // what was stored is there at the next start
+    const std::shared_ptr<const StoredInfo> info = db.cache.loadInformation(kBuild1);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->readAt, kStarted);
     EXPECT_EQ(info->listing.source, InfoSource::ListInfo);
     EXPECT_EQ(info->listing.games, sampleListing().games);
-    const CheckState check = db.loadCheck(kBuild1);
+    const CheckState check = db.cache.loadCheck(kBuild1);
     EXPECT_EQ(check.results, sampleCheck().results);
     EXPECT_EQ(check.stamps, sampleCheck().stamps);
 
     // Another build of the emulator at the same path knows nothing yet; storing its information
     // drops the older build's.
-    EXPECT_FALSE(db.loadInfo(kBuild2));
-    EXPECT_TRUE(db.loadCheck(kBuild2).results.isEmpty());
+    EXPECT_FALSE(db.cache.loadInformation(kBuild2));
+    EXPECT_TRUE(db.cache.loadCheck(kBuild2).results.isEmpty());
     InfoListing clones;
     clones.source = InfoSource::ListClones;
     clones.games = {sampleListing().games[1]};
-    ASSERT_TRUE(db.storeInfo(kBuild2, clones, kStarted));
-    EXPECT_EQ(db.loadInfo(kBuild2)->listing.source, InfoSource::ListClones);
-    EXPECT_EQ(db.loadInfo(kBuild2)->listing.games, clones.games);
-    EXPECT_FALSE(db.loadInfo(kBuild1));
-    EXPECT_TRUE(db.loadCheck(kBuild1).results.isEmpty());
+    ASSERT_TRUE(db.cache.storeInformation(kBuild2, clones, kStarted));
+    EXPECT_EQ(db.cache.loadInformation(kBuild2)->listing.source, InfoSource::ListClones);
+    EXPECT_EQ(db.cache.loadInformation(kBuild2)->listing.games, clones.games);
+    EXPECT_FALSE(db.cache.loadInformation(kBuild1));
+    EXPECT_TRUE(db.cache.loadCheck(kBuild1).results.isEmpty());
 }
 
-TEST_F(GameDatabaseTest, FavouritesAndPlaysOutliveANewEmulatorBuild)
+TEST_F(StoresTest, FavouritesAndPlaysOutliveANewEmulatorBuild)
 {
     {
-        GameDatabase db(folder());
-        ASSERT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true)); // twice is once
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, false));
-        EXPECT_TRUE(db.setFavourite(u"D:\\OTHER\\MAME.EXE"_s, u"dkong"_s, true));
-        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted, 60));
-        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(2), 3660));
-        EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(1), 5));
-        EXPECT_TRUE(db.recordPlay(kEmulator, u"dkong"_s, kStarted, 10));
-        ASSERT_TRUE(db.storeInfo(kBuild2, sampleListing(), kStarted)); // a new build of the emulator
+        test::Stores db(folder());
+        ASSERT_TRUE(db.cache.storeInformation(kBuild1, sampleListing(), kStarted));
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true));
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true)); // twice is once
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, false));
+        EXPECT_TRUE(db.player.markFavourite(u"D:\\OTHER\\MAME.EXE"_s, u"dkong"_s, true));
+        EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted, 60));
+        EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(2), 3660));
+        EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(1), 5));
+        EXPECT_TRUE(db.player.recordPlay(kEmulator, u"dkong"_s, kStarted, 10));
+        ASSERT_TRUE(db.cache.storeInformation(kBuild2, sampleListing(), kStarted)); // a new build of the emulator
     }
-    GameDatabase db(folder());
-    EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 3, 3725, kStarted.addDays(2)}));
-    EXPECT_EQ(db.playerRecord(kEmulator, u"galaga"_s), PlayerRecord{});
-    EXPECT_EQ(db.playerRecord(kEmulator, u"dkong"_s), (PlayerRecord{false, 1, 10, kStarted}));
-    const QHash<QString, PlayerRecord> all = db.playerRecords(kEmulator);
+    test::Stores db(folder());
+    EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s), (PlayerRecord{true, 3, 3725, kStarted.addDays(2)}));
+    EXPECT_EQ(db.player.record(kEmulator, u"galaga"_s), PlayerRecord{});
+    EXPECT_EQ(db.player.record(kEmulator, u"dkong"_s), (PlayerRecord{false, 1, 10, kStarted}));
+    const QHash<QString, PlayerRecord> all = db.player.records(kEmulator);
     EXPECT_EQ(all.size(), 2);
-    EXPECT_EQ(all.value(u"pacman"_s), db.playerRecord(kEmulator, u"pacman"_s));
-    EXPECT_EQ(all.value(u"dkong"_s), db.playerRecord(kEmulator, u"dkong"_s));
-    EXPECT_EQ(db.playerRecords(u"D:\\OTHER\\MAME.EXE"_s).keys(), QStringList{u"dkong"_s});
-    EXPECT_TRUE(db.playerRecords(u"E:\\NONE.EXE"_s).isEmpty());
+    EXPECT_EQ(all.value(u"pacman"_s), db.player.record(kEmulator, u"pacman"_s));
+    EXPECT_EQ(all.value(u"dkong"_s), db.player.record(kEmulator, u"dkong"_s));
+    EXPECT_EQ(db.player.records(u"D:\\OTHER\\MAME.EXE"_s).keys(), QStringList{u"dkong"_s});
+    EXPECT_TRUE(db.player.records(u"E:\\NONE.EXE"_s).isEmpty());
 }
 
-TEST_F(GameDatabaseTest, DeletedBetweenStartsIsBegunAgainQuietly)
+TEST_F(StoresTest, DeletedBetweenStartsIsBegunAgainQuietly)
 {
     {
-        GameDatabase db(folder());
-        ASSERT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+        test::Stores db(folder());
+        ASSERT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true));
     }
     ASSERT_TRUE(QFile::remove(file())); // the cache: the player's marks are not in it
     {
-        GameDatabase db(folder());
-        EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+        test::Stores db(folder());
+        EXPECT_EQ(db.cache.state(), StoreState::Ready);
         EXPECT_FALSE(db.takeNotice());
-        EXPECT_TRUE(db.playerRecord(kEmulator, u"pacman"_s).favourite);
+        EXPECT_TRUE(db.player.record(kEmulator, u"pacman"_s).favourite);
     }
     ASSERT_TRUE(QFile::remove(folder() + u"/player.sqlite"_s)); // the player's own file
-    GameDatabase db(folder());
-    EXPECT_EQ(db.playerState(), GameDatabase::State::Ready);
+    test::Stores db(folder());
+    EXPECT_EQ(db.player.state(), StoreState::Ready);
     EXPECT_FALSE(db.takeNotice());
-    EXPECT_FALSE(db.playerRecord(kEmulator, u"pacman"_s).favourite);
-    EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
+    EXPECT_FALSE(db.player.record(kEmulator, u"pacman"_s).favourite);
+    EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
     EXPECT_TRUE(QFile::exists(file()));
 }
 
 // Garbage in place of the database, and a file of another program: moved aside (kept), a new one
 // begun, said once; the next start finds the new one in order.
-TEST_F(GameDatabaseTest, DamagedIsMovedAsideAndRebuilt)
+TEST_F(StoresTest, DamagedIsMovedAsideAndRebuilt)
 {
     const QByteArray garbage = QByteArray(4096, '\xA5') + "not a database";
     for (const bool foreign : {false, true}) {
@@ -179,8 +179,8 @@ TEST_F(GameDatabaseTest, DamagedIsMovedAsideAndRebuilt)
         QByteArray before;
         if (foreign) {
             {
-                GameDatabase db(folder()); // made with a table of another program, no version
-                ASSERT_EQ(db.state(), GameDatabase::State::Ready);
+                test::Stores db(folder()); // made with a table of another program, no version
+                ASSERT_EQ(db.cache.state(), StoreState::Ready);
             }
             QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
             QDir(folder()).removeRecursively();
@@ -196,34 +196,34 @@ TEST_F(GameDatabaseTest, DamagedIsMovedAsideAndRebuilt)
         }
         before = dir.read(u"data/Kivrel/kivrel.sqlite"_s);
         {
-            GameDatabase db(folder());
-            EXPECT_EQ(db.state(), GameDatabase::State::Rebuilt);
+            test::Stores db(folder());
+            EXPECT_EQ(db.cache.state(), StoreState::Rebuilt);
             const std::optional<QString> notice = db.takeNotice();
             ASSERT_TRUE(notice);
             EXPECT_TRUE(notice->contains(u"moved aside"_s)) << notice->toStdString();
             EXPECT_FALSE(db.takeNotice()); // said once
-            EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
-            EXPECT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
+            EXPECT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true));
+            EXPECT_TRUE(db.cache.storeInformation(kBuild1, sampleListing(), kStarted));
         }
         const QStringList aside = QDir(folder()).entryList({u"kivrel.sqlite.damaged-*"_s}, QDir::Files);
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(dir.read(u"data/Kivrel/"_s + aside[0]), before); // kept as it was
-        GameDatabase again(folder());
-        EXPECT_EQ(again.state(), GameDatabase::State::Ready);
+        test::Stores again(folder());
+        EXPECT_EQ(again.cache.state(), StoreState::Ready);
         EXPECT_FALSE(again.takeNotice());
-        EXPECT_TRUE(again.playerRecord(kEmulator, u"pacman"_s).favourite);
-        EXPECT_TRUE(again.loadInfo(kBuild1));
+        EXPECT_TRUE(again.player.record(kEmulator, u"pacman"_s).favourite);
+        EXPECT_TRUE(again.cache.loadInformation(kBuild1));
     }
 }
 
 // A store refused halfway (here by a rule another program gave the file) changes nothing: what
 // was stored before is all still there, and why it could not be written is said.
-TEST_F(GameDatabaseTest, AStoreRefusedHalfwayLeavesWhatWasStoredBefore)
+TEST_F(StoresTest, AStoreRefusedHalfwayLeavesWhatWasStoredBefore)
 {
     {
-        GameDatabase db(folder());
-        ASSERT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
-        ASSERT_TRUE(db.storeCheck(kBuild1, sampleCheck()));
+        test::Stores db(folder());
+        ASSERT_TRUE(db.cache.storeInformation(kBuild1, sampleListing(), kStarted));
+        ASSERT_TRUE(db.cache.storeCheck(kBuild1, sampleCheck()));
     }
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
@@ -239,33 +239,33 @@ TEST_F(GameDatabaseTest, AStoreRefusedHalfwayLeavesWhatWasStoredBefore)
     }
     QSqlDatabase::removeDatabase(u"other"_s);
 
-    GameDatabase db(folder());
+    test::Stores db(folder());
     InfoListing changed = sampleListing();
     changed.games[0].description = u"Changed"_s;
     changed.games[2].description = u"Changed too"_s;
-    EXPECT_FALSE(db.storeInfo(kBuild1, changed, kStarted.addDays(1)));
+    EXPECT_FALSE(db.cache.storeInformation(kBuild1, changed, kStarted.addDays(1)));
     const std::optional<QString> notice = db.takeNotice();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->contains(u"refused by a rule"_s)) << notice->toStdString();
-    const std::optional<StoredInfo> info = db.loadInfo(kBuild1);
+    const std::shared_ptr<const StoredInfo> info = db.cache.loadInformation(kBuild1);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->readAt, kStarted);
     EXPECT_EQ(info->listing.games, sampleListing().games);
 
     CheckState changedCheck = sampleCheck();
     changedCheck.results[u"pacman"_s].status = RomStatus::Good;
-    EXPECT_FALSE(db.storeCheck(kBuild1, changedCheck));
-    EXPECT_EQ(db.loadCheck(kBuild1).results, sampleCheck().results);
-    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
+    EXPECT_FALSE(db.cache.storeCheck(kBuild1, changedCheck));
+    EXPECT_EQ(db.cache.loadCheck(kBuild1).results, sampleCheck().results);
+    EXPECT_EQ(db.cache.state(), StoreState::Ready);
 }
 
 // Made read-only between starts: the file is left as it is, said once, and the session works in
 // memory; writable again, the next start finds what was there before.
-TEST_F(GameDatabaseTest, ReadOnlyIsLeftAsItIsAndTheSessionWorksInMemory)
+TEST_F(StoresTest, ReadOnlyIsLeftAsItIsAndTheSessionWorksInMemory)
 {
     {
-        GameDatabase db(folder());
-        ASSERT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
+        test::Stores db(folder());
+        ASSERT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true));
     }
     const QByteArray before = dir.read(u"data/Kivrel/kivrel.sqlite"_s);
     QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -273,38 +273,38 @@ TEST_F(GameDatabaseTest, ReadOnlyIsLeftAsItIsAndTheSessionWorksInMemory)
         test::ReadOnlyFolder readOnly(folder());
         if (!readOnly.active())
             GTEST_SKIP() << "the folder cannot be made read-only here";
-        GameDatabase db(folder());
-        EXPECT_EQ(db.state(), GameDatabase::State::Unavailable);
+        test::Stores db(folder());
+        EXPECT_EQ(db.cache.state(), StoreState::Unavailable);
         const std::optional<QString> notice = db.takeNotice();
         ASSERT_TRUE(notice);
         EXPECT_TRUE(notice->contains(u"cannot be written"_s)) << notice->toStdString();
         EXPECT_FALSE(db.takeNotice());
-        EXPECT_TRUE(db.setFavourite(kEmulator, u"galaga"_s, true));
-        EXPECT_TRUE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
-        EXPECT_TRUE(db.storeInfo(kBuild1, sampleListing(), kStarted));
-        EXPECT_TRUE(db.loadInfo(kBuild1));
+        EXPECT_TRUE(db.player.markFavourite(kEmulator, u"galaga"_s, true));
+        EXPECT_TRUE(db.player.record(kEmulator, u"galaga"_s).favourite);
+        EXPECT_TRUE(db.cache.storeInformation(kBuild1, sampleListing(), kStarted));
+        EXPECT_TRUE(db.cache.loadInformation(kBuild1));
     }
     QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(dir.read(u"data/Kivrel/kivrel.sqlite"_s), before);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{u"kivrel.sqlite"_s, u"player.sqlite"_s}));
-    GameDatabase db(folder());
-    EXPECT_EQ(db.state(), GameDatabase::State::Ready);
-    EXPECT_TRUE(db.playerRecord(kEmulator, u"pacman"_s).favourite);
-    EXPECT_FALSE(db.playerRecord(kEmulator, u"galaga"_s).favourite);
+    test::Stores db(folder());
+    EXPECT_EQ(db.cache.state(), StoreState::Ready);
+    EXPECT_TRUE(db.player.record(kEmulator, u"pacman"_s).favourite);
+    EXPECT_FALSE(db.player.record(kEmulator, u"galaga"_s).favourite);
 }
 
-TEST_F(GameDatabaseTest, AFolderThatCannotBeMadeLeavesTheSessionInMemory)
+TEST_F(StoresTest, AFolderThatCannotBeMadeLeavesTheSessionInMemory)
 {
     dir.write(u"data/Kivrel"_s, "a file where the folder belongs");
-    GameDatabase db(folder());
-    EXPECT_EQ(db.state(), GameDatabase::State::Unavailable);
+    test::Stores db(folder());
+    EXPECT_EQ(db.cache.state(), StoreState::Unavailable);
     ASSERT_TRUE(db.takeNotice());
-    EXPECT_TRUE(db.setFavourite(kEmulator, u"pacman"_s, true));
-    EXPECT_TRUE(db.recordPlay(kEmulator, u"pacman"_s, kStarted, 5));
-    EXPECT_EQ(db.playerRecord(kEmulator, u"pacman"_s), (PlayerRecord{true, 1, 5, kStarted}));
+    EXPECT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true));
+    EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted, 5));
+    EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s), (PlayerRecord{true, 1, 5, kStarted}));
 }
 
-TEST(GameDatabaseKey, EmulatorKeyReadsSizeAndTime)
+TEST(EmulatorKeyTest, EmulatorKeyReadsSizeAndTime)
 {
     test::TempDosDir dir;
     dir.write(u"MAME.EXE"_s, "MZ1234");
