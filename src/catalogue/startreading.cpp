@@ -26,7 +26,7 @@ StartReading::StartReading(const QString &programDir) : m_programDir(programDir)
         }
         return read;
     });
-    m_listing = m_location.then(QtFuture::Launch::Async, [](const ReadLocation &location) {
+    m_listing = m_location.then(&workerPool(), [](const ReadLocation &location) {
         auto read = std::make_shared<ReadListing>();
         if (location.location)
             read->mameDir = location.location->folder();
