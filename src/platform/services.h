@@ -162,7 +162,7 @@ struct Platform {
     QString dataDir;
     // Finding the DOSBox programs; none: the System page offers no choice and the program start
     // keeps the DOSBox it was made with.
-    DosBoxLookup *dosBoxLookup = nullptr;
+    const DosBoxLookup *dosBoxLookup = nullptr;
 };
 
 } // namespace kivrel
