@@ -21,6 +21,7 @@ void FormMain::buildDosBoxChoice(QWidget *page)
 {
     auto *caption = new QLabel(u"DOSBox:"_s, page);
     caption->setObjectName(u"lblDosBoxCaption"_s);
+    caption->setTextFormat(Qt::PlainText);
     placeTw(caption, 120, 2160, 1815, 255);
     cboDosBox = new QComboBox(page);
     cboDosBox->setObjectName(u"cboDosBox"_s);
