@@ -66,7 +66,9 @@ int main(int argc, char *argv[])
 
     kivrel::QtMessageBox messageBox;
     kivrel::QtFileDialog fileDialog;
-    kivrel::DosBoxProgramStart programStart;
+    kivrel::DosBoxProgramStart::Options dosBoxOptions;
+    dosBoxOptions.learnKindAtFirstStart = true;
+    kivrel::DosBoxProgramStart programStart(dosBoxOptions);
     const kivrel::InstalledDosBoxes dosBoxes;
     const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &*programDir, QString(), &dosBoxes};
 

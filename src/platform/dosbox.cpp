@@ -1,5 +1,6 @@
 #include "platform/dosbox.h"
 
+#include "platform/dosboxlookup.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
@@ -432,7 +433,8 @@ DosBoxProgramStart::~DosBoxProgramStart()
     removeEnded();
 }
 
-DosBoxProgramStart::DosBoxProgramStart(Options options) : m_options(std::move(options))
+DosBoxProgramStart::DosBoxProgramStart(Options options)
+    : m_options(std::move(options)), m_kindKnown(!m_options.learnKindAtFirstStart)
 {
     if (m_options.program.isEmpty())
         m_options.program = u"dosbox"_s;
@@ -471,6 +473,7 @@ void DosBoxProgramStart::useDosBox(const DosBoxIdentity &identity)
     m_options.program = identity.command.isEmpty() ? u"dosbox"_s : identity.command;
     m_options.kind = identity.kind;
     m_options.version = identity.version;
+    m_kindKnown = true;
 }
 
 DosBoxIdentity DosBoxProgramStart::dosBox() const
@@ -519,6 +522,12 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         throw Failure(u"Kivrel did not start %1: %2."_s.arg(commandText, refusal.reason));
     const QString folder = dos::withTrailingBackslash(command.folder);
     const QStringList dosbox = findDosBox();
+    if (!m_kindKnown) {
+        const DosBoxIdentity learnt = InstalledDosBoxes(m_options.environment).identify(m_options.program);
+        if (learnt.found)
+            useDosBox(learnt);
+        m_kindKnown = true;
+    }
     const DosBoxDialect &dialect = dosBoxDialect(m_options.kind);
     // The scripts change folder one level at a time: a "." or ".." level would lead them (and the
     // drive tree) somewhere other than the folder the path names.

@@ -60,9 +60,13 @@ public:
                                                // arguments of its own ("flatpak run io.github.dosbox-staging")
         DosBoxKind kind = DosBoxKind::Classic; // whose dialect it is started in
         QString version;                       // as its --version said; empty when not known
-        QString cacheDir;                      // empty: the per-user cache folder's "Kivrel/dosbox"
-        QString confFile;                      // read after the start's own (tests: headless settings)
-        QProcessEnvironment environment        // what DOSBox runs with (tests: SDL drivers, HOME)
+        // Until a DOSBox is handed to it (useDosBox), the first start asks the program for its
+        // --version and speaks its kind's dialect (Kivrel's own start: the window learns it on a
+        // worker, and a start made before that answer must not guess).
+        bool learnKindAtFirstStart = false;
+        QString cacheDir;               // empty: the per-user cache folder's "Kivrel/dosbox"
+        QString confFile;               // read after the start's own (tests: headless settings)
+        QProcessEnvironment environment // what DOSBox runs with (tests: SDL drivers, HOME)
             = QProcessEnvironment::systemEnvironment();
     };
 
@@ -119,6 +123,7 @@ private:
     QStringList m_lastArguments;
     QString m_lastTree;
     QString m_lastDosBox;        // the last start's DOSBox, as the player knows it
+    bool m_kindKnown = true;     // false until the DOSBox's kind is known (learnKindAtFirstStart)
     bool m_lastRecorded = false; // the last start keeps the mirror's log
     EmulatorEnd m_lastEnd;       // its log, kept when its tree went
     std::vector<Running> m_running;

@@ -13,6 +13,8 @@ namespace {
 
 // How long a --version may take: DOSBox answers in milliseconds, a Flatpak in about a second.
 constexpr int kVersionWaitMs = 5000;
+// The most of its answer that is read: the first line is what tells.
+constexpr qsizetype kMostVersionBytes = qsizetype(64) * 1024;
 
 } // namespace
 
@@ -51,7 +53,7 @@ DosBoxIdentity InstalledDosBoxes::identify(const QString &command) const
         return unknown;
     }
     const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return recogniseDosBox(command, process.readAll().left(64 * 1024), status);
+    return recogniseDosBox(command, process.readAll().left(kMostVersionBytes), status);
 }
 
 std::vector<DosBoxIdentity> InstalledDosBoxes::installed() const

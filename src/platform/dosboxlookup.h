@@ -12,8 +12,8 @@ namespace kivrel {
 // configuration). Each run is given a few seconds at most.
 class InstalledDosBoxes final : public DosBoxLookup {
 public:
-    explicit InstalledDosBoxes(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
-        : m_environment(std::move(environment))
+    explicit InstalledDosBoxes(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+        : m_environment(environment)
     {
     }
     std::vector<DosBoxIdentity> installed() const override;

@@ -50,8 +50,12 @@ void FormMain::buildDosBoxChoice(QWidget *page)
     }
     connect(cboDosBox, &QComboBox::activated, this,
             [this](int index) { chooseDosBox(cboDosBox->itemData(index).toString()); });
-    connect(cboDosBox->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { chooseDosBox(cboDosBox->currentText().trimmed()); });
+    // A command typed, or an item of the list as it shows ("dosbox — DOSBox 0.74-3"): its command.
+    connect(cboDosBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString text = cboDosBox->currentText().trimmed();
+        const int item = cboDosBox->findText(text);
+        chooseDosBox(item >= 0 ? cboDosBox->itemData(item).toString() : text);
+    });
     lookForDosBoxes();
 }
 
@@ -76,9 +80,11 @@ void FormMain::lookForDosBoxes()
 
 void FormMain::chooseDosBox(const QString &command)
 {
-    if (command.isEmpty() || command == m_platform.programStart->dosBox().command)
+    if (command.isEmpty())
         return;
     cboDosBox->setEditText(command);
+    if (command == m_platform.programStart->dosBox().command)
+        return;
     const DosBoxLookup *lookup = m_platform.dosBoxLookup;
     const quint64 number = ++m_dosBoxLookups;
     lblDosBox->setText(u"Asking %1 which DOSBox it is…"_s.arg(command));

@@ -945,3 +945,51 @@ TEST_F(DosBoxStart, ACommandWithArgumentsOfItsOwnIsRunWithThemFirst)
         EXPECT_TRUE(failure.text().contains(u"no-such-dosbox --flag"_s)) << failure.text().toStdString();
     }
 }
+
+TEST_F(DosBoxStart, WithoutAKindHandedToItTheFirstStartAsksTheProgram)
+{
+    // A stand-in that answers --version as DOSBox Staging does and otherwise plays DOSBox.
+    tmp.write(u"fake/staging"_s, "#!/bin/sh\n[ \"$1\" = --version ] && { echo 'dosbox-staging, version 0.82.2'; "
+                                 "exit 0; }\nexec \"$(dirname \"$0\")/dosbox\" \"$@\"\n");
+    QFile::setPermissions(tmp.host(u"fake/staging"_s), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    options.program = tmp.host(u"fake/staging"_s);
+    options.learnKindAtFirstStart = true;
+    DosBoxProgramStart start(options);
+    run(start, u"emu/MAME"_s, u"pacman"_s, WindowStyle::NormalNoFocus);
+    EXPECT_EQ(start.dosBox().displayName(), u"DOSBox Staging 0.82.2"_s);
+    EXPECT_EQ(start.lastArguments().last(), u"-exit"_s);
+
+    // A kind handed to it is taken as it is.
+    options.learnKindAtFirstStart = true;
+    DosBoxProgramStart told(options);
+    DosBoxIdentity classic;
+    classic.command = options.program;
+    told.useDosBox(classic);
+    run(told, u"emu/MAME"_s, u"pacman"_s, WindowStyle::NormalNoFocus);
+    EXPECT_EQ(told.lastArguments().last(), u"EXIT"_s);
+}
+
+TEST_F(DosBoxStart, AKindThatMountsOnlyAsciiFoldersIsNotStartedFromACacheOfOtherLetters)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    options.cacheDir = tmp.host(u"Cache é"_s);
+    for (const DosBoxKind kind : {DosBoxKind::Staging, DosBoxKind::X}) {
+        options.kind = kind;
+        DosBoxProgramStart start(options);
+        try {
+            start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::NormalNoFocus);
+            FAIL() << "started";
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(dosBoxDialect(kind).name +
+                                                u" mounts no folder whose path holds letters "
+                                                "outside ASCII"_s))
+                << failure.text().toStdString();
+        }
+        EXPECT_TRUE(trees().isEmpty() || QDir(options.cacheDir + u"/starts"_s).isEmpty());
+    }
+    // DOSBox 0.74 mounts it.
+    options.kind = DosBoxKind::Classic;
+    DosBoxProgramStart classic(options);
+    run(classic, u"emu/MAME"_s, u"pacman"_s, WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(record("args").contains(u"Cache é"_s));
+}

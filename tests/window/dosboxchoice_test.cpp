@@ -2,16 +2,19 @@
 // kind and version, the choice handed to the program start and kept, a kind Kivrel does not know
 // said once, and a game started in the chosen kind's dialect.
 
+#include "platform/workerpool.h"
+#include "support/bounds.h"
 #include "support/fakes.h"
 #include "support/selection.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,19 @@ using namespace kivrel;
 using namespace kivrel::test;
 
 namespace {
+
+// Runs the window's events until done() holds (the worker's answer taken), within a bound.
+bool waitFor(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(kPromptMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 DosBoxIdentity identity(const QString &command, DosBoxKind kind, const QString &version)
 {
@@ -46,6 +62,8 @@ public:
     DosBoxIdentity identify(const QString &command) const override
     {
         ++asked;
+        if (command == "dosbox"_L1)
+            return identity(command, DosBoxKind::Classic, u"0.74-3"_s);
         if (command == "dosbox-staging"_L1)
             return identity(command, DosBoxKind::Staging, u"0.82.2"_s);
         if (command == "flatpak run com.dosbox_x.DOSBox-X"_L1)
@@ -62,6 +80,12 @@ public:
 class DosBoxChoosing : public ::testing::Test {
 protected:
     void SetUp() override { h.dosBoxLookup = &lookup; }
+    // The lookup outlives every question the window put to it on the workers.
+    void TearDown() override
+    {
+        h.window.reset();
+        workerPool().waitForDone();
+    }
     FormMain &start()
     {
         FormMain &w = h.startWithEmulator();
@@ -94,7 +118,7 @@ TEST_F(DosBoxChoosing, ListsTheDosBoxesFoundAndUsesTheOneChosen)
     start();
     ASSERT_TRUE(combo && label);
     EXPECT_TRUE(combo->isEditable());
-    QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 2, 5000);
+    ASSERT_TRUE(waitFor([&] { return combo->count() == 2; })) << combo->count();
     // Nothing kept: the first found, "dosbox", and what it is.
     EXPECT_EQ(combo->itemText(0), u"dosbox — DOSBox 0.74-3"_s);
     EXPECT_EQ(combo->itemText(1), u"dosbox-staging — DOSBox Staging 0.82.2"_s);
@@ -105,7 +129,7 @@ TEST_F(DosBoxChoosing, ListsTheDosBoxesFoundAndUsesTheOneChosen)
     // The player picks Staging: the start speaks its dialect, the page says which it is, and the
     // choice is kept in Kivrel's own settings.
     emit combo->activated(1);
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), u"DOSBox Staging 0.82.2"_s, 5000);
+    ASSERT_TRUE(waitFor([&] { return label->text() == u"DOSBox Staging 0.82.2"_s; })) << label->text().toStdString();
     EXPECT_EQ(h.programStart.dosBox().command, u"dosbox-staging"_s);
     EXPECT_EQ(h.programStart.dosBox().kind, DosBoxKind::Staging);
     EXPECT_EQ(kept(u"command"_s), u"dosbox-staging"_s);
@@ -114,9 +138,18 @@ TEST_F(DosBoxChoosing, ListsTheDosBoxesFoundAndUsesTheOneChosen)
     EXPECT_FALSE(h.program.read(u"QXCONFIG.CFG"_s).contains("dosbox"));
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 
+    // An item picked as the list does it: the line shows the item, then its editing ends.
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    emit combo->lineEdit()->editingFinished();
+    ASSERT_TRUE(waitFor([&] { return label->text() == u"DOSBox 0.74-3"_s; })) << label->text().toStdString();
+    EXPECT_EQ(combo->currentText(), u"dosbox"_s);
+    EXPECT_EQ(h.programStart.dosBox().command, u"dosbox"_s);
+    EXPECT_EQ(kept(u"command"_s), u"dosbox"_s);
+
     // A command typed in, as Flatpak's.
     type(u"flatpak run com.dosbox_x.DOSBox-X"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), u"DOSBox-X 2026.08.02"_s, 5000);
+    ASSERT_TRUE(waitFor([&] { return label->text() == u"DOSBox-X 2026.08.02"_s; })) << label->text().toStdString();
     EXPECT_EQ(h.programStart.dosBox().kind, DosBoxKind::X);
     EXPECT_EQ(kept(u"command"_s), u"flatpak run com.dosbox_x.DOSBox-X"_s);
 }
@@ -124,9 +157,10 @@ TEST_F(DosBoxChoosing, ListsTheDosBoxesFoundAndUsesTheOneChosen)
 TEST_F(DosBoxChoosing, AKindKivrelDoesNotKnowIsSaidOnceAndStartedAsDosBox074)
 {
     start();
-    QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 2, 5000);
+    ASSERT_TRUE(waitFor([&] { return combo->count() == 2; })) << combo->count();
     type(u"dosbox-ece"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(label->text().contains(u"started as DOSBox 0.74"_s), 5000);
+    ASSERT_TRUE(waitFor([&] { return label->text().contains(u"started as DOSBox 0.74"_s); }))
+        << label->text().toStdString();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().text.contains(u"does not know the DOSBox \"dosbox-ece\" (it says \"DOSBox "
                                                          "ECE r4482\")"_s))
@@ -135,14 +169,15 @@ TEST_F(DosBoxChoosing, AKindKivrelDoesNotKnowIsSaidOnceAndStartedAsDosBox074)
 
     // Chosen again after another: not said again.
     emit combo->activated(1);
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), u"DOSBox Staging 0.82.2"_s, 5000);
+    ASSERT_TRUE(waitFor([&] { return label->text() == u"DOSBox Staging 0.82.2"_s; })) << label->text().toStdString();
     type(u"dosbox-ece"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(label->text().contains(u"started as DOSBox 0.74"_s), 5000);
+    ASSERT_TRUE(waitFor([&] { return label->text().contains(u"started as DOSBox 0.74"_s); }))
+        << label->text().toStdString();
     EXPECT_EQ(h.messageBox.shown.size(), 1u);
 
     // A command that cannot be run is said, and not kept.
     type(u"no-such-dosbox"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(label->text().contains(u"not found"_s), 5000);
+    ASSERT_TRUE(waitFor([&] { return label->text().contains(u"not found"_s); })) << label->text().toStdString();
     EXPECT_EQ(kept(u"command"_s), u"dosbox-ece"_s);
     EXPECT_EQ(h.messageBox.shown.size(), 2u);
 }
@@ -150,16 +185,16 @@ TEST_F(DosBoxChoosing, AKindKivrelDoesNotKnowIsSaidOnceAndStartedAsDosBox074)
 TEST_F(DosBoxChoosing, TheKeptChoiceIsUsedAtOnceAtTheNextStartAndAGameGetsItsDialect)
 {
     start();
-    QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 2, 5000);
+    ASSERT_TRUE(waitFor([&] { return combo->count() == 2; })) << combo->count();
     emit combo->activated(1);
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), u"DOSBox Staging 0.82.2"_s, 5000);
+    ASSERT_TRUE(waitFor([&] { return label->text() == u"DOSBox Staging 0.82.2"_s; })) << label->text().toStdString();
 
     // A new Kivrel: Staging before the worker has answered.
     h.programStart.useDosBox({});
     FormMain &w = start();
     EXPECT_EQ(h.programStart.dosBox().kind, DosBoxKind::Staging);
     EXPECT_EQ(combo->currentText(), u"dosbox-staging"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 2, 5000);
+    ASSERT_TRUE(waitFor([&] { return combo->count() == 2; })) << combo->count();
     EXPECT_EQ(label->text(), u"DOSBox Staging 0.82.2"_s);
 
     // Run Game: DOSBox's configuration in Staging's words.
