@@ -43,13 +43,13 @@ namespace {
 constexpr qint64 kMostScriptBytes = qint64(1024) * 1024;
 // The most of the mirror's log that is kept: its last part, where the emulator's error is.
 
-// True when a level of the tree is one plain folder name: never empty, "." or "..", and without a
-// character that would make it more than one level.
 bool isAscii(const QString &text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// True when a level of the tree is one plain folder name: never empty, "." or "..", and without a
+// character that would make it more than one level.
 bool isPlainLevel(const QString &level)
 {
     return !level.isEmpty() && level != "."_L1 && level != ".."_L1 && !level.contains(u'/') && !level.contains(u'\\') &&
@@ -446,11 +446,8 @@ DosBoxProgramStart::DosBoxProgramStart(Options options)
 
 QStringList DosBoxProgramStart::findDosBox() const
 {
-    // A path to the program as it is (its folders may hold spaces), else a command to split.
     const QString &program = m_options.program;
-    QStringList command{program};
-    if (!(program.contains(u'/') && QFileInfo(program).isFile()))
-        command = splitDosBoxCommand(program);
+    QStringList command = splitDosBoxCommand(program);
     QString found;
     const QString named = command.value(0);
     if (named.contains(u'/')) {
@@ -464,7 +461,7 @@ QStringList DosBoxProgramStart::findDosBox() const
         throw Failure(u"Kivrel runs DOS programs through DOSBox, and DOSBox (%1) is not installed. Install it "
                       "(on Debian or Ubuntu: sudo apt-get install dosbox) and try again."_s.arg(program));
     }
-    command[0] = found;
+    command[0] = found; // not empty: found is not
     return command;
 }
 

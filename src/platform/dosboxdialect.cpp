@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -140,6 +141,9 @@ DosBoxIdentity recogniseDosBox(const QString &command, const QByteArray &version
 
 QStringList splitDosBoxCommand(const QString &command)
 {
+    // A path to the program as it is (its folders may hold spaces), else a command to split.
+    if (command.contains(u'/') && QFileInfo(command).isFile())
+        return {command};
     return QProcess::splitCommand(command.trimmed());
 }
 

@@ -73,7 +73,8 @@ struct DosBoxIdentity {
 // status 1; any other text is a kind Kivrel does not know.
 DosBoxIdentity recogniseDosBox(const QString &command, const QByteArray &versionOutput, int exitStatus);
 
-// The program and its own arguments of a command ("flatpak run io.github.dosbox-staging").
+// The program and its own arguments of a command ("flatpak run io.github.dosbox-staging"); a path
+// to a file, spaces and all, is the program alone.
 QStringList splitDosBoxCommand(const QString &command);
 
 // What the start of a DOS batch file tells DOSBox, beside its dialect.

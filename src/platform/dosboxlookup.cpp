@@ -24,10 +24,7 @@ DosBoxIdentity InstalledDosBoxes::identify(const QString &command) const
     unknown.command = command;
     unknown.kind = DosBoxKind::Unknown;
     unknown.found = false;
-    // A path to the program as it is (its folders may hold spaces), else a command to split.
-    QStringList parts{command};
-    if (!(command.contains(u'/') && QFileInfo(command).isFile()))
-        parts = splitDosBoxCommand(command);
+    QStringList parts = splitDosBoxCommand(command);
     if (parts.isEmpty() || parts.first().isEmpty())
         return unknown;
     if (!parts.first().contains(u'/')) {
