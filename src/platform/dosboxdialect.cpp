@@ -108,14 +108,8 @@ DosBoxIdentity recogniseDosBox(const QString &command, const QByteArray &version
     DosBoxIdentity identity;
     identity.command = command;
     identity.kind = DosBoxKind::Unknown;
-    const QStringList lines = QString::fromUtf8(versionOutput).split(u'\n');
-    for (const QString &line : lines) {
-        if (!line.trimmed().isEmpty()) {
-            identity.versionLine = line.trimmed().left(200);
-            break;
-        }
-    }
-    // The first word after "version"; DOSBox 0.74 follows it with a comma.
+    // The line that names it, wherever it comes: DOSBox Staging may log its settings' warnings
+    // before it (on its errors, which are read with its output).
     struct Pattern {
         DosBoxKind kind;
         QRegularExpression expression;
@@ -128,12 +122,21 @@ DosBoxIdentity recogniseDosBox(const QString &command, const QByteArray &version
          false},
         {DosBoxKind::Classic, QRegularExpression(u"^DOSBox version ([^\\s,]+)"_s), false},
     }};
-    for (const Pattern &pattern : patterns) {
-        const QRegularExpressionMatch match = pattern.expression.match(identity.versionLine);
-        if (match.hasMatch() && (exitStatus == 0 || (exitStatus == 1 && pattern.endsWithOne))) {
-            identity.kind = pattern.kind;
-            identity.version = match.captured(1);
-            break;
+    const QStringList lines = QString::fromUtf8(versionOutput).split(u'\n');
+    for (const QString &line : lines) {
+        const QString text = line.trimmed().left(200);
+        if (text.isEmpty())
+            continue;
+        if (identity.versionLine.isEmpty())
+            identity.versionLine = text; // the first line, unless one names a kind
+        for (const Pattern &pattern : patterns) {
+            const QRegularExpressionMatch match = pattern.expression.match(text);
+            if (match.hasMatch() && (exitStatus == 0 || (exitStatus == 1 && pattern.endsWithOne))) {
+                identity.kind = pattern.kind;
+                identity.version = match.captured(1);
+                identity.versionLine = text;
+                return identity;
+            }
         }
     }
     return identity;

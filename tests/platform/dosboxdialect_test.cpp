@@ -53,6 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "dosbox-staging, version 0.82.2 (git 6a1b2c3)\n\nCopyright (C) 2020-2025 The DOSBox "
                     "Staging Team\nLicense GPLv2+: GNU GPL version 2 or later\n",
                     0, DosBoxKind::Staging, u"0.82.2"_s, u"DOSBox Staging 0.82.2"_s},
+        // As DOSBox Staging 0.82.2 built from its source says it, with its settings' warnings on its
+        // errors before the version.
+        VersionCase{"StagingAfterItsLog",
+                    "2027-01-03 22:51:10.286 | CONFIG: No help available for 'ipx'.\n"
+                    "2027-01-03 22:51:10.287 | CONFIG: No help available for 'udp_port_forwards'.\n"
+                    "dosbox-staging, version 0.82.2 (f8c24)\n\nCopyright (C) 2020-2024  The DOSBox Staging Team\n",
+                    0, DosBoxKind::Staging, u"0.82.2"_s, u"DOSBox Staging 0.82.2"_s},
         // DOSBox-X ends its --version with status 1.
         VersionCase{"X", "DOSBox-X version 2026.08.02 SDL2\n", 1, DosBoxKind::X, u"2026.08.02"_s,
                     u"DOSBox-X 2026.08.02"_s},
