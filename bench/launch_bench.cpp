@@ -193,6 +193,11 @@ int main(int argc, char **argv)
     }
 
     const auto measureKind = [&](const DosBoxIdentity &kind) -> bool {
+        if (display.isEmpty() && kind.dialect().needsDisplay) {
+            std::printf("Launch through %s: skipped, it needs a display (set KIVREL_BENCH_DISPLAY).\n",
+                        qPrintable(kind.displayName()));
+            return true;
+        }
         const QString lastRun = emu + u"/LASTRUN.TXT"_s;
         const QString conf = tmp.filePath(u"launch.conf"_s);
         QFile::remove(conf);

@@ -21,9 +21,11 @@ namespace {
 //   folder with every -conf unless told --noprimaryconf --nolocalconf; moves "-c EXIT" to the end
 //   and ignores it in its first 1.5 s (-exit ends it after the commands instead); runs the -c
 //   commands before [autoexec] (so the mounts and the script are all -c commands, never split);
-//   mounts a drive Y: of its own unless [dosbox] automount=false; takes cpu_cycles and
-//   cpu_cycles_protected ("cycles" with a warning); has no "surface" output ("texture" in a
-//   window) and a pcspeaker model instead of true/false, the Disney sound source as lpt_dac.
+//   mounts a drive Y: of its own unless [dosbox] automount=false; shows its welcome banner first
+//   (a tenth of a second) unless a program is named on its command line or startup_verbosity
+//   says otherwise; takes cpu_cycles and cpu_cycles_protected ("cycles" with a warning); has no
+//   "surface" output ("texture" in a window) and a pcspeaker model instead of true/false, the
+//   Disney sound source as lpt_dac; aborts on SDL's dummy video driver.
 // - DOSBox-X opens a "choose working directory" dialog without -conf (Kivrel always gives one),
 //   shows a BIOS logo for a second unless -fastlaunch, honours only the first eleven -c, and
 //   carries CWSDPMI.EXE on its DOS PATH.
@@ -45,6 +47,7 @@ const std::array<DosBoxDialect, 3> dialects{{
         {u"surface"_s, u"overlay"_s, u"opengl"_s, u"openglnb"_s},
         false,
         false,
+        false,
     },
     {
         DosBoxKind::Staging,
@@ -56,12 +59,13 @@ const std::array<DosBoxDialect, 3> dialects{{
         {u"cpu_cycles=max"_s, u"cpu_cycles_protected=max"_s},
         u"texture"_s,
         u"opengl"_s,
-        {u"automount=false"_s},
+        {u"automount=false"_s, u"startup_verbosity=low"_s},
         u"impulse"_s,
         u"none"_s,
         {u"tandy=off"_s, u"lpt_dac=none"_s},
         {u"opengl"_s, u"texture"_s, u"texturenb"_s},
         false,
+        true,
         true,
     },
     {
@@ -81,6 +85,7 @@ const std::array<DosBoxDialect, 3> dialects{{
         {u"default"_s, u"surface"_s, u"opengl"_s, u"openglnb"_s, u"openglhq"_s, u"openglpp"_s, u"ttf"_s},
         true,
         true,
+        false,
     },
 }};
 

@@ -48,6 +48,8 @@ struct DosBoxDialect {
     // It mounts no folder whose path holds letters outside ASCII (Kivrel's drive tree is
     // ASCII-named below its own folder, so only a cache folder of such a name is in the way).
     bool asciiMountsOnly = false;
+    // It does not run on SDL's dummy video driver (DOSBox Staging aborts): it needs a display.
+    bool needsDisplay = false;
 };
 
 // The dialect of a kind; an unknown kind gets DOSBox 0.74's.

@@ -813,7 +813,7 @@ const KindNeeds kindNeeds[] = {
      {u"-exit"_s},
      false,
      0,
-     {u"cpu_cycles=max"_s, u"automount=false"_s},
+     {u"cpu_cycles=max"_s, u"automount=false"_s, u"startup_verbosity=low"_s}, // no drive Y:, no banner
      {u"cycles=max"_s}},
     {"X", DosBoxKind::X, {u"-fastlaunch"_s}, {}, true, 11, {u"cycles=max"_s}, {u"cpu_cycles=max"_s}},
 };
