@@ -1,7 +1,9 @@
 // Run Game as the player sees it: from the click to the emulator running in DOSBox, against a bare
-// DOSBox start of the same program with the same configuration, in one run.
+// DOSBox start of the same program with the same configuration, in one run, for each kind of
+// DOSBox installed here (dosbox, dosbox-staging, dosbox-x on the PATH; each started in its dialect).
 //
-//   bare:    dosbox MAME.EXE -conf <the launch's configuration> -conf <headless> -fullscreen -exit
+//   bare:    dosbox [the kind's first switches] MAME.EXE -conf <the launch's configuration>
+//            -conf <headless> -fullscreen -exit
 //   Kivrel:  the Run Game menu item of a main window whose emulator folder holds the DOS stand-in
 //            as MAME.EXE; the window writes the profile and RUNMAME.BAT, makes DOSBox's drive tree
 //            and starts DOSBox with the output mirror, as it does for the player.
@@ -15,6 +17,7 @@
 // ways take turns, after one start of each that is not counted (it brings DOSBox into memory).
 
 #include "platform/dosbox.h"
+#include "platform/dosboxlookup.h"
 #include "platform/dospath.h"
 #include "platform/services.h"
 #include "window/formmain.h"
@@ -41,9 +44,9 @@ using namespace kivrel;
 
 namespace {
 
-constexpr int kRuns = 10;            // counted starts of each way
-constexpr int kGiveUpMs = 30'000;    // a start whose emulator has not run by then has failed
-constexpr double kTargetRatio = 1.3; // Kivrel's median over the bare one's
+constexpr int kRuns = 10;             // counted starts of each way
+constexpr int kGiveUpMs = 30'000;     // a start whose emulator has not run by then has failed
+constexpr double kTargetRatio = 1.05; // Kivrel's median over the bare one's
 
 // The stand-in's listing, as its -LISTFULL writes it.
 const QByteArray listing = "Name:     Description:\r\n"
@@ -113,12 +116,16 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString dosbox = QStandardPaths::findExecutable(u"dosbox"_s);
+    const std::vector<DosBoxIdentity> kinds = InstalledDosBoxes().installed();
     const QString standIn = QStringLiteral(KIVREL_STANDIN);
-    if (dosbox.isEmpty() || !QFileInfo::exists(standIn)) {
-        std::printf("Launch: dosbox or the stand-in (%s) is absent: skipped.\n", KIVREL_STANDIN);
+    if (kinds.empty() || !QFileInfo::exists(standIn)) {
+        std::printf("Launch: no DOSBox or the stand-in (%s) is absent: skipped.\n", KIVREL_STANDIN);
         return 0;
     }
+    std::printf("Launch: the DOSBox kinds installed:");
+    for (const DosBoxIdentity &kind : kinds)
+        std::printf(" %s (%s);", qPrintable(kind.displayName()), qPrintable(kind.command));
+    std::printf("\n");
 
     // The emulator's folder has a long name with a space, as most players' have.
     QTemporaryDir tmp;
@@ -185,92 +192,109 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const QString lastRun = emu + u"/LASTRUN.TXT"_s;
-    const QString conf = tmp.filePath(u"launch.conf"_s);
-    std::vector<double> clicks; // the click's own work, until DOSBox has been started
-    // One Run Game, as the player clicks it; the milliseconds to the emulator running.
-    const auto kivrelStart = [&]() -> double {
-        QFile::remove(lastRun);
-        QElapsedTimer clock;
-        clock.start();
-        run->trigger();
-        clicks.push_back(double(clock.nsecsElapsed()) / 1e6);
-        const double ms = untilFile(lastRun, clock, [&] { return programStart.waitForLast(0); });
-        // The launch's configuration, for the bare starts: its tree stays until Kivrel learns of
-        // DOSBox's end.
-        if (!QFileInfo::exists(conf))
-            QFile::copy(programStart.lastTree() + u"/dosbox.conf"_s, conf);
-        if (!programStart.waitForLast(kGiveUpMs))
-            return -1;
-        QCoreApplication::processEvents();
-        return ms;
-    };
-    const QString bareLastRun = bareEmu + u"/LASTRUN.TXT"_s;
-    const auto bareStart = [&]() -> double {
-        QFile::remove(bareLastRun);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(tmp.filePath(u"bare/work"_s));
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        // The program first: DOSBox takes its first argument that is no option's value as the
-        // program, and -fullscreen is not taken out before it looks.
-        process.start(dosbox,
-                      {bareEmu + u"/MAME.EXE"_s, u"-conf"_s, conf, u"-conf"_s, headless, u"-fullscreen"_s, u"-exit"_s});
-        const double ms = untilFile(bareLastRun, clock, [&] { return process.state() == QProcess::NotRunning; });
-        if (ms < 0 || !process.waitForFinished(kGiveUpMs)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
+    const auto measureKind = [&](const DosBoxIdentity &kind) -> bool {
+        if (display.isEmpty() && kind.dialect().needsDisplay) {
+            std::printf("Launch through %s: skipped, it needs a display (set KIVREL_BENCH_DISPLAY).\n",
+                        qPrintable(kind.displayName()));
+            return true;
         }
-        return ms;
-    };
+        const QString lastRun = emu + u"/LASTRUN.TXT"_s;
+        const QString conf = tmp.filePath(u"launch.conf"_s);
+        QFile::remove(conf);
+        programStart.useDosBox(kind);
+        const QStringList command = splitDosBoxCommand(kind.command);
+        const QString dosbox = QStandardPaths::findExecutable(command.value(0));
+        std::vector<double> clicks; // the click's own work, until DOSBox has been started
+        // One Run Game, as the player clicks it; the milliseconds to the emulator running.
+        const auto kivrelStart = [&]() -> double {
+            QFile::remove(lastRun);
+            QElapsedTimer clock;
+            clock.start();
+            run->trigger();
+            clicks.push_back(double(clock.nsecsElapsed()) / 1e6);
+            const double ms = untilFile(lastRun, clock, [&] { return programStart.waitForLast(0); });
+            // The launch's configuration, for the bare starts: its tree stays until Kivrel learns of
+            // DOSBox's end.
+            if (!QFileInfo::exists(conf))
+                QFile::copy(programStart.lastTree() + u"/dosbox.conf"_s, conf);
+            if (!programStart.waitForLast(kGiveUpMs))
+                return -1;
+            QCoreApplication::processEvents();
+            return ms;
+        };
+        const QString bareLastRun = bareEmu + u"/LASTRUN.TXT"_s;
+        const auto bareStart = [&]() -> double {
+            QFile::remove(bareLastRun);
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(tmp.filePath(u"bare/work"_s));
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.setStandardErrorFile(QProcess::nullDevice());
+            QElapsedTimer clock;
+            clock.start();
+            // The program first: DOSBox takes its first argument that is no option's value as the
+            // program, and -fullscreen is not taken out before it looks.
+            process.start(dosbox, command.mid(1) + kind.dialect().firstSwitches +
+                                      QStringList{bareEmu + u"/MAME.EXE"_s, u"-conf"_s, conf, u"-conf"_s, headless,
+                                                  u"-fullscreen"_s, u"-exit"_s});
+            const double ms = untilFile(bareLastRun, clock, [&] { return process.state() == QProcess::NotRunning; });
+            if (ms < 0 || !process.waitForFinished(kGiveUpMs)) {
+                process.kill();
+                process.waitForFinished();
+                return -1;
+            }
+            return ms;
+        };
 
-    // A start whose DOSBox could not begin (an X display that refused it for a moment) is made
-    // again, at most a few times, and counted.
-    int again = 0;
-    const auto measured = [&again](const std::function<double()> &start) {
-        double ms = start();
-        for (int i = 0; i < 3 && ms < 0; ++i, ++again)
-            ms = start();
-        return ms;
-    };
-    // Not counted: DOSBox and its libraries into memory, and the launch's configuration.
-    if (measured(kivrelStart) < 0 || !QFileInfo::exists(conf) || measured(bareStart) < 0) {
-        std::printf("Launch: DOSBox did not run the stand-in.\n");
-        return 1;
-    }
-    std::vector<double> bare, kivrel;
-    for (int i = 0; i < kRuns; ++i) {
-        const double b = measured(bareStart);
-        const double k = measured(kivrelStart);
-        if (b < 0 || k < 0) {
+        // A start whose DOSBox could not begin (an X display that refused it for a moment) is made
+        // again, at most a few times, and counted.
+        int again = 0;
+        const auto measured = [&again](const std::function<double()> &start) {
+            double ms = start();
+            for (int i = 0; i < 3 && ms < 0; ++i, ++again)
+                ms = start();
+            return ms;
+        };
+        // Not counted: DOSBox and its libraries into memory, and the launch's configuration.
+        if (measured(kivrelStart) < 0 || !QFileInfo::exists(conf) || measured(bareStart) < 0) {
             std::printf("Launch: DOSBox did not run the stand-in.\n");
-            return 1;
+            return false;
         }
-        bare.push_back(b);
-        kivrel.push_back(k);
-    }
-    const double bareMs = median(bare), kivrelMs = median(kivrel);
-    const double ratio = kivrelMs / bareMs;
-    std::printf("Launch to the emulator running, median of %d, %s (load average %s)\n", kRuns,
-                display.isEmpty() ? "headless" : qPrintable(u"full screen on the display "_s + display),
-                qPrintable(loadAverage()));
-    std::printf("  %-52s %7.0f ms\n", "bare DOSBox, the same program and configuration", bareMs);
-    std::printf("  %-52s %7.0f ms\n", "Run Game (profile, script, drive tree, mirror)", kivrelMs);
-    std::printf("  %-52s %7.1f ms\n", "  of which the click's own work (to DOSBox started)", median(clicks));
-    std::printf("  %-52s %7.2f    (target <= %.1f)  %s\n", "ratio", ratio, kTargetRatio,
-                ratio <= kTargetRatio ? "met" : "MISSED");
-    std::printf("  each bare:  ");
-    for (const double ms : bare)
-        std::printf(" %.0f", ms);
-    std::printf("\n  each Kivrel:");
-    for (const double ms : kivrel)
-        std::printf(" %.0f", ms);
-    std::printf("\n");
-    if (again > 0)
-        std::printf("  starts made again after DOSBox could not begin: %d\n", again);
-    return messageBox.shown == 0 ? 0 : 1;
+        std::vector<double> bare, kivrel;
+        for (int i = 0; i < kRuns; ++i) {
+            const double b = measured(bareStart);
+            const double k = measured(kivrelStart);
+            if (b < 0 || k < 0) {
+                std::printf("Launch: DOSBox did not run the stand-in.\n");
+                return false;
+            }
+            bare.push_back(b);
+            kivrel.push_back(k);
+        }
+        const double bareMs = median(bare), kivrelMs = median(kivrel);
+        const double ratio = kivrelMs / bareMs;
+        std::printf("Launch to the emulator running through %s, median of %d, %s (load average %s)\n",
+                    qPrintable(kind.displayName()), kRuns,
+                    display.isEmpty() ? "headless" : qPrintable(u"full screen on the display "_s + display),
+                    qPrintable(loadAverage()));
+        std::printf("  %-52s %7.0f ms\n", "bare DOSBox, the same program and configuration", bareMs);
+        std::printf("  %-52s %7.0f ms\n", "Run Game (profile, script, drive tree, mirror)", kivrelMs);
+        std::printf("  %-52s %7.1f ms\n", "  of which the click's own work (to DOSBox started)", median(clicks));
+        std::printf("  %-52s %7.2f    (target <= %.2f)  %s\n", "ratio", ratio, kTargetRatio,
+                    ratio <= kTargetRatio ? "met" : "MISSED");
+        std::printf("  each bare:  ");
+        for (const double ms : bare)
+            std::printf(" %.0f", ms);
+        std::printf("\n  each Kivrel:");
+        for (const double ms : kivrel)
+            std::printf(" %.0f", ms);
+        std::printf("\n");
+        if (again > 0)
+            std::printf("  starts made again after DOSBox could not begin: %d\n", again);
+        return true;
+    };
+    bool allRan = true;
+    for (const DosBoxIdentity &kind : kinds)
+        allRan = measureKind(kind) && allRan;
+    return allRan && messageBox.shown == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "catalogue/startreading.h"
 #include "platform/dosbox.h"
+#include "platform/dosboxlookup.h"
 #include "platform/gamepad.h"
 #include "platform/programdir.h"
 #include "window/formmain.h"
@@ -70,8 +71,11 @@ int main(int argc, char *argv[])
 
     kivrel::QtMessageBox messageBox;
     kivrel::QtFileDialog fileDialog;
-    kivrel::DosBoxProgramStart programStart;
-    const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &*programDir, QString()};
+    kivrel::DosBoxProgramStart::Options dosBoxOptions;
+    dosBoxOptions.learnKindAtFirstStart = true;
+    kivrel::DosBoxProgramStart programStart(dosBoxOptions);
+    const kivrel::InstalledDosBoxes dosBoxes;
+    const kivrel::Platform platform{&messageBox, &fileDialog, &programStart, &*programDir, QString(), &dosBoxes};
 
     auto window = std::make_unique<kivrel::FormMain>(platform);
     // Neither the program's folder nor the per-user one can be written: said once, at the start,

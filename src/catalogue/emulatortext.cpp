@@ -138,6 +138,22 @@ QString emulatorWords(const QByteArray &output, bool cut)
 
 std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end)
 {
+    if (end.endedBeforeEmulator) {
+        const QString dosBox = end.dosBox.isEmpty() ? u"DOSBox"_s : shownLine(end.dosBox);
+        QStringList said;
+        const QString messages = QString::fromUtf8(end.dosBoxMessages);
+        for (const QStringView line : splitLines(messages)) {
+            if (!line.trimmed().isEmpty())
+                said.append(shownLine(line.trimmed()));
+        }
+        if (said.isEmpty()) {
+            return QuotingText{u"%1 ended before the emulator started %2, and wrote no message of its own. Check on "
+                               "the System page that the DOSBox chosen there starts."_s.arg(dosBox, shownLine(game)),
+                               {}};
+        }
+        return QuotingText{u"%1 ended before the emulator started %2. It said:"_s.arg(dosBox, shownLine(game)),
+                           quoteLines(said, true)};
+    }
     if (!end.exitCode || *end.exitCode == 0)
         return std::nullopt;
     const QString name = shownLine(game);

@@ -57,7 +57,8 @@ struct QuotingText {
 // The message for the end of a game (named as the player knows it, "\"Pac-Man\" (pacman)"), or
 // nothing: only an end with a code other than 0 did not start; an end with 0 ran, whatever it
 // printed, and an end without a recorded code (DOSBox closed mid-game) claims nothing. It quotes
-// the emulator's words.
+// the emulator's words. A DOSBox that ended before it ran the emulator is named, with its own
+// last words ("DOSBox Staging 0.82.2 ended before the emulator started …").
 std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end);
 
 // When the catalogue file "QZFLIST.MGL" holds the emulator's error text instead of a listing (no

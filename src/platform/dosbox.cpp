@@ -1,5 +1,6 @@
 #include "platform/dosbox.h"
 
+#include "platform/dosboxlookup.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -36,24 +38,15 @@ namespace kivrel {
 
 namespace {
 
-// Kivrel's DOSBox settings: a window unless the start asks for full screen (then at the desktop's
-// size), as fast as the host allows, the most memory DOSBox recommends.
-const QStringList ownConf{
-    u"# Written by Kivrel for the DOS programs it starts; one for each start."_s,
-    u"[sdl]"_s,
-    u"fullscreen=false"_s,
-    u"fullresolution=desktop"_s,
-    u"[dosbox]"_s,
-    u"memsize=31"_s,
-    u"[cpu]"_s,
-    u"core=auto"_s,
-    u"cycles=max"_s,
-};
-
 // The largest batch file a start copies into its tree; the two Kivrel writes hold a few hundred
 // bytes.
 constexpr qint64 kMostScriptBytes = qint64(1024) * 1024;
 // The most of the mirror's log that is kept: its last part, where the emulator's error is.
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 // True when a level of the tree is one plain folder name: never empty, "." or "..", and without a
 // character that would make it more than one level.
@@ -277,9 +270,34 @@ QString pidFileOf(const QString &tree)
     return tree + u"/dosbox.pid"_s;
 }
 
-EmulatorEnd readLog(const QString &tree)
+// The last of a file's bytes, at most this many; nothing when it cannot be read.
+QByteArray fileTail(const QString &path, qint64 most)
 {
-    return readMirrorLogFile(logOf(tree)); // nothing when none was written, or something else is in its place
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.size() > most)
+        file.seek(file.size() - most);
+    return file.read(most);
+}
+
+// The most of DOSBox's own messages a start's end keeps.
+constexpr qint64 kMostDosBoxMessageBytes = 4096;
+
+EmulatorEnd readLog(const QString &tree, const QString &dosBoxName)
+{
+    // Nothing when none was written, or something else is in its place.
+    EmulatorEnd end = readMirrorLogFile(logOf(tree));
+    struct stat info {};
+    if (::lstat(hostName(logOf(tree)).constData(), &info) != 0 && errno == ENOENT) {
+        end.endedBeforeEmulator = true;
+        end.dosBox = dosBoxName;
+        // DOSBox 0.74 writes its messages to its output, Staging and DOSBox-X to their errors.
+        end.dosBoxMessages = fileTail(tree + u"/dosbox-errors.log"_s, kMostDosBoxMessageBytes);
+        if (end.dosBoxMessages.trimmed().isEmpty())
+            end.dosBoxMessages = fileTail(tree + u"/dosbox.log"_s, kMostDosBoxMessageBytes);
+    }
+    return end;
 }
 
 // The DOSBox process of a tree, as its start wrote it down; 0 when none was.
@@ -415,7 +433,8 @@ DosBoxProgramStart::~DosBoxProgramStart()
     removeEnded();
 }
 
-DosBoxProgramStart::DosBoxProgramStart(Options options) : m_options(std::move(options))
+DosBoxProgramStart::DosBoxProgramStart(Options options)
+    : m_options(std::move(options)), m_kindKnown(!m_options.learnKindAtFirstStart)
 {
     if (m_options.program.isEmpty())
         m_options.program = u"dosbox"_s;
@@ -425,22 +444,42 @@ DosBoxProgramStart::DosBoxProgramStart(Options options) : m_options(std::move(op
     }
 }
 
-QString DosBoxProgramStart::findDosBox() const
+QStringList DosBoxProgramStart::findDosBox() const
 {
     const QString &program = m_options.program;
+    QStringList command = splitDosBoxCommand(program);
     QString found;
-    if (program.contains(u'/')) {
-        if (QFileInfo(program).isExecutable())
-            found = program;
-    } else {
+    const QString named = command.value(0);
+    if (named.contains(u'/')) {
+        if (QFileInfo(named).isExecutable())
+            found = named;
+    } else if (!named.isEmpty()) {
         const QString path = m_options.environment.value(u"PATH"_s);
-        found = QStandardPaths::findExecutable(program, path.split(u':', Qt::SkipEmptyParts));
+        found = QStandardPaths::findExecutable(named, path.split(u':', Qt::SkipEmptyParts));
     }
     if (found.isEmpty()) {
         throw Failure(u"Kivrel runs DOS programs through DOSBox, and DOSBox (%1) is not installed. Install it "
                       "(on Debian or Ubuntu: sudo apt-get install dosbox) and try again."_s.arg(program));
     }
-    return found;
+    command[0] = found; // not empty: found is not
+    return command;
+}
+
+void DosBoxProgramStart::useDosBox(const DosBoxIdentity &identity)
+{
+    m_options.program = identity.command.isEmpty() ? u"dosbox"_s : identity.command;
+    m_options.kind = identity.kind;
+    m_options.version = identity.version;
+    m_kindKnown = true;
+}
+
+DosBoxIdentity DosBoxProgramStart::dosBox() const
+{
+    DosBoxIdentity identity;
+    identity.command = m_options.program;
+    identity.kind = m_options.kind;
+    identity.version = m_options.version;
+    return identity;
 }
 
 QString DosBoxProgramStart::makeTree() const
@@ -479,7 +518,14 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
     if (const DosNameRefusal refusal = programNameRefusal(command.file); !refusal.isNull())
         throw Failure(u"Kivrel did not start %1: %2."_s.arg(commandText, refusal.reason));
     const QString folder = dos::withTrailingBackslash(command.folder);
-    const QString dosbox = findDosBox();
+    const QStringList dosbox = findDosBox();
+    if (!m_kindKnown) {
+        const DosBoxIdentity learnt = InstalledDosBoxes(m_options.environment).identify(m_options.program);
+        if (learnt.found)
+            useDosBox(learnt);
+        m_kindKnown = true;
+    }
+    const DosBoxDialect &dialect = dosBoxDialect(m_options.kind);
     // The scripts change folder one level at a time: a "." or ".." level would lead them (and the
     // drive tree) somewhere other than the folder the path names.
     if (const QString level = misleadingLevel(folder); !level.isNull()) {
@@ -533,31 +579,37 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         }
         const QString copy = command.file.toUpper();
         replaceFile(dos + u'/' + copy, scriptBytes, Durability::Scratch);
-        const QStringList conf = setup.configuration.isEmpty() ? ownConf : setup.configuration;
+        const QStringList conf = setup.configuration.isEmpty() ? dosBoxOwnConfiguration(dialect) : setup.configuration;
         replaceFile(tree + u"/dosbox.conf"_s, (conf.join(u"\r\n"_s) + u"\r\n"_s).toUtf8(), Durability::Scratch);
 
-        arguments << u"-conf"_s << tree + u"/dosbox.conf"_s;
+        DosBoxStartLine line;
+        line.confFiles << tree + u"/dosbox.conf"_s;
         if (!m_options.confFile.isEmpty())
-            arguments << u"-conf"_s << m_options.confFile;
-        arguments << u"-noautoexec"_s;
-        if (style == WindowStyle::MaximizedFocus)
-            arguments << u"-fullscreen"_s;
-        // The script's drive line ("C:\") does not change the drive in DOSBox: the start does, and
-        // the script is run from D: by its full path while C: stays the current drive.
-        arguments << u"-c"_s << u"MOUNT C \"%1\""_s.arg(mount) << u"-c"_s << u"MOUNT D \"%1\""_s.arg(dos);
-        arguments << u"-c"_s << u"C:"_s;
+            line.confFiles << m_options.confFile;
+        line.fullScreen = style == WindowStyle::MaximizedFocus;
+        line.driveC = mount;
+        line.driveD = dos;
         if (setup.recordOutput) {
             replaceFile(dos + u"/KVMIRROR.COM"_s, outputMirrorProgram(), Durability::Scratch);
-            arguments << u"-c"_s << u"D:\\KVMIRROR.COM D:\\KVMIRROR.LOG"_s;
+            line.commands << u"D:\\KVMIRROR.COM D:\\KVMIRROR.LOG"_s;
         }
-        arguments << u"-c"_s << u"D:\\"_s + copy + (command.argument.isEmpty() ? QString() : u' ' + command.argument);
-        // Whatever happens inside (a folder DOS cannot enter, a script that stops early), DOSBox
-        // never stays at its prompt after the script.
-        arguments << u"-c"_s << u"EXIT"_s;
+        line.commands << u"D:\\"_s + copy + (command.argument.isEmpty() ? QString() : u' ' + command.argument);
+        if (dialect.asciiMountsOnly) {
+            for (const QString &folder : {mount, dos}) {
+                if (!isAscii(folder)) {
+                    throw Failure(
+                        u"Kivrel did not start %1: %2 mounts no folder whose path holds letters outside "
+                        "ASCII, and Kivrel's folder for DOSBox is %3. Give Kivrel a cache folder of an "
+                        "ASCII name (XDG_CACHE_HOME) and try again."_s.arg(
+                            commandText, dosBox().displayName(), QDir::toNativeSeparators(m_options.cacheDir)));
+                }
+            }
+        }
+        arguments = dosBoxArguments(dialect, line);
 
         QProcess process;
-        process.setProgram(dosbox);
-        process.setArguments(arguments);
+        process.setProgram(dosbox.first());
+        process.setArguments(dosbox.mid(1) + arguments);
         process.setWorkingDirectory(tree + u"/work"_s);
         process.setProcessEnvironment(m_options.environment);
         process.setStandardInputFile(QProcess::nullDevice());
@@ -565,8 +617,8 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         process.setStandardOutputFile(tree + u"/dosbox.log"_s);
         process.setStandardErrorFile(tree + u"/dosbox-errors.log"_s);
         if (!process.startDetached(&pid)) {
-            throw Failure(
-                u"Kivrel could not start DOSBox (%1) for %2: %3."_s.arg(dosbox, commandText, process.errorString()));
+            throw Failure(u"Kivrel could not start %1 (%2) for %3: %4."_s.arg(dosBox().displayName(), dosbox.first(),
+                                                                              commandText, process.errorString()));
         }
     } catch (...) {
         removeTree(startsDir(), QFileInfo(tree).fileName());
@@ -587,6 +639,7 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
     m_lastArguments = arguments;
     m_lastTree = tree;
     m_lastRecorded = setup.recordOutput;
+    m_lastDosBox = dosBox().displayName();
     m_lastEnd = {};
 }
 
@@ -598,7 +651,7 @@ void DosBoxProgramStart::removeEnded()
             continue;
         }
         if (it->tree == m_lastTree && m_lastRecorded)
-            m_lastEnd = readLog(it->tree);
+            m_lastEnd = readLog(it->tree, m_lastDosBox);
         // DOSBox's own messages of the start that ended last stay in the cache folder, each by
         // replacing what was there.
         for (const QString &log : {u"dosbox.log"_s, u"dosbox-errors.log"_s}) {
@@ -667,7 +720,7 @@ EmulatorEnd DosBoxProgramStart::lastEnd() const
         return {};
     for (const Running &running : m_running) {
         if (running.tree == m_lastTree)
-            return readLog(m_lastTree); // ended, and its tree not yet removed
+            return readLog(m_lastTree, m_lastDosBox); // ended, and its tree not yet removed
     }
     return m_lastEnd;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dosboxdialect.h"
 #include "platform/services.h"
 
 #include <QProcessEnvironment>
@@ -27,7 +28,7 @@ QStringList shortLevels(const QString &dosFolder);
 // null text when every level is a plain name.
 QString misleadingLevel(const QString &dosFolder);
 
-// Starts DOS commands through DOSBox (Debian's dosbox 0.74).
+// Starts DOS commands through DOSBox, in the dialect of its kind (see dosboxdialect.h).
 //
 // The scripts change folder one short-named level at a time ("CD Progra~1"), by a rule that does
 // not look at the disk, while DOSBox makes up its own short names for long host names. So DOSBox
@@ -55,7 +56,14 @@ QString misleadingLevel(const QString &dosFolder);
 class DosBoxProgramStart final : public ProgramStart {
 public:
     struct Options {
-        QString program;                // empty: "dosbox" from the PATH
+        QString program;                       // empty: "dosbox" from the PATH; may be a command with
+                                               // arguments of its own ("flatpak run io.github.dosbox-staging")
+        DosBoxKind kind = DosBoxKind::Classic; // whose dialect it is started in
+        QString version;                       // as its --version said; empty when not known
+        // Until a DOSBox is handed to it (useDosBox), the first start asks the program for its
+        // --version and speaks its kind's dialect (Kivrel's own start: the window learns it on a
+        // worker, and a start made before that answer must not guess).
+        bool learnKindAtFirstStart = false;
         QString cacheDir;               // empty: the per-user cache folder's "Kivrel/dosbox"
         QString confFile;               // read after the start's own (tests: headless settings)
         QProcessEnvironment environment // what DOSBox runs with (tests: SDL drivers, HOME)
@@ -74,6 +82,8 @@ public:
     void whenLastEnds(int timeoutMs, std::function<void(bool ended)> done) override;
     // The output mirror's log (see mirrorlog.h), read once DOSBox has ended.
     EmulatorEnd lastEnd() const override;
+    void useDosBox(const DosBoxIdentity &identity) override;
+    DosBoxIdentity dosBox() const override;
 
     QString cacheDir() const { return m_options.cacheDir; }
     // The folder that holds the starts' drive trees.
@@ -91,7 +101,8 @@ private:
         QString tree;
     };
 
-    QString findDosBox() const;
+    // The program to run and the arguments of its own that come before Kivrel's.
+    QStringList findDosBox() const;
     QString makeTree() const;
     // Removes the trees of this object's starts whose DOSBox has ended, keeping the last start's
     // output first.
@@ -111,8 +122,10 @@ private:
     std::function<void(bool)> m_done;
     QStringList m_lastArguments;
     QString m_lastTree;
-    bool m_lastRecorded = false;            // the last start keeps the mirror's log
-    EmulatorEnd m_lastEnd; // its log, kept when its tree went
+    QString m_lastDosBox;        // the last start's DOSBox, as the player knows it
+    bool m_kindKnown = true;     // false until the DOSBox's kind is known (learnKindAtFirstStart)
+    bool m_lastRecorded = false; // the last start keeps the mirror's log
+    EmulatorEnd m_lastEnd;       // its log, kept when its tree went
     std::vector<Running> m_running;
 };
 

@@ -24,8 +24,10 @@ bool carriesDpmiStub(const QByteArray &head)
     return stub.contains("go32stub") || stub.contains("CWSDPMI");
 }
 
-QString missingDpmiHostText(const QString &dosExecPath)
+QString missingDpmiHostText(const QString &dosExecPath, const DosBoxDialect &dialect)
 {
+    if (dialect.ownDpmiHost)
+        return {};
     // Read as every file is: a pipe or a device in the emulator's place is passed over at once.
     QByteArray head;
     try {
@@ -38,9 +40,10 @@ QString missingDpmiHostText(const QString &dosExecPath)
     const QString folder = dosExecPath.left(dosExecPath.lastIndexOf(u'\\') + 1);
     if (!findFirstFile(folder + u"CWSDPMI.EXE"_s).isEmpty())
         return {};
-    return u"%1 needs a DPMI host to run, and DOSBox has none of its own: put CWSDPMI.EXE into %2 (it comes in "
+    return u"%1 needs a DPMI host to run, and %3 has none of its own: put CWSDPMI.EXE into %2 (it comes in "
            "csdpmi7b.zip, for example from the DJGPP archive, or with many DOS builds of MAME). Without it the "
-           "emulator only prints \"Load error: no DPMI\" and ends."_s.arg(dos::fileTitle(dosExecPath), folder);
+           "emulator only prints \"Load error: no DPMI\" and ends."_s.arg(dos::fileTitle(dosExecPath), folder,
+                                                                          dialect.name);
 }
 
 } // namespace kivrel

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/dosboxdialect.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kivrel {
 
@@ -96,6 +99,12 @@ struct EmulatorEnd {
     // outputCut (it wrote more than is kept).
     QByteArray output;
     bool outputCut = false;
+    // DOSBox ended before it ran the emulator (the start's record was never begun): DOSBox could not
+    // start there, or ended at once. Then its name as the player knows it ("DOSBox Staging 0.82.2")
+    // and the last of its own messages.
+    bool endedBeforeEmulator = false;
+    QString dosBox{};
+    QByteArray dosBoxMessages{};
 };
 
 // Starting a DOS command (a batch file by its folder and name, maybe with an argument) without
@@ -119,6 +128,21 @@ public:
     // How the last start ended, when that start recorded it and has ended; an EmulatorEnd without
     // exit code and output otherwise.
     virtual EmulatorEnd lastEnd() const = 0;
+    // Which DOSBox the next starts run, in the dialect of its kind.
+    virtual void useDosBox(const DosBoxIdentity &identity) { (void)identity; }
+    // The DOSBox the starts run (its displayName() as the player knows it: "DOSBox Staging 0.82.2").
+    virtual DosBoxIdentity dosBox() const { return {}; }
+};
+
+// Finding the DOSBox programs installed and learning which kind each is. Both run programs and
+// wait for them: call them on a worker.
+class DosBoxLookup {
+public:
+    virtual ~DosBoxLookup() = default;
+    // The DOSBox programs on the PATH (dosbox, dosbox-x, dosbox-staging), each identified.
+    virtual std::vector<DosBoxIdentity> installed() const = 0;
+    // What a command (a program on the PATH, by its path, or with arguments of its own) is.
+    virtual DosBoxIdentity identify(const QString &command) const = 0;
 };
 
 // The program's directory as a DOS path without a trailing backslash.
@@ -136,6 +160,9 @@ struct Platform {
     ProgramDir *programDir = nullptr;
     // The folder of Kivrel's database (host path); empty: the user's data folder's "Kivrel".
     QString dataDir;
+    // Finding the DOSBox programs; none: the System page offers no choice and the program start
+    // keeps the DOSBox it was made with.
+    const DosBoxLookup *dosBoxLookup = nullptr;
 };
 
 } // namespace kivrel

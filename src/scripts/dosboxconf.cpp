@@ -48,7 +48,7 @@ std::optional<Size> parseResolution(const QString &text)
 
 } // namespace
 
-DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen)
+DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen, const DosBoxDialect &dialect)
 {
     QHash<QString, QString> chosen; // keyword -> value, the last line winning
     for (const QString &line : profileLines) {
@@ -100,30 +100,26 @@ DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen)
         }
     }
 
-    setup.configuration = QStringList{
+    QStringList &lines = setup.configuration;
+    lines = QStringList{
         u"# Written by Kivrel for this launch from the option profile; rewritten at every start."_s,
         u"[sdl]"_s,
         u"fullscreen=%1"_s.arg(fullScreen ? u"true"_s : u"false"_s),
         u"fullresolution=desktop"_s,
-        u"output=%1"_s.arg(fullScreen ? u"opengl"_s : u"surface"_s),
+        u"output=%1"_s.arg(fullScreen ? dialect.fullScreenOutput : dialect.windowedOutput),
         u"[dosbox]"_s,
         u"machine=svga_s3"_s,
         u"memsize=63"_s,
-        u"[cpu]"_s,
-        u"core=auto"_s,
-        u"cputype=auto"_s,
-        u"cycles=max"_s,
-        u"[sblaster]"_s,
-        u"sbtype=%1"_s.arg(soundBlaster ? u"sb16"_s : u"none"_s),
-        u"[gus]"_s,
-        u"gus=%1"_s.arg(ultrasound ? u"true"_s : u"false"_s),
-        u"[speaker]"_s,
-        u"pcspeaker=%1"_s.arg(soundBlaster || ultrasound ? u"true"_s : u"false"_s),
-        u"tandy=off"_s,
-        u"disney=false"_s,
-        u"[joystick]"_s,
-        u"joysticktype=%1"_s.arg(joystick),
     };
+    lines += dialect.dosboxSection;
+    lines << u"[cpu]"_s << u"core=auto"_s << u"cputype=auto"_s;
+    lines += dialect.cpuCycles;
+    lines << u"[sblaster]"_s << u"sbtype=%1"_s.arg(soundBlaster ? u"sb16"_s : u"none"_s);
+    lines << u"[gus]"_s << u"gus=%1"_s.arg(ultrasound ? u"true"_s : u"false"_s);
+    lines << u"[speaker]"_s
+          << u"pcspeaker=%1"_s.arg(soundBlaster || ultrasound ? dialect.speakerOn : dialect.speakerOff);
+    lines += dialect.speakerSection;
+    lines << u"[joystick]"_s << u"joysticktype=%1"_s.arg(joystick);
     return setup;
 }
 

@@ -435,6 +435,7 @@ void FormMain::buildSystemPage()
     cmdSave = named(new QPushButton(u"Save Config"_s, page), u"cmdSave"_s);
     placeTw(cmdSave, 3120, 3600, 1335, 495);
     connect(cmdSave, &QPushButton::clicked, this, &FormMain::cmdSave_Click);
+    buildDosBoxChoice(page);
 }
 
 void FormMain::buildMenus()

@@ -188,6 +188,17 @@ private:
     QLabel *lblMameExec = nullptr;
     QPushButton *cmdSetPath = nullptr;
     QPushButton *cmdSave = nullptr;
+    // The DOSBox that runs the games (dosboxchoosing.cpp): an editable list of the DOSBox programs
+    // found (a command may be typed, "flatpak run io.github.dosbox-staging"), and its kind and
+    // version as it said. Learnt on a worker; the choice is kept in Kivrel-window.ini.
+    QComboBox *cboDosBox = nullptr;
+    QLabel *lblDosBox = nullptr;
+    void buildDosBoxChoice(QWidget *page);
+    void lookForDosBoxes();
+    void chooseDosBox(const QString &command);
+    void useDosBox(const DosBoxIdentity &identity, bool keep);
+    quint64 m_dosBoxLookups = 0; // the number of the last lookup: only its answer is taken
+    QStringList m_dosBoxNoticesShown;
 
     // The option pages' controls, indexed like the option table.
     OptionControlSet optionControls{};

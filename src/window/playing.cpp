@@ -39,7 +39,7 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile, qsiz
 {
     const Location &location = m_session->locationOf(build);
     // The profile the launch script was just written from.
-    const DosBoxSetup dosbox = dosBoxSetup(profile, true);
+    const DosBoxSetup dosbox = dosBoxSetup(profile, true, m_platform.programStart->dosBox().dialect());
     const QString notice = notHonouredMessage(dosbox.notHonoured);
     if (!notice.isEmpty() && notice != m_notHonouredShown)
         m_platform.messageBox->show(notice, messageTitle());
@@ -106,7 +106,7 @@ bool FormMain::tellMissingDpmiHost(bool ask, const Location &location)
     const QString &exec = location.exec;
     if (exec.isEmpty())
         return true;
-    const QString text = missingDpmiHostText(location.folder() + exec);
+    const QString text = missingDpmiHostText(location.folder() + exec, m_platform.programStart->dosBox().dialect());
     if (text.isEmpty())
         return true;
     if (!ask) {
@@ -123,7 +123,7 @@ void FormMain::failOnCatalogueError(const QString &errorText)
     const std::optional<QString> error = errorText;
     QString advice;
     if (error->contains(u"no DPMI"_s, Qt::CaseInsensitive)) {
-        advice = missingDpmiHostText(dir + location().exec);
+        advice = missingDpmiHostText(dir + location().exec, m_platform.programStart->dosBox().dialect());
         if (advice.isEmpty())
             advice = u"The emulator needs CWSDPMI.EXE in its folder."_s;
     } else if (error->contains(u"Illegal command"_s, Qt::CaseInsensitive)) {

@@ -399,10 +399,12 @@ void FormMain::rebuildBuild(qsizetype build)
         lastFailure = *failure;
     }
     m_platform.messageBox->show(
-        u"The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times. "
-        "%3 Check on the System page that the emulator's path is right, that the emulator starts from MAKELIST.BAT "
+        u"The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times "
+        "through %4. %3 Check on the System page that the emulator's path is right, that the emulator starts from "
+        "MAKELIST.BAT "
         "in that folder, and that the folder can be written; then press \"Rebuild List\"."_s.arg(
-            dir, QString::number(kRebuildAttempts), lastFailure), // one pass: a "%" in a path stays as it is
+            dir, QString::number(kRebuildAttempts), lastFailure,
+            m_platform.programStart->dosBox().displayName()), // one pass: a "%" in a path stays as it is
         messageTitle());
 }
 

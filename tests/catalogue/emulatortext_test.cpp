@@ -210,3 +210,24 @@ TEST(CatalogueErrorTextTest, AnErrorOfMegabytesIsQuotedShortAndAtOnce)
         EXPECT_EQ(error->split(u'\n').first(), c.first);
     }
 }
+
+TEST(GameEndTextTest, ADosBoxThatEndedBeforeTheEmulatorIsNamedWithItsWords)
+{
+    EmulatorEnd end;
+    end.endedBeforeEmulator = true;
+    end.dosBox = u"DOSBox Staging 0.82.2"_s;
+    end.dosBoxMessages = "\nSDL: Failed to create window\nE: exiting\n";
+    const std::optional<QuotingText> text = gameEndText(u"\"Pac-Man\" (pacman)"_s, end);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, u"DOSBox Staging 0.82.2 ended before the emulator started \"Pac-Man\" (pacman). It said:"_s);
+    EXPECT_EQ(text->quote, u"SDL: Failed to create window\nE: exiting"_s);
+
+    // Without words of its own, it still is named and the player is told where to look.
+    end.dosBoxMessages.clear();
+    const std::optional<QuotingText> silent = gameEndText(u"pacman"_s, end);
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(silent->text.startsWith(u"DOSBox Staging 0.82.2 ended before the emulator started pacman, and wrote "
+                                        "no message"_s))
+        << silent->text.toStdString();
+    EXPECT_TRUE(silent->quote.isEmpty());
+}

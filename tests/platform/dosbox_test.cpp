@@ -36,7 +36,8 @@ using kivrel::test::waitForFile;
 namespace {
 
 // Stands in for DOSBox: records its arguments, its working folder, what that folder holds, what
-// its drive D: holds and one variable of its environment; makes its log a FIFO when
+// its drive D: holds, its configuration and one variable of its environment; says KIVREL_FAKE_SAY
+// on its errors; makes its log a FIFO when
 // KIVREL_FAKE_FIFO says so; sleeps as long as KIVREL_FAKE_SLEEP says, then says it is done.
 const QByteArray fakeDosBox = "#!/bin/sh\n"
                               "out=\"$KIVREL_FAKE_OUT\"\n"
@@ -47,6 +48,8 @@ const QByteArray fakeDosBox = "#!/bin/sh\n"
                               "ls -A \"$d\" > \"$out.dos\"\n"
                               "cat \"$d\"/*.BAT > \"$out.script\"\n"
                               "echo \"$SDL_VIDEODRIVER\" > \"$out.env\"\n"
+                              "cat ../dosbox.conf > \"$out.conf\" 2>/dev/null\n"
+                              "[ -n \"$KIVREL_FAKE_SAY\" ] && echo \"$KIVREL_FAKE_SAY\" >&2\n"
                               "[ -n \"$KIVREL_FAKE_FIFO\" ] && mkfifo \"$d/KVMIRROR.LOG\"\n"
                               "sleep \"${KIVREL_FAKE_SLEEP:-0}\"\n"
                               "echo done > \"$out.done\"\n";
@@ -778,4 +781,215 @@ TEST_F(DosBoxStart, AStaleTreeOfAnyDepthGoes)
     run(start, u"emu/MAME"_s, QString(), WindowStyle::NormalNoFocus);
     EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
     EXPECT_EQ(tmp.read(u"real/keep.txt"_s), "mine");
+}
+
+namespace {
+
+// What each kind of DOSBox needs from a start, as measured (see the notes on the DOSBox kinds):
+// written here apart from the dialects, so that a dialect that drifts from it fails.
+struct KindNeeds {
+    const char *name;
+    DosBoxKind kind;
+    QStringList first; // before the first -conf
+    QStringList last;  // after the last -c
+    bool exitCommand;  // "-c EXIT" ends it (Staging ignores it in its first 1.5 s)
+    int mostCommands;  // the -c it honours; 0: all
+    QStringList conf;  // lines its own configuration (a rebuild's) must hold
+    QStringList notConf;
+};
+
+struct StartCase {
+    const char *name;
+    QString folder, file, argument;
+    WindowStyle style;
+    bool record;
+};
+
+const KindNeeds kindNeeds[] = {
+    {"Classic", DosBoxKind::Classic, {}, {}, true, 11, {u"cycles=max"_s}, {u"automount=false"_s}},
+    {"Staging",
+     DosBoxKind::Staging,
+     {u"--noprimaryconf"_s, u"--nolocalconf"_s},
+     {u"-exit"_s},
+     false,
+     0,
+     {u"cpu_cycles=max"_s, u"automount=false"_s, u"startup_verbosity=low"_s}, // no drive Y:, no banner
+     {u"cycles=max"_s}},
+    {"X", DosBoxKind::X, {u"-fastlaunch"_s}, {}, true, 11, {u"cycles=max"_s}, {u"cpu_cycles=max"_s}},
+};
+
+const StartCase startCases[] = {
+    {"Rebuild", u"emu/Mame Collection"_s, u"MAKELIST.BAT"_s, QString(), WindowStyle::NormalNoFocus, false},
+    {"WindowedGame", u"emu/Mame Collection"_s, u"RUNMAME.BAT"_s, u"pacman"_s, WindowStyle::NormalNoFocus, true},
+    {"FullScreenGame", u"emu/Mame Collection"_s, u"RUNMAME.BAT"_s, u"pacman"_s, WindowStyle::MaximizedFocus, true},
+    {"NonAsciiFolder", u"emu/Jeux été/ゲーム"_s, u"RUNMAME.BAT"_s, u"galaga"_s, WindowStyle::MaximizedFocus, true},
+};
+
+bool isAsciiText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
+TEST_F(DosBoxStart, EachKindGetsTheCommandLineAndConfigurationItNeeds)
+{
+    for (const KindNeeds &needs : kindNeeds) {
+        for (const StartCase &c : startCases) {
+            SCOPED_TRACE(std::string(needs.name) + " " + c.name);
+            options.kind = needs.kind;
+            options.version = u"1.0"_s;
+            DosBoxProgramStart start(options);
+            tmp.write(c.folder + u'/' + c.file, "EXIT\r\n");
+            QFile::remove(out() + u".done"_s);
+            start.start(DosCommand{tmp.dos(c.folder) + u'\\', c.file, c.argument}, c.style, StartSetup{{}, c.record});
+            const QString tree = start.lastTree();
+            ASSERT_TRUE(start.waitForLast(10000));
+            ASSERT_TRUE(waitForFile(out() + u".done"_s, 5000));
+            const QStringList args = start.lastArguments();
+            EXPECT_EQ(record("args"), args.join(u'\n') + u'\n'); // what DOSBox was given, in order
+
+            // The switches it needs first, then Kivrel's configuration file.
+            ASSERT_GE(args.size(), needs.first.size() + 2);
+            EXPECT_EQ(args.mid(0, needs.first.size()), needs.first);
+            EXPECT_EQ(args.mid(needs.first.size(), 2), (QStringList{u"-conf"_s, tree + u"/dosbox.conf"_s}));
+            EXPECT_EQ(args.mid(args.size() - needs.last.size()), needs.last);
+            EXPECT_EQ(args.contains(u"-fullscreen"_s), c.style == WindowStyle::MaximizedFocus);
+            EXPECT_TRUE(args.contains(u"-noautoexec"_s));
+            // No switch of another kind (DOSBox-X warns of each).
+            for (const KindNeeds &other : kindNeeds) {
+                for (const QString &flag : other.first + other.last)
+                    EXPECT_EQ(args.contains(flag), needs.first.contains(flag) || needs.last.contains(flag))
+                        << flag.toStdString();
+            }
+
+            // The commands, all of them -c (Staging runs -c before [autoexec]: the mounts and the
+            // script in one place), in the order DOS needs them, within what the kind honours.
+            QStringList commands;
+            for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+                if (args.at(i) == "-c"_L1)
+                    commands.append(args.at(i + 1));
+            }
+            QStringList expected{u"MOUNT C \"%1/drive\""_s.arg(tree), u"MOUNT D \"%1/dos\""_s.arg(tree), u"C:"_s};
+            if (c.record)
+                expected << u"D:\\KVMIRROR.COM D:\\KVMIRROR.LOG"_s;
+            expected << u"D:\\"_s + c.file + (c.argument.isEmpty() ? QString() : u' ' + c.argument);
+            if (needs.exitCommand)
+                expected << u"EXIT"_s;
+            EXPECT_EQ(commands, expected);
+            if (needs.mostCommands > 0) {
+                EXPECT_LE(commands.size(), needs.mostCommands);
+            }
+            // Staging and DOSBox-X mount no folder of non-ASCII letters: the drive tree's is ASCII,
+            // and it leads to the real folder.
+            EXPECT_TRUE(isAsciiText(commands.at(0))) << commands.at(0).toStdString();
+            EXPECT_TRUE(record("dos").contains(c.file)) << record("dos").toStdString();
+
+            // The configuration of a start that brings none of its own.
+            const QStringList conf = record("conf").split(u"\r\n"_s);
+            for (const QString &line : needs.conf)
+                EXPECT_TRUE(conf.contains(line)) << line.toStdString();
+            for (const QString &line : needs.notConf)
+                EXPECT_FALSE(conf.contains(line)) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(DosBoxStart, ADosBoxThatEndsBeforeTheEmulatorIsNamedWithItsOwnWords)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    options.kind = DosBoxKind::Staging;
+    options.version = u"0.82.2"_s;
+    options.environment.insert(u"KIVREL_FAKE_SAY"_s, u"SDL: no video device (dummy) ... exiting"_s);
+    DosBoxProgramStart start(options);
+    EXPECT_EQ(start.dosBox().displayName(), u"DOSBox Staging 0.82.2"_s);
+    start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::MaximizedFocus, StartSetup{{}, true});
+    ASSERT_TRUE(start.waitForLast(10000));
+    // The fake never ran the output mirror: DOSBox ended before the emulator started.
+    const EmulatorEnd end = start.lastEnd();
+    EXPECT_TRUE(end.endedBeforeEmulator);
+    EXPECT_FALSE(end.exitCode.has_value());
+    EXPECT_EQ(end.dosBox, u"DOSBox Staging 0.82.2"_s);
+    EXPECT_TRUE(end.dosBoxMessages.contains("no video device")) << end.dosBoxMessages.toStdString();
+
+    // A start that kept no record claims nothing.
+    start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::MaximizedFocus);
+    ASSERT_TRUE(start.waitForLast(10000));
+    EXPECT_FALSE(start.lastEnd().endedBeforeEmulator);
+}
+
+TEST_F(DosBoxStart, ACommandWithArgumentsOfItsOwnIsRunWithThemFirst)
+{
+    // As "flatpak run io.github.dosbox-staging": the program, its own arguments, then Kivrel's.
+    tmp.write(u"fake/runner"_s, "#!/bin/sh\nshift 2\nexec \"$(dirname \"$0\")/dosbox\" \"$@\"\n");
+    QFile::setPermissions(tmp.host(u"fake/runner"_s), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    options.environment.insert(u"PATH"_s, tmp.host(u"fake"_s) + u":/usr/bin:/bin"_s);
+    DosBoxProgramStart start(options);
+    DosBoxIdentity staging;
+    staging.command = u"runner run io.github.dosbox-staging"_s;
+    staging.kind = DosBoxKind::Staging;
+    staging.version = u"0.82.2"_s;
+    start.useDosBox(staging);
+    run(start, u"emu/MAME"_s, u"pacman"_s, WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(record("args").startsWith(u"--noprimaryconf\n--nolocalconf\n-conf\n"_s))
+        << record("args").toStdString();
+    EXPECT_EQ(start.dosBox(), staging);
+
+    // A command that is not there says so, and names it.
+    staging.command = u"no-such-dosbox --flag"_s;
+    start.useDosBox(staging);
+    try {
+        start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::NormalNoFocus);
+        FAIL() << "started";
+    } catch (const Failure &failure) {
+        EXPECT_TRUE(failure.text().contains(u"no-such-dosbox --flag"_s)) << failure.text().toStdString();
+    }
+}
+
+TEST_F(DosBoxStart, WithoutAKindHandedToItTheFirstStartAsksTheProgram)
+{
+    // A stand-in that answers --version as DOSBox Staging does and otherwise plays DOSBox.
+    tmp.write(u"fake/staging"_s, "#!/bin/sh\n[ \"$1\" = --version ] && { echo 'dosbox-staging, version 0.82.2'; "
+                                 "exit 0; }\nexec \"$(dirname \"$0\")/dosbox\" \"$@\"\n");
+    QFile::setPermissions(tmp.host(u"fake/staging"_s), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    options.program = tmp.host(u"fake/staging"_s);
+    options.learnKindAtFirstStart = true;
+    DosBoxProgramStart start(options);
+    run(start, u"emu/MAME"_s, u"pacman"_s, WindowStyle::NormalNoFocus);
+    EXPECT_EQ(start.dosBox().displayName(), u"DOSBox Staging 0.82.2"_s);
+    EXPECT_EQ(start.lastArguments().last(), u"-exit"_s);
+
+    // A kind handed to it is taken as it is.
+    options.learnKindAtFirstStart = true;
+    DosBoxProgramStart told(options);
+    DosBoxIdentity classic;
+    classic.command = options.program;
+    told.useDosBox(classic);
+    run(told, u"emu/MAME"_s, u"pacman"_s, WindowStyle::NormalNoFocus);
+    EXPECT_EQ(told.lastArguments().last(), u"EXIT"_s);
+}
+
+TEST_F(DosBoxStart, AKindThatMountsOnlyAsciiFoldersIsNotStartedFromACacheOfOtherLetters)
+{
+    tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
+    options.cacheDir = tmp.host(u"Cache é"_s);
+    for (const DosBoxKind kind : {DosBoxKind::Staging, DosBoxKind::X}) {
+        options.kind = kind;
+        DosBoxProgramStart start(options);
+        try {
+            start.start(command(u"emu/MAME"_s, u"pacman"_s), WindowStyle::NormalNoFocus);
+            FAIL() << "started";
+        } catch (const Failure &failure) {
+            EXPECT_TRUE(failure.text().contains(dosBoxDialect(kind).name +
+                                                u" mounts no folder whose path holds letters "
+                                                "outside ASCII"_s))
+                << failure.text().toStdString();
+        }
+        EXPECT_TRUE(trees().isEmpty() || QDir(options.cacheDir + u"/starts"_s).isEmpty());
+    }
+    // DOSBox 0.74 mounts it.
+    options.kind = DosBoxKind::Classic;
+    DosBoxProgramStart classic(options);
+    run(classic, u"emu/MAME"_s, u"pacman"_s, WindowStyle::NormalNoFocus);
+    EXPECT_TRUE(record("args").contains(u"Cache é"_s));
 }

@@ -47,6 +47,14 @@ TEST(DpmiStubTest, MissingHostBesideAStubProgramIsNamedWithWhatToDo)
     EXPECT_TRUE(text.contains(u"CWSDPMI.EXE"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(emu.dos(u"Arcade Games/MAME\\"_s))) << text.toStdString();
 
+    // DOSBox Staging has no host of its own either, and is named; DOSBox-X carries CWSDPMI.EXE on
+    // its DOS PATH, so the program runs there without one beside it.
+    const QString staging = missingDpmiHostText(exec, dosBoxDialect(DosBoxKind::Staging));
+    EXPECT_TRUE(staging.contains(u"DOSBox Staging has none of its own"_s)) << staging.toStdString();
+    EXPECT_TRUE(text.contains(u"and DOSBox has none of its own"_s)) << text.toStdString();
+    EXPECT_TRUE(missingDpmiHostText(exec, dosBoxDialect(DosBoxKind::X)).isEmpty());
+    EXPECT_EQ(missingDpmiHostText(exec, dosBoxDialect(DosBoxKind::Unknown)), text);
+
     // DOS finds the host whatever the letter case of its name on the host disk.
     emu.write(u"Arcade Games/MAME/cwsdpmi.exe"_s, "MZ");
     EXPECT_TRUE(missingDpmiHostText(exec).isEmpty());

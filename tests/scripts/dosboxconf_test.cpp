@@ -128,3 +128,117 @@ TEST(DosBoxSetupTest, EveryOptionDOSBoxCannotHonourIsNamedInOneNotice)
         EXPECT_TRUE(notice.contains(QLatin1StringView(word))) << word;
     EXPECT_TRUE(notHonouredMessage({}).isEmpty());
 }
+
+TEST(DosBoxSetupTest, DosBox074GetsTheSameBytesAsEver)
+{
+    const QStringList expected{
+        u"# Written by Kivrel for this launch from the option profile; rewritten at every start."_s,
+        u"[sdl]"_s,
+        u"fullscreen=true"_s,
+        u"fullresolution=desktop"_s,
+        u"output=opengl"_s,
+        u"[dosbox]"_s,
+        u"machine=svga_s3"_s,
+        u"memsize=63"_s,
+        u"[cpu]"_s,
+        u"core=auto"_s,
+        u"cputype=auto"_s,
+        u"cycles=max"_s,
+        u"[sblaster]"_s,
+        u"sbtype=sb16"_s,
+        u"[gus]"_s,
+        u"gus=false"_s,
+        u"[speaker]"_s,
+        u"pcspeaker=true"_s,
+        u"tandy=off"_s,
+        u"disney=false"_s,
+        u"[joystick]"_s,
+        u"joysticktype=2axis"_s,
+    };
+    EXPECT_EQ(dosBoxSetup({u"soundcard 1"_s, u"joy standard"_s}, true).configuration, expected);
+    EXPECT_EQ(
+        dosBoxSetup({u"soundcard 1"_s, u"joy standard"_s}, true, dosBoxDialect(DosBoxKind::Classic)).configuration,
+        expected);
+}
+
+namespace {
+
+// What each kind reads, as measured (see the notes on the DOSBox kinds), apart from the dialects.
+struct KindKeys {
+    const char *name;
+    DosBoxKind kind;
+    QString cyclesKey;       // in [cpu]
+    QString absentCyclesKey; // a key it ignores or warns of
+    QStringList outputs;     // the output values it takes
+    bool automountOff;       // [dosbox] automount=false: no drive Y: of its own
+};
+
+const KindKeys kindKeys[] = {
+    {"Classic",
+     DosBoxKind::Classic,
+     u"cycles"_s,
+     u"cpu_cycles"_s,
+     {u"surface"_s, u"overlay"_s, u"opengl"_s, u"openglnb"_s},
+     false},
+    {"Staging", DosBoxKind::Staging, u"cpu_cycles"_s, u"cycles"_s, {u"opengl"_s, u"texture"_s, u"texturenb"_s}, true},
+    {"X",
+     DosBoxKind::X,
+     u"cycles"_s,
+     u"cpu_cycles"_s,
+     {u"default"_s, u"surface"_s, u"opengl"_s, u"openglnb"_s, u"openglhq"_s, u"openglpp"_s, u"ttf"_s},
+     false},
+};
+
+} // namespace
+
+TEST(DosBoxSetupTest, EachKindGetsTheKeysAndValuesItReads)
+{
+    struct Sound {
+        QStringList profile;
+        QString sbtype, gus;
+    };
+    const Sound sounds[] = {
+        {{}, u"none"_s, u"false"_s},
+        {{u"soundcard 1"_s}, u"sb16"_s, u"false"_s},
+        {{u"soundcard 4"_s, u"joy 4button"_s}, u"none"_s, u"true"_s},
+    };
+    for (const KindKeys &kind : kindKeys) {
+        for (const bool fullScreen : {false, true}) {
+            for (const Sound &sound : sounds) {
+                SCOPED_TRACE(std::string(kind.name) + (fullScreen ? " full screen " : " windowed ") +
+                             sound.profile.join(u',').toStdString());
+                const DosBoxSetup setup = dosBoxSetup(sound.profile, fullScreen, dosBoxDialect(kind.kind));
+                const QStringList &conf = setup.configuration;
+                EXPECT_EQ(setting(conf, u"cpu"_s, kind.cyclesKey), u"max"_s);
+                EXPECT_TRUE(setting(conf, u"cpu"_s, kind.absentCyclesKey).isNull());
+                EXPECT_EQ(setting(conf, u"cpu"_s, u"core"_s), u"auto"_s);
+                EXPECT_EQ(setting(conf, u"dosbox"_s, u"memsize"_s), u"63"_s);
+                EXPECT_EQ(setting(conf, u"sdl"_s, u"fullscreen"_s), fullScreen ? u"true"_s : u"false"_s);
+                const QString output = setting(conf, u"sdl"_s, u"output"_s);
+                EXPECT_TRUE(kind.outputs.contains(output)) << output.toStdString();
+                if (fullScreen) {
+                    EXPECT_EQ(output, u"opengl"_s); // scales to the desktop
+                }
+                EXPECT_NE(output, u"overlay"_s);
+                EXPECT_EQ(setting(conf, u"dosbox"_s, u"automount"_s), kind.automountOff ? u"false"_s : QString());
+                EXPECT_EQ(setting(conf, u"sblaster"_s, u"sbtype"_s), sound.sbtype);
+                EXPECT_EQ(setting(conf, u"gus"_s, u"gus"_s), sound.gus);
+                EXPECT_EQ(setting(conf, u"joystick"_s, u"joysticktype"_s),
+                          sound.profile.contains(u"joy 4button"_s) ? u"4axis"_s : u"none"_s);
+                // The speaker is on with a sound card and off without, in the kind's own words.
+                const QString speaker = setting(conf, u"speaker"_s, u"pcspeaker"_s);
+                const bool withCard = sound.sbtype != "none"_L1 || sound.gus == "true"_L1;
+                EXPECT_EQ(speaker, withCard ? dosBoxDialect(kind.kind).speakerOn : dosBoxDialect(kind.kind).speakerOff);
+                EXPECT_NE(dosBoxDialect(kind.kind).speakerOn, dosBoxDialect(kind.kind).speakerOff);
+                // Every section once: a kind reads a repeated section's later keys all the same,
+                // but Kivrel writes each once.
+                QStringList sections;
+                for (const QString &line : conf) {
+                    if (line.startsWith(u'['))
+                        sections.append(line);
+                }
+                EXPECT_EQ(sections.removeDuplicates(), 0);
+            }
+        }
+    }
+}

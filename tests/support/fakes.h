@@ -82,6 +82,8 @@ public:
     // Answers waitResult from the event loop, as soon as it runs.
     void whenLastEnds(int timeoutMs, std::function<void(bool)> done) override;
     EmulatorEnd lastEnd() const override { return end; }
+    void useDosBox(const DosBoxIdentity &identity) override { dosBox_ = identity; }
+    DosBoxIdentity dosBox() const override { return dosBox_; }
 
     std::vector<std::pair<QString, WindowStyle>> started; // each command's text and style
     std::vector<DosCommand> commands;                     // each command, beside started
@@ -92,6 +94,7 @@ public:
     bool waitResult = true;
     bool answerWaits = true; // false: a program that never ends (whenLastEnds never answers)
     std::function<void(const QString &)> onStart;
+    DosBoxIdentity dosBox_; // the DOSBox it was told to use
 
 private:
     int m_watch = 0;                                         // the number of the watch that may still answer
@@ -108,9 +111,11 @@ struct Harness {
     TempDosDir program; // the program's directory
     TempDosDir emu;     // a folder for an emulator
     std::unique_ptr<FormMain> window;
+    const DosBoxLookup *dosBoxLookup = nullptr; // none: the System page offers no DOSBox choice
     Platform platform()
     {
-        return {&messageBox, &fileDialog, &programStart, &programDir, program.host(QStringLiteral("data"))};
+        return {&messageBox, &fileDialog, &programStart, &programDir, program.host(QStringLiteral("data")),
+                dosBoxLookup};
     }
     // Builds the window (not loaded); a second call builds a fresh one, as a new start would.
     FormMain &make();
