@@ -541,9 +541,9 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\nSummary (real time, median of the repetitions, same run):\n");
         ratio("read the 39k listing / read it and find its lines", "BM_ReadListing", "BM_Baseline_ScanLines", 3.0);
-        for (const auto &[what, name] : {std::pair{"0.37b16 information read", "BM_DosListingRead"},
-                                         std::pair{"0.37b16 information read + stored + checked",
-                                                   "BM_DosListingReadStoredChecked"}}) {
+        for (const auto &[what, name] :
+             {std::pair{"0.37b16 information read", "BM_DosListingRead"},
+              std::pair{"0.37b16 information read + stored + checked", "BM_DosListingReadStoredChecked"}}) {
             if (const auto dos = seconds.find(name); dos != seconds.end()) {
                 std::printf("  %-58s %6.2f ms  (target <= 300 ms)  %s\n", what, dos->second * 1e3,
                             dos->second <= 0.300 ? "met" : "MISSED");

@@ -260,7 +260,8 @@ int main(int argc, char **argv)
                                       "dkong    \"Donkey Kong (US set 1)\"\n"
                                       "galaga   \"Galaga (Namco rev. B)\"\n"
                                       "pacman   \"Pac-Man (Midway)\"\n");
-    for (const auto &[packed, unpacked] : {std::pair{info39k, u"listinfo.txt"_s}, std::pair{infoDos, u"dosinfo.txt"_s}}) {
+    for (const auto &[packed, unpacked] :
+         {std::pair{info39k, u"listinfo.txt"_s}, std::pair{infoDos, u"dosinfo.txt"_s}}) {
         QProcess xz;
         xz.setStandardOutputFile(root.filePath(unpacked));
         xz.start(u"xz"_s, {u"-dc"_s, packed});
@@ -280,7 +281,8 @@ int main(int argc, char **argv)
     setups[kTwoBuilds].name = u"two builds, 45k + database"_s;
     setups[kBareDos].name = u"bare window, 0.37b16 titles"_s;
     setups[kDos].name = u"0.37b16 games + database"_s;
-    const std::array<const QByteArray *, kSetups> catalogues = {&small, &big, &small, &big, &big, &big, &dosSize, &dosSize};
+    const std::array<const QByteArray *, kSetups> catalogues = {&small, &big, &small,   &big,
+                                                                &big,   &big, &dosSize, &dosSize};
     for (std::size_t i = 0; i < setups.size(); ++i) {
         const bool isBare = i == kBare || i == kBareBig || i == kBareDos;
         if (!makeSetup(setups[i], root.filePath(QString::number(i)), isBare ? bare : probe, *catalogues[i])) {
