@@ -45,12 +45,14 @@ QString findTextOf(QStringView typed)
 void GameListing::reserve(qsizetype games)
 {
     m_titles.reserve(std::max<qsizetype>(games, 0));
-    m_romSets.reserve(std::max<qsizetype>(games, 0));
+    m_romSetEnds.reserve(std::size_t(std::max<qsizetype>(games, 0)));
 }
 
 void GameListing::append(QByteArrayView title, QByteArrayView romSet)
 {
-    append(cp437::decode(title), cp437::decode(romSet));
+    m_titles.append(cp437::decode(title));
+    m_romSetBytes.append(romSet);
+    m_romSetEnds.push_back(quint32(m_romSetBytes.size()));
 }
 
 void GameListing::append(QStringView title, QStringView romSet)
@@ -61,22 +63,40 @@ void GameListing::append(QStringView title, QStringView romSet)
 void GameListing::append(const QString &title, const QString &romSet)
 {
     m_titles.append(title);
-    m_romSets.append(romSet);
+    // A character code page 437 has no byte for is kept as "?".
+    for (const QChar c : romSet)
+        m_romSetBytes.append(cp437::fromUnicode(c).value_or('?'));
+    m_romSetEnds.push_back(quint32(m_romSetBytes.size()));
+}
+
+QByteArrayView GameListing::romSetBytes(qsizetype row) const
+{
+    const quint32 begin = row == 0 ? 0 : m_romSetEnds[std::size_t(row) - 1];
+    return QByteArrayView(m_romSetBytes).sliced(begin, m_romSetEnds[std::size_t(row)] - begin);
+}
+
+QString GameListing::romSet(qsizetype row) const
+{
+    return cp437::decode(romSetBytes(row));
 }
 
 std::vector<qsizetype> GameListing::sortByTitle()
 {
     std::vector<qsizetype> order = titleOrder(m_titles);
     QStringList titles;
-    QStringList romSets;
+    QByteArray setBytes;
+    std::vector<quint32> setEnds;
     titles.reserve(size());
-    romSets.reserve(size());
+    setBytes.reserve(m_romSetBytes.size());
+    setEnds.reserve(m_romSetEnds.size());
     for (const qsizetype row : order) {
         titles.append(std::move(m_titles[row]));
-        romSets.append(std::move(m_romSets[row]));
+        setBytes.append(romSetBytes(row));
+        setEnds.push_back(quint32(setBytes.size()));
     }
     m_titles = std::move(titles);
-    m_romSets = std::move(romSets);
+    m_romSetBytes = std::move(setBytes);
+    m_romSetEnds = std::move(setEnds);
     return order;
 }
 
@@ -84,9 +104,14 @@ std::vector<qsizetype> GameListing::find(QStringView text) const
 {
     const QString wanted = findTextOf(text);
     std::vector<qsizetype> rows;
+    QString romSet; // its storage reused from set to set
     for (qsizetype row = 0; row < size(); ++row) {
-        if (wanted.isEmpty() || holds(m_titles[row], wanted) || m_romSets[row].contains(wanted, Qt::CaseInsensitive))
-            rows.push_back(row);
+        if (!wanted.isEmpty() && !holds(m_titles[row], wanted)) {
+            cp437::decode(romSetBytes(row), romSet);
+            if (!romSet.contains(wanted, Qt::CaseInsensitive))
+                continue;
+        }
+        rows.push_back(row);
     }
     return rows;
 }

@@ -23,6 +23,7 @@ public:
     // Adds a game at the end: its title exactly as listed and its ROM set name, as the catalogue
     // holds them (code page 437).
     void append(QByteArrayView title, QByteArrayView romSet);
+    // The same from text; a character of a set name code page 437 has no byte for is kept as "?".
     void append(QStringView title, QStringView romSet);
     void append(const QString &title, const QString &romSet);
     // Puts the games into the game list's order (the titles' order, see sortTitles); each set name
@@ -31,7 +32,7 @@ public:
 
     qsizetype size() const { return m_titles.size(); }
     QString title(qsizetype row) const { return m_titles[row]; }
-    QString romSet(qsizetype row) const { return m_romSets[row]; }
+    QString romSet(qsizetype row) const;
     // Every title, in order.
     const QStringList &titles() const { return m_titles; }
 
@@ -42,8 +43,14 @@ public:
     QStringList titlesOf(const std::vector<qsizetype> &rows) const;
 
 private:
+    QByteArrayView romSetBytes(qsizetype row) const;
+
     QStringList m_titles;
-    QStringList m_romSets;
+    // The set names as the catalogue holds them (code page 437), one after another; set i ends at
+    // m_romSetEnds[i]. A QString for each of 45,000 short names held 3.2 MiB more, and put the
+    // start with the 45k listing at 1.38x the bare window's memory (startup_bench; target 1.3x).
+    QByteArray m_romSetBytes;
+    std::vector<quint32> m_romSetEnds;
 };
 
 // The type-ahead of the game list: whether a title begins with the typed text, both without a

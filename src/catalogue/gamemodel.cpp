@@ -35,7 +35,7 @@ GameModel::~GameModel()
 void GameModel::setListing(GameListing games, Shown shown, std::vector<bool> present)
 {
     beginResetModel();
-    m_listing = std::move(games);
+    letGoOnWorker(std::exchange(m_listing, std::move(games)));
     ++m_listingNumber;
     m_shown = shown;
     m_present = std::move(present);
@@ -186,7 +186,9 @@ void GameModel::setCategories(std::shared_ptr<const CategoryFile> categories)
 
 bool GameModel::regatherFacts()
 {
-    m_gathered.reset(); // what an earlier gathering brings is out of date
+    // What an earlier gathering brings is out of date. It may hold the last copy of an earlier
+    // information, which is let go of on a worker.
+    letGoOnWorker(std::exchange(m_gathered, nullptr));
     if (m_listing.size() < kGatherOnWorkerFrom || (m_information.isEmpty() && !m_categories)) {
         takeFacts(gatherFacts(m_listing, m_information, m_categories.get(), m_listingNumber));
         return true;
