@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,6 +221,28 @@ void BM_ReadListing(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// What the 39k information holds in memory once read (the heap's bytes in use, what it keeps for
+// reuse given back first), in MiB as the counter "MiB".
+void BM_MemoryOf39kInformation(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    const auto inUse = [] {
+        malloc_trim(0);
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    double held = 0;
+    for (auto _ : state) {
+        const double before = inUse();
+        auto listing = std::make_unique<InfoListing>(readInfoFile(g_env->listing));
+        held = inUse() - before;
+        benchmark::DoNotOptimize(listing->games.data());
+    }
+    state.counters["MiB"] = held / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MemoryOf39kInformation)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A number for a new database file: each store begins with none.
 int g_newFile = 0;
