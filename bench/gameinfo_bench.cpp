@@ -257,14 +257,15 @@ void BM_DosListingReadStoredChecked(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<GameDatabase>(g_env->dir.filePath(u"dos%1"_s.arg(g_newFile++)));
+        auto db = std::make_unique<CacheStore>(g_env->dir.filePath(u"dos%1"_s.arg(g_newFile++)));
+        db->open();
         state.ResumeTiming();
         const InfoListing listing = readInfoFile(g_env->dosListing);
         if (listing.games.size() < 3000u)
             state.SkipWithError("the 0.37b16 listing read too few sets");
         const EmulatorKey key{u"C:\\MAME\\MAME.EXE"_s, 1, 1};
         const CheckRun run = checkRoms(listing.games, g_env->emptyRoms);
-        if (!db->storeInfo(key, listing, QDateTime::currentDateTimeUtc()) || !db->storeCheck(key, run.state))
+        if (!db->storeInformation(key, listing, QDateTime::currentDateTimeUtc()) || !db->storeCheck(key, run.state))
             state.SkipWithError("the listing could not be stored");
         state.PauseTiming();
         db.reset();
