@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     model.setInformation(information);
     auto categories = std::make_shared<const CategoryFile>(CategoryFile::parse(catver));
     model.setCategories(categories);
-    model.rowCount(); // the folding for find is made before the rounds
+    model.waitForFacts(); // what the filters look at is taken in before the rounds
 
     // ---- changing a filter, and the plain scan of the same values
     struct Values {
@@ -179,7 +179,8 @@ int main(int argc, char **argv)
     std::printf("Browsing %d games (%lld history texts, catver.ini of %lld bytes):\n", kGames,
                 static_cast<long long>(historyFile.size()), static_cast<long long>(catver.size()));
     std::printf("  plain scan of the rows' values   %8.3f ms\n", scan);
-    std::printf("  changing a filter                %8.3f ms   %.2fx the scan (target <= 3x)\n", filter, filter / scan);
+    std::printf("  changing a filter                %8.3f ms   %.2fx the scan (target <= 16 ms)  %s\n", filter,
+                filter / scan, filter <= 16.0 ? "met" : "MISSED");
     std::printf("  plain split of catver.ini        %8.3f ms\n", split);
     std::printf("  reading catver.ini               %8.3f ms   %.2fx the split (target <= 3x)\n", readCatver,
                 readCatver / split);

@@ -18,7 +18,6 @@
 #include "controls.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
-#include "platform/largearray.h"
 #include "platform/services.h"
 #include "window/formmain.h"
 #include "window/gamedetails.h"
@@ -576,15 +575,13 @@ void BM_FindGames(benchmark::State &state)
     state.SetLabel(text.toStdString());
 }
 
-// Bytes in use on the heap: small blocks, the large ones malloc maps by themselves, and the
-// program's own large arrays. What the heap and the large arrays keep for reuse is given back
-// first.
+// Bytes in use on the heap: small blocks and the large ones malloc maps by themselves. What the
+// heap keeps for reuse is given back first.
 std::size_t heapInUse()
 {
     malloc_trim(0);
-    largememory::releaseKept();
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd + largememory::bytesMapped();
+    return info.uordblks + info.hblkhd;
 }
 
 // What holding the 45k titles costs, against the same window with an empty list.

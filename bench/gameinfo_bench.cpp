@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,11 +47,14 @@ using namespace kivrel;
 namespace {
 
 const char *const kFixture = KIVREL_LISTINFO_39K;
+const char *const kDosFixture = KIVREL_DOS_LISTINFO; // the real DOS build 0.37b16's -listinfo
 constexpr int kArchives = 10'000;
 
 struct Env {
     QTemporaryDir dir;
     QString listing;             // the unpacked listing, empty when the fixture is absent
+    QString dosListing;          // the DOS build's, the same way
+    QString emptyRoms;           // a ROMS folder without archives
     QString roms;                // ROMS with kArchives archives
     std::vector<GameInfo> games; // their sets
     std::vector<QByteArray> archivePaths;
@@ -92,13 +96,19 @@ std::unique_ptr<Env> makeEnv()
     auto env = std::make_unique<Env>();
     if (!env->dir.isValid())
         return nullptr;
-    if (QFile::exists(QString::fromUtf8(kFixture))) {
+    const auto unpack = [&env](const char *fixture, const QString &name, QString &into) {
+        if (!QFile::exists(QString::fromUtf8(fixture)))
+            return;
         QProcess xz;
-        xz.setStandardOutputFile(env->dir.filePath(u"listinfo.txt"_s));
-        xz.start(u"xz"_s, {u"-dc"_s, QString::fromUtf8(kFixture)});
+        xz.setStandardOutputFile(env->dir.filePath(name));
+        xz.start(u"xz"_s, {u"-dc"_s, QString::fromUtf8(fixture)});
         if (xz.waitForFinished(120'000) && xz.exitCode() == 0)
-            env->listing = env->dir.filePath(u"listinfo.txt"_s);
-    }
+            into = env->dir.filePath(name);
+    };
+    unpack(kFixture, u"listinfo.txt"_s, env->listing);
+    unpack(kDosFixture, u"dosinfo.txt"_s, env->dosListing);
+    env->emptyRoms = env->dir.filePath(u"EMPTYROMS"_s);
+    QDir().mkpath(env->emptyRoms);
     env->roms = env->dir.filePath(u"ROMS"_s);
     QDir().mkpath(env->roms);
     for (int set = 0; set < kArchives; ++set) {
@@ -212,8 +222,68 @@ void BM_ReadListing(benchmark::State &state)
 }
 BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// What the 39k information holds in memory once read (the heap's bytes in use, what it keeps for
+// reuse given back first), in MiB as the counter "MiB".
+void BM_MemoryOf39kInformation(benchmark::State &state)
+{
+    if (skipWithoutListing(state))
+        return;
+    const auto inUse = [] {
+        malloc_trim(0);
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    double held = 0;
+    for (auto _ : state) {
+        const double before = inUse();
+        auto listing = std::make_unique<InfoListing>(readInfoFile(g_env->listing));
+        held = inUse() - before;
+        benchmark::DoNotOptimize(listing->games.data());
+    }
+    state.counters["MiB"] = held / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MemoryOf39kInformation)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A number for a new database file: each store begins with none.
 int g_newFile = 0;
+
+// The DOS build's information as a rebuild takes it in: read, stored in a new database file, and
+// every set checked against a ROMS folder (here an empty one).
+void BM_DosListingReadStoredChecked(benchmark::State &state)
+{
+    if (!g_env || g_env->dosListing.isEmpty()) {
+        state.SkipWithError("the 0.37b16 listing ../shared/fixtures/dos-0.37b16/output/listinfo.txt.xz is absent");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<CacheStore>(g_env->dir.filePath(u"dos%1"_s.arg(g_newFile++)));
+        db->open();
+        state.ResumeTiming();
+        const InfoListing listing = readInfoFile(g_env->dosListing);
+        if (listing.games.size() < 3000u)
+            state.SkipWithError("the 0.37b16 listing read too few sets");
+        const EmulatorKey key{u"C:\\MAME\\MAME.EXE"_s, 1, 1};
+        const CheckRun run = checkRoms(listing.games, g_env->emptyRoms);
+        if (!db->storeInformation(key, listing, QDateTime::currentDateTimeUtc()) || !db->storeCheck(key, run.state))
+            state.SkipWithError("the listing could not be stored");
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DosListingReadStoredChecked)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_DosListingRead(benchmark::State &state)
+{
+    if (!g_env || g_env->dosListing.isEmpty()) {
+        state.SkipWithError("the 0.37b16 listing is absent");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readInfoFile(g_env->dosListing).games.size());
+}
+BENCHMARK(BM_DosListingRead)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 // Read and stored in a database file (a new one each time, as at the first start).
 void BM_ReadAndStoreListing(benchmark::State &state)
@@ -495,6 +565,14 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\nSummary (real time, median of the repetitions, same run):\n");
         ratio("read the 39k listing / read it and find its lines", "BM_ReadListing", "BM_Baseline_ScanLines", 3.0);
+        for (const auto &[what, name] :
+             {std::pair{"0.37b16 information read", "BM_DosListingRead"},
+              std::pair{"0.37b16 information read + stored + checked", "BM_DosListingReadStoredChecked"}}) {
+            if (const auto dos = seconds.find(name); dos != seconds.end()) {
+                std::printf("  %-58s %6.2f ms  (target <= 300 ms)  %s\n", what, dos->second * 1e3,
+                            dos->second <= 0.300 ? "met" : "MISSED");
+            }
+        }
         ratio("store it / bare prepared inserts of the same rows", "BM_StoreListing", "BM_Baseline_InsertRowsBare",
               2.0);
         ratio("read + store it / split it into tokens", "BM_ReadAndStoreListing", "BM_Baseline_SplitListingIntoTokens",

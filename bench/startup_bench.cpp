@@ -8,7 +8,9 @@
 //   - the 45,295-line catalogue, with the 39k game information and its check results in the game
 //     database;
 //   - the same with a second build of the emulator in a folder of its own, with the same catalogue
-//     and its own information and check results in the database.
+//     and its own information and check results in the database;
+//   - the real DOS build 0.37b16's catalogue (3,008 games) with its game information and check
+//     results in the database, against a bare window holding the same titles.
 // Each start runs in a private home folder and program folder; the first start of each is not
 // counted (it makes the database and the window's settings). Every start is made twice: as the
 // system gives memory, and with transparent huge pages switched off for the started process (see
@@ -41,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -57,6 +60,7 @@ constexpr double kMemoryTargetMiB = 8.0;
 constexpr double kDatabaseTargetMs = 20.0;
 constexpr double kBareWindowTarget = 1.25; // a 45k start over the bare window's
 constexpr double kSecondBuildTargetMs = 30.0;
+constexpr double kDosBareWindowTarget = 1.2; // the DOS build's start over the bare window's
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -241,27 +245,33 @@ int main(int argc, char **argv)
     const QString bare = QCoreApplication::applicationDirPath() + u"/bare_window"_s;
     QFile catalogue45k(QString::fromUtf8(KIVREL_LISTFULL_45K));
     const QString info39k = QString::fromUtf8(KIVREL_LISTINFO_39K);
+    QFile catalogueDos(QString::fromUtf8(KIVREL_DOS_LISTFULL));
+    const QString infoDos = QString::fromUtf8(KIVREL_DOS_LISTINFO);
     if (!QFile::exists(probe) || !QFile::exists(bare) || !catalogue45k.open(QIODevice::ReadOnly) ||
-        !QFile::exists(info39k)) {
+        !QFile::exists(info39k) || !catalogueDos.open(QIODevice::ReadOnly) || !QFile::exists(infoDos)) {
         std::printf("Start-up: the program's probe copy, the bare window or the fixtures (../shared/fixtures) are "
                     "absent: skipped.\n");
         return 0;
     }
     QTemporaryDir root;
     const QByteArray big = withCrLf(catalogue45k.readAll());
+    const QByteArray dosSize = withCrLf(catalogueDos.readAll());
     const QByteArray small = withCrLf("Name:     Description:\n"
                                       "dkong    \"Donkey Kong (US set 1)\"\n"
                                       "galaga   \"Galaga (Namco rev. B)\"\n"
                                       "pacman   \"Pac-Man (Midway)\"\n");
-    QProcess xz;
-    xz.setStandardOutputFile(root.filePath(u"listinfo.txt"_s));
-    xz.start(u"xz"_s, {u"-dc"_s, info39k});
-    if (!xz.waitForFinished(120'000) || xz.exitCode() != 0) {
-        std::printf("Start-up: the 39k information listing could not be unpacked: skipped.\n");
-        return 0;
+    for (const auto &[packed, unpacked] :
+         {std::pair{info39k, u"listinfo.txt"_s}, std::pair{infoDos, u"dosinfo.txt"_s}}) {
+        QProcess xz;
+        xz.setStandardOutputFile(root.filePath(unpacked));
+        xz.start(u"xz"_s, {u"-dc"_s, packed});
+        if (!xz.waitForFinished(120'000) || xz.exitCode() != 0) {
+            std::printf("Start-up: the information listing %s could not be unpacked: skipped.\n", qPrintable(packed));
+            return 0;
+        }
     }
 
-    enum { kBare, kBareBig, kSmall, kBig, kBigWithDatabase, kTwoBuilds, kSetups };
+    enum { kBare, kBareBig, kSmall, kBig, kBigWithDatabase, kTwoBuilds, kBareDos, kDos, kSetups };
     std::vector<Setup> setups(kSetups);
     setups[kBare].name = u"bare window, 3 titles"_s;
     setups[kBareBig].name = u"bare window, 45k titles"_s;
@@ -269,9 +279,12 @@ int main(int argc, char **argv)
     setups[kBig].name = u"45k games"_s;
     setups[kBigWithDatabase].name = u"45k games + database"_s;
     setups[kTwoBuilds].name = u"two builds, 45k + database"_s;
-    const std::array<const QByteArray *, kSetups> catalogues = {&small, &big, &small, &big, &big, &big};
+    setups[kBareDos].name = u"bare window, 0.37b16 titles"_s;
+    setups[kDos].name = u"0.37b16 games + database"_s;
+    const std::array<const QByteArray *, kSetups> catalogues = {&small, &big, &small,   &big,
+                                                                &big,   &big, &dosSize, &dosSize};
     for (std::size_t i = 0; i < setups.size(); ++i) {
-        const bool isBare = i == kBare || i == kBareBig;
+        const bool isBare = i == kBare || i == kBareBig || i == kBareDos;
         if (!makeSetup(setups[i], root.filePath(QString::number(i)), isBare ? bare : probe, *catalogues[i])) {
             std::printf("Start-up: the folders of \"%s\" could not be made: skipped.\n", qPrintable(setups[i].name));
             return 1;
@@ -280,7 +293,8 @@ int main(int argc, char **argv)
     if (!storeKnowledge(setups[kBigWithDatabase], root.filePath(u"listinfo.txt"_s)) ||
         !storeKnowledge(setups[kTwoBuilds], root.filePath(u"listinfo.txt"_s)) ||
         !addSecondBuild(setups[kTwoBuilds], root.filePath(QString::number(kTwoBuilds)), big,
-                        root.filePath(u"listinfo.txt"_s))) {
+                        root.filePath(u"listinfo.txt"_s)) ||
+        !storeKnowledge(setups[kDos], root.filePath(u"dosinfo.txt"_s))) {
         std::printf("Start-up: the game database could not be filled: skipped.\n");
         return 1;
     }
@@ -338,6 +352,17 @@ int main(int argc, char **argv)
         std::printf("  %-58s %+7.1f ms  (target <= %.0f ms)  %s\n",
                     "a second build of the same size, at the same start", secondBuildMs, kSecondBuildTargetMs,
                     verdict(secondBuildMs <= kSecondBuildTargetMs));
+        const double dosOverBare = results[kDos].ms / results[kBareDos].ms;
+        std::printf("  %-58s %7.2fx     (target <= %.2fx)  %s\n", "0.37b16 start / bare window holding its titles",
+                    dosOverBare, kDosBareWindowTarget, verdict(dosOverBare <= kDosBareWindowTarget));
+        const double dosMemory = results[kDos].rssMiB / results[kBareDos].rssMiB;
+        std::printf("  %-58s %7.2fx\n", "0.37b16 resident memory / the bare window's", dosMemory);
+        const double bigMemory = results[kBigWithDatabase].rssMiB / results[kBareBig].rssMiB;
+        std::printf("  %-58s %7.2fx     (target <= 1.30x)  %s\n", "45k + database resident memory / the bare window's",
+                    bigMemory, verdict(bigMemory <= 1.3));
+        const double bigDbOverBare = results[kBigWithDatabase].ms / results[kBareBig].ms;
+        std::printf("  %-58s %7.2fx     (target <= 1.00x)  %s\n", "45k + database start / bare window holding the 45k",
+                    bigDbOverBare, verdict(bigDbOverBare <= 1.0));
     }
     return 0;
 }

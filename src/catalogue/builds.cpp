@@ -10,13 +10,12 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -258,14 +257,12 @@ QHash<QString, SetCheck> bestChecks(const std::vector<const QHash<QString, SetCh
 
 void addOtherBuildsSets(GameListing &listing, const QStringList &mameDirs)
 {
-    std::unordered_set<std::string_view> sets;
-    sets.reserve(std::size_t(listing.size()));
-    for (qsizetype row = 0; row < listing.size(); ++row) {
-        const QByteArrayView set = listing.romSetBytes(row);
-        sets.emplace(set.data(), std::size_t(set.size()));
-    }
+    QSet<QString> sets;
+    sets.reserve(listing.size());
+    for (qsizetype row = 0; row < listing.size(); ++row)
+        sets.insert(listing.romSet(row));
     GameListing added;
-    std::unordered_set<std::string> addedSets;
+    QSet<QString> addedSets;
     for (const QString &dir : mameDirs) {
         FileSlot slot;
         const Listing read = readTitles(slot, dir, &sets);
@@ -274,9 +271,10 @@ void addOtherBuildsSets(GameListing &listing, const QStringList &mameDirs)
         const GameListing &theirs = read.games;
         // A set new to the list once, the first build's title kept.
         for (qsizetype row = 0; row < theirs.size(); ++row) {
-            const QByteArrayView set = theirs.romSetBytes(row);
-            if (addedSets.emplace(set.data(), std::size_t(set.size())).second)
+            if (!addedSets.contains(theirs.romSet(row))) {
+                addedSets.insert(theirs.romSet(row));
                 added.append(theirs.title(row), theirs.romSet(row));
+            }
         }
     }
     if (added.size() == 0)

@@ -13,12 +13,11 @@ namespace kivrel {
 
 namespace {
 
-// Room for the games of a catalogue of this many bytes: the text never takes more characters
-// than the file has bytes, and a game's line takes some dozens of them.
+// Room for the games of a catalogue of this many bytes: a game's line takes some dozens of them.
 void reserveFor(GameListing &games, qsizetype fileBytes)
 {
     constexpr qsizetype kLineBytes = 40;
-    games.reserve(fileBytes / kLineBytes + 16, fileBytes);
+    games.reserve(fileBytes / kLineBytes + 16);
 }
 
 // Hands every data line of the open catalogue to f. The header and comments are passed over; a
@@ -59,7 +58,7 @@ QString catalogueFilePath(const QString &mameDir)
     return mameDir + u"QZFLIST.MGL"_s;
 }
 
-Listing readTitles(FileSlot &slot, const QString &mameDir, const std::unordered_set<std::string_view> *leaveOut)
+Listing readTitles(FileSlot &slot, const QString &mameDir, const QSet<QString> *leaveOut)
 {
     const FileSlotGuard guard(slot);
     Listing listing;
@@ -70,7 +69,6 @@ Listing readTitles(FileSlot &slot, const QString &mameDir, const std::unordered_
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
         if (!leaveOut)
             reserveFor(listing.games, slot.readSize());
-        // The games are kept as the file's bytes; only the first lines, judged, are read as text.
         while (!slot.atEnd()) {
             const QByteArrayView line = slot.readLineBytes();
             if (judging)
@@ -78,7 +76,7 @@ Listing readTitles(FileSlot &slot, const QString &mameDir, const std::unordered_
             if (isSkippedLine(line))
                 continue;
             const DataLineBytes data = splitDataLine(line);
-            if (!leaveOut || !leaveOut->contains(std::string_view(data.romSet.data(), std::size_t(data.romSet.size()))))
+            if (!leaveOut || !leaveOut->contains(cp437::decode(data.romSet)))
                 listing.games.append(data.title, data.romSet);
         }
         slot.close();
@@ -127,9 +125,8 @@ std::vector<bool> presentSets(const GameListing &games, const QString &mameDir)
     std::vector<bool> present;
     present.reserve(std::size_t(games.size()));
     QString archive;
-    QString romSet; // its storage reused from set to set
     for (qsizetype game = 0; game < games.size(); ++game) {
-        cp437::decode(games.romSetBytes(game), romSet);
+        const QString &romSet = games.romSet(game);
         archive.resize(0);
         archive.append(romSet).append(".zip"_L1);
         present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(romSet));

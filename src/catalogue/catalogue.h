@@ -4,12 +4,11 @@
 #include "platform/dirindex.h"
 #include "platform/fileslot.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace kivrel {
@@ -31,7 +30,7 @@ struct Listing {
 Listing readAllTitles(FileSlot &slot, const QString &mameDir);
 // The same in the file's order, leaving out (when leaveOut is given) the games whose set it holds
 // (by the set's bytes).
-Listing readTitles(FileSlot &slot, const QString &mameDir, const std::unordered_set<std::string_view> *leaveOut);
+Listing readTitles(FileSlot &slot, const QString &mameDir, const QSet<QString> *leaveOut);
 
 // Every game of the catalogue, in the game list's order, and for each whether its ROM set is
 // present in the folder's "ROMS\" (an archive "<set>.zip", or a folder "<set>" holding a file).

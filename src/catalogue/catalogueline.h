@@ -45,15 +45,5 @@ int compareTitles(QStringView a, QStringView b);
 void sortTitles(QStringList &titles);
 // The same order as the rows of titles: the row that comes first, then the next, and so on.
 std::vector<qsizetype> titleOrder(const QStringList &titles);
-// A part of a longer text: where it starts and how many units it holds.
-struct TextSpan {
-    quint32 start = 0;
-    quint32 length = 0;
-};
-// The same for titles that are parts of one text.
-std::vector<qsizetype> titleOrder(QStringView text, const std::vector<TextSpan> &titles);
-std::vector<qsizetype> titleOrder(QStringView text, const TextSpan *titles, std::size_t count);
-// The same for titles kept as code page 437 bytes: the order of the texts they stand for.
-std::vector<qsizetype> titleOrder(QByteArrayView text, const TextSpan *titles, std::size_t count);
 
 } // namespace kivrel

@@ -4,57 +4,21 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/fileslot.h"
-#include "platform/workerpool.h"
 
 #include <QFile>
-#include <QFuture>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <limits>
-#include <string>
 #include <string_view>
 
 #include <sys/stat.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
-
-RomName &RomName::operator=(const RomName &other)
-{
-    if (this != &other) {
-        release();
-        assign(other.view());
-    }
-    return *this;
-}
-
-void RomName::assignOnHeap(QByteArrayView bytes)
-{
-    const qsizetype size = bytes.size();
-    char *const data = new char[std::size_t(size)];
-    std::memcpy(data, bytes.data(), std::size_t(size));
-    std::memcpy(m_small, &data, sizeof data);
-    std::memcpy(m_small + sizeof data, &size, sizeof size);
-    m_small[kInline] = char(kHeap);
-}
-
-void RomName::append(QByteArrayView more)
-{
-    QByteArray joined = toByteArray();
-    joined.append(more);
-    release();
-    assign(joined);
-}
 
 namespace {
 
@@ -83,24 +47,9 @@ bool isStringStop(char c)
     return kByteClasses[static_cast<unsigned char>(c)] & kStringStop;
 }
 
-// The end of a word that begins at p: its first space, or end. Sixteen bytes at a time where the
-// processor can: every space is a byte of 0x20 or less, so only those bytes are looked at.
+// The end of a word that begins at p: its first space, or end.
 const char *wordEnd(const char *p, const char *end)
 {
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        auto low = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), space)));
-        while (low != 0) {
-            const int i = __builtin_ctz(low);
-            if (isSpace(p[i]))
-                return p + i;
-            low &= low - 1;
-        }
-        p += 16;
-    }
-#endif
     while (p < end && !isSpace(*p))
         ++p;
     return p;
@@ -187,41 +136,6 @@ public:
         return t;
     }
 
-    // The inside of a ROM file's block after its "(", when it is written as the emulator writes
-    // nearly all of them: "name N [merge M] size S crc C )", single words, the size decimal, the
-    // CRC 8 hexadecimal digits. Read straight from the bytes, without making tokens, into the file;
-    // false (nothing read, the file left as it was) for anything else, which next() then reads.
-    bool readPlainRom(RomFile &rom)
-    {
-        if (m_pushed > 0)
-            return false;
-        const char *p = m_p;
-        const char *nameAt = nullptr;
-        const char *nameEnd = nullptr;
-        const char *mergeAt = nullptr;
-        const char *mergeEnd = nullptr;
-        if (!field(p, "name") || !word(p, nameAt, nameEnd))
-            return false;
-        if (field(p, "merge") && !word(p, mergeAt, mergeEnd))
-            return false;
-        quint64 size = 0;
-        quint32 crc = 0;
-        if (!field(p, "size") || !decimal(p, size) || !field(p, "crc") || !crc32(p, crc))
-            return false;
-        p = skipSpaces(p);
-        if (p == m_end || *p != ')' || (p + 1 < m_end && !isSpace(p[1])))
-            return false;
-        rom.name.setBytes(QByteArrayView(nameAt, nameEnd - nameAt));
-        if (mergeAt)
-            rom.merge.setBytes(QByteArrayView(mergeAt, mergeEnd - mergeAt));
-        rom.size = qint64(size);
-        rom.crc = crc;
-        rom.hasCrc = true;
-        rom.noDump = crc == 0; // the old builds' way of saying no good dump is known
-        m_p = p + 1;
-        return true;
-    }
-
     // Gives a token back to be read again; at most two at a time, the last given back read first.
     void pushBack(const Token &t)
     {
@@ -230,65 +144,6 @@ public:
     }
 
 private:
-    // For readPlainRom, each from p, past the spaces before it, moving p past what it read.
-    // The word key, alone.
-    bool field(const char *&p, std::string_view key) const
-    {
-        const char *at = skipSpaces(p);
-        if (std::size_t(m_end - at) <= key.size() || std::memcmp(at, key.data(), key.size()) != 0 ||
-            !isSpace(at[key.size()]))
-            return false;
-        p = at + key.size();
-        return true;
-    }
-    // A name as a single word: neither a string nor a parenthesis, at most kMaxNameBytes.
-    bool word(const char *&p, const char *&begin, const char *&end) const
-    {
-        begin = skipSpaces(p);
-        if (begin == m_end || *begin == '"' || *begin == '(' || *begin == ')')
-            return false;
-        end = wordEnd(begin, m_end);
-        if (end - begin > kMaxNameBytes)
-            return false;
-        p = end;
-        return true;
-    }
-    // Decimal digits up to a space, at most 2^40.
-    bool decimal(const char *&p, quint64 &value) const
-    {
-        const char *at = skipSpaces(p);
-        const char *const begin = at;
-        value = 0;
-        while (at < m_end && unsigned(*at - '0') < 10u && at - begin < 14)
-            value = value * 10 + quint64(*at++ - '0');
-        if (at == begin || at == m_end || !isSpace(*at) || value > (quint64(1) << 40))
-            return false;
-        p = at;
-        return true;
-    }
-    // Exactly 8 hexadecimal digits, then a space.
-    bool crc32(const char *&p, quint32 &value) const
-    {
-        const char *at = skipSpaces(p);
-        if (m_end - at <= 8 || !isSpace(at[8]))
-            return false;
-        value = 0;
-        for (int i = 0; i < 8; ++i) {
-            const int digit = hexDigit(at[i]);
-            if (digit < 0)
-                return false;
-            value = value << 4 | quint32(digit);
-        }
-        p = at + 8;
-        return true;
-    }
-    const char *skipSpaces(const char *p) const
-    {
-        while (p < m_end && isSpace(*p))
-            ++p;
-        return p;
-    }
-
     const char *m_p;
     const char *m_end;
     int m_pushed = 0;
@@ -385,9 +240,9 @@ bool takeName(const Token &t, Store &&store)
     return true;
 }
 
-bool nameOf(const Token &t, RomName &into)
+bool nameOf(const Token &t, QByteArray &into)
 {
-    return takeName(t, [&into](QByteArrayView bytes) { into.setBytes(bytes); });
+    return takeName(t, [&into](QByteArrayView bytes) { into = bytes.toByteArray(); });
 }
 
 // A name as text, decoded.
@@ -397,9 +252,7 @@ bool nameOf(const Token &t, QString &into)
 }
 
 // Values that many games share (years, manufacturers, parents, statuses, controls) are made once
-// and shared, by the bytes they were read from. An escaped value is made each time. The table keeps
-// its own copy of those bytes (the listing is read a piece at a time) and is open-addressed: a few
-// blocks of memory in all, however many values it holds.
+// and shared, by the bytes they were read from. An escaped value is made each time.
 class SharedTexts {
 public:
     template <typename Make>
@@ -407,67 +260,17 @@ public:
     {
         if (t.escaped)
             return make();
-        const std::string_view bytes(t.begin, std::size_t(t.size));
-        // Games that follow one another mostly name the same few values (a parent's clones, a
-        // maker's games): a value seen lately is found without hashing it.
-        std::size_t recentSlot = std::size_t(t.size) * 0x9E37u;
-        if (t.size > 0)
-            recentSlot += uchar(t.begin[0]) * 31u + uchar(t.begin[t.size - 1]) * 0x3Bu + uchar(t.begin[t.size / 2]);
-        qint32 &recent = m_recent[recentSlot % m_recent.size()];
-        if (recent >= 0 && keyOf(m_slots[std::size_t(recent)]) == bytes)
-            return m_slots[std::size_t(recent)].text;
-        if ((m_count + 1) * 2 > m_slots.size())
-            grow();
-        const std::size_t hash = std::hash<std::string_view>{}(bytes);
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = hash & mask;
-        while (m_slots[i].used && !(m_slots[i].hash == hash && keyOf(m_slots[i]) == bytes))
-            i = (i + 1) & mask;
-        Slot &slot = m_slots[i];
-        if (!slot.used) {
-            slot = {hash, m_keys.size(), bytes.size(), make(), true};
-            m_keys.append(bytes);
-            ++m_count;
-        }
-        recent = qint32(i);
-        return slot.text;
+        const QByteArray key(t.begin, t.size);
+        const auto found = m_texts.constFind(key);
+        if (found != m_texts.cend())
+            return *found;
+        QString text = make();
+        m_texts.insert(key, text);
+        return text;
     }
 
 private:
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t keyAt = 0; // the key's bytes in m_keys
-        std::size_t keySize = 0;
-        QString text;
-        bool used = false;
-    };
-
-    std::string_view keyOf(const Slot &slot) const { return std::string_view(m_keys).substr(slot.keyAt, slot.keySize); }
-
-    void grow()
-    {
-        std::vector<Slot> old(std::max<std::size_t>(m_slots.size() * 2, 256));
-        old.swap(m_slots);
-        const std::size_t mask = m_slots.size() - 1;
-        for (Slot &slot : old) {
-            if (!slot.used)
-                continue;
-            std::size_t i = slot.hash & mask;
-            while (m_slots[i].used)
-                i = (i + 1) & mask;
-            m_slots[i] = std::move(slot);
-        }
-        m_recent.fill(-1); // the slots moved
-    }
-
-    std::vector<Slot> m_slots; // a power of two of them, at most half used
-    std::size_t m_count = 0;
-    std::string m_keys;
-    std::array<qint32, 512> m_recent = [] {
-        std::array<qint32, 512> none{};
-        none.fill(-1);
-        return none;
-    }();
+    QHash<QByteArray, QString> m_texts;
 };
 
 bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
@@ -496,22 +299,14 @@ int countOf(const Token &t)
     return numberOf(t, 10, 255, value) ? int(value) : 0;
 }
 
-// Reads a listing handed to it in pieces, each ending where a block begins (or where the listing
-// ends): a block is never cut between two pieces, so the pieces read as the whole would.
+// Reads a whole listing's blocks.
 class InfoParser {
 public:
-    // Room is made for the sets of about listingBytes bytes.
-    explicit InfoParser(qsizetype listingBytes)
-    {
-        // About one set in every 600 bytes of a real listing: reserved, not grown step by step.
-        m_out.games.reserve(std::size_t(listingBytes / 600 + 16));
-    }
+    explicit InfoParser(QByteArrayView bytes) : m_lex(bytes) {}
 
-    // Reads the blocks of the next piece: false once the limit of sets is reached, after which
-    // nothing more is read.
-    bool read(QByteArrayView piece)
+    // Reads the blocks: false once the limit of sets is reached, after which nothing more is read.
+    bool read()
     {
-        m_lex = Lexer(piece);
         for (;;) {
             Token t = m_lex.next();
             if (t.kind == Token::End)
@@ -646,7 +441,7 @@ private:
                         return Outcome::Damaged;
                     // Read in its place among the block's files (not moved there after).
                     RomFile &rom = m_roms.emplace_back();
-                    if (!m_lex.readPlainRom(rom) && !readRom(rom)) {
+                    if (!readRom(rom)) {
                         m_roms.pop_back();
                         return Outcome::Damaged;
                     }
@@ -770,7 +565,7 @@ private:
     // "rom ( name … [merge …] size … crc … [flags nodump] )" after its "(".
     bool readRom(RomFile &rom)
     {
-        RomName *words = nullptr; // a name whose further words, unquoted, follow it
+        QByteArray *words = nullptr; // a name whose further words, unquoted, follow it
         for (;;) {
             const Token key = m_lex.next();
             if (key.kind == Token::Close)
@@ -907,7 +702,7 @@ private:
         });
     }
 
-    Lexer m_lex{QByteArrayView()};
+    Lexer m_lex;
     InfoListing m_out;
     std::vector<RomFile> m_roms; // the files of the block being read
     SharedTexts m_texts;         // years, manufacturers
@@ -932,191 +727,11 @@ bool looksLikeListInfo(QByteArrayView bytes)
 
 } // namespace
 
-namespace {
-
-// Below this size a listing is read in one part.
-constexpr qsizetype kPartBytes = qsizetype(4) << 20;
-constexpr int kMaxParts = 4;
-// A listing's file is read through a buffer of this size a part, filled again and again (larger
-// only for a block that does not fit in it).
-constexpr qsizetype kPieceBytes = qsizetype(512) * 1024;
-
-// Whether a line begins a block: "game (", "resource (" or "machine (" first on it, judged by its
-// first 16 bytes (fewer where the bytes end).
-bool lineBeginsBlock(QByteArrayView line)
-{
-    line = line.first(std::min<qsizetype>(16, line.size()));
-    for (const QByteArrayView word : {QByteArrayView("game"), QByteArrayView("resource"), QByteArrayView("machine")}) {
-        if (!line.startsWith(word))
-            continue;
-        qsizetype i = word.size();
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i > word.size() && i < line.size() && line[i] == '(')
-            return true;
-    }
-    return false;
-}
-
-// Where a block begins on a line of its own after the first line end at or after from; the end
-// when none does.
-qsizetype blockStartFrom(QByteArrayView bytes, qsizetype from)
-{
-    while (from < bytes.size()) {
-        const qsizetype lineEnd = bytes.indexOf('\n', from);
-        if (lineEnd < 0)
-            break;
-        if (lineBeginsBlock(bytes.sliced(lineEnd + 1)))
-            return lineEnd + 1;
-        from = lineEnd + 1;
-    }
-    return bytes.size();
-}
-
-// Where the last block of bytes begins on a line of its own, after the first byte; 0 when none
-// does.
-qsizetype lastBlockStart(QByteArrayView bytes)
-{
-    qsizetype end = bytes.size();
-    while (end > 0) {
-        const auto *lineEnd = static_cast<const char *>(::memrchr(bytes.data(), '\n', std::size_t(end)));
-        if (!lineEnd)
-            break;
-        const qsizetype at = lineEnd - bytes.data() + 1;
-        if (lineBeginsBlock(bytes.sliced(at)))
-            return at;
-        end = at - 1;
-    }
-    return 0;
-}
-
-// How many parts a listing of size bytes is read in, side by side.
-int partsFor(qint64 size)
-{
-    return int(std::clamp<qint64>(std::min<qint64>(size / kPartBytes, QThread::idealThreadCount()), 1, kMaxParts));
-}
-
-// Joins the parts' sets, in order, into the first part's.
-InfoListing joinParts(InfoListing out, std::vector<QFuture<InfoListing>> &others)
-{
-    for (QFuture<InfoListing> &other : others) {
-        InfoListing part = other.takeResult();
-        out.damagedBlocks += part.damagedBlocks;
-        if (out.failure)
-            continue; // the limit of sets was reached, or reading failed: nothing after it is kept
-        out.games.insert(out.games.end(), std::make_move_iterator(part.games.begin()),
-                         std::make_move_iterator(part.games.end()));
-        if (part.failure)
-            out.failure = part.failure;
-    }
-    if (std::ssize(out.games) > kMaxGames) {
-        out.games.resize(std::size_t(kMaxGames));
-        out.failure = u"The game information lists more than %1 sets; the rest is not read."_s.arg(kMaxGames);
-    }
-    return out;
-}
-
-// Where a block begins on a line of its own in the file, after the first line end at or after
-// from; the file's end when none does. Looked for a window at a time.
-qint64 blockStartInFile(const FileInPieces &file, qint64 from)
-{
-    constexpr qsizetype kWindow = qsizetype(64) * 1024;
-    QByteArray window(kWindow, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = file.readAt(window.data(), kWindow, from);
-        const QByteArrayView bytes(window.constData(), qsizetype(got));
-        const qsizetype at = blockStartFrom(bytes, 0);
-        // A line that begins in the window's last 16 bytes is judged again, whole, in the next.
-        if (got < kWindow || at <= got - 16)
-            return from + at;
-        from += got - 32;
-    }
-}
-
-// Reads the blocks of bytes [begin, end) of a listing's file through a buffer of its own that is
-// filled again and again: each piece the parser is handed ends where a block begins, and the rest
-// is moved to the buffer's front before more is read. A failure to read ends the part, keeping the
-// sets read before it.
-InfoListing readPart(const FileInPieces &file, qint64 begin, qint64 end, qsizetype listingBytes)
-{
-    InfoParser parser(listingBytes);
-    // One byte more than a small file holds tells its end at the first read.
-    QByteArray buffer(std::clamp<qint64>(std::min(end, file.size()) - begin + 1, 4096, kPieceBytes), Qt::Uninitialized);
-    qsizetype held = 0;
-    qint64 offset = begin;
-    try {
-        for (;;) {
-            const qint64 want = std::min<qint64>(buffer.size() - held, end - offset);
-            const qint64 got = file.readAt(buffer.data() + held, want, offset);
-            offset += got;
-            held += qsizetype(got);
-            const bool last = got < want || offset >= end;
-            const QByteArrayView bytes(buffer.constData(), held);
-            const qsizetype cut = last ? held : lastBlockStart(bytes);
-            if (cut == 0) {
-                // One block fills the buffer: a larger one (the file's limit bounds it).
-                buffer.resize(std::min<qint64>(qint64(buffer.size()) * 2, kMaxInfoFileBytes + 1));
-                continue;
-            }
-            if (!parser.read(bytes.first(cut)) || last)
-                break;
-            std::memmove(buffer.data(), buffer.constData() + cut, std::size_t(held - cut));
-            held -= cut;
-        }
-    } catch (const Failure &failure) {
-        InfoListing out = parser.take();
-        out.failure = failure.text();
-        return out;
-    }
-    return parser.take();
-}
-
-// An information listing's file read in parts side by side, each from the start of a block to the
-// start of a later one.
-InfoListing readListInfoFile(const FileInPieces &file)
-{
-    const qint64 size = file.size();
-    const int parts = partsFor(size);
-    std::vector<qint64> starts{0};
-    for (int i = 1; i < parts; ++i)
-        starts.push_back(std::max(starts.back(), blockStartInFile(file, size / parts * i)));
-    // The last part reads to the file's end, wherever that is now.
-    starts.push_back(std::numeric_limits<qint64>::max());
-
-    std::vector<QFuture<InfoListing>> others;
-    for (std::size_t i = 1; i + 1 < starts.size(); ++i) {
-        others.push_back(QtConcurrent::run(&workerPool(), [&file, begin = starts[i], end = starts[i + 1]] {
-            return readPart(file, begin, end, qsizetype(std::min(end, file.size()) - begin));
-        }));
-    }
-    // The first part's room takes the others' sets too: they are moved in, not moved twice.
-    return joinParts(readPart(file, 0, starts[1], qsizetype(size)), others);
-}
-
-} // namespace
-
 InfoListing parseListInfo(QByteArrayView bytes)
 {
-    // A large listing is read in parts side by side, each from the start of a block to the start of
-    // a later one: a block never spans two parts, so the parts read as the whole would.
-    const int parts = partsFor(bytes.size());
-    std::vector<QByteArrayView> pieces;
-    qsizetype begin = 0;
-    for (int i = 1; i < parts; ++i) {
-        const qsizetype end = std::max(begin, blockStartFrom(bytes, bytes.size() / parts * i));
-        pieces.push_back(bytes.sliced(begin, end - begin));
-        begin = end;
-    }
-    pieces.push_back(bytes.sliced(begin));
-    const auto readPiece = [](QByteArrayView piece, qsizetype listingBytes) {
-        InfoParser parser(listingBytes);
-        parser.read(piece);
-        return parser.take();
-    };
-    std::vector<QFuture<InfoListing>> others;
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        others.push_back(QtConcurrent::run(&workerPool(), readPiece, pieces[i], pieces[i].size()));
-    return joinParts(readPiece(pieces.front(), bytes.size()), others);
+    InfoParser parser(bytes);
+    parser.read();
+    return parser.take();
 }
 
 InfoListing parseListClones(QByteArrayView bytes)
@@ -1164,10 +779,8 @@ InfoListing readInfoFile(const QString &hostPath)
         // Read as the catalogue is read: only an ordinary file, opened without waiting, so that a
         // pipe or a device in its place is refused at once rather than waited on or read to the
         // limit.
-        const FileInPieces file(dos::fromHost(hostPath), kMaxInfoFileBytes);
-        QByteArray head(qsizetype(64) * 1024, Qt::Uninitialized);
-        head.resize(qsizetype(file.readAt(head.data(), head.size(), 0)));
-        return looksLikeListInfo(head) ? readListInfoFile(file) : parseListClones(file.readWhole());
+        const QByteArray bytes = readFileBytes(dos::fromHost(hostPath), kMaxInfoFileBytes);
+        return looksLikeListInfo(bytes) ? parseListInfo(bytes) : parseListClones(bytes);
     } catch (const Failure &failure) {
         InfoListing out;
         out.failure = failure.text();

@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -14,97 +13,11 @@ namespace kivrel {
 // parent and ROM files) or, from builds older than that, what "-listclones" prints (clones and
 // their parents only).
 
-// A ROM file's name, the emulator's bytes. A full collection names half a million files, nearly
-// all of them in 22 bytes or fewer: such a name is held in place, a longer one on the heap.
-class RomName {
-public:
-    RomName() noexcept = default;
-    RomName(QByteArrayView bytes) { assign(bytes); }                     // NOLINT(google-explicit-constructor)
-    RomName(const char *bytes) : RomName(QByteArrayView(bytes)) {}       // NOLINT(google-explicit-constructor)
-    RomName(const QByteArray &bytes) : RomName(QByteArrayView(bytes)) {} // NOLINT(google-explicit-constructor)
-    RomName(const RomName &other) : RomName(other.view()) {}
-    RomName(RomName &&other) noexcept
-    {
-        std::memcpy(m_small, other.m_small, sizeof m_small);
-        other.m_small[kInline] = 0;
-    }
-    RomName &operator=(const RomName &other);
-    RomName &operator=(RomName &&other) noexcept
-    {
-        if (this != &other) {
-            release();
-            std::memcpy(m_small, other.m_small, sizeof m_small);
-            other.m_small[kInline] = 0;
-        }
-        return *this;
-    }
-    ~RomName() { release(); }
-
-    const char *constData() const noexcept { return onHeap() ? heapData() : m_small; }
-    qsizetype size() const noexcept { return onHeap() ? heapSize() : qsizetype(uchar(m_small[kInline])); }
-    bool isEmpty() const noexcept { return size() == 0; }
-    QByteArrayView view() const noexcept { return {constData(), size()}; }
-    operator QByteArrayView() const noexcept { return view(); } // NOLINT(google-explicit-constructor)
-    QByteArray toByteArray() const { return view().toByteArray(); }
-    // Takes these bytes in place of its own.
-    void setBytes(QByteArrayView bytes)
-    {
-        release();
-        assign(bytes);
-    }
-    // Adds bytes at the end (a name written as several words).
-    void append(QByteArrayView more);
-
-    friend bool operator==(const RomName &a, const RomName &b) noexcept { return a.view() == b.view(); }
-    friend bool operator==(const RomName &a, QByteArrayView b) noexcept { return a.view() == b; }
-    friend bool operator==(const RomName &a, const QByteArray &b) noexcept { return a.view() == QByteArrayView(b); }
-    friend bool operator==(const RomName &a, const char *b) noexcept { return a.view() == QByteArrayView(b); }
-
-private:
-    static constexpr qsizetype kInline = 22; // the bytes held in place; the last byte is their count
-    static constexpr uchar kHeap = 0xFF;     // the count byte of a name on the heap
-    bool onHeap() const noexcept { return uchar(m_small[kInline]) == kHeap; }
-    const char *heapData() const noexcept
-    {
-        const char *data = nullptr;
-        std::memcpy(&data, m_small, sizeof data);
-        return data;
-    }
-    qsizetype heapSize() const noexcept
-    {
-        qsizetype size = 0;
-        std::memcpy(&size, m_small + sizeof(char *), sizeof size);
-        return size;
-    }
-    // Takes the bytes; nothing is held before.
-    void assign(QByteArrayView bytes)
-    {
-        const qsizetype size = bytes.size();
-        if (size <= kInline) {
-            if (size > 0)
-                std::memcpy(m_small, bytes.data(), std::size_t(size));
-            m_small[kInline] = char(size);
-            return;
-        }
-        assignOnHeap(bytes);
-    }
-    void assignOnHeap(QByteArrayView bytes);
-    void release() noexcept
-    {
-        if (onHeap())
-            delete[] heapData();
-        m_small[kInline] = 0;
-    }
-
-    // In place: the bytes, then their count. On the heap: a pointer and the count, then kHeap.
-    char m_small[kInline + 1] = {};
-};
-
 // One ROM file of a set as the information names it. Names are the emulator's bytes (code page
 // 437; in practice ASCII), compared without regard to letter case.
 struct RomFile {
-    RomName name;
-    RomName merge;    // the name of the same file in the parent's set; empty when it is the set's own
+    QByteArray name;
+    QByteArray merge; // the name of the same file in the parent's set; empty when it is the set's own
     qint64 size = -1; // -1 when the information gives none
     quint32 crc = 0;  // meaningful when hasCrc
     bool hasCrc = false;

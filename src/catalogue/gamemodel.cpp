@@ -8,7 +8,6 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,7 +35,7 @@ GameModel::~GameModel()
 void GameModel::setListing(GameListing games, Shown shown, std::vector<bool> present)
 {
     beginResetModel();
-    m_listing = std::move(games);
+    letGoOnWorker(std::exchange(m_listing, std::move(games)));
     ++m_listingNumber;
     m_shown = shown;
     m_present = std::move(present);
@@ -62,12 +61,11 @@ void GameModel::setShown(Shown shown, std::vector<bool> present)
 
 bool GameModel::setFindText(QStringView text)
 {
-    std::string folded = foldedForFind(text);
-    if (folded == m_findFolded)
+    QString wanted = findTextOf(text);
+    if (wanted.compare(m_findText, Qt::CaseInsensitive) == 0)
         return false;
     beginResetModel();
-    m_findText = text.toString();
-    m_findFolded = std::move(folded);
+    m_findText = std::move(wanted);
     refilter();
     endResetModel();
     return true;
@@ -113,7 +111,7 @@ std::pair<std::vector<qsizetype>, qsizetype> GameModel::filtered() const
         if (m_shown != Shown::All)
             std::erase_if(kept, [this](qsizetype game) { return !keeps(game); });
         listed = qsizetype(kept.size());
-        if (m_findFolded.empty()) {
+        if (m_findText.isEmpty()) {
             rows = std::move(kept);
         } else {
             // Both in the list's order: what both keep.
@@ -188,7 +186,9 @@ void GameModel::setCategories(std::shared_ptr<const CategoryFile> categories)
 
 bool GameModel::regatherFacts()
 {
-    m_gathered.reset(); // what an earlier gathering brings is out of date
+    // What an earlier gathering brings is out of date. It may hold the last copy of an earlier
+    // information, which is let go of on a worker.
+    letGoOnWorker(std::exchange(m_gathered, nullptr));
     if (m_listing.size() < kGatherOnWorkerFrom || (m_information.isEmpty() && !m_categories)) {
         takeFacts(gatherFacts(m_listing, m_information, m_categories.get(), m_listingNumber));
         return true;
@@ -226,10 +226,10 @@ void GameModel::waitForFacts()
 
 void GameModel::takeFacts(GatheredFacts gathered)
 {
-    m_facts = std::move(gathered.facts);
-    m_keys = std::move(gathered.keys);
-    m_choices = std::move(gathered.choices);
+    m_choices = gathered.choices;
     m_factsListing = gathered.listing;
+    // The facts point into the information they hold: the old ones are let go of with it.
+    letGoOnWorker(std::exchange(m_facts, std::move(gathered)));
 }
 
 void GameModel::setFilters(const GameFilters &filters)
@@ -265,64 +265,46 @@ std::pair<int, int> yearSpan(QStringView year)
     return from >= 1900 && to < 10000 ? std::pair(from, to) : std::pair(0, 0);
 }
 
-// Names each distinct text with a number, then puts the texts in order and says where each
-// number went.
-class Names {
-public:
-    quint16 of(const QString &text)
-    {
-        if (text.isEmpty())
-            return 0xFFFF;
-        // The information shares one text among the games that name the same value: a text seen
-        // before is found by where it lies, without hashing it again.
-        Seen &seen = m_seen[(quintptr(text.constData()) >> 4) % m_seen.size()];
-        if (seen.data == text.constData() && seen.size == text.size())
-            return seen.number;
-        quint16 n = 0xFFFF;
-        const auto found = m_index.constFind(text);
-        if (found != m_index.constEnd()) {
-            n = *found;
-        } else {
-            if (m_texts.size() >= 0xFFFE)
-                return 0xFFFF;
-            n = quint16(m_texts.size());
-            m_index.insert(text, n);
-            m_texts.append(text);
-        }
-        seen = {m_texts[n].constData() == text.constData() ? text.constData() : nullptr, text.size(), n};
-        return n;
-    }
-    // The texts sorted; renumbered[old] is each one's place among them.
-    QStringList sorted(std::vector<quint16> &renumbered) const
-    {
-        std::vector<quint16> order(std::size_t(m_texts.size()));
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = quint16(i);
-        std::sort(order.begin(), order.end(), [this](quint16 a, quint16 b) {
-            const int byCase = m_texts[a].compare(m_texts[b], Qt::CaseInsensitive);
-            return byCase != 0 ? byCase < 0 : m_texts[a] < m_texts[b];
-        });
-        renumbered.assign(order.size(), 0);
-        QStringList texts;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            renumbered[order[i]] = quint16(i);
-            texts.append(m_texts[order[i]]);
-        }
-        return texts;
-    }
-
-private:
-    struct Seen {
-        const QChar *data = nullptr; // the text's own characters, held by m_texts
-        qsizetype size = 0;
-        quint16 number = 0;
-    };
-    QHash<QString, quint16> m_index;
-    QStringList m_texts;
-    std::array<Seen, 64> m_seen{};
-};
+// The texts sorted as the filters offer them: without regard to case, then by their exact text.
+QStringList sortedChoices(const QSet<QString> &texts)
+{
+    QStringList sorted(texts.begin(), texts.end());
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        const int byCase = a.compare(b, Qt::CaseInsensitive);
+        return byCase != 0 ? byCase < 0 : a < b;
+    });
+    return sorted;
+}
 
 } // namespace
+
+bool GameFilters::accepts(const GameInfo *info, const QString &gameCategory, bool isMature) const
+{
+    if (hideMature && isMature)
+        return false;
+    // A category lets through itself and, named by its genre, every category of that genre.
+    if (!category.isEmpty() && gameCategory != category &&
+        !(gameCategory.startsWith(category) && QStringView(gameCategory).sliced(category.size()).startsWith(u" / ")))
+        return false;
+    const bool byYear = yearFrom > 0 || yearTo > 0;
+    if (players == 0 && control.isEmpty() && screen == Screen::Any && !byYear && manufacturer.isEmpty() &&
+        status.isEmpty())
+        return true;
+    if (!info)
+        return false; // nothing is known of the game
+    if ((players > 0 && info->players != players) || (!control.isEmpty() && info->control != control) ||
+        (!manufacturer.isEmpty() && info->manufacturer != manufacturer) ||
+        (!status.isEmpty() && info->driverStatus != status))
+        return false;
+    if (screen != Screen::Any && info->orientation != (screen == Screen::Horizontal ? u"horizontal"_s : u"vertical"_s))
+        return false;
+    if (byYear) {
+        const auto [from, to] = yearSpan(info->year);
+        if (from == 0 || (yearFrom > 0 && from < yearFrom) || (yearTo > 0 && to > yearTo))
+            return false;
+    }
+    return true;
+}
 
 GameModel::GatheredFacts GameModel::gatherFacts(const GameListing &listing, const QHash<QString, GameInfo> &information,
                                                 const CategoryFile *categories, quint64 listingNumber)
@@ -330,150 +312,62 @@ GameModel::GatheredFacts GameModel::gatherFacts(const GameListing &listing, cons
     const qsizetype count = listing.size();
     GatheredFacts gathered;
     gathered.listing = listingNumber;
-    std::vector<Facts> &allFacts = gathered.facts;
-    allFacts.assign(std::size_t(count), Facts{});
-    Names controls;
-    Names manufacturers;
-    Names statuses;
+    gathered.information = information;
+    gathered.facts.assign(std::size_t(count), Facts{});
+    QSet<QString> controls;
+    QSet<QString> manufacturers;
+    QSet<QString> statuses;
     QSet<int> players;
-    FilterChoices choices;
-    QString romSet;
+    FilterChoices &choices = gathered.choices;
     // Without information or categories every game's facts are "not known": nothing to look up.
     const qsizetype lookedUp = categories || !information.isEmpty() ? count : 0;
     for (qsizetype game = 0; game < lookedUp; ++game) {
-        Facts &facts = allFacts[std::size_t(game)];
-        cp437::decode(listing.romSetBytes(game), romSet); // one text's storage for every game
+        Facts &facts = gathered.facts[std::size_t(game)];
+        const QString &romSet = listing.romSet(game);
         if (categories) {
-            const int category = categories->categoryOf(romSet);
-            facts.category = category < 0 ? kNone : quint16(category);
-            facts.mature = category >= 0 && categories->isMature(romSet);
+            facts.category = categories->categoryOf(romSet);
+            facts.mature = facts.category >= 0 && categories->isMature(romSet);
         }
-        if (information.isEmpty())
-            continue;
-        const auto found = information.constFind(romSet);
-        if (found == information.constEnd())
+        const auto found = gathered.information.constFind(romSet);
+        if (found == gathered.information.constEnd())
             continue;
         const GameInfo &info = *found;
-        facts.players = quint8(std::clamp(info.players, 0, 255));
-        if (facts.players > 0)
-            players.insert(facts.players);
-        facts.control = controls.of(info.control);
-        facts.manufacturer = manufacturers.of(info.manufacturer);
-        facts.status = quint8(std::min<int>(statuses.of(info.driverStatus), kNoStatus));
-        facts.screen = info.orientation == u"horizontal"_s ? 1 : info.orientation == u"vertical"_s ? 2 : 0;
+        facts.info = &info;
+        if (info.players > 0)
+            players.insert(info.players);
+        for (const auto &[text, into] :
+             {std::pair{&info.control, &controls}, std::pair{&info.manufacturer, &manufacturers},
+              std::pair{&info.driverStatus, &statuses}}) {
+            if (!text->isEmpty())
+                into->insert(*text);
+        }
         const auto [from, to] = yearSpan(info.year);
-        facts.yearFrom = qint16(from);
-        facts.yearTo = qint16(to);
         if (from > 0) {
             choices.firstYear = choices.firstYear == 0 ? from : std::min(choices.firstYear, from);
             choices.lastYear = std::max(choices.lastYear, to);
         }
     }
-    std::vector<quint16> controlPlace;
-    std::vector<quint16> makerPlace;
-    std::vector<quint16> statusPlace;
-    choices.controls = controls.sorted(controlPlace);
-    choices.manufacturers = manufacturers.sorted(makerPlace);
-    choices.statuses = statuses.sorted(statusPlace);
-    for (Facts &facts : allFacts) {
-        if (facts.control != kNone)
-            facts.control = controlPlace[facts.control];
-        if (facts.manufacturer != kNone)
-            facts.manufacturer = makerPlace[facts.manufacturer];
-        if (facts.status != kNoStatus)
-            facts.status = quint8(statusPlace[facts.status]);
-    }
-    // Each game's key: the values the one-value filters compare, side by side.
-    gathered.keys.resize(allFacts.size());
-    for (std::size_t game = 0; game < allFacts.size(); ++game) {
-        const Facts &x = allFacts[game];
-        gathered.keys[game] = quint64(x.players) | quint64(x.screen) << 8 | quint64(x.status) << 16 |
-                              quint64(x.mature ? 1 : 0) << 24 | quint64(x.control) << 32 |
-                              quint64(x.manufacturer) << 48;
-    }
+    choices.controls = sortedChoices(controls);
+    choices.manufacturers = sortedChoices(manufacturers);
+    choices.statuses = sortedChoices(statuses);
     choices.players = QList<int>(players.begin(), players.end());
     std::sort(choices.players.begin(), choices.players.end());
     if (categories)
         choices.categories = categories->categories();
-    gathered.choices = std::move(choices);
     return gathered;
 }
 
 std::vector<qsizetype> GameModel::keptByFilters() const
 {
-    const GameFilters &f = m_filters;
-    // Each named choice as the facts number it: -1 lets every game through, a text no game has
-    // lets none through.
-    const auto place = [](const QStringList &names, const QString &chosen) -> int {
-        if (chosen.isEmpty())
-            return -1;
-        const qsizetype at = names.indexOf(chosen);
-        return at < 0 ? kNone - 1 : int(at);
-    };
-    const int control = place(m_choices.controls, f.control);
-    const int maker = place(m_choices.manufacturers, f.manufacturer);
-    const int status = place(m_choices.statuses, f.status);
-    // A category lets through itself and, named by its genre, every category of that genre; the
-    // last entry stands for "none".
-    std::vector<char> categoryKept(std::size_t(m_choices.categories.size()) + 1, 1);
-    const bool byCategory = !f.category.isEmpty();
-    if (byCategory) {
-        const QString genre = f.category + u" / "_s;
-        for (qsizetype i = 0; i < m_choices.categories.size(); ++i) {
-            const QString &category = m_choices.categories[i];
-            categoryKept[std::size_t(i)] = category == f.category || category.startsWith(genre) ? 1 : 0;
-        }
-        categoryKept.back() = 0;
+    std::vector<qsizetype> kept;
+    const QString none;
+    for (std::size_t game = 0; game < m_facts.facts.size(); ++game) {
+        const Facts &facts = m_facts.facts[game];
+        const QString &category = facts.category < 0 ? none : m_choices.categories[facts.category];
+        if (m_filters.accepts(facts.info, category, facts.mature))
+            kept.push_back(qsizetype(game));
     }
-    const std::size_t noCategory = categoryKept.size() - 1;
-    // The filters that ask for one value (players, screen, status, the mature mark, control,
-    // manufacturer) are one comparison of each game's key (see gatherFacts) under a mask.
-    quint64 want = 0;
-    quint64 care = 0;
-    const auto ask = [&want, &care](int shift, quint64 bits, quint64 value) {
-        want |= (value & bits) << shift;
-        care |= bits << shift;
-    };
-    if (f.players > 0)
-        ask(0, 0xFF, quint64(f.players));
-    if (f.screen != GameFilters::Screen::Any)
-        ask(8, 0xFF, f.screen == GameFilters::Screen::Horizontal ? 1 : 2);
-    if (status >= 0)
-        ask(16, 0xFF, quint64(std::min(status, 0xFE)));
-    if (f.hideMature)
-        ask(24, 0xFF, 0);
-    if (control >= 0)
-        ask(32, 0xFFFF, quint64(control));
-    if (maker >= 0)
-        ask(48, 0xFFFF, quint64(maker));
-    const bool byYear = f.yearFrom > 0 || f.yearTo > 0;
-    const int yearFrom = byYear ? std::max(f.yearFrom, 1) : 0;
-    const int yearTo = f.yearTo > 0 ? f.yearTo : 0x7FFF;
-    // Every game looked at the same way, without a branch a filter: the row is written, and kept
-    // when it passes. The category's look-up is made only when that filter is set.
-    std::size_t count = 0;
-    const Facts *facts = m_facts.data();
-    const quint64 *keys = m_keys.data();
-    // Room for every game, not cleared first (each place is written before it counts); what is
-    // kept is copied out of it.
-    const auto room = std::make_unique_for_overwrite<qsizetype[]>(m_facts.size() + 1);
-    qsizetype *out = room.get();
-    const auto pass = [&](auto byCategoryToo) {
-        for (std::size_t game = 0; game < m_facts.size(); ++game) {
-            const Facts &x = facts[game];
-            bool through = ((keys[game] ^ want) & care) == 0;
-            through = through & (x.yearFrom >= yearFrom) & (x.yearTo <= yearTo);
-            if constexpr (decltype(byCategoryToo)::value)
-                through = through & (categoryKept[x.category == kNone ? noCategory : std::size_t(x.category)] != 0);
-            out[count] = qsizetype(game);
-            count += through ? 1 : 0;
-        }
-    };
-    if (byCategory)
-        pass(std::true_type());
-    else
-        pass(std::false_type());
-    return std::vector<qsizetype>(out, out + count);
+    return kept;
 }
 
 void GameModel::setCheckResults(QHash<QString, SetCheck> results)

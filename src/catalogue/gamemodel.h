@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +36,9 @@ struct GameFilters {
     bool hideMature = false; // leaves out the titles catver.ini marks as mature
 
     bool isAny() const { return *this == GameFilters(); }
+    // Whether they let through a game with this information (nothing: none is known), this
+    // category of catver.ini (empty: none) and this mark.
+    bool accepts(const GameInfo *info, const QString &gameCategory, bool mature) const;
     bool operator==(const GameFilters &) const = default;
 };
 
@@ -93,10 +95,10 @@ public:
     // Shows another choice of the games held (present as for setListing), in one reset, as
     // setListing does.
     void setShown(Shown shown, std::vector<bool> present = {});
-    // Narrows what is shown to the games whose title or set name holds the text (folded, see
-    // appendFoldedForFind). False, and nothing changes, when the text finds the same as before.
+    // Narrows what is shown to the games whose title or set name holds the text (see
+    // GameListing::find). False, and nothing changes, when the text finds the same as before.
     bool setFindText(QStringView text);
-    bool isFinding() const { return !m_findFolded.empty(); }
+    bool isFinding() const { return !m_findText.isEmpty(); }
     // Narrows what is shown to the games the filters let through, in one reset.
     void setFilters(const GameFilters &filters);
     const GameFilters &filters() const { return m_filters; }
@@ -170,23 +172,16 @@ private:
     // same, as a change of what they show.
     void reshow();
     bool keeps(qsizetype game) const;
+    // What the filters look at of a game: its information and its category of catver.ini.
     struct Facts {
-        qint16 yearFrom = 0; // "198?" is 1980 to 1989; 0: not known
-        qint16 yearTo = 0;
-        quint16 control = kNone;
-        quint16 manufacturer = kNone;
-        quint16 category = kNone;
-        quint8 players = 0;
-        quint8 status = kNoStatus;
-        quint8 screen = 0; // 1 horizontal, 2 vertical; 0: not known
+        const GameInfo *info = nullptr; // in GatheredFacts::information; nothing when none is known
+        qsizetype category = -1;        // in the choices' categories; -1: none
         bool mature = false;
     };
-    static constexpr quint16 kNone = 0xFFFF;
-    static constexpr quint8 kNoStatus = 0xFF;
     // What the filters look at of each game, in the catalogue's order, and the choices they offer.
     struct GatheredFacts {
+        QHash<QString, GameInfo> information; // a copy (shared) that the facts point into
         std::vector<Facts> facts;
-        std::vector<quint64> keys; // for each game: players, screen, status, mature, control, maker
         FilterChoices choices;
         quint64 listing = 0; // the catalogue they were gathered for (m_listingNumber)
     };
@@ -213,8 +208,7 @@ private:
     std::vector<bool> m_present;
     GameFilters m_filters;
     FilterChoices m_choices;
-    std::vector<Facts> m_facts;
-    std::vector<quint64> m_keys;
+    GatheredFacts m_facts;
     quint64 m_listingNumber = 0; // counts the catalogues taken
     quint64 m_factsListing = 0;  // the catalogue the facts held were gathered for
     // The gathering on a worker and where it puts what it gathers; nothing when none is awaited.
@@ -223,8 +217,7 @@ private:
     std::shared_ptr<GatheredFacts> m_gathered;
     std::shared_ptr<const CategoryFile> m_categories;
     qsizetype m_listedCount = 0;
-    QString m_findText;
-    std::string m_findFolded;
+    QString m_findText;            // as finding looks for it (see findTextOf)
     std::vector<qsizetype> m_rows; // the catalogue rows shown, in order
     std::optional<SelectedGame> m_selected;
 };

@@ -128,87 +128,33 @@ bool foldedKey(const QString &set, std::string &key)
     return capitals;
 }
 
-// Folded set names in UTF-8 and their places: an open hash table over one block of names, so
-// that each name in ROMS is looked up without an allocation.
+// Folded set names in UTF-8 and their places, numbered as they come.
 class NameIndex {
 public:
-    explicit NameIndex(std::size_t most)
-    {
-        std::size_t size = 16;
-        while (size < 2 * most)
-            size *= 2;
-        m_slots.assign(size, Slot{});
-        m_offsets.reserve(most + 1);
-        m_offsets.push_back(0);
-    }
+    explicit NameIndex(std::size_t most) { m_places.reserve(qsizetype(most)); }
 
-    qsizetype size() const { return qsizetype(m_offsets.size()) - 1; }
+    qsizetype size() const { return m_places.size(); }
 
     // The place of `key`, or -1.
     qsizetype find(std::string_view key) const
     {
-        const std::size_t hash = std::hash<std::string_view>()(key);
-        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
-            const Slot &slot = m_slots[i];
-            if (slot.place < 0)
-                return -1;
-            if (slot.hash == quint32(hash) && name(slot.place) == key)
-                return slot.place;
-        }
+        return m_places.value(QByteArray::fromRawData(key.data(), qsizetype(key.size())), -1);
     }
 
     // The place of `key`, a new one (the next number) when it has none; whether it is new.
     std::pair<qsizetype, bool> insert(std::string_view key)
     {
-        const std::size_t hash = std::hash<std::string_view>()(key);
-        std::size_t i = hash & mask();
-        for (;; i = (i + 1) & mask()) {
-            const Slot &slot = m_slots[i];
-            if (slot.place < 0)
-                break;
-            if (slot.hash == quint32(hash) && name(slot.place) == key)
-                return {slot.place, false};
-        }
-        if (2 * std::size_t(size() + 1) > m_slots.size()) {
-            grow();
-            return insert(key);
-        }
+        const QByteArray name(key.data(), qsizetype(key.size()));
+        const auto found = m_places.constFind(name);
+        if (found != m_places.cend())
+            return {*found, false};
         const qsizetype place = size();
-        m_slots[i] = Slot{quint32(hash), qint32(place)};
-        m_names.append(key);
-        m_offsets.push_back(m_names.size());
+        m_places.insert(name, place);
         return {place, true};
     }
 
 private:
-    struct Slot {
-        quint32 hash = 0;
-        qint32 place = -1;
-    };
-    std::size_t mask() const { return m_slots.size() - 1; }
-    std::string_view name(qsizetype place) const
-    {
-        const std::size_t from = m_offsets[std::size_t(place)];
-        return std::string_view(m_names).substr(from, m_offsets[std::size_t(place) + 1] - from);
-    }
-    void grow()
-    {
-        std::vector<Slot> wider(m_slots.size() * 2);
-        const std::size_t newMask = wider.size() - 1;
-        for (const Slot &slot : m_slots) {
-            if (slot.place < 0)
-                continue;
-            std::size_t i = std::hash<std::string_view>()(name(slot.place)) & newMask;
-            while (wider[i].place >= 0)
-                i = (i + 1) & newMask;
-            wider[i] = slot;
-        }
-        m_slots = std::move(wider);
-    }
-
-    std::vector<Slot> m_slots;
-    std::string m_names;                // every name, one after another
-    std::vector<std::size_t> m_offsets; // where each place's name begins, and the end
+    QHash<QByteArray, qsizetype> m_places;
 };
 
 // A file's modification time in nanoseconds since 1970.
@@ -487,20 +433,17 @@ public:
                 present = true;
                 const bool wrongSize = rom.size >= 0 && e->size != rom.size;
                 if (wrongSize)
-                    result.problems.push_back(
-                        {RomProblem::WrongSize, rom.name.toByteArray(), rom.crc, 0, rom.size, e->size});
+                    result.problems.push_back({RomProblem::WrongSize, rom.name, rom.crc, 0, rom.size, e->size});
                 // Beside a wrong size, a wrong CRC the archive's directory gives is named too, as the
                 // emulator names both; a folder's file of the wrong size is not read for it.
                 if (wrongSize && rom.hasCrc && e->crcKnown && e->crc != rom.crc) {
-                    result.problems.push_back(
-                        {RomProblem::WrongCrc, rom.name.toByteArray(), rom.crc, e->crc, rom.size, e->size});
+                    result.problems.push_back({RomProblem::WrongCrc, rom.name, rom.crc, e->crc, rom.size, e->size});
                 } else if (!wrongSize && rom.hasCrc) {
                     const std::optional<quint32> crc = crcOf(*e);
                     if (!crc)
                         result.damaged << u"%1: cannot be read"_s.arg(QString::fromLatin1(rom.name));
                     else if (*crc != rom.crc)
-                        result.problems.push_back(
-                            {RomProblem::WrongCrc, rom.name.toByteArray(), rom.crc, *crc, rom.size, e->size});
+                        result.problems.push_back({RomProblem::WrongCrc, rom.name, rom.crc, *crc, rom.size, e->size});
                 }
             }
             // Else by CRC (and size), anywhere along the chain.
@@ -518,7 +461,7 @@ public:
                 ++found;
                 ownFound += own;
             } else {
-                result.problems.push_back({RomProblem::NotFound, rom.name.toByteArray(), rom.crc, 0, rom.size, -1});
+                result.problems.push_back({RomProblem::NotFound, rom.name, rom.crc, 0, rom.size, -1});
             }
         }
         // An archive that cannot be read makes every set that looks in it Bad.

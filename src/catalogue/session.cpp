@@ -7,7 +7,6 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/filesearch.h"
-#include "platform/largearray.h"
 #include "platform/services.h"
 #include "platform/workerpool.h"
 #include "scripts/infoscript.h"
@@ -356,10 +355,6 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
         m_catalogueRead = CatalogueRead{mameDir(), look};
     // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts).
     m_games->setListing(std::move(listing.games), shown);
-    // The blocks the start's reading and sorting gave back are kept for the next filling, which
-    // only a rebuild brings: the first catalogue shown gives them back to the system instead.
-    if (!std::exchange(m_startBlocksReleased, true))
-        largememory::releaseKept();
     emit listedChanged();
 }
 
@@ -367,10 +362,8 @@ std::vector<bool> Session::runnable(const GameListing &games, std::vector<bool> 
 {
     if (!m_games->hasCheckResults())
         return present;
-    QString romSet; // its storage reused from set to set
     for (qsizetype game = 0; game < games.size() && std::size_t(game) < present.size(); ++game) {
-        cp437::decode(games.romSetBytes(game), romSet);
-        if (const SetCheck *check = m_games->checkResult(romSet))
+        if (const SetCheck *check = m_games->checkResult(games.romSet(game)))
             present[std::size_t(game)] = check->status != RomStatus::Missing;
     }
     return present;

@@ -289,7 +289,6 @@ private:
     bool m_selectedPresent = false;
     int m_selectedRow = -1;
     bool m_romCheckPossible = false;
-    bool m_startBlocksReleased = false;
     struct CatalogueRead {
         QString mameDir;
         FileLook look;

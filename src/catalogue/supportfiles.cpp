@@ -95,80 +95,36 @@ bool sameBytes(const char *a, const char *b, qsizetype size)
     return true;
 }
 
-// The distinct texts of a catver.ini section, each named by a number in the order first seen: a
-// small open-addressed table of their places in the file's bytes, looked up by a hash.
-// (Tens of thousands of lines name a few hundred texts; this is the reader's one look-up a line.)
+// The distinct texts of a catver.ini section, each named by a number in the order first seen. The
+// texts are looked up where they stand in the file's bytes, which outlive the table.
 class TextNumbers {
 public:
-    explicit TextNumbers(const char *base) : m_base(base), m_slots(1024) {}
-
     // The number of the text, a new one when it is new; -1 when there are too many texts.
     int of(const char *text, qsizetype size)
     {
-        const quint32 hash = hashOf(text, size);
-        for (std::size_t slot = hash & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
-            Slot &s = m_slots[slot];
-            if (s.size == 0) {
-                if (std::ssize(m_texts) >= 0xFFFF)
-                    return -1;
-                s = {hash, quint32(text - m_base), quint32(size), quint32(m_texts.size())};
-                m_texts.push_back(s);
-                if (m_texts.size() * 2 > m_slots.size())
-                    grow();
-                return int(m_texts.size() - 1);
-            }
-            if (s.hash == hash && qsizetype(s.size) == size && sameBytes(m_base + s.start, text, size))
-                return int(s.number);
-        }
+        const QByteArray key = QByteArray::fromRawData(text, size);
+        const auto found = m_numbers.constFind(key);
+        if (found != m_numbers.cend())
+            return *found;
+        if (m_texts.size() >= 0xFFFF)
+            return -1;
+        m_numbers.insert(key, int(m_texts.size()));
+        m_texts.append(key);
+        return int(m_texts.size() - 1);
     }
 
     QStringList texts() const
     {
         QStringList out;
-        out.reserve(qsizetype(m_texts.size()));
-        for (const Slot &s : m_texts)
-            out.append(cp437::decode(QByteArrayView(m_base + s.start, s.size)));
+        out.reserve(m_texts.size());
+        for (const QByteArray &text : m_texts)
+            out.append(cp437::decode(text));
         return out;
     }
 
 private:
-    // A hash of a text from its length and its first and last eight bytes (all of it when it is
-    // shorter): two multiplications whatever its length. Texts alike there are told apart by
-    // comparing them whole.
-    static quint32 hashOf(const char *text, qsizetype size)
-    {
-        quint64 head = 0;
-        quint64 tail = 0;
-        if (size >= 8) {
-            std::memcpy(&head, text, 8);
-            std::memcpy(&tail, text + size - 8, 8);
-        } else {
-            std::memcpy(&head, text, std::size_t(size));
-        }
-        const quint64 mixed = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + quint64(size)) * 0xC2B2AE3D27D4EB4Full);
-        return quint32(mixed >> 32) ^ quint32(mixed);
-    }
-
-    struct Slot {
-        quint32 hash = 0;
-        quint32 start = 0;
-        quint32 size = 0; // 0: an empty slot (no text is empty)
-        quint32 number = 0;
-    };
-    void grow()
-    {
-        m_slots.assign(m_slots.size() * 2, Slot{});
-        for (const Slot &text : m_texts) {
-            std::size_t slot = text.hash & (m_slots.size() - 1);
-            while (m_slots[slot].size != 0)
-                slot = (slot + 1) & (m_slots.size() - 1);
-            m_slots[slot] = text;
-        }
-    }
-
-    const char *m_base;
-    std::vector<Slot> m_slots;
-    std::vector<Slot> m_texts;
+    QHash<QByteArray, int> m_numbers;
+    QList<QByteArray> m_texts;
 };
 
 bool isSectionNamed(const char *p, const char *e, const char *name)
@@ -188,8 +144,8 @@ CategoryFile CategoryFile::parse(QByteArray bytes)
     const char *base = file.m_bytes.constData();
     const char *const fileEnd = base + file.m_bytes.size();
     enum class Section { Other, Category, VerAdded } section = Section::Other;
-    TextNumbers categories(base);
-    TextNumbers versions(base);
+    TextNumbers categories;
+    TextNumbers versions;
     static constexpr char kMature[] = "* Mature *";
     constexpr qsizetype kMatureSize = sizeof kMature - 1;
     file.m_sets.reserve(std::size_t(file.m_bytes.size() / 24));

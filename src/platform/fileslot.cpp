@@ -3,7 +3,6 @@
 #include "platform/codepage437.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
-#include "platform/largearray.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,17 +73,6 @@ QString notOrdinary(mode_t mode)
     return u"it is not an ordinary file, and Kivrel reads only ordinary files"_s;
 }
 
-// The bytes of a file go into a QByteArray, or for the file slot into a large array (see
-// largearray.h); both are grown and cut through these.
-void resizeBuffer(QByteArray &buffer, qsizetype size)
-{
-    buffer.resize(size);
-}
-void resizeBuffer(LargeArray<char> &buffer, qsizetype size)
-{
-    buffer.resizeUninitialised(std::size_t(size));
-}
-
 // The file at host opened for reading, when it is an ordinary file; -1 and why not (in the user's
 // words) when it is not. Its type is looked at before it is opened (opening a device can do
 // something of its own), and again once it is open, without waiting, in case it was replaced in
@@ -140,8 +128,7 @@ int openOrFail(const QString &host, const QString &dosPath, struct stat &info)
 
 // At most limit bytes of an open ordinary file of size bytes, read from where it stands (its
 // start), the part asked for.
-template <typename Buffer>
-void readOpenFile(Buffer &data, int fd, qint64 size, const QString &dosPath, qint64 limit, ReadPart part)
+void readOpenFile(QByteArray &data, int fd, qint64 size, const QString &dosPath, qint64 limit, ReadPart part)
 {
     const auto failure = [&dosPath](const QString &why) { return readFailure(dosPath, why); };
     limit = std::max<qint64>(limit, 0);
@@ -152,13 +139,13 @@ void readOpenFile(Buffer &data, int fd, qint64 size, const QString &dosPath, qin
         throw failure(qt_error_string(errno));
 
     // One byte more than the limit tells a file that grew past it while it was read.
-    resizeBuffer(data, std::clamp<qint64>(size + 1, 4096, limit + 1));
+    data.resize(std::clamp<qint64>(size + 1, 4096, limit + 1));
     qsizetype got = 0;
     for (;;) {
         if (got == qsizetype(data.size())) {
             if (got > limit)
                 break;
-            resizeBuffer(data, std::min<qint64>(qint64(data.size()) * 2, limit + 1));
+            data.resize(std::min<qint64>(qint64(data.size()) * 2, limit + 1));
         }
         const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(qsizetype(data.size()) - got));
         if (n < 0 && errno == EINTR)
@@ -174,12 +161,11 @@ void readOpenFile(Buffer &data, int fd, qint64 size, const QString &dosPath, qin
             throw failure(tooLarge());
         got = limit; // a head keeps its first bytes; a tail that grew meanwhile, the bytes read first
     }
-    resizeBuffer(data, got);
+    data.resize(got);
 }
 
 // At most limit bytes of an ordinary file, the part asked for.
-template <typename Buffer>
-void readOrdinaryFile(Buffer &data, const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
+void readOrdinaryFile(QByteArray &data, const QString &host, const QString &dosPath, qint64 limit, ReadPart part)
 {
     struct stat info {};
     const int fd = openOrFail(host, dosPath, info);
@@ -340,49 +326,6 @@ QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part)
     return data;
 }
 
-FileInPieces::FileInPieces(const QString &dosPath, qint64 limit)
-    : m_dosPath(dosPath), m_limit(std::max<qint64>(limit, 0))
-{
-    struct stat info {};
-    m_fd = openOrFail(hostOrFail(dosPath, u"read"_s), dosPath, info);
-    m_size = qint64(info.st_size);
-    if (m_size > m_limit) {
-        ::close(m_fd);
-        throw readFailure(dosPath, tooLargeWhy(m_limit));
-    }
-}
-
-FileInPieces::~FileInPieces()
-{
-    ::close(m_fd);
-}
-
-qint64 FileInPieces::readAt(char *into, qint64 size, qint64 offset) const
-{
-    qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(m_fd, into + got, std::size_t(size - got), off_t(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw readFailure(m_dosPath, qt_error_string(errno));
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (offset + got > m_limit)
-        throw readFailure(m_dosPath, tooLargeWhy(m_limit));
-    return got;
-}
-
-QByteArray FileInPieces::readWhole() const
-{
-    // Pieces are read without moving the file's position: it stands at the start.
-    QByteArray data;
-    readOpenFile(data, m_fd, m_size, m_dosPath, m_limit, ReadPart::Whole);
-    return data;
-}
-
 OrdinaryFile::OrdinaryFile(const QString &hostPath)
 {
     struct stat info {};
@@ -456,11 +399,8 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
 {
     requireFree(dosPath);
     const QString host = hostOrFail(dosPath, u"read"_s);
-    // The bytes stay in memory of their own while the lines are handed out: a catalogue of
-    // megabytes is read and gone through far faster there (see largearray.h).
-    LargeArray<char> bytes;
-    readOrdinaryFile(bytes, host, dosPath, MaxFileBytes, ReadPart::Whole);
-    const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QByteArray data;
+    readOrdinaryFile(data, host, dosPath, MaxFileBytes, ReadPart::Whole);
     // A byte-order mark from a text editor is no part of the first line.
     const qsizetype first = encoding == Encoding::Utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     // No line is longer than the file, and none is longer than the gap between two LFs around it
@@ -490,8 +430,7 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
         }
         pos = next;
     }
-    m_bytes = std::move(bytes); // the block itself moves, so data still points into it
-    m_data = data;
+    m_data = std::move(data);
     m_pos = first;
     m_ends = LineEnds{};
     m_encoding = encoding;
@@ -638,7 +577,6 @@ void FileSlot::release() noexcept
 {
     m_out.reset(); // an uncommitted temporary file goes with it
     m_data = QByteArray();
-    m_bytes = LargeArray<char>();
     m_pos = 0;
     m_ends = LineEnds{};
     m_linesWritten = 0;

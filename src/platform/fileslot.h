@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/largearray.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -106,8 +104,7 @@ private:
     Mode m_mode = Mode::Free;
     Encoding m_encoding = Encoding::Utf8;
     QString m_path;
-    // The file's bytes while it is read: m_data is a view of m_bytes.
-    LargeArray<char> m_bytes;
+    // The file's bytes while it is read.
     QByteArray m_data;
     qsizetype m_pos = 0;
     LineEnds m_ends;
@@ -139,31 +136,6 @@ enum class ReadPart {
 // a pipe, device, socket or folder in its place refused at once, never more than limit bytes. A
 // failure names the file and the reason.
 QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part = ReadPart::Whole);
-
-// An ordinary file by its DOS path, opened as readFileBytes opens it, for a reader that goes
-// through it a piece at a time, from several threads at once if it likes. Throws what
-// readFileBytes throws when it is no ordinary file or holds more than limit bytes.
-class FileInPieces {
-public:
-    FileInPieces(const QString &dosPath, qint64 limit);
-    ~FileInPieces();
-    FileInPieces(const FileInPieces &) = delete;
-    FileInPieces &operator=(const FileInPieces &) = delete;
-
-    // Its size when it was opened.
-    qint64 size() const { return m_size; }
-    // Up to size bytes from offset into into: how many were read, fewer at the file's end. Throws
-    // when they cannot be read, and when they reach past the limit (the file grew meanwhile).
-    qint64 readAt(char *into, qint64 size, qint64 offset) const;
-    // All of it, as readFileBytes reads it.
-    QByteArray readWhole() const;
-
-private:
-    QString m_dosPath;
-    qint64 m_limit;
-    int m_fd = -1;
-    qint64 m_size = 0;
-};
 
 // An ordinary file at a host path, opened for reading as readFileBytes opens it (its type looked
 // at before and after an open that never waits; a pipe, device, socket or folder refused), for a

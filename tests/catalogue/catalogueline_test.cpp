@@ -115,26 +115,4 @@ TEST(CatalogueLine, TheListsOrderIsTheComparisonsOrderBeyondTheFirstLetters)
     QStringList sorted = titles;
     sortTitles(sorted);
     EXPECT_EQ(sorted, expected);
-    // The same order for titles kept as parts of one text.
-    QString text;
-    std::vector<TextSpan> spans;
-    for (const QString &title : std::as_const(titles)) {
-        spans.push_back({quint32(text.size()), quint32(title.size())});
-        text.append(title);
-    }
-    EXPECT_EQ(titleOrder(text, spans), titleOrder(titles));
-    // The same order for titles kept as the catalogue's own bytes (code page 437): the order of
-    // the texts they stand for, accented and box-drawing letters among them.
-    QStringList dosTitles;
-    QByteArray bytes;
-    std::vector<TextSpan> byteSpans;
-    for (const QString &title : std::as_const(titles)) {
-        if (const std::optional<QByteArray> encoded = cp437::encode(title)) {
-            dosTitles.append(title);
-            byteSpans.push_back({quint32(bytes.size()), quint32(encoded->size())});
-            bytes.append(*encoded);
-        }
-    }
-    ASSERT_GT(dosTitles.size(), 16);
-    EXPECT_EQ(titleOrder(QByteArrayView(bytes), byteSpans.data(), byteSpans.size()), titleOrder(dosTitles));
 }

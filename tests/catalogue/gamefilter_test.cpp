@@ -96,10 +96,9 @@ TEST(GameListing, SortingKeepsEachSetNameBesideItsTitle)
     EXPECT_EQ(listing.find(u"ALPHA"), (std::vector<qsizetype>{0, 1}));
 }
 
-TEST(GameListing, ACopyChangedWhileTheOriginalIsBeingFoldedLeavesTheOriginalAsItWas)
+TEST(GameListing, ACopyChangedAfterTheSortLeavesTheOriginalAsItWas)
 {
-    // The sort starts folding the listing for find beside the caller; a copy taken then shares
-    // the text until one of them changes.
+    // A copy shares the titles until one of them changes.
     GameListing listing;
     for (int i = 0; i < 20'000; ++i)
         listing.append(u"\"Game %1\""_s.arg(i), u"set%1"_s.arg(i));
@@ -123,7 +122,7 @@ TEST(GameListing, ACopyChangedWhileTheOriginalIsBeingFoldedLeavesTheOriginalAsIt
 
 TEST(GameListing, ACopyOfAnUnsortedListingAndAMovedFromListingStandOnTheirOwn)
 {
-    // Before its sort a listing changes its text in place: a copy taken then has a text of its own.
+    // A copy taken before the sort stands on its own too.
     GameListing listing;
     listing.append(u"\"Alpha\""_s, u"alpha");
     GameListing copy = listing;
@@ -136,7 +135,7 @@ TEST(GameListing, ACopyOfAnUnsortedListingAndAMovedFromListingStandOnTheirOwn)
     EXPECT_EQ(copy.find(u"gamma"), std::vector<qsizetype>{});
     EXPECT_EQ(listing.find(u"gamma"), std::vector<qsizetype>{1});
 
-    // Moved from while its folding is under way: empty, and usable as a new listing.
+    // Moved from: empty, and usable as a new listing.
     GameListing moved = std::move(listing);
     EXPECT_EQ(moved.find(u"gamma"), std::vector<qsizetype>{1});
     EXPECT_EQ(listing.size(), 0); // NOLINT(bugprone-use-after-move): what a moved-from listing is

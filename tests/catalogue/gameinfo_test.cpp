@@ -233,29 +233,6 @@ TEST(GameInfo, RomLinesWrittenTheCommonWayAndNearlySoReadAlike)
     }
 }
 
-// A ROM file's name is the same bytes however long it is, copied, moved or grown.
-TEST(GameInfo, RomNamesKeepTheirBytes)
-{
-    for (const qsizetype size : {0, 1, 22, 23, 255}) {
-        SCOPED_TRACE(size);
-        const QByteArray bytes(size, 'x');
-        RomName name(bytes);
-        EXPECT_EQ(name.view(), QByteArrayView(bytes));
-        RomName copy = name;
-        RomName moved = std::move(name);
-        EXPECT_EQ(copy, bytes);
-        EXPECT_EQ(moved, bytes);
-        EXPECT_TRUE(name.isEmpty()); // NOLINT(bugprone-use-after-move): a moved name is empty
-        copy = RomName("short");
-        EXPECT_EQ(copy, "short");
-        const RomName &same = moved;
-        moved = same; // given itself, it stays
-        EXPECT_EQ(moved.size(), size);
-        moved.append(" and more bytes, past the room in place");
-        EXPECT_EQ(moved, bytes + " and more bytes, past the room in place");
-    }
-}
-
 // Each damaged block is left out and counted; the blocks around it are read.
 TEST(GameInfo, ADamagedBlockCostsOnlyThatBlock)
 {
@@ -486,12 +463,10 @@ TEST(EmulatorInfoFiles, MoreSetsThanAreKeptAreCutAndSaid)
     EXPECT_TRUE(got.failure->contains(QString::number(kMaxGames))) << got.failure->toStdString();
 }
 
-// A large listing is read in parts side by side, and from its file a piece at a time; what it
-// gives is what one reading would give: every set in order, damaged blocks (unclosed, a field
-// without its value, a section never closed, a block begun on the same line as the last one's end)
-// counted once, wherever the parts and pieces happen to be cut, and a block larger than a piece
-// read whole.
-TEST(GameInfo, ALargeListingReadInPartsReadsAsAWhole)
+// A large listing reads the same from its file as from memory: every set in order, damaged blocks
+// (unclosed, a field without its value, a section never closed, a block begun on the same line as
+// the last one's end) counted once, and a block with a field of a megabyte read whole.
+TEST(GameInfo, ALargeListingReadsTheSameFromItsFileAsFromMemory)
 {
     QByteArray bytes = "emulator (\r\n\tname \"MAME\"\r\n)\r\n\r\n";
     QStringList expected;
@@ -515,7 +490,7 @@ TEST(GameInfo, ALargeListingReadInPartsReadsAsAWhole)
             bytes += block + "\tchip ( type cpu\r\n\r\n"; // a section never closed, nor its block
             ++damaged;
         } else if (i == 20'000) {
-            // A field of more than two pieces' bytes, not kept.
+            // A field of more than a megabyte, not kept.
             bytes += block + "\tcomment \"" + QByteArray(1'200'000, 'c') + "\"\r\n)\r\n\r\n";
             expected << QString::fromLatin1(name);
         } else {

@@ -3,7 +3,6 @@
 
 #include "catalogue/session.h"
 #include "platform/failure.h"
-#include "platform/largearray.h"
 #include "platform/services.h"
 #include "support/tempdir.h"
 
@@ -135,26 +134,6 @@ TEST_F(SessionTest, ARandomGameIsOneOfThoseShownEachInTurn)
     session.setFindText(u"no such game"_s);
     EXPECT_FALSE(session.selectRandom());
     EXPECT_TRUE(session.selected()) << "the last selection stays";
-}
-
-// The blocks of memory the start's reading and sorting gave back go back to the system once the
-// first catalogue is shown; those of a later reading stay kept for the next one.
-TEST_F(SessionTest, TheStartsSpareMemoryIsGivenBackOnceTheFirstCatalogueIsShown)
-{
-    const auto leaveASpareBlock = [] {
-        LargeArray<char> spare;
-        spare.resizeUninitialised(std::size_t(3) << 20);
-        std::memset(spare.data(), 1, spare.size());
-    };
-    leaveASpareBlock();
-    ASSERT_GT(largememory::bytesKept(), 0u);
-    session.showListing(readAllTitles(session.fileSlot(), session.mameDir()), FileLook(), GameModel::Shown::All);
-    EXPECT_EQ(largememory::bytesKept(), 0u);
-
-    leaveASpareBlock();
-    session.showListing(readAllTitles(session.fileSlot(), session.mameDir()), FileLook(), GameModel::Shown::All);
-    EXPECT_GT(largememory::bytesKept(), 0u) << "a later reading's blocks are kept for the next";
-    EXPECT_EQ(session.games().rowCount(), 5);
 }
 
 TEST_F(SessionTest, ARefusedEmulatorLeavesTheLocationAsItWas)
