@@ -2,6 +2,7 @@
 
 #include "catalogue/startreading.h"
 #include "catalogue/supportfiles.h"
+#include "catalogue/windowsettings.h"
 #include "platform/codepage437.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
@@ -13,9 +14,7 @@
 #include "scripts/launch.h"
 #include "settings/profile.h"
 
-#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,7 +61,9 @@ struct Session::SupportFiles {
 };
 
 Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
-    : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)), m_games(new GameModel(this))
+    : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)),
+      m_settings(std::make_unique<WindowSettings>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir)),
+      m_games(new GameModel(this))
 {
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
     // What the filters offer follows the games held, their information and categories; with a
@@ -72,7 +73,7 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
         if (!m_games->filters().isAny())
             emit listedChanged();
     });
-    restoreFilters();
+    m_games->setFilters(m_settings->filters());
     readBuildList();
 }
 
@@ -446,93 +447,26 @@ void Session::setFindText(const QString &text)
 
 // ---- the filters and the support files ----------------------------------------------------------
 
-namespace {
-
-const QString kFilterGroup = u"filters"_s;
-const QString kCategoryFileKey = u"support/catver"_s;
-
-QString screenKey(GameFilters::Screen screen)
-{
-    switch (screen) {
-    case GameFilters::Screen::Horizontal: return u"horizontal"_s;
-    case GameFilters::Screen::Vertical: return u"vertical"_s;
-    case GameFilters::Screen::Any: break;
-    }
-    return {};
-}
-
-} // namespace
-
-QString Session::settingsPath() const
-{
-    return (m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir) + u"/Kivrel-window.ini"_s;
-}
-
-void Session::restoreFilters()
-{
-    const QString path = settingsPath();
-    if (!QFileInfo(path).isFile())
-        return;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(kFilterGroup);
-    const auto text = [&settings](const QString &key) { return settings.value(key).toString().left(kMaxTextChars); };
-    const auto number = [&settings](const QString &key, int most) {
-        const int value = settings.value(key).toInt();
-        return value > 0 && value <= most ? value : 0;
-    };
-    GameFilters filters;
-    filters.players = number(u"players"_s, 255);
-    filters.control = text(u"control"_s);
-    const QString screen = text(u"screen"_s);
-    filters.screen = screen == u"horizontal"_s ? GameFilters::Screen::Horizontal
-                     : screen == u"vertical"_s ? GameFilters::Screen::Vertical
-                                               : GameFilters::Screen::Any;
-    filters.yearFrom = number(u"yearFrom"_s, 9999);
-    filters.yearTo = number(u"yearTo"_s, 9999);
-    filters.manufacturer = text(u"manufacturer"_s);
-    filters.status = text(u"status"_s);
-    filters.category = text(u"category"_s);
-    filters.hideMature = settings.value(u"hideMature"_s).toBool();
-    m_games->setFilters(filters);
-}
-
 void Session::setFilters(const GameFilters &filters)
 {
     if (filters == m_games->filters())
         return;
     m_games->setFilters(filters);
     // A choice that cannot be kept is only lost for the next start: nothing is said.
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.beginGroup(kFilterGroup);
-    settings.setValue(u"players"_s, filters.players);
-    settings.setValue(u"control"_s, filters.control);
-    settings.setValue(u"screen"_s, screenKey(filters.screen));
-    settings.setValue(u"yearFrom"_s, filters.yearFrom);
-    settings.setValue(u"yearTo"_s, filters.yearTo);
-    settings.setValue(u"manufacturer"_s, filters.manufacturer);
-    settings.setValue(u"status"_s, filters.status);
-    settings.setValue(u"category"_s, filters.category);
-    settings.setValue(u"hideMature"_s, filters.hideMature);
-    settings.endGroup();
-    settings.sync();
+    m_settings->setFilters(filters);
     emit filtersChanged();
     emit listedChanged();
 }
 
 void Session::chooseCategoryFile(const QString &hostPath)
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(kCategoryFileKey, hostPath);
-    settings.sync();
+    m_settings->setCategoryFile(hostPath);
     loadSupportFiles();
 }
 
 QString Session::chosenCategoryFile() const
 {
-    const QString path = settingsPath();
-    if (!QFileInfo(path).isFile())
-        return {};
-    return QSettings(path, QSettings::IniFormat).value(kCategoryFileKey).toString();
+    return m_settings->categoryFile();
 }
 
 bool Session::hasCategories() const
@@ -775,13 +709,28 @@ void Session::setCheckResults(qsizetype build, QHash<QString, SetCheck> results)
 
 void Session::readBuildList()
 {
-    m_builds = readBuilds(settingsPath(), m_location);
+    WindowSettings::BuildList list = m_settings->readBuilds(m_location);
+    m_builds = std::move(list.builds);
     m_knowledge.assign(m_builds.size(), BuildKnowledge());
+    // Entries the player's hand made that cannot be builds: said once, when an emulator is chosen
+    // (the builds are read before that too, with none).
+    if (m_location.path.isEmpty())
+        return;
+    std::vector<WindowSettings::RefusedBuild> unsaid;
+    for (const WindowSettings::RefusedBuild &entry : list.refused) {
+        const QString said = entry.path + u'\n' + entry.reason;
+        if (m_buildsRefusedSaid.contains(said))
+            continue;
+        m_buildsRefusedSaid.insert(said);
+        unsaid.push_back(entry);
+    }
+    if (!unsaid.empty())
+        emit notice(m_settings->refusedBuildsText(unsaid));
 }
 
 void Session::saveBuilds()
 {
-    writeBuilds(settingsPath(), m_builds);
+    m_settings->writeBuilds(m_builds);
     emit buildsChanged();
 }
 
@@ -833,7 +782,7 @@ void Session::removeBuild(qsizetype build)
     if (build <= 0 || std::size_t(build) >= m_builds.size())
         return; // the default build goes only when another is made the default
     const QString path = m_builds[std::size_t(build)].hostPath();
-    retireBuild(settingsPath(), path);
+    m_settings->retireBuild(path);
     QStringList unpinned;
     for (auto it = m_pins.begin(); it != m_pins.end();) {
         if (it.value() == path) {
@@ -1006,11 +955,9 @@ QStringList Session::recordPaths() const
         if (const QString path = build.hostPath(); !path.isEmpty() && !paths.contains(path))
             paths.append(path);
     }
-    if (QFileInfo(settingsPath()).isFile()) {
-        for (const QString &path : readRetiredBuilds(settingsPath())) {
-            if (!paths.contains(path))
-                paths.append(path);
-        }
+    for (const QString &path : m_settings->retiredBuilds()) {
+        if (!paths.contains(path))
+            paths.append(path);
     }
     return paths;
 }

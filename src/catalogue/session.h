@@ -26,6 +26,7 @@ namespace kivrel {
 
 class ProgramDir;
 class StartReading;
+class WindowSettings;
 
 // What Kivrel knows and holds while it runs, for one emulator: where the emulator is, its games
 // (the game model: the catalogue, what is shown of it, the selected game and what is known of each
@@ -170,8 +171,9 @@ public:
     // (in the settings file beside the database) and every view shows them.
     void setFilters(const GameFilters &filters);
     const GameFilters &filters() const { return m_games->filters(); }
-    // The settings file the filters and the category file chosen are kept in.
-    QString settingsPath() const;
+    // Kivrel-window.ini: the filters, the category file chosen, the builds, the list's order and
+    // the window's size are kept there.
+    WindowSettings &settings() { return *m_settings; }
 
     // ---- the support files beside the emulator
     // Reads catver.ini (the one chosen, else the emulator's own), history.dat and mameinfo.dat on a
@@ -272,6 +274,8 @@ private:
 
     ProgramDir *m_programDir;
     QString m_dataDir;
+    std::unique_ptr<WindowSettings> m_settings;
+    QSet<QString> m_buildsRefusedSaid; // the build list's entries refused and said: path and why
     Location m_location;
     std::vector<Build> m_builds;
     // What each build's information and check said, in the builds' order.
@@ -314,7 +318,6 @@ private:
     };
     std::optional<CfgRead> m_mameCfg;
     QString m_mameCfgProblemSaid;
-    void restoreFilters();
     struct SupportFiles;
     std::shared_ptr<const SupportFiles> m_support;
     quint64 m_supportGeneration = 0;

@@ -379,7 +379,6 @@ private:
 
     // The window's size and the list's order, kept between starts beside the database (not in the
     // profile).
-    QString windowSettingsPath() const;
     void restoreWindowSize();
     void saveWindowSize() const;
 

@@ -6,6 +6,7 @@
 // database.
 
 #include "catalogue/catalogue.h"
+#include "catalogue/windowsettings.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "window/formmain.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QRadioButton>
-#include <QSettings>
 
 #include <algorithm>
 
@@ -28,16 +28,9 @@ namespace kivrel {
 
 namespace {
 
-// The orders as cmbOrder lists them, and as the settings file names them.
+// The orders as cmbOrder lists them.
 constexpr std::array<GameModel::Order, 3> kOrders{GameModel::Order::Title, GameModel::Order::MostPlayed,
                                                   GameModel::Order::LastPlayed};
-const std::array<QString, 3> &orderKeys()
-{
-    static const std::array<QString, 3> keys{u"title"_s, u"most played"_s, u"last played"_s};
-    return keys;
-}
-
-const QString kOrderKey = u"window/order"_s;
 
 // A field as CSV needs it: a text that a spreadsheet would read as a formula (one beginning with
 // "=", "+", "-" or "@", or with a tab or CR before such a character) behind an apostrophe, which
@@ -150,26 +143,17 @@ void FormMain::cmbOrder_Click()
     if (chosen < 0 || chosen >= int(kOrders.size()))
         return;
     m_session->games().setOrder(kOrders[std::size_t(chosen)]);
-    // A choice that cannot be kept is only lost for the next start: nothing is said.
-    const QString path = windowSettingsPath();
-    if (path.isEmpty())
-        return;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(kOrderKey, orderKeys()[std::size_t(chosen)]);
+    m_session->settings().setOrder(kOrders[std::size_t(chosen)]);
 }
 
 void FormMain::restoreOrder()
 {
-    const QString path = windowSettingsPath();
-    if (path.isEmpty())
-        return;
-    const QString key = QSettings(path, QSettings::IniFormat).value(kOrderKey).toString();
-    const auto found = std::find(orderKeys().begin(), orderKeys().end(), key);
-    if (found == orderKeys().end())
+    const std::optional<GameModel::Order> kept = m_session->settings().order();
+    if (!kept)
         return; // none kept, or one this program does not know: by title
-    const std::size_t chosen = std::size_t(found - orderKeys().begin());
-    gameDetails->order()->setCurrentIndex(int(chosen));
-    m_session->games().setOrder(kOrders[chosen]);
+    const auto found = std::find(kOrders.begin(), kOrders.end(), *kept);
+    gameDetails->order()->setCurrentIndex(int(found - kOrders.begin()));
+    m_session->games().setOrder(*kept);
 }
 
 void FormMain::menuExport_Click()
