@@ -1,5 +1,6 @@
 #include "catalogue/session.h"
 
+#include "catalogue/playerrecords.h"
 #include "catalogue/startreading.h"
 #include "catalogue/supportfiles.h"
 #include "catalogue/windowsettings.h"
@@ -63,8 +64,13 @@ struct Session::SupportFiles {
 Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
     : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)),
       m_settings(std::make_unique<WindowSettings>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir)),
-      m_games(new GameModel(this))
+      m_games(new GameModel(this)),
+      m_records(new PlayerRecords(
+          *m_games, m_builds, *m_settings, [this]() -> DatabaseThread & { return database(); }, this))
 {
+    connect(m_records, &PlayerRecords::listedChanged, this, &Session::listedChanged);
+    connect(m_records, &PlayerRecords::recordsChanged, this, &Session::gameKnowledgeChanged);
+    m_records->restoreOrder();
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
     // What the filters offer follows the games held, their information and categories; with a
     // filter set, so does what is listed.
@@ -574,105 +580,8 @@ DatabaseThread &Session::database()
         m_database =
             std::make_unique<DatabaseThread>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir);
         connect(m_database.get(), &DatabaseThread::notice, this, &Session::notice);
-        connect(m_database->player(), &PlayerStore::recordsLoaded, this,
-                [this](const QStringList &paths, const RecordsByPath &byPath, const QHash<QString, QString> &pins) {
-                    if (paths.isEmpty() || paths.first() != emulatorHostPath())
-                        return; // asked for another emulator
-                    // With several builds, a set's records made with any of them (or with one
-                    // removed since) are one record.
-                    QHash<QString, PlayerRecord> records = byPath.value(paths.first());
-                    for (const QString &path : paths.sliced(1)) {
-                        const QHash<QString, PlayerRecord> more = byPath.value(path);
-                        for (auto it = more.begin(); it != more.end(); ++it)
-                            records[it.key()] = joinedRecords(records.value(it.key()), it.value());
-                    }
-                    // A choice made since the reading was asked for holds over what was read.
-                    for (auto it = pins.begin(); it != pins.end(); ++it) {
-                        if (!m_pinsChanged.contains(it.key()))
-                            m_pins.insert(it.key(), it.value());
-                    }
-                    m_games->setPlayerRecords(std::move(records));
-                    emit listedChanged();
-                    emit gameKnowledgeChanged();
-                });
     }
     return *m_database;
-}
-
-void Session::loadPlayerRecords()
-{
-    const QString emulator = emulatorHostPath();
-    if (emulator.isEmpty())
-        return;
-    // The player's own records order the list, so they come first; the builds the player chose
-    // for sets come with them.
-    QStringList paths = recordPaths();
-    paths.removeAll(emulator);
-    paths.prepend(emulator);
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player, [player, paths] { player->loadRecords(paths); }, Qt::QueuedConnection);
-}
-
-void Session::setFavourite(const QString &romSet, bool favourite)
-{
-    const QString emulator = emulatorHostPath();
-    if (emulator.isEmpty())
-        return; // no emulator, no list
-    // The mark holds for this session even when the database could not keep it (it says so).
-    // Marked with the default build; unmarked with every build it may have been marked with.
-    const QStringList paths = favourite ? QStringList{emulator} : recordPaths();
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player,
-        [player, paths, romSet, favourite] {
-            for (const QString &path : paths)
-                player->markFavourite(path, romSet, favourite);
-        },
-        Qt::QueuedConnection);
-    PlayerRecord record = m_games->playerRecord(romSet);
-    record.favourite = favourite;
-    m_games->setPlayerRecord(romSet, record);
-    emit listedChanged();
-    emit gameKnowledgeChanged();
-}
-
-void Session::playStarted()
-{
-    playStarted(0);
-}
-
-void Session::playStarted(qsizetype build)
-{
-    m_play.emulator = m_builds[std::size_t(build)].hostPath();
-    m_play.started = QDateTime::currentDateTimeUtc();
-    m_play.clock.start();
-}
-
-void Session::countPlay(const QString &romSet)
-{
-    if (m_play.emulator.isEmpty() || !m_play.started.isValid())
-        return;
-    const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
-    const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player,
-        [player, emulator = m_play.emulator, romSet, started, seconds] {
-            player->recordPlay(emulator, romSet, started, seconds);
-        },
-        Qt::QueuedConnection);
-    m_play.started = QDateTime();
-    if (buildOf(m_play.emulator) < 0)
-        return;
-    // Counted here as the database counts it, whether or not the file could keep it now.
-    PlayerRecord record = m_games->playerRecord(romSet);
-    ++record.timesPlayed;
-    record.totalSeconds += seconds;
-    if (!record.lastPlayed.isValid() || record.lastPlayed < started)
-        record.lastPlayed = started;
-    m_games->setPlayerRecord(romSet, record);
-    emit gameKnowledgeChanged();
 }
 
 void Session::setInformation(QHash<QString, GameInfo> information, bool checkPossible)
@@ -783,25 +692,7 @@ void Session::removeBuild(qsizetype build)
         return; // the default build goes only when another is made the default
     const QString path = m_builds[std::size_t(build)].hostPath();
     m_settings->retireBuild(path);
-    QStringList unpinned;
-    for (auto it = m_pins.begin(); it != m_pins.end();) {
-        if (it.value() == path) {
-            unpinned << it.key();
-            it = m_pins.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (!unpinned.isEmpty()) {
-        PlayerStore *player = database().player();
-        QMetaObject::invokeMethod(
-            player,
-            [player, unpinned] {
-                for (const QString &set : unpinned)
-                    player->pinBuild(set, QString());
-            },
-            Qt::QueuedConnection);
-    }
+    m_records->letGoOfBuild(path);
     m_builds.erase(m_builds.begin() + build);
     m_knowledge.erase(m_knowledge.begin() + build);
     saveBuilds();
@@ -839,27 +730,6 @@ void Session::noteListingMade(qsizetype build, const QString &version)
     saveBuilds();
 }
 
-qsizetype Session::pinnedBuild(const QString &romSet) const
-{
-    const auto pin = m_pins.constFind(romSet);
-    return pin == m_pins.constEnd() ? -1 : buildOf(*pin);
-}
-
-void Session::pinBuild(const QString &romSet, qsizetype build)
-{
-    m_pinsChanged.insert(romSet);
-    const QString path = build >= 0 ? m_builds[std::size_t(build)].hostPath() : QString();
-    if (path.isEmpty())
-        m_pins.remove(romSet);
-    else
-        m_pins.insert(romSet, path);
-    // Held for this session even when the player's file could not keep it (the database says so).
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player, [player, romSet, path] { player->pinBuild(romSet, path); }, Qt::QueuedConnection);
-    emit gameKnowledgeChanged();
-}
-
 qsizetype Session::buildToRun(const QString &romSet) const
 {
     if (m_builds.size() <= 1)
@@ -870,7 +740,7 @@ qsizetype Session::buildToRun(const QString &romSet) const
         const auto check = known.checks.constFind(romSet);
         statuses.push_back(check == known.checks.constEnd() ? std::nullopt : std::optional(check->status));
     }
-    return chooseBuild(m_builds, statuses, m_pins.value(romSet));
+    return chooseBuild(m_builds, statuses, m_records->pinnedPath(romSet));
 }
 
 const SetCheck *Session::checkIn(qsizetype build, const QString &romSet) const
@@ -946,20 +816,6 @@ void Session::showBuildChecks()
     for (const BuildKnowledge &known : m_knowledge)
         each.push_back(&known.checks);
     m_games->setCheckResults(bestChecks(each));
-}
-
-QStringList Session::recordPaths() const
-{
-    QStringList paths;
-    for (const Build &build : m_builds) {
-        if (const QString path = build.hostPath(); !path.isEmpty() && !paths.contains(path))
-            paths.append(path);
-    }
-    for (const QString &path : m_settings->retiredBuilds()) {
-        if (!paths.contains(path))
-            paths.append(path);
-    }
-    return paths;
 }
 
 } // namespace kivrel

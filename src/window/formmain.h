@@ -393,13 +393,6 @@ private:
 // ROM check's result as the details begin it ("Good", "Bad", "Missing", or why there is none).
 QString playedText(const PlayerRecord &record);
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown);
-// A title as the details show it: without the listing's quotes.
-QString unquotedTitle(const QString &title);
-// The player's list as "Export My Games…" writes it: a header and one line a set with a record, by
-// set name; fields quoted as CSV needs them, the last play in ISO 8601 (UTC), and last how many
-// options the set's own section of MAME.CFG sets (ownOptions, by set name in lower case).
-QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records,
-                       const QHash<QString, int> &ownOptions = {});
 
 // Fills the option pages' numeric lists, the start's first step (Form_Load does it).
 void fillNumericLists(FormMain &window);

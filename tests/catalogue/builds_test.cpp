@@ -3,6 +3,7 @@
 // them and of the player's pins from one start to the next.
 
 #include "catalogue/builds.h"
+#include "catalogue/playerrecords.h"
 #include "catalogue/session.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -254,7 +255,7 @@ protected:
         session.reset();
         session = std::make_unique<Session>(&programDir, program.host(u"data"_s));
         session->readLocationFile();
-        session->loadPlayerRecords();
+        session->records().load();
         session->database().finish();
         QCoreApplication::processEvents(); // the records' answer
     }
@@ -361,32 +362,32 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
 
     // A pin wins over the check, and is kept in the player's file for the next start (where the
     // player's records bring it back: the window's tests start again that way).
-    session->pinBuild(u"galaga"_s, 1);
+    session->records().pinBuild(u"galaga"_s, 1);
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
     const QString newerPath = session->builds()[1].hostPath();
     restart();
     EXPECT_EQ(pinsKept(), (QHash<QString, QString>{{u"galaga"_s, newerPath}}));
-    EXPECT_EQ(session->pinnedBuild(u"galaga"_s), 1);
+    EXPECT_EQ(session->records().pinnedBuild(u"galaga"_s), 1);
     EXPECT_EQ(session->builds()[1].unknownOptions, (QStringList{u"cheat"_s, u"vsync"_s}));
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
-    session->pinBuild(u"galaga"_s, -1);
-    EXPECT_EQ(session->pinnedBuild(u"galaga"_s), -1);
-    session->pinBuild(u"pacman"_s, 1);
-    session->pinBuild(u"dkong"_s, 0);
+    session->records().pinBuild(u"galaga"_s, -1);
+    EXPECT_EQ(session->records().pinnedBuild(u"galaga"_s), -1);
+    session->records().pinBuild(u"pacman"_s, 1);
+    session->records().pinBuild(u"dkong"_s, 0);
     EXPECT_EQ(pinsKept(),
               (QHash<QString, QString>{{u"pacman"_s, newerPath}, {u"dkong"_s, session->builds()[0].hostPath()}}));
 
     // Removing the build lets go of its pins; the list loses the sets it alone listed.
     session->removeBuild(1);
-    EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
-    EXPECT_EQ(session->pinnedBuild(u"dkong"_s), 0);
+    EXPECT_EQ(session->records().pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session->records().pinnedBuild(u"dkong"_s), 0);
     EXPECT_EQ(session->buildToRun(u"pacman"_s), 0);
     session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
     EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
     restart();
     EXPECT_EQ(pinsKept(), (QHash<QString, QString>{{u"dkong"_s, session->builds()[0].hostPath()}}));
-    EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
-    EXPECT_EQ(session->pinnedBuild(u"dkong"_s), 0);
+    EXPECT_EQ(session->records().pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session->records().pinnedBuild(u"dkong"_s), 0);
 }
 
 TEST_F(SessionBuildsTest, OtherBuildsAddTheSetsTheDefaultDoesNotListWhateverTheirCatalogueHolds)

@@ -159,10 +159,10 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     EXPECT_EQ(h.programStart.commands.size(), 4u) << "Cancel starts nothing";
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().asked);
-    EXPECT_EQ(session.pinnedBuild(u"pacman"_s), 1) << "the choice stays";
+    EXPECT_EQ(session.records().pinnedBuild(u"pacman"_s), 1) << "the choice stays";
     EXPECT_TRUE(control<QAction>(*w, "menuRunWith1")->isChecked());
     control<QAction>(*w, "menuRunWithAny")->trigger();
-    EXPECT_EQ(session.pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session.records().pinnedBuild(u"pacman"_s), -1);
     EXPECT_EQ(h.programStart.commands.size(), 4u) << "letting go of the choice starts nothing";
 }
 
