@@ -178,13 +178,20 @@ void PlayerRecords::letGoOfBuild(const QString &hostPath)
 
 void PlayerRecords::setOrder(GameModel::Order order)
 {
+    const bool changed = order != m_games.order();
     m_games.setOrder(order);
     m_settings.setOrder(order);
+    if (changed)
+        emit orderChanged();
 }
 
 void PlayerRecords::restoreOrder()
 {
-    m_games.setOrder(m_settings.order().value_or(GameModel::Order::Title));
+    const GameModel::Order kept = m_settings.order().value_or(GameModel::Order::Title);
+    if (kept == m_games.order())
+        return;
+    m_games.setOrder(kept);
+    emit orderChanged();
 }
 
 // ---- "Export My Games…" --------------------------------------------------------------------------
@@ -266,12 +273,12 @@ void PlayerRecords::storeFavourite(const QStringList &paths, const QString &romS
         Qt::QueuedConnection);
 }
 
-void PlayerRecords::storePlay(const QString &emulator, const QString &romSet, const QDateTime &started,
-                              qint64 seconds)
+void PlayerRecords::storePlay(const QString &emulator, const QString &romSet, const QDateTime &started, qint64 seconds)
 {
     PlayerStore *player = store();
     QMetaObject::invokeMethod(
-        player, [player, emulator, romSet, started, seconds] { player->recordPlay(emulator, romSet, started, seconds); },
+        player,
+        [player, emulator, romSet, started, seconds] { player->recordPlay(emulator, romSet, started, seconds); },
         Qt::QueuedConnection);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/builds.h"
-#include "catalogue/playerrecord.h"
 #include "catalogue/gamemodel.h"
+#include "catalogue/playerrecord.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -67,7 +67,8 @@ public:
 
     // ---- the list's order
     GameModel::Order order() const { return m_games.order(); }
-    // Orders the list, and keeps the order for the next start.
+    // Orders the list, and keeps the order for the next start (a choice that cannot be kept is only
+    // lost for the next start).
     void setOrder(GameModel::Order order);
     // The list's order as kept (by title when none is).
     void restoreOrder();
@@ -83,6 +84,8 @@ signals:
     void listedChanged();
     // A set's record or pin changed: its details may read otherwise.
     void recordsChanged();
+    // The list's order changed.
+    void orderChanged();
 
 private:
     QString emulator() const;

@@ -155,6 +155,9 @@ std::unique_ptr<QSettings> WindowSettings::forReading() const
 
 std::unique_ptr<QSettings> WindowSettings::forWriting() const
 {
+    // Nor is a file written over what is not one: it reads what is there first.
+    if (const QFileInfo info(m_path); info.exists() && !info.isFile())
+        return nullptr;
     return std::make_unique<QSettings>(m_path, QSettings::IniFormat);
 }
 
@@ -177,6 +180,8 @@ std::optional<WindowSettings::Placement> WindowSettings::placement() const
 void WindowSettings::setPlacement(const Placement &placement)
 {
     const std::unique_ptr<QSettings> settings = forWriting();
+    if (!settings)
+        return;
     settings->setValue(kMaximisedKey, placement.maximised);
     settings->setValue(kSizeKey, placement.size);
     settings->sync();
@@ -202,6 +207,8 @@ void WindowSettings::setOrder(GameModel::Order order)
     if (found == kOrders.end())
         return;
     const std::unique_ptr<QSettings> settings = forWriting();
+    if (!settings)
+        return;
     settings->setValue(kOrderKey, QString::fromUtf16(found->second));
     settings->sync();
 }
@@ -236,6 +243,8 @@ GameFilters WindowSettings::filters() const
 void WindowSettings::setFilters(const GameFilters &filters)
 {
     const std::unique_ptr<QSettings> settings = forWriting();
+    if (!settings)
+        return;
     settings->beginGroup(kFilterGroup);
     settings->setValue(u"players"_s, filters.players);
     settings->setValue(u"control"_s, filters.control);
@@ -259,6 +268,8 @@ QString WindowSettings::categoryFile() const
 void WindowSettings::setCategoryFile(const QString &hostPath)
 {
     const std::unique_ptr<QSettings> settings = forWriting();
+    if (!settings)
+        return;
     settings->setValue(kCategoryFileKey, hostPath);
     settings->sync();
 }
@@ -339,6 +350,8 @@ WindowSettings::BuildList WindowSettings::readBuilds(const Location &defaultLoca
 void WindowSettings::writeBuilds(const std::vector<Build> &builds)
 {
     const std::unique_ptr<QSettings> settings = forWriting();
+    if (!settings)
+        return;
     // The file as it is now: another Kivrel may have written its own builds since this one read it.
     QSet<QString> ours;
     for (const Build &build : builds) {
@@ -400,6 +413,8 @@ QStringList WindowSettings::retiredBuilds() const
 void WindowSettings::retireBuild(const QString &hostPath)
 {
     const std::unique_ptr<QSettings> settings = forWriting();
+    if (!settings)
+        return;
     QStringList retired = settings->value(kRetiredKey).toStringList();
     if (hostPath.isEmpty() || retired.contains(hostPath))
         return;

@@ -91,7 +91,8 @@ public:
     void retireBuild(const QString &hostPath);
 
 private:
-    // The file opened to read (nullptr when it is not an ordinary file) or to write.
+    // The file opened to read or to write; nullptr when something other than an ordinary file is
+    // at its place (nor is one there, to read).
     std::unique_ptr<QSettings> forReading() const;
     std::unique_ptr<QSettings> forWriting() const;
 

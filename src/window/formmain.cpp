@@ -523,7 +523,7 @@ void FormMain::Form_Load()
     const QList<QListWidgetItem *> games = listMain->findItems(u"Games"_s, Qt::MatchExactly);
     if (!games.isEmpty())
         listMain->setCurrentItem(games.first());
-    restoreOrder();
+    showOrder();
     runCommand([this] { LoadSettings(); });
     runCommand([this] { ShowAllGames(); });
     m_startReading = nullptr; // the start's files are read; later commands read them anew

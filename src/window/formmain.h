@@ -338,8 +338,8 @@ private:
     // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
     void buildPlayerList();
     void favouriteToggleWanted(const QModelIndex &index);
-    // The list's order as the player last chose it (kept with the window's size).
-    void restoreOrder();
+    // The choice shows the records' order.
+    void showOrder();
     void exportMyGames();
 
     // Puts what the database knows of the emulator's games into the game model; says once when

@@ -52,6 +52,7 @@ void FormMain::buildPlayerList()
     connect(menuFavourite, &QAction::triggered, this, &FormMain::menuFavourite_Click);
 
     connect(fullScreenView, &FullScreenView::favouriteToggleWanted, this, &FormMain::favouriteToggleWanted);
+    connect(&m_session->records(), &PlayerRecords::orderChanged, this, &FormMain::showOrder);
 }
 
 void FormMain::optShowFavourites_Click()
@@ -94,13 +95,12 @@ void FormMain::cmbOrder_Click()
     const int chosen = gameDetails->order()->currentIndex();
     if (chosen < 0 || chosen >= int(kOrders.size()))
         return;
-    // A choice that cannot be kept is only lost for the next start: nothing is said.
     m_session->records().setOrder(kOrders[std::size_t(chosen)]);
 }
 
-void FormMain::restoreOrder()
+void FormMain::showOrder()
 {
-    // The session took the order kept when it began; the choice shows it.
+    // The records' order, whoever chose it (the session takes the one kept when it begins).
     const auto shown = std::find(kOrders.begin(), kOrders.end(), m_session->records().order());
     if (shown != kOrders.end())
         gameDetails->order()->setCurrentIndex(int(shown - kOrders.begin()));
