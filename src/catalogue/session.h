@@ -14,7 +14,6 @@
 #include "settings/profile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
 #include <QSet>
