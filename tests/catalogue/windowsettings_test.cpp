@@ -39,6 +39,7 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
         settings.setCategoryFile(u"/home/me/catver.ini"_s);
         settings.retireBuild(u"/emu/old/MAME.EXE"_s);
         settings.retireBuild(u"/emu/old/MAME.EXE"_s); // once
+        settings.setDosBox({u"flatpak run io.github.dosbox-staging"_s, DosBoxKind::Staging, u"0.81.0"_s, {}, true});
     }
     WindowSettings again(data.host());
     EXPECT_EQ(again.path(), data.host(u"Kivrel-window.ini"_s));
@@ -49,6 +50,10 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
     EXPECT_EQ(again.filters(), filters);
     EXPECT_EQ(again.categoryFile(), u"/home/me/catver.ini"_s);
     EXPECT_EQ(again.retiredBuilds(), QStringList{u"/emu/old/MAME.EXE"_s});
+    ASSERT_TRUE(again.dosBox().has_value());
+    EXPECT_EQ(again.dosBox()->command, u"flatpak run io.github.dosbox-staging"_s);
+    EXPECT_EQ(again.dosBox()->kind, DosBoxKind::Staging);
+    EXPECT_EQ(again.dosBox()->version, u"0.81.0"_s);
 }
 
 TEST(WindowSettings, ValuesNoChoiceCanHaveReadAsNone)
