@@ -20,6 +20,7 @@
 #include "catalogue/cachestore.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
+#include "catalogue/windowsettings.h"
 #include "platform/dospath.h"
 
 #include "hugepages.h"
@@ -137,7 +138,7 @@ bool addSecondBuild(const Setup &setup, const QString &root, const QByteArray &c
     };
     const QString data = setup.home + u"/.local/share/Kivrel"_s;
     QDir().mkpath(data);
-    writeBuilds(data + u"/Kivrel-window.ini"_s, {buildAt(setup.emulator), buildAt(second.emulator)});
+    WindowSettings(data).writeBuilds({buildAt(setup.emulator), buildAt(second.emulator)});
     return storeKnowledge(second, infoListing);
 }
 

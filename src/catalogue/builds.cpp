@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSettings>
 
 #include <algorithm>
 #include <memory>
@@ -27,9 +26,6 @@ namespace {
 constexpr qint64 kVersionHeadBytes = 4096;
 // The most text a name or version kept in the settings file may hold.
 constexpr qsizetype kMostBuildText = 255;
-
-const QString kBuildsGroup = u"builds"_s;
-const QString kRetiredKey = u"retiredBuilds/paths"_s;
 
 // One part of a version, in the order parts compare: a letter of a test release ("b" of
 // "0.37b16") before the end of the version, the end before a letter of an update ("u" of
@@ -312,81 +308,6 @@ QString checkSummary(const std::vector<Build> &builds, const std::vector<const S
         }
     }
     return parts.join(u"; "_s);
-}
-
-// ---- kept in the settings file -------------------------------------------------------------------
-
-std::vector<Build> readBuilds(const QString &settingsPath, const Location &defaultLocation)
-{
-    std::vector<Build> builds{Build{defaultLocation, {}, {}, {}, {}}};
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    const int count = settings.beginReadArray(kBuildsGroup);
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(i);
-        const QString path = settings.value(u"path"_s).toString().left(kMostBuildText);
-        if (path.isEmpty())
-            continue;
-        Build build;
-        const qsizetype slash = path.lastIndexOf(u'\\');
-        build.location = chosenLocation(path, path.mid(slash + 1));
-        build.name = settings.value(u"name"_s).toString().left(kMostBuildText);
-        build.version = settings.value(u"version"_s).toString().left(kMostBuildText);
-        build.listed = settings.value(u"listed"_s).toDateTime();
-        build.unknownOptions = settings.value(u"unknownOptions"_s).toStringList();
-        if (path.compare(defaultLocation.path, Qt::CaseInsensitive) == 0) {
-            builds.front().name = build.name;
-            builds.front().version = build.version;
-            builds.front().listed = build.listed;
-            builds.front().unknownOptions = build.unknownOptions;
-            continue;
-        }
-        if (settings.value(u"default"_s).toBool())
-            continue; // the default until another emulator was chosen in its place
-        if (std::any_of(builds.begin(), builds.end(), [&path](const Build &known) {
-                return known.location.path.compare(path, Qt::CaseInsensitive) == 0;
-            }))
-            continue; // the same emulator twice in a hand-edited file
-        builds.push_back(std::move(build));
-    }
-    settings.endArray();
-    return builds;
-}
-
-void writeBuilds(const QString &settingsPath, const std::vector<Build> &builds)
-{
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.remove(kBuildsGroup);
-    settings.beginWriteArray(kBuildsGroup, int(builds.size()));
-    int index = 0;
-    for (const Build &build : builds) {
-        if (build.location.path.isEmpty())
-            continue;
-        settings.setArrayIndex(index++);
-        settings.setValue(u"path"_s, build.location.path);
-        settings.setValue(u"name"_s, build.name);
-        settings.setValue(u"version"_s, build.version);
-        settings.setValue(u"listed"_s, build.listed);
-        settings.setValue(u"unknownOptions"_s, build.unknownOptions);
-        settings.setValue(u"default"_s, &build == &builds.front());
-    }
-    settings.endArray();
-    settings.sync();
-}
-
-QStringList readRetiredBuilds(const QString &settingsPath)
-{
-    return QSettings(settingsPath, QSettings::IniFormat).value(kRetiredKey).toStringList();
-}
-
-void retireBuild(const QString &settingsPath, const QString &hostPath)
-{
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    QStringList retired = settings.value(kRetiredKey).toStringList();
-    if (hostPath.isEmpty() || retired.contains(hostPath))
-        return;
-    retired.append(hostPath);
-    settings.setValue(kRetiredKey, retired);
-    settings.sync();
 }
 
 } // namespace kivrel

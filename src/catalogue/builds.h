@@ -92,13 +92,4 @@ PlayerRecord joinedRecords(const PlayerRecord &a, const PlayerRecord &b);
 QString checkSummary(const std::vector<Build> &builds, const std::vector<const SetCheck *> &checks,
                      const std::vector<bool> &knows);
 
-// The builds as the settings file keeps them. readBuilds gives the default build (from the
-// location given) followed by the others; the default's name, version and listing time are kept
-// by its path like the others'.
-std::vector<Build> readBuilds(const QString &settingsPath, const Location &defaultLocation);
-void writeBuilds(const QString &settingsPath, const std::vector<Build> &builds);
-// The host paths of builds removed from the list: the player's records made with them still count.
-QStringList readRetiredBuilds(const QString &settingsPath);
-void retireBuild(const QString &settingsPath, const QString &hostPath);
-
 } // namespace kivrel

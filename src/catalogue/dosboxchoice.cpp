@@ -1,64 +1,8 @@
 #include "catalogue/dosboxchoice.h"
 
-#include <QSettings>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
-
-namespace {
-
-const QString kCommandKey = u"dosbox/command"_s;
-const QString kKindKey = u"dosbox/kind"_s;
-const QString kVersionKey = u"dosbox/version"_s;
-
-QString kindName(DosBoxKind kind)
-{
-    switch (kind) {
-    case DosBoxKind::Classic: return u"0.74"_s;
-    case DosBoxKind::Staging: return u"staging"_s;
-    case DosBoxKind::X: return u"x"_s;
-    case DosBoxKind::Unknown: break;
-    }
-    return u"unknown"_s;
-}
-
-DosBoxKind kindOf(const QString &name)
-{
-    for (const DosBoxKind kind : {DosBoxKind::Classic, DosBoxKind::Staging, DosBoxKind::X}) {
-        if (kindName(kind) == name)
-            return kind;
-    }
-    return DosBoxKind::Unknown;
-}
-
-} // namespace
-
-std::optional<DosBoxIdentity> keptDosBox(const QString &settingsPath)
-{
-    if (settingsPath.isEmpty())
-        return std::nullopt;
-    const QSettings settings(settingsPath, QSettings::IniFormat);
-    const QString command = settings.value(kCommandKey).toString().trimmed();
-    if (command.isEmpty())
-        return std::nullopt;
-    DosBoxIdentity identity;
-    identity.command = command.left(4096);
-    identity.kind = kindOf(settings.value(kKindKey).toString());
-    identity.version = settings.value(kVersionKey).toString().left(100);
-    return identity;
-}
-
-void keepDosBox(const QString &settingsPath, const DosBoxIdentity &identity)
-{
-    if (settingsPath.isEmpty())
-        return;
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.setValue(kCommandKey, identity.command);
-    settings.setValue(kKindKey, kindName(identity.kind));
-    settings.setValue(kVersionKey, identity.version);
-    settings.sync(); // a folder that cannot be written keeps the choice for this run only
-}
 
 DosBoxChoices findDosBoxChoices(const DosBoxLookup &lookup, const std::optional<DosBoxIdentity> &kept)
 {

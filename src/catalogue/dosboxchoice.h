@@ -9,12 +9,6 @@
 
 namespace kivrel {
 
-// The DOSBox the player chose on the System page, kept in Kivrel's own settings
-// ("Kivrel-window.ini", group "dosbox": the command, and its kind and version as last learnt, so
-// that a start right after Kivrel's own start already speaks its dialect).
-std::optional<DosBoxIdentity> keptDosBox(const QString &settingsPath);
-void keepDosBox(const QString &settingsPath, const DosBoxIdentity &identity);
-
 // What the System page offers: the DOSBox programs installed, and the one to use, identified
 // anew (the kept one, else the first found, "dosbox" when it is there). Runs each program with
 // --version: call it on a worker.

@@ -1,7 +1,9 @@
 #include "catalogue/session.h"
 
+#include "catalogue/playerrecords.h"
 #include "catalogue/startreading.h"
 #include "catalogue/supportfiles.h"
+#include "catalogue/windowsettings.h"
 #include "platform/codepage437.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
@@ -13,9 +15,7 @@
 #include "scripts/launch.h"
 #include "settings/profile.h"
 
-#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,8 +62,15 @@ struct Session::SupportFiles {
 };
 
 Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
-    : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)), m_games(new GameModel(this))
+    : QObject(parent), m_programDir(programDir), m_dataDir(std::move(dataDir)),
+      m_settings(std::make_unique<WindowSettings>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir)),
+      m_games(new GameModel(this)),
+      m_records(new PlayerRecords(
+          *m_games, m_builds, *m_settings, [this]() -> DatabaseThread & { return database(); }, this))
 {
+    connect(m_records, &PlayerRecords::listedChanged, this, &Session::listedChanged);
+    connect(m_records, &PlayerRecords::recordsChanged, this, &Session::gameKnowledgeChanged);
+    m_records->restoreOrder();
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
     // What the filters offer follows the games held, their information and categories; with a
     // filter set, so does what is listed.
@@ -72,7 +79,7 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
         if (!m_games->filters().isAny())
             emit listedChanged();
     });
-    restoreFilters();
+    m_games->setFilters(m_settings->filters());
     readBuildList();
 }
 
@@ -446,93 +453,26 @@ void Session::setFindText(const QString &text)
 
 // ---- the filters and the support files ----------------------------------------------------------
 
-namespace {
-
-const QString kFilterGroup = u"filters"_s;
-const QString kCategoryFileKey = u"support/catver"_s;
-
-QString screenKey(GameFilters::Screen screen)
-{
-    switch (screen) {
-    case GameFilters::Screen::Horizontal: return u"horizontal"_s;
-    case GameFilters::Screen::Vertical: return u"vertical"_s;
-    case GameFilters::Screen::Any: break;
-    }
-    return {};
-}
-
-} // namespace
-
-QString Session::settingsPath() const
-{
-    return (m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir) + u"/Kivrel-window.ini"_s;
-}
-
-void Session::restoreFilters()
-{
-    const QString path = settingsPath();
-    if (!QFileInfo(path).isFile())
-        return;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(kFilterGroup);
-    const auto text = [&settings](const QString &key) { return settings.value(key).toString().left(kMaxTextChars); };
-    const auto number = [&settings](const QString &key, int most) {
-        const int value = settings.value(key).toInt();
-        return value > 0 && value <= most ? value : 0;
-    };
-    GameFilters filters;
-    filters.players = number(u"players"_s, 255);
-    filters.control = text(u"control"_s);
-    const QString screen = text(u"screen"_s);
-    filters.screen = screen == u"horizontal"_s ? GameFilters::Screen::Horizontal
-                     : screen == u"vertical"_s ? GameFilters::Screen::Vertical
-                                               : GameFilters::Screen::Any;
-    filters.yearFrom = number(u"yearFrom"_s, 9999);
-    filters.yearTo = number(u"yearTo"_s, 9999);
-    filters.manufacturer = text(u"manufacturer"_s);
-    filters.status = text(u"status"_s);
-    filters.category = text(u"category"_s);
-    filters.hideMature = settings.value(u"hideMature"_s).toBool();
-    m_games->setFilters(filters);
-}
-
 void Session::setFilters(const GameFilters &filters)
 {
     if (filters == m_games->filters())
         return;
     m_games->setFilters(filters);
     // A choice that cannot be kept is only lost for the next start: nothing is said.
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.beginGroup(kFilterGroup);
-    settings.setValue(u"players"_s, filters.players);
-    settings.setValue(u"control"_s, filters.control);
-    settings.setValue(u"screen"_s, screenKey(filters.screen));
-    settings.setValue(u"yearFrom"_s, filters.yearFrom);
-    settings.setValue(u"yearTo"_s, filters.yearTo);
-    settings.setValue(u"manufacturer"_s, filters.manufacturer);
-    settings.setValue(u"status"_s, filters.status);
-    settings.setValue(u"category"_s, filters.category);
-    settings.setValue(u"hideMature"_s, filters.hideMature);
-    settings.endGroup();
-    settings.sync();
+    m_settings->setFilters(filters);
     emit filtersChanged();
     emit listedChanged();
 }
 
 void Session::chooseCategoryFile(const QString &hostPath)
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(kCategoryFileKey, hostPath);
-    settings.sync();
+    m_settings->setCategoryFile(hostPath);
     loadSupportFiles();
 }
 
 QString Session::chosenCategoryFile() const
 {
-    const QString path = settingsPath();
-    if (!QFileInfo(path).isFile())
-        return {};
-    return QSettings(path, QSettings::IniFormat).value(kCategoryFileKey).toString();
+    return m_settings->categoryFile();
 }
 
 bool Session::hasCategories() const
@@ -640,105 +580,8 @@ DatabaseThread &Session::database()
         m_database =
             std::make_unique<DatabaseThread>(m_dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_dataDir);
         connect(m_database.get(), &DatabaseThread::notice, this, &Session::notice);
-        connect(m_database->player(), &PlayerStore::recordsLoaded, this,
-                [this](const QStringList &paths, const RecordsByPath &byPath, const QHash<QString, QString> &pins) {
-                    if (paths.isEmpty() || paths.first() != emulatorHostPath())
-                        return; // asked for another emulator
-                    // With several builds, a set's records made with any of them (or with one
-                    // removed since) are one record.
-                    QHash<QString, PlayerRecord> records = byPath.value(paths.first());
-                    for (const QString &path : paths.sliced(1)) {
-                        const QHash<QString, PlayerRecord> more = byPath.value(path);
-                        for (auto it = more.begin(); it != more.end(); ++it)
-                            records[it.key()] = joinedRecords(records.value(it.key()), it.value());
-                    }
-                    // A choice made since the reading was asked for holds over what was read.
-                    for (auto it = pins.begin(); it != pins.end(); ++it) {
-                        if (!m_pinsChanged.contains(it.key()))
-                            m_pins.insert(it.key(), it.value());
-                    }
-                    m_games->setPlayerRecords(std::move(records));
-                    emit listedChanged();
-                    emit gameKnowledgeChanged();
-                });
     }
     return *m_database;
-}
-
-void Session::loadPlayerRecords()
-{
-    const QString emulator = emulatorHostPath();
-    if (emulator.isEmpty())
-        return;
-    // The player's own records order the list, so they come first; the builds the player chose
-    // for sets come with them.
-    QStringList paths = recordPaths();
-    paths.removeAll(emulator);
-    paths.prepend(emulator);
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player, [player, paths] { player->loadRecords(paths); }, Qt::QueuedConnection);
-}
-
-void Session::setFavourite(const QString &romSet, bool favourite)
-{
-    const QString emulator = emulatorHostPath();
-    if (emulator.isEmpty())
-        return; // no emulator, no list
-    // The mark holds for this session even when the database could not keep it (it says so).
-    // Marked with the default build; unmarked with every build it may have been marked with.
-    const QStringList paths = favourite ? QStringList{emulator} : recordPaths();
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player,
-        [player, paths, romSet, favourite] {
-            for (const QString &path : paths)
-                player->markFavourite(path, romSet, favourite);
-        },
-        Qt::QueuedConnection);
-    PlayerRecord record = m_games->playerRecord(romSet);
-    record.favourite = favourite;
-    m_games->setPlayerRecord(romSet, record);
-    emit listedChanged();
-    emit gameKnowledgeChanged();
-}
-
-void Session::playStarted()
-{
-    playStarted(0);
-}
-
-void Session::playStarted(qsizetype build)
-{
-    m_play.emulator = m_builds[std::size_t(build)].hostPath();
-    m_play.started = QDateTime::currentDateTimeUtc();
-    m_play.clock.start();
-}
-
-void Session::countPlay(const QString &romSet)
-{
-    if (m_play.emulator.isEmpty() || !m_play.started.isValid())
-        return;
-    const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
-    const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player,
-        [player, emulator = m_play.emulator, romSet, started, seconds] {
-            player->recordPlay(emulator, romSet, started, seconds);
-        },
-        Qt::QueuedConnection);
-    m_play.started = QDateTime();
-    if (buildOf(m_play.emulator) < 0)
-        return;
-    // Counted here as the database counts it, whether or not the file could keep it now.
-    PlayerRecord record = m_games->playerRecord(romSet);
-    ++record.timesPlayed;
-    record.totalSeconds += seconds;
-    if (!record.lastPlayed.isValid() || record.lastPlayed < started)
-        record.lastPlayed = started;
-    m_games->setPlayerRecord(romSet, record);
-    emit gameKnowledgeChanged();
 }
 
 void Session::setInformation(QHash<QString, GameInfo> information, bool checkPossible)
@@ -775,13 +618,28 @@ void Session::setCheckResults(qsizetype build, QHash<QString, SetCheck> results)
 
 void Session::readBuildList()
 {
-    m_builds = readBuilds(settingsPath(), m_location);
+    WindowSettings::BuildList list = m_settings->readBuilds(m_location);
+    m_builds = std::move(list.builds);
     m_knowledge.assign(m_builds.size(), BuildKnowledge());
+    // Entries the player's hand made that cannot be builds: said once, when an emulator is chosen
+    // (the builds are read before that too, with none).
+    if (m_location.path.isEmpty())
+        return;
+    std::vector<WindowSettings::RefusedBuild> unsaid;
+    for (const WindowSettings::RefusedBuild &entry : list.refused) {
+        const QString said = entry.path + u'\n' + entry.reason;
+        if (m_buildsRefusedSaid.contains(said))
+            continue;
+        m_buildsRefusedSaid.insert(said);
+        unsaid.push_back(entry);
+    }
+    if (!unsaid.empty())
+        emit notice(m_settings->refusedBuildsText(unsaid));
 }
 
 void Session::saveBuilds()
 {
-    writeBuilds(settingsPath(), m_builds);
+    m_settings->writeBuilds(m_builds);
     emit buildsChanged();
 }
 
@@ -833,26 +691,8 @@ void Session::removeBuild(qsizetype build)
     if (build <= 0 || std::size_t(build) >= m_builds.size())
         return; // the default build goes only when another is made the default
     const QString path = m_builds[std::size_t(build)].hostPath();
-    retireBuild(settingsPath(), path);
-    QStringList unpinned;
-    for (auto it = m_pins.begin(); it != m_pins.end();) {
-        if (it.value() == path) {
-            unpinned << it.key();
-            it = m_pins.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (!unpinned.isEmpty()) {
-        PlayerStore *player = database().player();
-        QMetaObject::invokeMethod(
-            player,
-            [player, unpinned] {
-                for (const QString &set : unpinned)
-                    player->pinBuild(set, QString());
-            },
-            Qt::QueuedConnection);
-    }
+    m_settings->retireBuild(path);
+    m_records->letGoOfBuild(path);
     m_builds.erase(m_builds.begin() + build);
     m_knowledge.erase(m_knowledge.begin() + build);
     saveBuilds();
@@ -890,27 +730,6 @@ void Session::noteListingMade(qsizetype build, const QString &version)
     saveBuilds();
 }
 
-qsizetype Session::pinnedBuild(const QString &romSet) const
-{
-    const auto pin = m_pins.constFind(romSet);
-    return pin == m_pins.constEnd() ? -1 : buildOf(*pin);
-}
-
-void Session::pinBuild(const QString &romSet, qsizetype build)
-{
-    m_pinsChanged.insert(romSet);
-    const QString path = build >= 0 ? m_builds[std::size_t(build)].hostPath() : QString();
-    if (path.isEmpty())
-        m_pins.remove(romSet);
-    else
-        m_pins.insert(romSet, path);
-    // Held for this session even when the player's file could not keep it (the database says so).
-    PlayerStore *player = database().player();
-    QMetaObject::invokeMethod(
-        player, [player, romSet, path] { player->pinBuild(romSet, path); }, Qt::QueuedConnection);
-    emit gameKnowledgeChanged();
-}
-
 qsizetype Session::buildToRun(const QString &romSet) const
 {
     if (m_builds.size() <= 1)
@@ -921,7 +740,7 @@ qsizetype Session::buildToRun(const QString &romSet) const
         const auto check = known.checks.constFind(romSet);
         statuses.push_back(check == known.checks.constEnd() ? std::nullopt : std::optional(check->status));
     }
-    return chooseBuild(m_builds, statuses, m_pins.value(romSet));
+    return chooseBuild(m_builds, statuses, m_records->pinnedPath(romSet));
 }
 
 const SetCheck *Session::checkIn(qsizetype build, const QString &romSet) const
@@ -997,22 +816,6 @@ void Session::showBuildChecks()
     for (const BuildKnowledge &known : m_knowledge)
         each.push_back(&known.checks);
     m_games->setCheckResults(bestChecks(each));
-}
-
-QStringList Session::recordPaths() const
-{
-    QStringList paths;
-    for (const Build &build : m_builds) {
-        if (const QString path = build.hostPath(); !path.isEmpty() && !paths.contains(path))
-            paths.append(path);
-    }
-    if (QFileInfo(settingsPath()).isFile()) {
-        for (const QString &path : readRetiredBuilds(settingsPath())) {
-            if (!paths.contains(path))
-                paths.append(path);
-        }
-    }
-    return paths;
 }
 
 } // namespace kivrel

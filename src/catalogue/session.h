@@ -4,6 +4,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/databasethread.h"
 #include "catalogue/gamemodel.h"
+#include "catalogue/playerrecords.h"
+#include "catalogue/windowsettings.h"
 #include "platform/dirindex.h"
 #include "platform/fileslot.h"
 #include "scripts/launchtext.h"
@@ -12,7 +14,6 @@
 #include "settings/profile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
 #include <QSet>
@@ -86,10 +87,6 @@ public:
     // The build a set runs with: the one pinned, else the newest where the check found it Good
     // (see chooseBuild).
     qsizetype buildToRun(const QString &romSet) const;
-    // The build the player pinned a set to; -1 when none.
-    qsizetype pinnedBuild(const QString &romSet) const;
-    // Pins a set to a build (kept for the next start); -1 lets go of the pin.
-    void pinBuild(const QString &romSet, qsizetype build);
     // What a build's check found of a set; nullptr when it has no result.
     const SetCheck *checkIn(qsizetype build, const QString &romSet) const;
     // The details' "ROM check:" text for a set with several builds (see checkSummary); empty with
@@ -170,8 +167,9 @@ public:
     // (in the settings file beside the database) and every view shows them.
     void setFilters(const GameFilters &filters);
     const GameFilters &filters() const { return m_games->filters(); }
-    // The settings file the filters and the category file chosen are kept in.
-    QString settingsPath() const;
+    // Kivrel-window.ini: the filters, the category file chosen, the builds, the list's order and
+    // the window's size are kept there.
+    WindowSettings &settings() { return *m_settings; }
 
     // ---- the support files beside the emulator
     // Reads catver.ini (the one chosen, else the emulator's own), history.dat and mameinfo.dat on a
@@ -209,16 +207,9 @@ public:
     // The host path of the picture of a set (its own, else its parent's), empty when none.
     QString picturePath(const QString &romSet, const QString &parent) const;
 
-    // ---- the player's own records
-    // Reads the player's records of the emulator into the model; says gameKnowledgeChanged.
-    void loadPlayerRecords();
-    // Marks or unmarks a set as a favourite: in the database and in the model.
-    void setFavourite(const QString &romSet, bool favourite);
-    // A game of this set has started now, or ended normally (one play is counted).
-    void playStarted();
-    // The same for a game started with one of the builds (its plays are counted with it).
-    void playStarted(qsizetype build);
-    void countPlay(const QString &romSet);
+    // ---- the player's own records: favourites, plays, pins, the list's order, the export
+    PlayerRecords &records() { return *m_records; }
+    const PlayerRecords &records() const { return *m_records; }
 
     // ---- what the emulator said and the check found
     // Whether the ROM check can check this emulator's sets (it lists its files).
@@ -267,11 +258,11 @@ private:
     // The model's information and check results from every build's.
     void showBuildInformation();
     void showBuildChecks();
-    // The host paths whose player's records count: every build's, and those of builds removed.
-    QStringList recordPaths() const;
 
     ProgramDir *m_programDir;
     QString m_dataDir;
+    std::unique_ptr<WindowSettings> m_settings;
+    QSet<QString> m_buildsRefusedSaid; // the build list's entries refused and said: path and why
     Location m_location;
     std::vector<Build> m_builds;
     // What each build's information and check said, in the builds' order.
@@ -281,10 +272,9 @@ private:
         bool checkPossible = false;
     };
     std::vector<BuildKnowledge> m_knowledge;
-    QHash<QString, QString> m_pins; // set name: the build's host path (kept in the player's file)
-    QSet<QString> m_pinsChanged;    // the sets pinned or let go in this session
     FileSlot m_fileSlot;
     GameModel *m_games;
+    PlayerRecords *m_records;
     QString m_findText;
     bool m_selectedPresent = false;
     int m_selectedRow = -1;
@@ -297,13 +287,6 @@ private:
     // The emulator's ROMS and SNAP folders as last read.
     KeptDirectoryIndex m_romsIndex;
     mutable KeptDirectoryIndex m_snapIndex;
-    // The game started last: its emulator (as the database keys it), when it began, how long it runs.
-    struct PlayStart {
-        QString emulator;
-        QDateTime started;
-        QElapsedTimer clock;
-    };
-    PlayStart m_play;
     std::unique_ptr<DatabaseThread> m_database;
     // MAME.CFG as last read, and the last problem with it that was said.
     const MameCfg *currentMameCfg();
@@ -314,7 +297,6 @@ private:
     };
     std::optional<CfgRead> m_mameCfg;
     QString m_mameCfgProblemSaid;
-    void restoreFilters();
     struct SupportFiles;
     std::shared_ptr<const SupportFiles> m_support;
     quint64 m_supportGeneration = 0;

@@ -47,7 +47,7 @@ void FormMain::showRunWith()
     if (!selected || builds.size() <= 1)
         return;
     const QString romSet = selected->romSet;
-    const qsizetype pinned = m_session->pinnedBuild(romSet);
+    const qsizetype pinned = m_session->records().pinnedBuild(romSet);
     const qsizetype chosen = m_session->buildToRun(romSet);
     for (std::size_t i = 0; i < builds.size(); ++i) {
         const qsizetype build = qsizetype(i);
@@ -60,7 +60,7 @@ void FormMain::showRunWith()
         action->setChecked(pinned == build);
         // Pins the game to the build and runs it with it.
         connect(action, &QAction::triggered, this, [this, romSet, build] {
-            m_session->pinBuild(romSet, build);
+            m_session->records().pinBuild(romSet, build);
             menuRun_Click();
         });
     }
@@ -70,7 +70,7 @@ void FormMain::showRunWith()
     any->setObjectName(u"menuRunWithAny"_s);
     any->setCheckable(true);
     any->setChecked(pinned < 0);
-    connect(any, &QAction::triggered, this, [this, romSet] { m_session->pinBuild(romSet, -1); });
+    connect(any, &QAction::triggered, this, [this, romSet] { m_session->records().pinBuild(romSet, -1); });
 }
 
 void FormMain::menuAddEmulator_Click()
@@ -97,7 +97,7 @@ void FormMain::AddEmulator()
         m_platform.messageBox->show(warning, messageTitle());
     // A build listed before (in its folder) joins the list at once, with what the database knows.
     ShowAllGames();
-    m_session->loadPlayerRecords();
+    m_session->records().load();
     startRomCheck(nullptr);
 }
 
@@ -123,7 +123,7 @@ void FormMain::buildsListChanged()
         WriteListScript();
         ShowAllGames();
     });
-    m_session->loadPlayerRecords();
+    m_session->records().load();
     m_session->loadSupportFiles();
 }
 

@@ -4,6 +4,7 @@
 // picture is read), and the marks of the game list.
 
 #include "catalogue/gamemodel.h"
+#include "catalogue/playerrecords.h"
 #include "catalogue/romcheck.h"
 #include "platform/dospath.h"
 #include "platform/fileslot.h"

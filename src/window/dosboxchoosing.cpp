@@ -2,7 +2,8 @@
 // looked for on a worker (each asked for its --version, see platform/dosboxlookup.cpp), listed in
 // an editable list beside their kind and version, and the one chosen is handed to the program
 // start, which speaks its dialect (platform/dosboxdialect.cpp), and kept in Kivrel-window.ini
-// (catalogue/dosboxchoice.cpp). Until the worker answers, the kept choice is used as it was kept.
+// (through the settings object, catalogue/windowsettings.cpp). Until the worker answers, the kept choice is used as it
+// was kept.
 
 #include "catalogue/dosboxchoice.h"
 #include "platform/workerpool.h"
@@ -38,7 +39,7 @@ void FormMain::buildDosBoxChoice(QWidget *page)
     placeTw(lblDosBox, 120, 2820, 5295, 255);
 
     const DosBoxIdentity current = m_platform.programStart->dosBox();
-    const std::optional<DosBoxIdentity> kept = keptDosBox(windowSettingsPath());
+    const std::optional<DosBoxIdentity> kept = m_session->settings().dosBox();
     if (kept && m_platform.dosBoxLookup)
         m_platform.programStart->useDosBox(*kept);
     const DosBoxIdentity shown = kept && m_platform.dosBoxLookup ? *kept : current;
@@ -62,7 +63,7 @@ void FormMain::buildDosBoxChoice(QWidget *page)
 void FormMain::lookForDosBoxes()
 {
     const DosBoxLookup *lookup = m_platform.dosBoxLookup;
-    const std::optional<DosBoxIdentity> kept = keptDosBox(windowSettingsPath());
+    const std::optional<DosBoxIdentity> kept = m_session->settings().dosBox();
     const quint64 number = ++m_dosBoxLookups;
     lblDosBox->setText(lblDosBox->text() + u" (looking for DOSBox…)"_s);
     QtConcurrent::run(&workerPool(), [lookup, kept] {
@@ -106,7 +107,7 @@ void FormMain::useDosBox(const DosBoxIdentity &identity, bool keep)
         shown += u", a kind Kivrel does not know: started as DOSBox 0.74"_s;
     lblDosBox->setText(shown);
     if (keep && identity.found)
-        keepDosBox(windowSettingsPath(), identity);
+        m_session->settings().setDosBox(identity);
     // Said once for each command.
     const QString notice = dosBoxNotice(identity);
     if (!notice.isEmpty() && !m_dosBoxNoticesShown.contains(identity.command)) {

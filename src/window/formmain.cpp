@@ -1,6 +1,7 @@
 #include "window/formmain.h"
 #include "window/mnemonics.h"
 
+#include "catalogue/windowsettings.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "window/formabout.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -186,36 +185,21 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString FormMain::windowSettingsPath() const
-{
-    // In the user's data folder, beside the database: the program's folder keeps only the two
-    // files it always had.
-    const QString folder = m_platform.dataDir.isEmpty() ? DatabaseThread::defaultFolder() : m_platform.dataDir;
-    return folder + u"/Kivrel-window.ini"_s;
-}
-
 void FormMain::restoreWindowSize()
 {
-    const QString path = windowSettingsPath();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const std::optional<WindowSettings::Placement> kept = m_session->settings().placement();
+    if (!kept)
         return;
-    const QSettings settings(path, QSettings::IniFormat);
-    const QSize size = settings.value(u"window/size"_s).toSize();
-    if (size.isValid() && size.width() < 20000 && size.height() < 20000)
-        resize(size.expandedTo(minimumSizeHint()));
-    if (settings.value(u"window/maximised"_s).toBool())
+    if (kept->size.isValid())
+        resize(kept->size.expandedTo(minimumSizeHint()));
+    if (kept->maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void FormMain::saveWindowSize() const
 {
-    const QString path = windowSettingsPath();
-    if (path.isEmpty())
-        return;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(u"window/maximised"_s, isMaximized());
-    settings.setValue(u"window/size"_s, isMaximized() ? normalGeometry().size() : size());
-    settings.sync(); // a folder that cannot be written keeps the size it had
+    // A folder that cannot be written keeps the size it had.
+    m_session->settings().setPlacement({isMaximized() ? normalGeometry().size() : size(), isMaximized()});
 }
 
 void FormMain::layoutGamesPage()
@@ -539,7 +523,7 @@ void FormMain::Form_Load()
     const QList<QListWidgetItem *> games = listMain->findItems(u"Games"_s, Qt::MatchExactly);
     if (!games.isEmpty())
         listMain->setCurrentItem(games.first());
-    restoreOrder();
+    showOrder();
     runCommand([this] { LoadSettings(); });
     runCommand([this] { ShowAllGames(); });
     m_startReading = nullptr; // the start's files are read; later commands read them anew

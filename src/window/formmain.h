@@ -338,8 +338,8 @@ private:
     // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
     void buildPlayerList();
     void favouriteToggleWanted(const QModelIndex &index);
-    // The list's order as the player last chose it (kept with the window's size).
-    void restoreOrder();
+    // The choice shows the records' order.
+    void showOrder();
     void exportMyGames();
 
     // Puts what the database knows of the emulator's games into the game model; says once when
@@ -379,7 +379,6 @@ private:
 
     // The window's size and the list's order, kept between starts beside the database (not in the
     // profile).
-    QString windowSettingsPath() const;
     void restoreWindowSize();
     void saveWindowSize() const;
 
@@ -394,13 +393,6 @@ private:
 // ROM check's result as the details begin it ("Good", "Bad", "Missing", or why there is none).
 QString playedText(const PlayerRecord &record);
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown);
-// A title as the details show it: without the listing's quotes.
-QString unquotedTitle(const QString &title);
-// The player's list as "Export My Games…" writes it: a header and one line a set with a record, by
-// set name; fields quoted as CSV needs them, the last play in ISO 8601 (UTC), and last how many
-// options the set's own section of MAME.CFG sets (ownOptions, by set name in lower case).
-QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records,
-                       const QHash<QString, int> &ownOptions = {});
 
 // Fills the option pages' numeric lists, the start's first step (Form_Load does it).
 void fillNumericLists(FormMain &window);

@@ -1,11 +1,10 @@
 // The player's own list on the Games page: favourites (the "Favourite" box, the list's context
-// menu and Ctrl+D, Y on a pad in the full-screen view), "Show Favourites", the plays counted when a
-// game ended normally, the list's order and "File > Export My Games…". The favourites and plays
-// live in Kivrel's database, keyed by the emulator's host path and the set; the session's game
-// model holds this run's copy. The order is kept with the window's size in "Kivrel-window.ini", beside the
-// database.
+// menu and Ctrl+D, Y on a pad in the full-screen view), "Show Favourites", the list's order and
+// "File > Export My Games…". The records themselves (favourites, plays, pins, the order, the CSV)
+// are the core's PlayerRecords, which the session owns; these handlers call it and show its model.
 
 #include "catalogue/catalogue.h"
+#include "catalogue/playerrecords.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "window/formmain.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QRadioButton>
-#include <QSettings>
 
 #include <algorithm>
 
@@ -28,64 +26,11 @@ namespace kivrel {
 
 namespace {
 
-// The orders as cmbOrder lists them, and as the settings file names them.
+// The orders as cmbOrder lists them.
 constexpr std::array<GameModel::Order, 3> kOrders{GameModel::Order::Title, GameModel::Order::MostPlayed,
                                                   GameModel::Order::LastPlayed};
-const std::array<QString, 3> &orderKeys()
-{
-    static const std::array<QString, 3> keys{u"title"_s, u"most played"_s, u"last played"_s};
-    return keys;
-}
-
-const QString kOrderKey = u"window/order"_s;
-
-// A field as CSV needs it: a text that a spreadsheet would read as a formula (one beginning with
-// "=", "+", "-" or "@", or with a tab or CR before such a character) behind an apostrophe, which
-// makes it text; then quoted, with its quotes doubled, when it holds a comma, a quote or a line
-// end.
-QString csvField(const QString &field)
-{
-    static const QString formulaStarts = u"=+-@\t\r"_s;
-    QString text = !field.isEmpty() && formulaStarts.contains(field.front()) ? u'\'' + field : field;
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u"\""_s, u"\"\""_s);
-    return u'"' + quoted + u'"';
-}
 
 } // namespace
-
-QString unquotedTitle(const QString &title)
-{
-    if (title.size() >= 2 && title.startsWith(u'"') && title.endsWith(u'"'))
-        return title.sliced(1, title.size() - 2);
-    return title;
-}
-
-QStringList myGamesCsv(const GameListing &listing, const QHash<QString, PlayerRecord> &records,
-                       const QHash<QString, int> &ownOptions)
-{
-    QHash<QString, QString> titles;
-    titles.reserve(records.size());
-    for (qsizetype game = 0; game < listing.size(); ++game) {
-        const QString set = listing.romSet(game);
-        if (records.contains(set) && !titles.contains(set))
-            titles.insert(set, unquotedTitle(listing.title(game)));
-    }
-    QStringList sets = records.keys();
-    std::sort(sets.begin(), sets.end());
-    QStringList lines{u"set,title,favourite,times played,total seconds,last played,own options"_s};
-    for (const QString &set : sets) {
-        const PlayerRecord &r = records[set];
-        lines.append(QStringList{csvField(set), csvField(titles.value(set)), r.favourite ? u"yes"_s : u"no"_s,
-                                 QString::number(r.timesPlayed), QString::number(r.totalSeconds),
-                                 r.lastPlayed.isValid() ? r.lastPlayed.toUTC().toString(Qt::ISODate) : QString(),
-                                 QString::number(ownOptions.value(set.toLower()))}
-                         .join(u','));
-    }
-    return lines;
-}
 
 void FormMain::buildPlayerList()
 {
@@ -107,6 +52,7 @@ void FormMain::buildPlayerList()
     connect(menuFavourite, &QAction::triggered, this, &FormMain::menuFavourite_Click);
 
     connect(fullScreenView, &FullScreenView::favouriteToggleWanted, this, &FormMain::favouriteToggleWanted);
+    connect(&m_session->records(), &PlayerRecords::orderChanged, this, &FormMain::showOrder);
 }
 
 void FormMain::optShowFavourites_Click()
@@ -123,7 +69,7 @@ void FormMain::chkFavourite_Click()
 {
     if (const std::optional<SelectedGame> &selected = m_session->selected()) {
         const QString set = selected->romSet;
-        runCommand([&] { m_session->setFavourite(set, gameDetails->favourite()->isChecked()); });
+        runCommand([&] { m_session->records().markFavourite(set, gameDetails->favourite()->isChecked()); });
     }
 }
 
@@ -132,7 +78,7 @@ void FormMain::menuFavourite_Click()
     // From the model, not the entry's check: Ctrl+D toggles whatever the entry showed last.
     if (const std::optional<SelectedGame> &selected = m_session->selected()) {
         const QString set = selected->romSet;
-        runCommand([&] { m_session->setFavourite(set, !m_session->games().playerRecord(set).favourite); });
+        runCommand([&] { m_session->records().markFavourite(set, !m_session->records().isFavourite(set)); });
     }
 }
 
@@ -149,27 +95,15 @@ void FormMain::cmbOrder_Click()
     const int chosen = gameDetails->order()->currentIndex();
     if (chosen < 0 || chosen >= int(kOrders.size()))
         return;
-    m_session->games().setOrder(kOrders[std::size_t(chosen)]);
-    // A choice that cannot be kept is only lost for the next start: nothing is said.
-    const QString path = windowSettingsPath();
-    if (path.isEmpty())
-        return;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(kOrderKey, orderKeys()[std::size_t(chosen)]);
+    m_session->records().setOrder(kOrders[std::size_t(chosen)]);
 }
 
-void FormMain::restoreOrder()
+void FormMain::showOrder()
 {
-    const QString path = windowSettingsPath();
-    if (path.isEmpty())
-        return;
-    const QString key = QSettings(path, QSettings::IniFormat).value(kOrderKey).toString();
-    const auto found = std::find(orderKeys().begin(), orderKeys().end(), key);
-    if (found == orderKeys().end())
-        return; // none kept, or one this program does not know: by title
-    const std::size_t chosen = std::size_t(found - orderKeys().begin());
-    gameDetails->order()->setCurrentIndex(int(chosen));
-    m_session->games().setOrder(kOrders[chosen]);
+    // The records' order, whoever chose it (the session takes the one kept when it begins).
+    const auto shown = std::find(kOrders.begin(), kOrders.end(), m_session->records().order());
+    if (shown != kOrders.end())
+        gameDetails->order()->setCurrentIndex(int(shown - kOrders.begin()));
 }
 
 void FormMain::menuExport_Click()
@@ -183,9 +117,7 @@ void FormMain::exportMyGames()
     dialog.setDialogTitle(u"Export My Games"_s);
     if (!dialog.showSave(u"My Games.csv"_s) || dialog.fileName().isEmpty())
         return;
-    const GameModel &games = m_session->games();
-    m_session->fileSlot().writeFile(dialog.fileName(),
-                                    myGamesCsv(games.listing(), games.playerRecords(), m_session->ownOptionCounts()));
+    m_session->fileSlot().writeFile(dialog.fileName(), m_session->records().myGamesCsv(m_session->ownOptionCounts()));
 }
 
 } // namespace kivrel

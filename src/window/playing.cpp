@@ -50,7 +50,7 @@ void FormMain::startGame(const QString &romSet, const QStringList &profile, qsiz
 
     const StartSetup setup{dosbox.configuration, true};
     m_platform.programStart->start(startCommand(location.folder(), romSet), WindowStyle::MaximizedFocus, setup);
-    m_session->playStarted(build);
+    m_session->records().playStarted(build);
     const std::optional<SelectedGame> &selected = m_session->selected();
     const QString title = selected ? selected->title : QString();
     // With several builds, what is said of the game names the build it ran with.
@@ -78,7 +78,7 @@ void FormMain::gameEnded(const QString &romSet, const QString &title, const QStr
         game += u" with the build %1"_s.arg(m_session->builds()[std::size_t(build)].label());
     const EmulatorEnd end = m_platform.programStart->lastEnd();
     if (end.exitCode == 0)
-        m_session->countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
+        m_session->records().countPlay(romSet); // a run that ended otherwise, or without a code, is not a play
     std::optional<QuotingText> text = gameEndText(game, end);
     // With several builds, an option one of them does not know is left out of its launch line from
     // now on, and said once, here.

@@ -95,7 +95,7 @@ void FormMain::loadKnowledge()
     // The player's own records order the list, so they come first; what Kivrel learnt of the games
     // (thousands of sets) comes after them, on the check's thread, and the check then reads only
     // what changed since the last one.
-    m_session->loadPlayerRecords();
+    m_session->records().load();
     m_session->loadSupportFiles();
     startRomCheck(nullptr);
 }

@@ -3,6 +3,7 @@
 // them and of the player's pins from one start to the next.
 
 #include "catalogue/builds.h"
+#include "catalogue/playerrecords.h"
 #include "catalogue/session.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -253,7 +255,7 @@ protected:
         session.reset();
         session = std::make_unique<Session>(&programDir, program.host(u"data"_s));
         session->readLocationFile();
-        session->loadPlayerRecords();
+        session->records().load();
         session->database().finish();
         QCoreApplication::processEvents(); // the records' answer
     }
@@ -360,32 +362,32 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
 
     // A pin wins over the check, and is kept in the player's file for the next start (where the
     // player's records bring it back: the window's tests start again that way).
-    session->pinBuild(u"galaga"_s, 1);
+    session->records().pinBuild(u"galaga"_s, 1);
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
     const QString newerPath = session->builds()[1].hostPath();
     restart();
     EXPECT_EQ(pinsKept(), (QHash<QString, QString>{{u"galaga"_s, newerPath}}));
-    EXPECT_EQ(session->pinnedBuild(u"galaga"_s), 1);
+    EXPECT_EQ(session->records().pinnedBuild(u"galaga"_s), 1);
     EXPECT_EQ(session->builds()[1].unknownOptions, (QStringList{u"cheat"_s, u"vsync"_s}));
     EXPECT_EQ(session->buildToRun(u"galaga"_s), 1);
-    session->pinBuild(u"galaga"_s, -1);
-    EXPECT_EQ(session->pinnedBuild(u"galaga"_s), -1);
-    session->pinBuild(u"pacman"_s, 1);
-    session->pinBuild(u"dkong"_s, 0);
+    session->records().pinBuild(u"galaga"_s, -1);
+    EXPECT_EQ(session->records().pinnedBuild(u"galaga"_s), -1);
+    session->records().pinBuild(u"pacman"_s, 1);
+    session->records().pinBuild(u"dkong"_s, 0);
     EXPECT_EQ(pinsKept(),
               (QHash<QString, QString>{{u"pacman"_s, newerPath}, {u"dkong"_s, session->builds()[0].hostPath()}}));
 
     // Removing the build lets go of its pins; the list loses the sets it alone listed.
     session->removeBuild(1);
-    EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
-    EXPECT_EQ(session->pinnedBuild(u"dkong"_s), 0);
+    EXPECT_EQ(session->records().pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session->records().pinnedBuild(u"dkong"_s), 0);
     EXPECT_EQ(session->buildToRun(u"pacman"_s), 0);
     session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
     EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
     restart();
     EXPECT_EQ(pinsKept(), (QHash<QString, QString>{{u"dkong"_s, session->builds()[0].hostPath()}}));
-    EXPECT_EQ(session->pinnedBuild(u"pacman"_s), -1);
-    EXPECT_EQ(session->pinnedBuild(u"dkong"_s), 0);
+    EXPECT_EQ(session->records().pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session->records().pinnedBuild(u"dkong"_s), 0);
 }
 
 TEST_F(SessionBuildsTest, OtherBuildsAddTheSetsTheDefaultDoesNotListWhateverTheirCatalogueHolds)
@@ -424,4 +426,97 @@ TEST_F(SessionBuildsTest, WithoutInformationAnyBuildsArchiveMakesASetAvailable)
     EXPECT_FALSE(session->canRun(u"dkong"_s));
     session->setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Good)}});
     EXPECT_TRUE(session->canRun(u"pacman"_s)) << "a clone good through its parent's archive";
+}
+
+// Builds written into the settings file by hand: what cannot be a build (a step up a folder,
+// another drive, a relative path, the drive alone, a network share, a "default" that is neither
+// true nor false) is refused in one message naming each entry, and stays in the file as it was
+// when the list is written again.
+TEST_F(SessionBuildsTest, HandEditedBuildsThatCannotBeBuildsAreSaidAndKeptInTheFile)
+{
+    TempDosDir third;
+    third.write(u"MAME.EXE"_s, "emulator");
+    // As the settings file writes a backslash: twice.
+    const auto written = [](QString path) { return path.replace(u"\\"_s, u"\\\\"_s).toUtf8(); };
+    struct Entry {
+        QString path;
+        QByteArray isDefault; // empty: no such key
+    };
+    const std::vector<Entry> refused{
+        {older.dos() + u"\\..\\MAME060\\MAME.EXE"_s, {}},
+        {u"D:\\MAME060\\MAME.EXE"_s, {}},
+        {u"MAME060\\MAME.EXE"_s, {}},
+        {u"C:\\"_s, {}},
+        {u"\\\\server\\share\\MAME.EXE"_s, {}},
+        {third.dos(u"MAME.EXE"_s), "maybe"},
+    };
+    QByteArray ini = "[builds]\n";
+    int index = 0;
+    for (const Entry &entry : refused) {
+        ++index;
+        ini += QByteArray::number(index) + "\\path=" + written(entry.path) + '\n';
+        if (!entry.isDefault.isEmpty())
+            ini += QByteArray::number(index) + "\\default=" + entry.isDefault + '\n';
+    }
+    ++index;
+    ini += QByteArray::number(index) + "\\path=" + written(newer.dos(u"MAME.EXE"_s)) + "\n" +
+           QByteArray::number(index) + "\\default=false\n";
+    ini += "size=" + QByteArray::number(index) + '\n';
+    program.write(u"data/Kivrel-window.ini"_s, ini);
+
+    session.reset();
+    session = std::make_unique<Session>(&programDir, program.host(u"data"_s));
+    QStringList notices;
+    QObject::connect(session.get(), &Session::notice, [&notices](const QString &text) { notices << text; });
+    session->readLocationFile();
+    ASSERT_EQ(session->builds().size(), 2u) << "the default and the one build that can be one";
+    EXPECT_EQ(session->builds()[1].location.path, newer.dos(u"MAME.EXE"_s));
+    ASSERT_EQ(notices.size(), 1);
+    for (const Entry &entry : refused)
+        EXPECT_TRUE(notices[0].contains(entry.path)) << entry.path.toStdString() << "\n" << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(u"maybe"_s)) << notices[0].toStdString();
+
+    // The list written again (a build renamed) keeps every entry it could not read, as it was.
+    session->renameBuild(1, u"Newer"_s);
+    QSettings kept(program.host(u"data/Kivrel-window.ini"_s), QSettings::IniFormat);
+    const int count = kept.beginReadArray(u"builds"_s);
+    QHash<QString, QString> defaults; // path: its "default" as written
+    for (int i = 0; i < count; ++i) {
+        kept.setArrayIndex(i);
+        defaults.insert(kept.value(u"path"_s).toString(), kept.value(u"default"_s).toString());
+    }
+    kept.endArray();
+    for (const Entry &entry : refused) {
+        ASSERT_TRUE(defaults.contains(entry.path)) << entry.path.toStdString();
+        EXPECT_EQ(defaults.value(entry.path), QString::fromUtf8(entry.isDefault)) << entry.path.toStdString();
+    }
+    EXPECT_TRUE(defaults.contains(newer.dos(u"MAME.EXE"_s)));
+
+    // Said once a session, not again when the list is read again for another emulator.
+    session->chooseEmulator(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    EXPECT_EQ(notices.size(), 1);
+}
+
+// Two Kivrels change the build list: each writes what it changed and keeps the builds the other
+// added meanwhile, and a build one of them removed goes.
+TEST_F(SessionBuildsTest, TwoKivrelsChangingTheBuildListKeepEachOthersBuilds)
+{
+    TempDosDir third;
+    third.write(u"MAME.EXE"_s, "emulator");
+    Session other(&programDir, program.host(u"data"_s));
+    other.readLocationFile();
+    ASSERT_EQ(other.builds().size(), 1u);
+
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    other.renameBuild(0, u"Older"_s); // the other Kivrel never saw the build added
+    restart();
+    ASSERT_EQ(session->builds().size(), 2u);
+    EXPECT_EQ(session->builds()[0].name, u"Older"_s);
+    EXPECT_EQ(session->builds()[1].location.path, newer.dos(u"MAME.EXE"_s));
+
+    other.addBuild(third.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    session->removeBuild(1);
+    restart();
+    ASSERT_EQ(session->builds().size(), 2u);
+    EXPECT_EQ(session->builds()[1].location.path, third.dos(u"MAME.EXE"_s));
 }

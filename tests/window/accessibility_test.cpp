@@ -61,8 +61,8 @@ TEST(Accessibility, AGameIsHeardWithItsCheckAndFavourite)
     FormMain &w = h.start();
     w.session().setCheckResults(
         {{u"galaga"_s, SetCheck{RomStatus::Bad, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
-    w.session().setFavourite(u"galaga"_s, true);
-    w.session().setFavourite(u"pacman"_s, true);
+    w.session().records().markFavourite(u"galaga"_s, true);
+    w.session().records().markFavourite(u"pacman"_s, true);
 
     auto *list = control<QListView>(w, "listGames");
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(list);
@@ -184,7 +184,7 @@ TEST(Accessibility, TheMarksDifferByShapeAndStandOutFromTheList)
     w.session().setCheckResults({{u"agood"_s, SetCheck{RomStatus::Good, {}, {}}},
                                  {u"bbad"_s, SetCheck{RomStatus::Bad, {}, {}}},
                                  {u"cmissing"_s, SetCheck{RomStatus::Missing, {}, {}}}});
-    w.session().setFavourite(u"dfav"_s, true);
+    w.session().records().markFavourite(u"dfav"_s, true);
     w.show();
     auto *list = control<QListView>(w, "listGames");
     list->selectionModel()->clear();

@@ -209,7 +209,7 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     w->Form_Load();
     ASSERT_TRUE(known.wait(30000) || !known.isEmpty());
     ASSERT_EQ(w->session().builds().size(), 2u);
-    EXPECT_EQ(w->session().pinnedBuild(u"pacman"_s), 1);
+    EXPECT_EQ(w->session().records().pinnedBuild(u"pacman"_s), 1);
     forgetRuns();
     h.messageBox.shown.clear();
     control<QListWidget>(*w, "listMain")->setCurrentRow(0);
@@ -246,7 +246,7 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     const PlayerRecord pacman = w->session().games().playerRecord(u"pacman"_s);
     EXPECT_TRUE(pacman.favourite);
     EXPECT_EQ(pacman.timesPlayed, 3);
-    EXPECT_EQ(w->session().pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(w->session().records().pinnedBuild(u"pacman"_s), -1);
     EXPECT_EQ(romCheckOf(*w, u"pacman"_s), u"Good"_s) << "with one build the details read as ever";
 }
 

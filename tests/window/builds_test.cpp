@@ -159,10 +159,10 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     EXPECT_EQ(h.programStart.commands.size(), 4u) << "Cancel starts nothing";
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().asked);
-    EXPECT_EQ(session.pinnedBuild(u"pacman"_s), 1) << "the choice stays";
+    EXPECT_EQ(session.records().pinnedBuild(u"pacman"_s), 1) << "the choice stays";
     EXPECT_TRUE(control<QAction>(*w, "menuRunWith1")->isChecked());
     control<QAction>(*w, "menuRunWithAny")->trigger();
-    EXPECT_EQ(session.pinnedBuild(u"pacman"_s), -1);
+    EXPECT_EQ(session.records().pinnedBuild(u"pacman"_s), -1);
     EXPECT_EQ(h.programStart.commands.size(), 4u) << "letting go of the choice starts nothing";
 }
 
@@ -185,4 +185,20 @@ TEST_F(WindowBuilds, ABuildMadeTheDefaultIsTheOneTheLocationFileNames)
     EXPECT_EQ(table->item(0, 2)->text(), h.emu.dos(u"V60/MAME.EXE"_s));
     EXPECT_EQ(table->item(1, 2)->text(), h.emu.dos(u"MAME.EXE"_s));
     EXPECT_EQ(w->session().games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
+}
+
+// A build written into Kivrel-window.ini by hand that cannot be one is said in a message at the
+// start, naming it, once; the Emulators list leaves it out and the file keeps it.
+TEST_F(WindowBuilds, AHandEditedBuildThatCannotBeOneIsSaidOnceAtTheStart)
+{
+    h.program.write(u"data/Kivrel-window.ini"_s, "[builds]\n1\\path=D:\\\\MAME060\\\\MAME.EXE\nsize=1\n");
+    w = &h.start();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"\"D:\\MAME060\\MAME.EXE\""_s))
+        << h.messageBox.shown[0].text.toStdString();
+    control<QAction>(*w, "menuEmulators")->trigger();
+    EXPECT_EQ(control<QTableWidget>(*w, "tblBuilds")->rowCount(), 1);
+    addSecondBuild();
+    EXPECT_EQ(h.messageBox.shown.size(), 1u) << "said once";
+    EXPECT_TRUE(h.program.read(u"data/Kivrel-window.ini"_s).contains("D:\\\\MAME060\\\\MAME.EXE"));
 }

@@ -129,6 +129,30 @@ TEST_F(Player, TheBoxTheMenuAndCtrlDToggleTheSelectedGamesMark)
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }
 
+// The views show what the records hold, whoever changed them: a mark made through the core shows
+// in the box, the context menu's entry and the list's star; an order chosen there in the choice.
+TEST_F(Player, TheViewsShowWhatTheRecordsHold)
+{
+    select(u"\"Galaga\""_s);
+    PlayerRecords &records = w->session().records();
+    records.markFavourite(u"galaga"_s, true);
+    EXPECT_TRUE(box()->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "menuFavourite")->isChecked());
+    EXPECT_TRUE(
+        w->session().games().index(int(shown().indexOf(u"\"Galaga\""_s))).data(GameModel::FavouriteRole).toBool());
+    control<QRadioButton>(w, "optShowFavourites")->click();
+    EXPECT_EQ(shown(), QStringList{u"\"Galaga\""_s});
+    records.markFavourite(u"galaga"_s, false);
+    EXPECT_FALSE(box()->isChecked());
+    EXPECT_TRUE(shown().isEmpty()) << "Show Favourites follows";
+
+    QComboBox *order = control<GameDetailsPanel>(w, "gameDetails")->order();
+    records.setOrder(GameModel::Order::LastPlayed);
+    EXPECT_EQ(order->currentText(), u"Last played"_s);
+    records.setOrder(GameModel::Order::Title);
+    EXPECT_EQ(order->currentText(), u"Title"_s);
+}
+
 TEST_F(Player, AFavouriteSurvivesARestartAndARebuild)
 {
     select(u"\"Donkey Kong\""_s);
