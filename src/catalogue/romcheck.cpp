@@ -705,7 +705,7 @@ private:
         const QString hostName = QFile::decodeName(zipName(place));
         // Opened as an ordinary file without waiting, and handed to the archive's reader open: an
         // archive replaced by a pipe since ROMS was listed is refused, never waited on.
-        OrdinaryFile file(QFile::decodeName(hostPath(zipName(place)).c_str()));
+        OrdinaryFile file(m_fd, zipName(place));
         if (!file.isOpen()) {
             c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, file.why());
             return;
