@@ -39,7 +39,7 @@ LearntInformation learntFrom(InfoSource source, const std::vector<GameInfo> &gam
         details.screen = game.screen;
         details.orientation = game.orientation;
         details.history = game.history;
-        learnt.details.insert(game.name, std::move(details));
+        learnt.details.insert(game.name, details);
     }
     return learnt;
 }
@@ -83,7 +83,7 @@ void LearningPipeline::learn(const LearningTarget &target)
     QtConcurrent::run(&workerPool(), [info = target.infoFile, clones = target.clonesFile, help = target.helpFile] {
         auto listing = std::make_shared<const InfoListing>(readEmulatorInfo(info, clones));
         return Reading{listing, learntFrom(listing->source, listing->games), versionOfListing(info, help)};
-    }).then(this, [this, reading, target](Reading read) {
+    }).then(this, [this, reading, target](const Reading &read) {
         if (reading != m_reading)
             return; // a later learning has begun
         if (read.listing->failure)
