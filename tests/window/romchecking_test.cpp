@@ -1,15 +1,18 @@
-// The ROM check as the window runs it, on a worker: a check begun while another runs is the only
-// one whose results are shown, and neither a rebuild nor the program's end waits for a check that
-// is busy in a file.
+// The ROM check as the window shows the learning pipeline's: a check begun while another runs is
+// the only one whose results are shown, neither a rebuild nor the program's end waits for a check
+// that is busy in a file, and the details show its progress.
+#include "catalogue/learningpipeline.h"
 #include "platform/workerpool.h"
 #include "support/bounds.h"
 #include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
+#include "window/gamedetails.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -204,4 +207,18 @@ TEST_F(RomChecking, TheEndDoesNotWaitForACheckBusyInAFile)
     EXPECT_TRUE(workerPool().waitForDone(int(kPromptMs)))
         << "the check holds Kivrel's pool, which the application waits for as it ends";
     giant.cutShort(); // a check still reading it, should there be one, ends now
+}
+
+// The details show the check's progress as the learning pipeline says it, with the numbers as an
+// English reader writes them, and nothing once it has ended.
+TEST_F(RomChecking, TheDetailsShowTheChecksProgressAsThePipelineSaysIt)
+{
+    const QLabel *progress = w->findChild<GameDetailsPanel *>()->progress();
+    LearningPipeline &learning = w->session().learning();
+    emit learning.progress(1234, 39446);
+    EXPECT_EQ(progress->text(), u"Checking ROMs: 1,234 of 39,446"_s);
+    emit learning.progress(39446, 39446);
+    EXPECT_EQ(progress->text(), u"Checking ROMs: 39,446 of 39,446"_s);
+    emit learning.ended();
+    EXPECT_TRUE(progress->text().isEmpty());
 }
