@@ -609,7 +609,7 @@ private:
             std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx\n", what, s->second * 1e3, b->second * 1e3, r);
             return;
         }
-        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.0fx)  %s\n", what, s->second * 1e3,
+        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.1fx)  %s\n", what, s->second * 1e3,
                     b->second * 1e3, r, target, r <= target ? "met" : "MISSED");
     }
     std::map<std::string, double> seconds;

@@ -119,8 +119,10 @@ void LearningPipeline::stop()
 
 void LearningPipeline::begin(std::vector<Step> steps, std::shared_ptr<ArchiveDirectories> shared)
 {
-    if (m_run)
+    if (m_run) {
         m_run->stop->store(true); // the earlier run's check, if any, ends at its next set
+        letGo(std::move(m_run));
+    }
     if (m_watcher) {
         m_watcher->disconnect(this);
         m_watcher->deleteLater();
@@ -210,10 +212,17 @@ void LearningPipeline::checkDone(quint64 id, const QString &emulator, CheckRun r
 void LearningPipeline::finish()
 {
     const bool anyChecked = m_run->anyChecked && !m_run->stopped;
-    m_run.reset();
+    letGo(std::move(m_run));
     if (anyChecked)
         emit checked();
     emit ended();
+}
+
+void LearningPipeline::letGo(std::unique_ptr<Run> run)
+{
+    // A fresh information's listing is often last held here: the games and their ROM files (half
+    // a million for a full collection) are freed on a worker, not on this object's thread.
+    letGoOnWorker(std::shared_ptr<Run>(std::move(run)));
 }
 
 // ---- the cache -------------------------------------------------------------------------------------

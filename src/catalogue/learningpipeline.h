@@ -121,6 +121,7 @@ private:
     void check(const Step &step, std::shared_ptr<const std::vector<GameInfo>> games, CheckState previous);
     void checkDone(quint64 id, const QString &emulator, CheckRun run);
     void finish();
+    static void letGo(std::unique_ptr<Run> run);
     bool isCurrent(quint64 id) const { return m_run && m_run->id == id; }
 
     // The cache, through the database's thread; each answer is continued here, on this object's
