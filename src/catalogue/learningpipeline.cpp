@@ -80,12 +80,15 @@ LearningPipeline::~LearningPipeline()
 void LearningPipeline::learn(const LearningTarget &target)
 {
     const quint64 reading = ++m_reading;
-    QtConcurrent::run(&workerPool(), [info = target.infoFile, clones = target.clonesFile, help = target.helpFile] {
-        auto listing = std::make_shared<const InfoListing>(readEmulatorInfo(info, clones));
-        return Reading{listing, learntFrom(listing->source, listing->games), versionOfListing(info, help)};
-    }).then(this, [this, reading, target](const Reading &read) {
-        if (reading != m_reading)
+    // Watched rather than continued: a reading done before the watcher is set is still handed
+    // back from the event loop, never within this call, so that a learning begun right after
+    // this one drops it.
+    auto *watcher = new QFutureWatcher<Reading>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading, target] {
+        watcher->deleteLater();
+        if (reading != m_reading || watcher->future().resultCount() == 0)
             return; // a later learning has begun
+        const Reading read = watcher->result();
         if (read.listing->failure)
             emit failed(*read.listing->failure);
         if (!read.listing->games.empty()) {
@@ -94,6 +97,11 @@ void LearningPipeline::learn(const LearningTarget &target)
         }
         emit learnt(target.emulator, read.version);
     });
+    watcher->setFuture(
+        QtConcurrent::run(&workerPool(), [info = target.infoFile, clones = target.clonesFile, help = target.helpFile] {
+            auto listing = std::make_shared<const InfoListing>(readEmulatorInfo(info, clones));
+            return Reading{listing, learntFrom(listing->source, listing->games), versionOfListing(info, help)};
+        }));
 }
 
 void LearningPipeline::recall(const std::vector<LearningTarget> &targets)
