@@ -2,7 +2,7 @@
 // stored and checked; a later start finding it all in the cache; two builds in turn; a file that
 // cannot be read, said once; and a later learning taking the place of an earlier one.
 
-#include "catalogue/databaseworker.h"
+#include "catalogue/databasethread.h"
 #include "catalogue/learningpipeline.h"
 #include "support/qtprint.h"
 #include "support/tempdir.h"
@@ -53,7 +53,8 @@ protected:
         emu.write(name + u"/MAME.EXE"_s, "MZ");
         emu.mkdir(name + u"/ROMS"_s);
         return LearningTarget{emu.host(name + u"/MAME.EXE"_s), emu.host(name + u"/QZFINFO.TXT"_s),
-                              emu.host(name + u"/QZFCLONE.TXT"_s), emu.host(name + u"/ROMS"_s)};
+                              emu.host(name + u"/QZFCLONE.TXT"_s), emu.host(name + u"/ROMS"_s),
+                              emu.host(name + u"/QZFHELP.TXT"_s)};
     }
     // The information of these sets, each with one file, as the emulator writes it; and the
     // files in ROMS, as folders: each set in `present` with the right bytes, each in `wrong`
@@ -143,29 +144,35 @@ protected:
         return runUntil([&] { return heard.said.count(words) >= times; });
     }
 
-    // What the cache holds of an emulator.
+    // What the cache holds of an emulator, asked on the database's thread (the test's thread
+    // waits).
     CheckState storedCheck(const QString &emulator)
     {
-        return database
-            ->ask<CheckState>([key = EmulatorKey::of(emulator)](GameDatabase &db) { return db.loadCheck(key); })
-            .result();
+        CacheStore *cache = database->cache();
+        CheckState state;
+        QMetaObject::invokeMethod(
+            cache, [cache, key = EmulatorKey::of(emulator)] { return cache->loadCheck(key); },
+            Qt::BlockingQueuedConnection, &state);
+        return state;
     }
-    std::optional<StoredInfo> storedInfo(const QString &emulator)
+    std::shared_ptr<const StoredInfo> storedInfo(const QString &emulator)
     {
-        return database
-            ->ask<std::optional<StoredInfo>>(
-                [key = EmulatorKey::of(emulator)](GameDatabase &db) { return db.loadInfo(key); })
-            .result();
+        CacheStore *cache = database->cache();
+        std::shared_ptr<const StoredInfo> info;
+        QMetaObject::invokeMethod(
+            cache, [cache, key = EmulatorKey::of(emulator)] { return cache->loadInformation(key); },
+            Qt::BlockingQueuedConnection, &info);
+        return info;
     }
 
-    // A start of Kivrel: another database worker and pipeline on the same folder.
+    // A start of Kivrel: another database thread and pipeline on the same folder.
     void restart()
     {
         pipeline.reset();
         database.reset();
         heard = Heard();
-        database = std::make_unique<DatabaseWorker>(data.path());
-        pipeline = std::make_unique<LearningPipeline>([this]() -> DatabaseWorker & { return *database; });
+        database = std::make_unique<DatabaseThread>(data.path());
+        pipeline = std::make_unique<LearningPipeline>([this]() -> DatabaseThread & { return *database; });
         listen(*pipeline);
     }
 
@@ -178,7 +185,7 @@ protected:
     TempDosDir emu;
     QTemporaryDir data;
     Heard heard;
-    std::unique_ptr<DatabaseWorker> database;
+    std::unique_ptr<DatabaseThread> database;
     std::unique_ptr<LearningPipeline> pipeline;
 };
 
@@ -217,7 +224,7 @@ TEST_F(LearningPipelineTest, AFreshInformationFileIsReadStoredAndChecked)
     EXPECT_EQ(heard.lastTotal, 3);
 
     // Stored before the run ended.
-    const std::optional<StoredInfo> info = storedInfo(mame.emulator);
+    const std::shared_ptr<const StoredInfo> info = storedInfo(mame.emulator);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->listing.games.size(), 3u);
     EXPECT_EQ(info->listing.games.front().roms.size(), 1u) << "the cache keeps the ROM files for the next check";
@@ -314,7 +321,7 @@ TEST_F(LearningPipelineTest, InformationThatCannotBeReadIsSaidOnce)
     ASSERT_EQ(heard.failures.size(), 1);
     EXPECT_TRUE(heard.failures.front().contains(u"QZFINFO.TXT"_s)) << heard.failures.front().toStdString();
     EXPECT_FALSE(pipeline->isRunning());
-    const std::optional<StoredInfo> info = storedInfo(mame.emulator);
+    const std::shared_ptr<const StoredInfo> info = storedInfo(mame.emulator);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->listing.games.size(), 1u);
     EXPECT_EQ(statusIn(storedCheck(mame.emulator).results, u"alpha"_s), RomStatus::Good);
@@ -339,7 +346,7 @@ TEST_F(LearningPipelineTest, ALaterLearningSupersedesAnEarlierOne)
     ASSERT_TRUE(runUntil([this] { return !pipeline->isRunning(); }));
     EXPECT_EQ(heard.said, QStringList({u"information mame new"_s, u"learnt mame"_s, u"results mame new"_s, u"checked"_s,
                                        u"ended"_s}));
-    const std::optional<StoredInfo> info = storedInfo(first.emulator);
+    const std::shared_ptr<const StoredInfo> info = storedInfo(first.emulator);
     ASSERT_TRUE(info);
     ASSERT_EQ(info->listing.games.size(), 1u);
     EXPECT_EQ(info->listing.games.front().name, u"new"_s);
