@@ -578,7 +578,7 @@ public:
         ratio("read + store it / split it into tokens", "BM_ReadAndStoreListing", "BM_Baseline_SplitListingIntoTokens",
               0.0);
         ratio("check 10,000 archives / open them and read directories", "BM_CheckArchives",
-              "BM_Baseline_OpenArchivesReadDirectories", 2.0);
+              "BM_Baseline_OpenArchivesReadDirectories", 1.3);
         if (const auto two = seconds.find("BM_CheckArchivesTwoBuilds"), one = seconds.find("BM_CheckArchives");
             two != seconds.end() && one != seconds.end()) {
             const double r = two->second / one->second;
@@ -609,7 +609,7 @@ private:
             std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx\n", what, s->second * 1e3, b->second * 1e3, r);
             return;
         }
-        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.0fx)  %s\n", what, s->second * 1e3,
+        std::printf("  %-58s %6.2f ms / %6.2f ms = %5.2fx  (target <= %.1fx)  %s\n", what, s->second * 1e3,
                     b->second * 1e3, r, target, r <= target ? "met" : "MISSED");
     }
     std::map<std::string, double> seconds;

@@ -3,11 +3,7 @@
 #include "platform/fileslot.h"
 
 #include <QFile>
-#include <QFuture>
 #include <QSet>
-#include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <cerrno>
 #include <dirent.h>
@@ -43,10 +39,6 @@ constexpr qint64 kMaxEntrySize = qint64(1) << 32;
 constexpr qint64 kUnreadableFolder = -2;
 // At most this many links along romOf (a set, its parent, the parent's BIOS, …).
 constexpr qsizetype kMaxChain = 8;
-// The status of the archives in ROMS is read in at most this many parts side by side, each of at
-// least kStatsPerThread archives.
-constexpr std::size_t kStatThreads = 4;
-constexpr std::size_t kStatsPerThread = 1024;
 
 void foldAscii(QByteArray &bytes)
 {
@@ -245,15 +237,21 @@ struct Chain {
 };
 
 // The CRC of a set folder's file. The file may have been replaced since the folder was listed: only
-// an ordinary file is read, opened without waiting (a pipe in its place would wait for ever).
-std::optional<quint32> crcOfFile(const fs::path &path)
+// an ordinary file is read, opened without waiting (a pipe in its place would wait for ever). A
+// large file is read a MiB at a time between two questions to `stopped`: a check asked to stop
+// does not go on reading it to its end (nullopt then, and `wasStopped` is set).
+std::optional<quint32> crcOfFile(const fs::path &path, const std::function<bool()> &stopped, bool &wasStopped)
 {
     const OrdinaryFile file(QFile::decodeName(path.native().c_str()));
     if (!file.isOpen())
         return std::nullopt;
     uLong crc = crc32(0L, Z_NULL, 0);
     char buffer[64 * 1024];
-    for (;;) {
+    for (int reads = 1;; ++reads) {
+        if (reads % 16 == 0 && stopped && stopped()) {
+            wasStopped = true;
+            return std::nullopt;
+        }
         const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -323,10 +321,11 @@ Kind kindOf(int dirFd, const struct dirent &e, struct stat &st, bool &statted)
 class Checker {
 public:
     // `stamps` are those of the previous check; the checker keeps them up to date.
+    // `stopped` is asked while a large file is read.
     Checker(const std::vector<GameInfo> &games, const QString &romsHostFolder, QHash<QString, Stamp> &stamps,
-            ArchiveDirectories *shared = nullptr)
+            ArchiveDirectories *shared = nullptr, std::function<bool()> stopped = {})
         : m_folderPath(QFile::encodeName(romsHostFolder).toStdString()), m_byName(placesAtMost(games)),
-          m_stamps(stamps), m_shared(shared ? &shared->kept() : nullptr)
+          m_stamps(stamps), m_shared(shared ? &shared->kept() : nullptr), m_stopped(std::move(stopped))
     {
         if (m_shared) {
             // The same folder reached by another path is the same folder.
@@ -358,6 +357,9 @@ public:
     Checker &operator=(const Checker &) = delete;
 
     qsizetype archivesRead = 0;
+    // A file's reading was cut short because the check was asked to stop: the set at hand has no
+    // result.
+    bool stopped = false;
 
     // The places the emulator looks in for a set's files, the set's own first.
     Chain chain(std::size_t game) const
@@ -573,45 +575,20 @@ private:
         }
     }
 
-    // Each archive's size and time, read in one go. A status read is all that a later check of an
-    // unchanged archive costs, nearly all of it in the system: many are read side by side, in a
-    // few parts mapped over a pool of the check's own, while this thread finds the previous
-    // stamps. The pool is a private one, made for these parts and gone with them: the check is
-    // itself a task on a pool, and its parts neither wait for nor hold a thread of any other.
+    // Each archive's size and time, read in one go, and each place's previous stamp.
     void statArchives()
     {
-        const auto statAll = [this](std::span<HostEntry> part) {
-            for (HostEntry &zip : part) {
-                if (zip.statted)
-                    continue;
-                struct stat st;
-                if (::fstatat(m_fd, hostName(zip), &st, 0) == 0) {
-                    zip.size = qint64(st.st_size);
-                    zip.time = fileTime(st);
-                }
-                zip.statted = true;
-            }
-        };
-        const std::size_t threads = std::clamp<std::size_t>(
-            std::min<std::size_t>(std::size_t(std::max(QThread::idealThreadCount(), 1)), kStatThreads), 1,
-            m_zips.size() / kStatsPerThread + 1);
-        if (threads == 1) {
-            findStamps();
-            statAll(m_zips);
-            return;
-        }
-        // Each part its own archives: no two threads touch the same entry, and the pool's end
-        // (the future's) is what this thread waits for before it reads any of them.
-        std::vector<std::span<HostEntry>> parts;
-        const std::span<HostEntry> all(m_zips);
-        const std::size_t share = all.size() / threads;
-        for (std::size_t t = 0, from = 0; t < threads; ++t, from += share)
-            parts.push_back(t + 1 < threads ? all.subspan(from, share) : all.subspan(from));
-        QThreadPool pool;
-        pool.setMaxThreadCount(int(threads));
-        QFuture<void> statted = QtConcurrent::map(&pool, parts, statAll);
         findStamps();
-        statted.waitForFinished();
+        for (HostEntry &zip : m_zips) {
+            if (zip.statted)
+                continue;
+            struct stat st;
+            if (::fstatat(m_fd, hostName(zip), &st, 0) == 0) {
+                zip.size = qint64(st.st_size);
+                zip.time = fileTime(st);
+            }
+            zip.statted = true;
+        }
     }
 
     PlaceContents &contents(Place &place)
@@ -728,7 +705,7 @@ private:
         const QString hostName = QFile::decodeName(zipName(place));
         // Opened as an ordinary file without waiting, and handed to the archive's reader open: an
         // archive replaced by a pipe since ROMS was listed is refused, never waited on.
-        OrdinaryFile file(QFile::decodeName(hostPath(zipName(place)).c_str()));
+        OrdinaryFile file(m_fd, zipName(place));
         if (!file.isOpen()) {
             c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, file.why());
             return;
@@ -795,10 +772,10 @@ private:
         return it != c.entries.end() && it->folded == folded ? &*it : nullptr;
     }
 
-    static std::optional<quint32> crcOf(Entry &e)
+    std::optional<quint32> crcOf(Entry &e)
     {
         if (!e.crcKnown) {
-            const std::optional<quint32> crc = crcOfFile(e.hostPath);
+            const std::optional<quint32> crc = crcOfFile(e.hostPath, m_stopped, stopped);
             if (!crc)
                 return std::nullopt;
             e.crc = *crc;
@@ -819,6 +796,7 @@ private:
     QHash<QString, Stamp> &m_stamps;
     ArchiveDirectories::Kept *m_shared = nullptr;
     std::string m_sharedPrefix;
+    std::function<bool()> m_stopped;
 };
 
 } // namespace
@@ -860,7 +838,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
     CheckRun run;
     run.state = std::move(previous);
     QHash<QString, SetCheck> &results = run.state.results;
-    Checker checker(games, romsHostFolder, run.state.stamps, control.shared);
+    Checker checker(games, romsHostFolder, run.state.stamps, control.shared, control.cancelled);
     const qsizetype total = std::ssize(games);
     results.reserve(total);
     qsizetype done = 0;
@@ -877,12 +855,18 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
         for (const qsizetype s : sets)
             changed = checker.changed(s) || changed;
         auto known = results.find(game.name);
-        if (known == results.end())
-            results.insert(game.name, checker.check(game, sets));
-        else if (changed)
-            *known = checker.check(game, sets);
-        else
+        if (known != results.end() && !changed)
             continue;
+        SetCheck checked = checker.check(game, sets);
+        if (checker.stopped) {
+            // Stopped inside one of its files: the set counts as not reached.
+            run.cancelled = true;
+            break;
+        }
+        if (known == results.end())
+            results.insert(game.name, std::move(checked));
+        else
+            *known = std::move(checked);
         ++run.setsChecked;
     }
     if (run.cancelled) {

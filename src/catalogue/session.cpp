@@ -81,6 +81,22 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
     });
     m_games->setFilters(m_settings->filters());
     readBuildList();
+    m_learning = std::make_unique<LearningPipeline>([this]() -> DatabaseThread & { return database(); });
+    // What is learnt of an emulator that is no longer one of the builds goes nowhere.
+    connect(m_learning.get(), &LearningPipeline::informationRead, this,
+            [this](const QString &emulator, const LearntInformation &learnt) {
+                if (const qsizetype build = buildOf(emulator); build >= 0)
+                    setInformation(build, learnt.details, learnt.checkPossible);
+            });
+    connect(m_learning.get(), &LearningPipeline::checkResults, this,
+            [this](const QString &emulator, const QHash<QString, SetCheck> &results) {
+                if (const qsizetype build = buildOf(emulator); build >= 0)
+                    setCheckResults(build, results);
+            });
+    connect(m_learning.get(), &LearningPipeline::learnt, this, [this](const QString &emulator, const QString &version) {
+        if (const qsizetype build = buildOf(emulator); build >= 0)
+            noteListingMade(build, version);
+    });
 }
 
 Session::~Session() = default;
@@ -584,11 +600,6 @@ DatabaseThread &Session::database()
     return *m_database;
 }
 
-void Session::setInformation(QHash<QString, GameInfo> information, bool checkPossible)
-{
-    setInformation(0, std::move(information), checkPossible);
-}
-
 void Session::setInformation(qsizetype build, QHash<QString, GameInfo> information, bool checkPossible)
 {
     BuildKnowledge &known = m_knowledge[std::size_t(build)];
@@ -601,9 +612,36 @@ void Session::setInformation(qsizetype build, QHash<QString, GameInfo> informati
     emit gameKnowledgeChanged();
 }
 
-void Session::setCheckResults(QHash<QString, SetCheck> results)
+LearningTarget Session::learningTarget(const Build &build) const
 {
-    setCheckResults(0, std::move(results));
+    const QString dir = build.location.folder();
+    LearningTarget target;
+    target.emulator = build.hostPath();
+    target.infoFile = dos::toHost(infoFilePath(dir)).value_or(QString());
+    target.clonesFile = dos::toHost(clonesFilePath(dir)).value_or(QString());
+    target.romsFolder = dos::toHost(dir + u"ROMS"_s).value_or(QString());
+    target.helpFile = dos::toHost(helpFilePath(dir)).value_or(QString());
+    return target;
+}
+
+void Session::learnInformation(qsizetype build)
+{
+    if (build == 0)
+        loadSupportFiles(); // a rebuild may come with new support files beside the emulator
+    m_learning->learn(learningTarget(m_builds[std::size_t(build)]));
+}
+
+void Session::recallKnowledge()
+{
+    if (emulatorHostPath().isEmpty())
+        return;
+    std::vector<LearningTarget> targets;
+    for (const Build &build : m_builds) {
+        if (!build.hostPath().isEmpty())
+            targets.push_back(learningTarget(build));
+    }
+    if (!targets.empty())
+        m_learning->recall(targets);
 }
 
 void Session::setCheckResults(qsizetype build, QHash<QString, SetCheck> results)

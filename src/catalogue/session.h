@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/databasethread.h"
 #include "catalogue/gamemodel.h"
+#include "catalogue/learningpipeline.h"
 #include "catalogue/playerrecords.h"
 #include "catalogue/windowsettings.h"
 #include "platform/dirindex.h"
@@ -214,11 +215,18 @@ public:
     // ---- what the emulator said and the check found
     // Whether the ROM check can check this emulator's sets (it lists its files).
     bool isRomCheckPossible() const { return m_romCheckPossible; }
-    // What the emulator said of its sets (and whether the check can check them: it lists their
-    // files), and what the ROM check found; each replaces what was known.
-    void setInformation(QHash<QString, GameInfo> information, bool checkPossible);
-    void setCheckResults(QHash<QString, SetCheck> results);
-    // The same for one of the builds: the list shows, for each set, the best any build found.
+    // The learning of the builds' information and the ROM check: its signals say how it goes and
+    // what it found; what it learns of a build of the list comes into the model here.
+    LearningPipeline &learning() { return *m_learning; }
+    // After a build's rebuild: its information files read, stored and its sets checked (with the
+    // default build's, the support files beside it are read again).
+    void learnInformation(qsizetype build);
+    // What the cache holds of every build, into the model, each build checked again (only what
+    // changed).
+    void recallKnowledge();
+    // What the emulator of a build said of its sets (and whether the check can check them: it
+    // lists their files), and what the ROM check found; each replaces what was known of that
+    // build. The list shows, for each set, the best any build found.
     void setInformation(qsizetype build, QHash<QString, GameInfo> information, bool checkPossible);
     void setCheckResults(qsizetype build, QHash<QString, SetCheck> results);
     // The stores of what Kivrel learns and of the player's records, on their own thread, opened on
@@ -288,6 +296,8 @@ private:
     KeptDirectoryIndex m_romsIndex;
     mutable KeptDirectoryIndex m_snapIndex;
     std::unique_ptr<DatabaseThread> m_database;
+    std::unique_ptr<LearningPipeline> m_learning; // goes before the database it reaches
+    LearningTarget learningTarget(const Build &build) const;
     // MAME.CFG as last read, and the last problem with it that was said.
     const MameCfg *currentMameCfg();
     const MameCfg *currentMameCfg(const QString &dir);

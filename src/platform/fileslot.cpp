@@ -339,6 +339,22 @@ OrdinaryFile::OrdinaryFile(const QString &hostPath)
         ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+OrdinaryFile::OrdinaryFile(int folderFd, const char *name)
+{
+    m_fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_why = errno == ENOENT || errno == ENOTDIR ? u"it does not exist"_s : qt_error_string(errno);
+        return;
+    }
+    struct stat info {};
+    m_why = ::fstat(m_fd, &info) != 0 ? qt_error_string(errno) : notOrdinary(info.st_mode);
+    if (!m_why.isNull()) {
+        ::close(std::exchange(m_fd, -1));
+        return;
+    }
+    m_size = qint64(info.st_size);
+}
+
 OrdinaryFile::~OrdinaryFile()
 {
     if (m_fd >= 0)

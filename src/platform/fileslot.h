@@ -144,6 +144,12 @@ QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part = R
 class OrdinaryFile {
 public:
     explicit OrdinaryFile(const QString &hostPath);
+    // A name in an open folder that the caller found an ordinary file a moment ago (in the
+    // folder's listing, by its status): opened without waiting, and refused when the descriptor's
+    // status says it is no longer one. Left non-blocking, which changes nothing for the reads of
+    // an ordinary file. Two calls to the system where the form above makes five (the ROM check
+    // opens 10,000 archives in a row).
+    OrdinaryFile(int folderFd, const char *name);
     ~OrdinaryFile();
     OrdinaryFile(const OrdinaryFile &) = delete;
     OrdinaryFile &operator=(const OrdinaryFile &) = delete;

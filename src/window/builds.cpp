@@ -98,7 +98,7 @@ void FormMain::AddEmulator()
     // A build listed before (in its folder) joins the list at once, with what the database knows.
     ShowAllGames();
     m_session->records().load();
-    startRomCheck(nullptr);
+    m_session->recallKnowledge();
 }
 
 void FormMain::menuEmulators_Click()

@@ -239,7 +239,6 @@ void FormMain::layoutGamesPage()
 
 FormMain::~FormMain()
 {
-    endRomChecks();
     // The views go before the session they show.
     delete fullScreenView;
     delete takeCentralWidget();
@@ -264,6 +263,7 @@ void FormMain::connectSession()
     // Whichever job found it, what the user should know (the database, MAME.CFG) is said here, once.
     connect(&session, &Session::notice, this,
             [this](const QString &text) { m_platform.messageBox->show(text, messageTitle()); });
+    connectLearning();
 }
 
 void FormMain::showLocation()

@@ -18,7 +18,6 @@
 
 class QAction;
 class QComboBox;
-class QFutureWatcherBase;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -30,7 +29,6 @@ class QRadioButton;
 namespace kivrel {
 
 class StartReading;
-class CheckDatabase;
 
 class FormAbout;
 class FormBuilds;
@@ -114,7 +112,8 @@ public:
     const Platform &platform() const { return m_platform; }
     FileSlot &fileSlot();
 
-    // The ROM check runs on a thread of its own; true until its results are in.
+    // The learning pipeline is under way (reading what is stored, checking); true until its
+    // results are in.
     bool isCheckingRoms() const;
 
     // Opens the full-screen view; the gamepads drive it.
@@ -346,36 +345,10 @@ private:
     // the database could not be used.
     void loadKnowledge();
 
-    // The emulator's information and the ROM check (romchecking.cpp).
-    void showInformation(qsizetype build, InfoSource source, QHash<QString, GameInfo> details);
-    // What the database knew of a build at the start, in the model and the details.
-    void showKnowledge(qsizetype build, InfoSource source, QHash<QString, GameInfo> details,
-                       QHash<QString, SetCheck> results);
-    // Reads a build's information on a worker (the default's: 0); the window shows it, stores it
-    // through the database's thread and checks the build's games against it.
-    void learnInformation(qsizetype build = 0);
-    quint64 m_learnGeneration = 0; // what an earlier reading hands back after a later began is dropped
-    // Checks the games on a worker (a QtConcurrent task with a QPromise; romchecking.cpp). Without
-    // games (at the start), the check first asks the database what it knows of the emulator,
-    // which the model shows as soon as it is read.
-    // With games, the check of that build alone.
-    void startRomCheck(const std::shared_ptr<const std::vector<GameInfo>> &games, qsizetype build = 0);
-    // Asks the check to stop and cuts it off from the window; never waits for it.
-    void stopRomCheck();
-    // The window's end: the check is stopped, and the database let go of by the checks (a check
-    // still running after a moment stores nothing more).
-    void endRomChecks();
+    // What the window shows of the learning pipeline (romchecking.cpp): the check's progress,
+    // its end, a failure to read the information.
+    void connectLearning();
     void showCheckProgress(qsizetype done, qsizetype total);
-    void romCheckDone(qsizetype build, CheckRun run);
-    // Some build's results came in, and romCheckFinished is not said for them yet.
-    bool m_checkRunsShown = false;
-    // The watcher of the running check, on the window's thread: what the check hands back (what
-    // the database knew, its progress, its results) reaches the window through it alone, and a
-    // check whose watcher is gone reaches it no more. Null when no check runs.
-    QFutureWatcherBase *m_checkWatcher = nullptr;
-    void forgetCheck();
-    // The database as the checks reach it (they may outlive the window); made with the first check.
-    std::shared_ptr<CheckDatabase> m_checkDatabase;
 
     // The window's size and the list's order, kept between starts beside the database (not in the
     // profile).

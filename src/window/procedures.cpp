@@ -93,11 +93,11 @@ void FormMain::loadKnowledge()
     if (emulatorHostPath().isEmpty())
         return;
     // The player's own records order the list, so they come first; what Kivrel learnt of the games
-    // (thousands of sets) comes after them, on the check's thread, and the check then reads only
-    // what changed since the last one.
+    // (thousands of sets) comes after them through the learning pipeline, whose check then reads
+    // only what changed since the last one.
     m_session->records().load();
     m_session->loadSupportFiles();
-    startRomCheck(nullptr);
+    m_session->recallKnowledge();
 }
 
 void FormMain::LoadSettings()
@@ -383,7 +383,7 @@ void FormMain::rebuildBuild(qsizetype build)
             m_session->showListing(std::move(listing), look, GameModel::Shown::All);
         }
         if (waited == Waited::Ended)
-            learnInformation(build);
+            m_session->learnInformation(build);
         if (waited != Waited::Ended) {
             const QString why =
                 waited == Waited::TimedOut

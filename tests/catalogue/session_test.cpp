@@ -97,7 +97,7 @@ TEST_F(SessionTest, WhatRunsIsTheArchiveUntilTheCheckHasCheckedTheSet)
     select(u"\"PuckMan\""_s);
     int knowledge = 0;
     QObject::connect(&session, &Session::gameKnowledgeChanged, [&knowledge] { ++knowledge; });
-    session.setCheckResults(results);
+    session.setCheckResults(0, results);
     EXPECT_EQ(knowledge, 1);
     EXPECT_TRUE(session.isSelectedPresent());
 

@@ -60,7 +60,7 @@ TEST(Accessibility, AGameIsHeardWithItsCheckAndFavourite)
                                   "invaders \"Space Invaders\"\r\npacman   \"Pac-Man\"\r\n");
     FormMain &w = h.start();
     w.session().setCheckResults(
-        {{u"galaga"_s, SetCheck{RomStatus::Bad, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
+        0, {{u"galaga"_s, SetCheck{RomStatus::Bad, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
     w.session().records().markFavourite(u"galaga"_s, true);
     w.session().records().markFavourite(u"pacman"_s, true);
 
@@ -181,9 +181,9 @@ TEST(Accessibility, TheMarksDifferByShapeAndStandOutFromTheList)
     h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\nbbad     \"B\"\r\ncmissing \"C\"\r\n"
                                   "agood    \"A\"\r\ndfav     \"D\"\r\n");
     FormMain &w = h.start();
-    w.session().setCheckResults({{u"agood"_s, SetCheck{RomStatus::Good, {}, {}}},
-                                 {u"bbad"_s, SetCheck{RomStatus::Bad, {}, {}}},
-                                 {u"cmissing"_s, SetCheck{RomStatus::Missing, {}, {}}}});
+    w.session().setCheckResults(0, {{u"agood"_s, SetCheck{RomStatus::Good, {}, {}}},
+                                    {u"bbad"_s, SetCheck{RomStatus::Bad, {}, {}}},
+                                    {u"cmissing"_s, SetCheck{RomStatus::Missing, {}, {}}}});
     w.session().records().markFavourite(u"dfav"_s, true);
     w.show();
     auto *list = control<QListView>(w, "listGames");

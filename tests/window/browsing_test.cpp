@@ -89,7 +89,7 @@ TEST(Browsing, TheHistoryComesFromHistoryDatBesideTheEmulatorElseTheParentsAndAl
         info.cloneOf = parent;
         information.insert(set, info);
     }
-    w.session().setInformation(information, false);
+    w.session().setInformation(0, information, false);
     // The start reads the support files on a worker.
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.session().historyOf(u"galaga"_s).isEmpty(); }, 10000));
     EXPECT_EQ(w.session().historyOf(u"galaga"_s), u"Galaga (c) 1981 Namco.\n\n- TRIVIA -"_s);

@@ -72,7 +72,7 @@ TEST_F(WindowBuilds, WithOneBuildNothingOfThemShows)
 {
     select(u"\"Pac-Man\""_s);
     EXPECT_FALSE(control<QMenu>(*w, "menuRunWith")->menuAction()->isVisible());
-    w->session().setCheckResults({{u"pacman"_s, checked(RomStatus::Bad)}});
+    w->session().setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Bad)}});
     EXPECT_EQ(romCheck(), u"Bad: pacman.6f: not found"_s);
     control<QAction>(*w, "menuEmulators")->trigger();
     auto *table = control<QTableWidget>(*w, "tblBuilds");

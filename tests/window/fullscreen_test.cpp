@@ -536,7 +536,7 @@ TEST_F(FullScreenTest, CtrlPCyclesThePlayersFilterAndTheViewListsWhatItLetsThrou
         info.players = count;
         information.insert(info.name, info);
     }
-    w->session().setInformation(information, false);
+    w->session().setInformation(0, information, false);
     open();
     EXPECT_EQ(listed().size(), 6);
     EXPECT_EQ(text("fullScreenShow"), u"Show All ROMs"_s);

@@ -221,7 +221,7 @@ TEST(Keyboard, TheWholeTextOfACutLineIsReachedWithTab)
     for (int i = 0; i < 12; ++i)
         bad.problems.push_back(
             {RomProblem::WrongCrc, QByteArray("namcopac.") + QByteArray::number(i) + "e", 0x1a2b3c4d, 0, 4096, 4096});
-    w.session().setCheckResults({{u"pacman"_s, bad}});
+    w.session().setCheckResults(0, {{u"pacman"_s, bad}});
     auto *romCheck = control<QLabel>(w, "lblRomCheck");
     ASSERT_TRUE(romCheck->text().endsWith(u'…')) << romCheck->text().toStdString();
 

@@ -1,15 +1,18 @@
-// The ROM check as the window runs it, on a worker: a check begun while another runs is the only
-// one whose results are shown, and neither a rebuild nor the program's end waits for a check that
-// is busy in a file.
+// The ROM check as the window shows the learning pipeline's: a check begun while another runs is
+// the only one whose results are shown, neither a rebuild nor the program's end waits for a check
+// that is busy in a file, and the details show its progress.
+#include "catalogue/learningpipeline.h"
 #include "platform/workerpool.h"
 #include "support/bounds.h"
 #include "support/controls.h"
 #include "support/qtprint.h"
 #include "window/catalogueenv.h"
+#include "window/gamedetails.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -95,21 +98,17 @@ protected:
         // Taken in from the event loop: during the click's own waiting, or after it.
         ASSERT_TRUE(!learnt.isEmpty() || learnt.wait(int(kPromptMs))) << "the information was never read";
     }
-    // Waits, the events held back, until the database holds a check's result for the set.
-    bool waitUntilStored(const QString &set) const
+    // Waits, the events held back, until the one task left on Kivrel's pool is the check that
+    // runs (a reading begun has handed back what it read).
+    static bool waitUntilOnlyTheCheckRuns()
     {
-        const EmulatorKey key = EmulatorKey::of(w->session().emulatorHostPath());
         const QDeadlineTimer deadline(kPromptMs);
-        while (!deadline.hasExpired()) {
-            CacheStore *cache = w->session().database().cache();
-            CheckState stored;
-            QMetaObject::invokeMethod(
-                cache, [cache, key] { return cache->loadCheck(key); }, Qt::BlockingQueuedConnection, &stored);
-            if (stored.results.contains(set))
-                return true;
-            QThread::msleep(5);
+        while (workerPool().activeThreadCount() > 1) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(2);
         }
-        return false;
+        return true;
     }
 };
 
@@ -168,12 +167,11 @@ TEST_F(RomChecking, ResultsOnTheirWayWhenALaterCheckBeginsAreNeverShown)
 
     // From here on no event is taken until the first check's results are on their way: the
     // second rebuild's information is read (its taking in waits in the event queue), then the
-    // first check ends, stores its state and hands its results back.
+    // first check ends and hands its results back (its task on Kivrel's pool is done).
     pressRebuildWith({u"second"_s});
-    ASSERT_TRUE(workerPool().waitForDone(int(kPromptMs))) << "the information was never read";
+    ASSERT_TRUE(waitUntilOnlyTheCheckRuns()) << "the information was never read";
     first.cutShort();
-    ASSERT_TRUE(waitUntilStored(u"first"_s)) << "the first check never ended";
-    QThread::msleep(100); // its results follow its store at once
+    ASSERT_TRUE(workerPool().waitForDone(int(kPromptMs))) << "the first check never ended";
     ASSERT_TRUE(finished.isEmpty());
 
     ASSERT_TRUE(second.waitUntilRead()) << "the second check never began"; // the events are taken
@@ -190,7 +188,8 @@ TEST_F(RomChecking, ResultsOnTheirWayWhenALaterCheckBeginsAreNeverShown)
 }
 
 // File > Exit while the check is busy in a file: the window goes without waiting for the check,
-// and so does the application, which waits for the tasks of the global pool as it ends.
+// which stops within the file, so that Kivrel's pool, which the application waits for as it ends,
+// is soon free.
 TEST_F(RomChecking, TheEndDoesNotWaitForACheckBusyInAFile)
 {
     const GiantRom giant(h.emu, u"giant"_s);
@@ -206,6 +205,20 @@ TEST_F(RomChecking, TheEndDoesNotWaitForACheckBusyInAFile)
     w = nullptr;
     EXPECT_LT(clock.elapsed(), kPromptMs) << "the window's end waited for the check";
     EXPECT_TRUE(workerPool().waitForDone(int(kPromptMs)))
-        << "the check holds the global pool, which the application waits for as it ends";
-    giant.cutShort(); // the check, left behind, ends now on its own
+        << "the check holds Kivrel's pool, which the application waits for as it ends";
+    giant.cutShort(); // a check still reading it, should there be one, ends now
+}
+
+// The details show the check's progress as the learning pipeline says it, with the numbers as an
+// English reader writes them, and nothing once it has ended.
+TEST_F(RomChecking, TheDetailsShowTheChecksProgressAsThePipelineSaysIt)
+{
+    const QLabel *progress = w->findChild<GameDetailsPanel *>()->progress();
+    LearningPipeline &learning = w->session().learning();
+    emit learning.progress(1234, 39446);
+    EXPECT_EQ(progress->text(), u"Checking ROMs: 1,234 of 39,446"_s);
+    emit learning.progress(39446, 39446);
+    EXPECT_EQ(progress->text(), u"Checking ROMs: 39,446 of 39,446"_s);
+    emit learning.ended();
+    EXPECT_TRUE(progress->text().isEmpty());
 }

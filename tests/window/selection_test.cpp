@@ -69,7 +69,7 @@ TEST_F(SelectGameTest, OnceCheckedTheCheckDecidesWhatRunsAndABadSetRunsWhenThePl
     missing.status = RomStatus::Missing;
     // The set kept as a folder is Good; Beta has no archive of its own but its files were found
     // bad; Alpha's archive holds none of its files.
-    w->session().setCheckResults({{u"foldered"_s, good}, {u"beta"_s, bad}, {u"alpha"_s, missing}});
+    w->session().setCheckResults(0, {{u"foldered"_s, good}, {u"beta"_s, bad}, {u"alpha"_s, missing}});
 
     select(u"Folder Only"_s);
     EXPECT_EQ(selection(), (Selection{u"foldered"_s, u"Folder Only"_s, u"Yes"_s, true}));
