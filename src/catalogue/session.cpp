@@ -511,6 +511,17 @@ void Session::loadSupportFiles()
                                    : std::shared_ptr<const CategoryFile>(m_support, &m_support->categories));
         emit supportFilesRead();
         emit gameKnowledgeChanged();
+        // What a file left out is said once, for as long as it leaves that out.
+        QStringList leftOut;
+        for (const QString *text :
+             {&m_support->categories.leftOut(), &m_support->history.leftOut(), &m_support->mameinfo.leftOut()}) {
+            if (text->isEmpty())
+                continue;
+            leftOut << *text;
+            if (!m_supportLeftOutSaid.contains(*text))
+                emit notice(*text);
+        }
+        m_supportLeftOutSaid = leftOut;
     });
 }
 

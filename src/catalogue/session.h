@@ -174,7 +174,8 @@ public:
     // ---- the support files beside the emulator
     // Reads catver.ini (the one chosen, else the emulator's own), history.dat and mameinfo.dat on a
     // worker; the model and the details take them when read (supportFilesRead). A missing file is
-    // no error: it is simply not there.
+    // no error: it is simply not there. What one that is there left out, and why (it cannot be
+    // read, or holds more than is kept), is said once (notice).
     void loadSupportFiles();
     // The catver.ini the player chose (a host path; empty: the one beside the emulator), kept.
     void chooseCategoryFile(const QString &hostPath);
@@ -238,7 +239,8 @@ signals:
     // What is known of the games changed (information, check results, the player's records): the
     // selected game's details may read otherwise.
     void gameKnowledgeChanged();
-    // What the user should know about the database, once, whichever job found it.
+    // What the user should know, once, whichever job found it (the database, MAME.CFG, a support
+    // file that was left out in part or whole).
     void notice(const QString &text);
     // A game's own options in MAME.CFG changed (through Kivrel).
     void gameOptionsChanged(const QString &romSet);
@@ -299,6 +301,7 @@ private:
     QString m_mameCfgProblemSaid;
     struct SupportFiles;
     std::shared_ptr<const SupportFiles> m_support;
+    QStringList m_supportLeftOutSaid; // what the support files as last read left out, said
     quint64 m_supportGeneration = 0;
 };
 
