@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -128,6 +129,9 @@ public:
     // The options a game's section sets, as MAME.CFG is now (read again only when it changed).
     // A file Kivrel cannot read or must not edit gives none, and is said once (notice) with why.
     GameOptions gameOptions(const QString &romSet);
+    // Why the MAME.CFG read last (for gameOptions, the selection) gives no options, as said; empty
+    // when it was read.
+    const QString &mameCfgProblem() const { return m_mameCfgProblem; }
     // How many options a game's section sets, as MAME.CFG was read last (when the game was
     // selected, or changed through Kivrel).
     int ownOptionCount(const QString &romSet) const;
@@ -135,7 +139,8 @@ public:
     QHash<QString, int> ownOptionCounts();
     // Makes an option the game's own with this value, or drops the game's own value of options
     // (they hold as for all games again): MAME.CFG is changed in place, every other byte kept.
-    // Throws Failure, changing nothing, when the file cannot be written or must not be.
+    // Throws Failure, changing nothing, when the file cannot be written or must not be; a file
+    // Kivrel cannot read changes nothing and is not said again (it was, once, when found so).
     void setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value);
     void resetGameOptions(const QString &romSet, const OptionMask &rows);
     // The profile's lines as they hold for a game: those of its own options replaced by the lines
@@ -298,7 +303,10 @@ private:
         MameCfgFile file;
     };
     std::optional<CfgRead> m_mameCfg;
-    QString m_mameCfgProblemSaid;
+    QString m_mameCfgProblem;                      // why the file read last gave no options; empty: it did
+    QHash<QString, QString> m_mameCfgProblemsSaid; // by the file's path, the problem said of it
+    // Applies a change to MAME.CFG (see changeMameCfg) and says the game's options changed.
+    void changeGameOptions(const QString &romSet, const std::function<bool(MameCfg &)> &change);
     struct SupportFiles;
     std::shared_ptr<const SupportFiles> m_support;
     QStringList m_supportLeftOutSaid; // what the support files as last read left out, said
