@@ -534,6 +534,14 @@ void Session::loadSupportFiles()
     });
 }
 
+void Session::noteInformationUnread(const QString &why)
+{
+    if (why == m_informationUnread)
+        return;
+    m_informationUnread = why;
+    emit gameKnowledgeChanged();
+}
+
 QString Session::historyOf(const QString &romSet) const
 {
     QString set = romSet;

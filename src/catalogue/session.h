@@ -227,6 +227,11 @@ public:
     // The same for one of the builds: the list shows, for each set, the best any build found.
     void setInformation(qsizetype build, QHash<QString, GameInfo> information, bool checkPossible);
     void setCheckResults(qsizetype build, QHash<QString, SetCheck> results);
+    // Why what the emulator answered when Rebuild List asked it could not be read, when nothing
+    // was learnt from it (empty: it was read, or nothing was asked yet); the details say so in
+    // place of the information. Says gameKnowledgeChanged when it changes.
+    void noteInformationUnread(const QString &why);
+    const QString &informationUnread() const { return m_informationUnread; }
     // The stores of what Kivrel learns and of the player's records, on their own thread, opened on
     // first use.
     DatabaseThread &database();
@@ -286,6 +291,7 @@ private:
     bool m_selectedPresent = false;
     int m_selectedRow = -1;
     bool m_romCheckPossible = false;
+    QString m_informationUnread;
     struct CatalogueRead {
         QString mameDir;
         FileLook look;

@@ -317,6 +317,8 @@ void FormMain::learnInformation(qsizetype build)
         m_session->noteListingMade(build, learnt.version);
         if (learnt.listing->failure && m_platform.messageBox)
             m_platform.messageBox->show(*learnt.listing->failure, messageTitle());
+        m_session->noteInformationUnread(learnt.listing->games.empty() ? learnt.listing->failure.value_or(QString())
+                                                                       : QString());
         if (!learnt.listing->games.empty()) {
             stopRomCheck(); // what an earlier check or the start's reading would hand back is out of date
             showInformation(build, learnt.listing->source, std::move(learnt.details));
