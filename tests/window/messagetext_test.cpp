@@ -45,7 +45,8 @@ TEST(QuotingBox, ShowsTheEmulatorsColumnsAsWrittenInAFixedWidthFont)
               quote->fontMetrics().horizontalAdvance(u"gg1-5.3f      "_s));
     EXPECT_NE(words->fontMetrics().horizontalAdvance(u'i'), words->fontMetrics().horizontalAdvance(u'W'));
     EXPECT_FALSE(quote->wordWrap()) << "a line of columns is never broken";
-    EXPECT_FALSE(quote->accessibleName().isEmpty());
+    // What the quote is, for a screen reader, which reads the words themselves as its name.
+    EXPECT_FALSE(quote->accessibleDescription().isEmpty());
 
     // Short: shown whole, with no scroll bar.
     box->show();
