@@ -807,8 +807,11 @@ InfoListing readEmulatorInfo(const QString &infoHostPath, const QString &clonesH
     if (!info.games.empty() && info.source == InfoSource::ListInfo)
         return info;
     InfoListing clones = isAbsent(clonesHostPath) ? none : readInfoFile(clonesHostPath);
-    // What could not be read is said even when the other file gave what was needed.
-    const std::optional<QString> failure = info.failure ? info.failure : clones.failure;
+    // What could not be read is said even when the other file gave what was needed; when neither
+    // could be read, both are.
+    std::optional<QString> failure = info.failure ? info.failure : clones.failure;
+    if (info.failure && clones.failure)
+        failure = *info.failure + u' ' + *clones.failure;
     if (!clones.games.empty() && clones.source == InfoSource::ListClones) {
         if (!clones.failure)
             clones.failure = failure;

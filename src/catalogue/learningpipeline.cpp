@@ -95,6 +95,8 @@ void LearningPipeline::learn(const LearningTarget &target)
             emit informationRead(target.emulator, read.information);
             begin({Step{target, read.listing}}, nullptr);
         }
+        emit unread(target.emulator,
+                    read.listing->games.empty() ? read.listing->failure.value_or(QString()) : QString());
         emit learnt(target.emulator, read.version);
     });
     watcher->setFuture(

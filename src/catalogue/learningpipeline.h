@@ -85,6 +85,8 @@ signals:
     // A reading of a build's files is done: taken in, or found empty or unreadable. The version
     // its information names (empty: none).
     void learnt(const QString &emulator, const QString &version);
+    // Just before it: why the build's files gave nothing to take in (empty: they did).
+    void unread(const QString &emulator, const QString &why);
     // The check at hand: sets done of its total.
     void progress(qsizetype done, qsizetype total);
     // What the user should read: the information's files could not be read (or only in part).

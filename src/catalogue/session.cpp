@@ -93,6 +93,8 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
                 if (const qsizetype build = buildOf(emulator); build >= 0)
                     setCheckResults(build, results);
             });
+    connect(m_learning.get(), &LearningPipeline::unread, this,
+            [this](const QString &, const QString &why) { noteInformationUnread(why); });
     connect(m_learning.get(), &LearningPipeline::learnt, this, [this](const QString &emulator, const QString &version) {
         if (const qsizetype build = buildOf(emulator); build >= 0)
             noteListingMade(build, version);
@@ -245,6 +247,7 @@ const MameCfg *Session::currentMameCfg()
 
 const MameCfg *Session::currentMameCfg(const QString &dir)
 {
+    m_mameCfgProblem.clear();
     if (dir.isEmpty())
         return nullptr;
     const QString path = mameCfgPath(dir);
@@ -258,18 +261,35 @@ const MameCfg *Session::currentMameCfg(const QString &dir)
     m_mameCfg.reset();
     try {
         m_mameCfg = CfgRead{path, readMameCfg(path)};
-        m_mameCfgProblemSaid.clear();
+        m_mameCfgProblemsSaid.remove(path);
         return &m_mameCfg->file.cfg;
     } catch (const Failure &failure) {
-        // Said once for as long as the file stays as it is; the games run with the profile's options.
-        const QString text = failure.text() + u" Kivrel leaves the file as it is and starts every game with the "
-                                              "options for all games."_s;
-        if (text != m_mameCfgProblemSaid) {
-            m_mameCfgProblemSaid = text;
-            emit notice(text);
+        // Said once for each file and problem, for as long as the file stays so; the games run with
+        // the profile's options.
+        m_mameCfgProblem = failure.text() + u" Kivrel leaves the file as it is and starts every game with the "
+                                            "options for all games."_s;
+        if (m_mameCfgProblemsSaid.value(path) != m_mameCfgProblem) {
+            m_mameCfgProblemsSaid.insert(path, m_mameCfgProblem);
+            emit notice(m_mameCfgProblem);
         }
         return nullptr;
     }
+}
+
+void Session::changeGameOptions(const QString &romSet, const std::function<bool(MameCfg &)> &change)
+{
+    requireReachableFolder();
+    const QString path = mameCfgPath(mameDir());
+    try {
+        MameCfgFile file = changeMameCfg(path, change);
+        m_mameCfg = CfgRead{path, std::move(file)};
+    } catch (const Failure &) {
+        // A file Kivrel cannot read was said once, when it was found so, and is not said again at
+        // every change; a write refused (a read-only file, a link) is said each time.
+        if (currentMameCfg() || m_mameCfgProblem.isEmpty())
+            throw;
+    }
+    emit gameOptionsChanged(romSet);
 }
 
 GameOptions Session::gameOptions(const QString &romSet)
@@ -293,19 +313,12 @@ QHash<QString, int> Session::ownOptionCounts()
 
 void Session::setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value)
 {
-    requireReachableFolder();
-    const QString path = mameCfgPath(mameDir());
-    MameCfgFile file =
-        changeMameCfg(path, [&](MameCfg &cfg) { return kivrel::setGameOption(cfg, romSet, row, value); });
-    m_mameCfg = CfgRead{path, std::move(file)};
-    emit gameOptionsChanged(romSet);
+    changeGameOptions(romSet, [&](MameCfg &cfg) { return kivrel::setGameOption(cfg, romSet, row, value); });
 }
 
 void Session::resetGameOptions(const QString &romSet, const OptionMask &rows)
 {
-    requireReachableFolder();
-    const QString path = mameCfgPath(mameDir());
-    MameCfgFile file = changeMameCfg(path, [&](MameCfg &cfg) {
+    changeGameOptions(romSet, [&](MameCfg &cfg) {
         bool changed = false;
         const auto &table = optionTable();
         for (std::size_t i = 0; i < table.size(); ++i) {
@@ -314,8 +327,6 @@ void Session::resetGameOptions(const QString &romSet, const OptionMask &rows)
         }
         return changed;
     });
-    m_mameCfg = CfgRead{path, std::move(file)};
-    emit gameOptionsChanged(romSet);
 }
 
 QStringList Session::gameProfile(const QStringList &profile, const QString &romSet)
@@ -527,7 +538,26 @@ void Session::loadSupportFiles()
                                    : std::shared_ptr<const CategoryFile>(m_support, &m_support->categories));
         emit supportFilesRead();
         emit gameKnowledgeChanged();
+        // What a file left out is said once, for as long as it leaves that out.
+        QStringList leftOut;
+        for (const QString *text :
+             {&m_support->categories.leftOut(), &m_support->history.leftOut(), &m_support->mameinfo.leftOut()}) {
+            if (text->isEmpty())
+                continue;
+            leftOut << *text;
+            if (!m_supportLeftOutSaid.contains(*text))
+                emit notice(*text);
+        }
+        m_supportLeftOutSaid = leftOut;
     });
+}
+
+void Session::noteInformationUnread(const QString &why)
+{
+    if (why == m_informationUnread)
+        return;
+    m_informationUnread = why;
+    emit gameKnowledgeChanged();
 }
 
 QString Session::historyOf(const QString &romSet) const

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -129,6 +130,9 @@ public:
     // The options a game's section sets, as MAME.CFG is now (read again only when it changed).
     // A file Kivrel cannot read or must not edit gives none, and is said once (notice) with why.
     GameOptions gameOptions(const QString &romSet);
+    // Why the MAME.CFG read last (for gameOptions, the selection) gives no options, as said; empty
+    // when it was read.
+    const QString &mameCfgProblem() const { return m_mameCfgProblem; }
     // How many options a game's section sets, as MAME.CFG was read last (when the game was
     // selected, or changed through Kivrel).
     int ownOptionCount(const QString &romSet) const;
@@ -136,7 +140,8 @@ public:
     QHash<QString, int> ownOptionCounts();
     // Makes an option the game's own with this value, or drops the game's own value of options
     // (they hold as for all games again): MAME.CFG is changed in place, every other byte kept.
-    // Throws Failure, changing nothing, when the file cannot be written or must not be.
+    // Throws Failure, changing nothing, when the file cannot be written or must not be; a file
+    // Kivrel cannot read changes nothing and is not said again (it was, once, when found so).
     void setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value);
     void resetGameOptions(const QString &romSet, const OptionMask &rows);
     // The profile's lines as they hold for a game: those of its own options replaced by the lines
@@ -175,7 +180,8 @@ public:
     // ---- the support files beside the emulator
     // Reads catver.ini (the one chosen, else the emulator's own), history.dat and mameinfo.dat on a
     // worker; the model and the details take them when read (supportFilesRead). A missing file is
-    // no error: it is simply not there.
+    // no error: it is simply not there. What one that is there left out, and why (it cannot be
+    // read, or holds more than is kept), is said once (notice).
     void loadSupportFiles();
     // The catver.ini the player chose (a host path; empty: the one beside the emulator), kept.
     void chooseCategoryFile(const QString &hostPath);
@@ -229,6 +235,11 @@ public:
     // build. The list shows, for each set, the best any build found.
     void setInformation(qsizetype build, QHash<QString, GameInfo> information, bool checkPossible);
     void setCheckResults(qsizetype build, QHash<QString, SetCheck> results);
+    // Why what the emulator answered when Rebuild List asked it could not be read, when nothing
+    // was learnt from it (empty: it was read, or nothing was asked yet); the details say so in
+    // place of the information. Says gameKnowledgeChanged when it changes.
+    void noteInformationUnread(const QString &why);
+    const QString &informationUnread() const { return m_informationUnread; }
     // The stores of what Kivrel learns and of the player's records, on their own thread, opened on
     // first use.
     DatabaseThread &database();
@@ -246,7 +257,8 @@ signals:
     // What is known of the games changed (information, check results, the player's records): the
     // selected game's details may read otherwise.
     void gameKnowledgeChanged();
-    // What the user should know about the database, once, whichever job found it.
+    // What the user should know, once, whichever job found it (the database, MAME.CFG, a support
+    // file that was left out in part or whole).
     void notice(const QString &text);
     // A game's own options in MAME.CFG changed (through Kivrel).
     void gameOptionsChanged(const QString &romSet);
@@ -287,6 +299,7 @@ private:
     bool m_selectedPresent = false;
     int m_selectedRow = -1;
     bool m_romCheckPossible = false;
+    QString m_informationUnread;
     struct CatalogueRead {
         QString mameDir;
         FileLook look;
@@ -306,9 +319,13 @@ private:
         MameCfgFile file;
     };
     std::optional<CfgRead> m_mameCfg;
-    QString m_mameCfgProblemSaid;
+    QString m_mameCfgProblem;                      // why the file read last gave no options; empty: it did
+    QHash<QString, QString> m_mameCfgProblemsSaid; // by the file's path, the problem said of it
+    // Applies a change to MAME.CFG (see changeMameCfg) and says the game's options changed.
+    void changeGameOptions(const QString &romSet, const std::function<bool(MameCfg &)> &change);
     struct SupportFiles;
     std::shared_ptr<const SupportFiles> m_support;
+    QStringList m_supportLeftOutSaid; // what the support files as last read left out, said
     quint64 m_supportGeneration = 0;
 };
 

@@ -6,8 +6,11 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,15 +52,34 @@ QByteArrayView trimmed(QByteArrayView s)
     return s.sliced(begin, end - begin);
 }
 
-QByteArray readSupportBytes(const QString &hostPath)
+// A support file's bytes, the file as a message names it and, when it is there but cannot be read
+// (no ordinary file, too large), why: a missing file is no file, with nothing to say.
+struct SupportBytes {
+    QByteArray bytes;
+    QString described;
+    QString unread;
+};
+
+SupportBytes readSupportBytes(const QString &hostPath)
 {
+    SupportBytes read;
     if (hostPath.isEmpty())
-        return {};
+        return read;
+    const QString dosPath = dos::fromHost(hostPath);
+    read.described = dos::describe(dosPath);
     try {
-        return readFileBytes(dos::fromHost(hostPath), kMaxSupportFileBytes);
-    } catch (const Failure &) {
-        return {}; // missing, no ordinary file, too large: the same as no file
+        read.bytes = readFileBytes(dosPath, kMaxSupportFileBytes);
+    } catch (const Failure &failure) {
+        const QFileInfo info(hostPath);
+        if (info.exists() || info.isSymLink())
+            read.unread = failure.text() + u" Kivrel shows nothing from it."_s;
     }
+    return read;
+}
+
+QString fileOr(const QString &described)
+{
+    return described.isEmpty() ? u"the file"_s : described;
 }
 
 QByteArray lowerName(QStringView set)
@@ -135,7 +157,7 @@ bool isSectionNamed(const char *p, const char *e, const char *name)
 
 } // namespace
 
-CategoryFile CategoryFile::parse(QByteArray bytes)
+CategoryFile CategoryFile::parse(QByteArray bytes, const QString &described)
 {
     CategoryFile file;
     // The names are read where they stand, in the file's own bytes (shared, not copied, until a
@@ -152,6 +174,8 @@ CategoryFile CategoryFile::parse(QByteArray bytes)
     // One pass over the lines, looking at each byte as few times as it can: this reads tens of
     // thousands of lines while the player waits for the categories.
     bool upperNames = false;
+    qsizetype categoryLinesLeft = 0; // lines of categories (versions) beyond the most kept
+    qsizetype versionLinesLeft = 0;
     for (const char *line = base; line < fileEnd;) {
         const char *eol = static_cast<const char *>(std::memchr(line, '\n', std::size_t(fileEnd - line)));
         const char *const next = eol ? eol + 1 : fileEnd;
@@ -196,8 +220,10 @@ CategoryFile CategoryFile::parse(QByteArray bytes)
                 continue;
         }
         const int number = (section == Section::Category ? categories : versions).of(value, valueSize);
-        if (number < 0)
-            continue; // more texts than any real file names: the rest is passed over
+        if (number < 0) { // more texts than any real file names: the rest is left out
+            ++(section == Section::Category ? categoryLinesLeft : versionLinesLeft);
+            continue;
+        }
         unsigned upper = 0;
         for (const char *c = p; c < nameEnd; ++c)
             upper |= unsigned(uchar(*c) - uchar('A')) < 26u ? 1u : 0u;
@@ -236,6 +262,18 @@ CategoryFile CategoryFile::parse(QByteArray bytes)
     }
     sortByName(file.m_sets, file.m_bytes);
     sortByName(file.m_versions, file.m_bytes);
+    QStringList leftOut;
+    for (const auto &[lines, section, texts, none] :
+         {std::tuple(categoryLinesLeft, "[Category]", "categories", "no category"),
+          std::tuple(versionLinesLeft, "[VerAdded]", "versions", "no version")}) {
+        if (lines > 0) {
+            leftOut << u"Kivrel left out %1 of the lines of %2: its %3 section names more than %4 %5, more than Kivrel "
+                       "keeps, and the sets of the others show %6."_s.arg(
+                           QString::number(lines), fileOr(described), QLatin1StringView(section),
+                           QString::number(0xFFFF), QLatin1StringView(texts), QLatin1StringView(none));
+        }
+    }
+    file.m_leftOut = leftOut.join(u' ');
     return file;
 }
 
@@ -275,7 +313,11 @@ void CategoryFile::sortByName(std::vector<Entry> &entries, const QByteArray &byt
 
 CategoryFile CategoryFile::read(const QString &hostPath)
 {
-    return parse(readSupportBytes(hostPath));
+    SupportBytes read = readSupportBytes(hostPath);
+    CategoryFile file = parse(std::move(read.bytes), read.described);
+    if (!read.unread.isEmpty())
+        file.m_leftOut = read.unread;
+    return file;
 }
 
 const CategoryFile::Entry *CategoryFile::find(const std::vector<Entry> &entries, QStringView set) const
@@ -312,24 +354,40 @@ QString CategoryFile::versionAdded(QStringView set) const
 
 // ---- history.dat and mameinfo.dat ----------------------------------------------------------------
 
-HistoryFile HistoryFile::parse(QByteArrayView bytes)
+HistoryFile HistoryFile::parse(QByteArrayView bytes, const QString &described)
 {
     HistoryFile file;
     file.m_bytes = bytes.toByteArray();
     const char *const base = file.m_bytes.constData();
     enum class State { Idle, Sets, Text, Other } state = State::Idle;
-    QStringList pending; // the sets of the entry being read
+    QStringList pending;     // the sets of the entry being read
+    bool pendingCut = false; // it names more sets than are kept
     qsizetype textStart = 0;
+    // What is left out: texts beyond the most kept, sets beyond the most kept, entries that name
+    // more sets than are kept (and the first set of the first of them).
+    qsizetype textsLeft = 0;
+    qsizetype setsLeft = 0;
+    qsizetype entriesCut = 0;
+    QString firstCut;
     const auto finish = [&](qsizetype textEnd) {
-        if (state == State::Text && std::ssize(file.m_texts) < kMaxGames) {
+        if (state == State::Text && std::ssize(file.m_texts) >= kMaxGames) {
+            ++textsLeft;
+        } else if (state == State::Text) {
             const auto index = qsizetype(file.m_texts.size());
             file.m_texts.push_back({textStart, textEnd - textStart});
             for (const QString &set : std::as_const(pending)) {
-                if (std::ssize(file.m_sets) < kMaxGames && !file.m_sets.contains(set))
+                if (file.m_sets.contains(set))
+                    continue;
+                if (std::ssize(file.m_sets) < kMaxGames)
                     file.m_sets.insert(set, index);
+                else
+                    ++setsLeft;
             }
+            if (pendingCut && entriesCut++ == 0)
+                firstCut = pending.value(0);
         }
         pending.clear();
+        pendingCut = false;
         state = State::Idle;
     };
     forEachLine(QByteArrayView(file.m_bytes), [&](QByteArrayView raw) {
@@ -349,8 +407,12 @@ HistoryFile HistoryFile::parse(QByteArrayView bytes)
                     comma = sets.size();
                 const QByteArrayView name = trimmed(sets.first(comma));
                 sets = sets.sliced(std::min(comma + 1, sets.size()));
-                if (!name.isEmpty() && name.size() <= kMaxNameBytes && pending.size() < 10'000)
+                if (name.isEmpty() || name.size() > kMaxNameBytes)
+                    continue;
+                if (pending.size() < kMaxSetsOfAnEntry)
                     pending.append(QString::fromLatin1(name).toLower());
+                else
+                    pendingCut = true;
             }
             return;
         }
@@ -361,6 +423,7 @@ HistoryFile HistoryFile::parse(QByteArrayView bytes)
         }
         if (line == "$end") {
             pending.clear();
+            pendingCut = false;
             state = State::Idle;
             return;
         }
@@ -376,15 +439,43 @@ HistoryFile HistoryFile::parse(QByteArrayView bytes)
         }
         // Another kind of section ("$drv", "$amiga=…"): passed over up to its "$end".
         pending.clear();
+        pendingCut = false;
         state = State::Other;
     });
     finish(file.m_bytes.size());
+    const QString name = fileOr(described);
+    const QString most = QString::number(kMaxGames);
+    QStringList leftOut;
+    if (textsLeft > 0) {
+        leftOut << u"Kivrel left out %1 of the entries of %2: it holds more than %3, more than Kivrel keeps, and "
+                   "the sets of those left out show no text from it."_s.arg(QString::number(textsLeft), name, most);
+    }
+    if (setsLeft > 0) {
+        leftOut << u"Kivrel left out %1 of the sets %2 names: it names more than %3, more than Kivrel keeps, and "
+                   "those left out show no text from it."_s.arg(QString::number(setsLeft), name, most);
+    }
+    if (entriesCut > 0) {
+        const QString mostOfAnEntry = QString::number(kMaxSetsOfAnEntry);
+        leftOut << (entriesCut == 1
+                        ? u"An entry of %1 names more than %2 sets on its \"$info=\" lines (its first: %3), more "
+                          "than Kivrel keeps: Kivrel left out the sets after its first %2, and they show no text "
+                          "from it."_s.arg(name, mostOfAnEntry, firstCut)
+                        : u"%4 entries of %1 name more than %2 sets on their \"$info=\" lines (the first's first: "
+                          "%3), more than Kivrel keeps: Kivrel left out the sets after the first %2 of each, and "
+                          "they show no text from it."_s.arg(name, mostOfAnEntry, firstCut,
+                                                             QString::number(entriesCut)));
+    }
+    file.m_leftOut = leftOut.join(u' ');
     return file;
 }
 
 HistoryFile HistoryFile::read(const QString &hostPath)
 {
-    return parse(readSupportBytes(hostPath));
+    const SupportBytes read = readSupportBytes(hostPath);
+    HistoryFile file = parse(read.bytes, read.described);
+    if (!read.unread.isEmpty())
+        file.m_leftOut = read.unread;
+    return file;
 }
 
 QString HistoryFile::textOf(const QString &set) const

@@ -14,20 +14,29 @@ namespace kivrel {
 // The support files players keep beside the emulator: "catver.ini" (each set's category, and the
 // emulator version that added it) and "history.dat" / "mameinfo.dat" (a text for each set). All
 // are DOS text (code page 437, CR LF or LF), written by hand as often as by a program: every line
-// that cannot be read is passed over, and a missing file is simply no file.
+// that cannot be read is passed over, and a missing file is simply no file. What is there but
+// cannot be read, and what a file holds beyond what Kivrel keeps, is left out and said (leftOut).
 
 // A support file larger than this is not read.
 inline constexpr qint64 kMaxSupportFileBytes = 64LL * 1024 * 1024;
+// The most sets one entry of history.dat or mameinfo.dat gives its text to; the others named on
+// its "$info=" lines are left out.
+inline constexpr qsizetype kMaxSetsOfAnEntry = 10'000;
 
 // "catver.ini": "[Category]" lines "set=Genre / Sub", " * Mature *" at the end of adult titles;
 // "[VerAdded]" lines "set=.37b5". Other sections, comments (";") and lines without "=" are passed
-// over; a set named twice keeps its first line.
+// over; a set named twice keeps its first line. A section naming more than 65,535 texts leaves the
+// lines of the others out.
 class CategoryFile {
 public:
-    static CategoryFile parse(QByteArray bytes);
+    // described: the file as leftOut names it.
+    static CategoryFile parse(QByteArray bytes, const QString &described = QString());
     // Reads the file at a host path: an empty list when there is none or it cannot be read.
     static CategoryFile read(const QString &hostPath);
 
+    // What of the file was left out and why, in the user's words (the file could not be read, or
+    // holds more than Kivrel keeps); empty when nothing was, or there is no file.
+    const QString &leftOut() const { return m_leftOut; }
     bool isEmpty() const { return m_sets.empty(); }
     // How many sets have a category.
     qsizetype size() const { return qsizetype(m_sets.size()); }
@@ -54,17 +63,22 @@ private:
     std::vector<Entry> m_versions; // by name
     QStringList m_categories;
     QStringList m_versionNames;
+    QString m_leftOut;
 };
 
 // "history.dat" and "mameinfo.dat": entries of "$info=set1,set2," (the sets may go on over several
 // "$info=" lines), then "$bio" (history) or "$mame" (mameinfo), the text, and "$end". An entry
 // whose "$end" is missing ends where the next "$info=" begins; sections of other kinds ("$drv", a
-// system's own "$<system>=" lines) are passed over.
+// system's own "$<system>=" lines) are passed over. The texts of kMaxGames entries are kept, for
+// kMaxGames sets, each entry's for kMaxSetsOfAnEntry of its sets; the rest are left out.
 class HistoryFile {
 public:
-    static HistoryFile parse(QByteArrayView bytes);
+    // described: the file as leftOut names it.
+    static HistoryFile parse(QByteArrayView bytes, const QString &described = QString());
     static HistoryFile read(const QString &hostPath);
 
+    // What of the file was left out and why, as CategoryFile::leftOut.
+    const QString &leftOut() const { return m_leftOut; }
     bool isEmpty() const { return m_texts.empty(); }
     qsizetype size() const { return qsizetype(m_sets.size()); }
     // A set's text: its lines as the file has them (line ends as "\n", blank lines at either end
@@ -79,6 +93,7 @@ private:
     QByteArray m_bytes;
     std::vector<Span> m_texts;
     QHash<QString, qsizetype> m_sets; // set → its text
+    QString m_leftOut;
 };
 
 } // namespace kivrel

@@ -309,18 +309,16 @@ qint64 treeProcess(const QString &tree)
     return n > 0 ? QByteArray(digits, n).trimmed().toLongLong() : 0;
 }
 
-// The most time one start gives to removing trees others left behind: the rest go at later
-// starts, so that even thousands of them never hold up a start.
-constexpr int kStaleRemovalMs = 100;
-
 // Removes the trees other Kivrel processes left behind: only names of the trees' own form, only
-// when the process that made one and the DOSBox it started are both gone.
-void removeStale(const QString &startsDir)
+// when the process that made one and the DOSBox it started are both gone. Once one has gone, no
+// more than the time given: the rest go at later starts.
+void removeStale(const QString &startsDir, int mostMs)
 {
     const QStringList names = QDir(startsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
-    const QDeadlineTimer deadline(kStaleRemovalMs);
+    const QDeadlineTimer deadline(mostMs);
+    bool removed = false;
     for (const QString &name : names) {
-        if (deadline.hasExpired())
+        if (removed && deadline.hasExpired())
             return;
         static const QRegularExpression treeName(u"^([0-9]{1,10})-([0-9]{1,20})-[0-9]{1,20}$"_s);
         const QRegularExpressionMatch match = treeName.match(name);
@@ -332,6 +330,7 @@ void removeStale(const QString &startsDir)
         if (isRunning(treeProcess(startsDir + u'/' + name)))
             continue; // its game still runs
         removeTree(startsDir, name);
+        removed = true;
     }
 }
 
@@ -490,7 +489,7 @@ QString DosBoxProgramStart::makeTree() const
     struct stat info {};
     if (::lstat(hostName(starts).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw treeFailure(starts, u"a symbolic link or a file is in the way, not a folder of Kivrel's own"_s);
-    removeStale(starts);
+    removeStale(starts, m_options.staleRemovalMs);
     // A name no tree has: this process's stamp and the number of the start. A name taken (a tree
     // left by an earlier process with the same stamp) is passed over.
     for (int attempt = 0; attempt < 1000; ++attempt) {

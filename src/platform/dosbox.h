@@ -68,6 +68,9 @@ public:
         QString confFile;               // read after the start's own (tests: headless settings)
         QProcessEnvironment environment // what DOSBox runs with (tests: SDL drivers, HOME)
             = QProcessEnvironment::systemEnvironment();
+        // The most time one start gives to removing trees others left behind (at least one goes
+        // at each start; the rest at later starts), so that even thousands never hold one up.
+        int staleRemovalMs = 100;
     };
 
     DosBoxProgramStart();

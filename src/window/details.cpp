@@ -86,6 +86,11 @@ DetailTexts detailTexts(const Session &session)
     const SetCheck *result = games.checkResult(selected->romSet);
     QString check = romCheckText(result, session.isRomCheckPossible(), games.hasInformation());
     QString problems;
+    // Rebuild List asked the emulator, and what it answered could not be read: why, in the tooltip.
+    if (!result && !games.hasInformation() && !session.informationUnread().isEmpty()) {
+        check = u"Unknown: the emulator's answer could not be read"_s;
+        problems = session.informationUnread();
+    }
     // With several builds, each build's result by its name.
     if (const QString summary = session.checkSummaryOf(selected->romSet); !summary.isEmpty()) {
         check = summary;

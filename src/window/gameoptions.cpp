@@ -166,6 +166,9 @@ void FormMain::showGameOptions()
     const QString romSet = m_session->selected()->romSet;
     m_scopeSet = romSet;
     const GameOptions own = m_session->gameOptions(romSet);
+    // A MAME.CFG Kivrel cannot read gives no options and takes none: the game runs with the
+    // options for all games, shown so, and why is in the tooltips (it was said once).
+    const QString unread = m_session->mameCfgProblem();
     OptionValues shown = m_allGames;
     for (std::size_t i = 0; i < own.size(); ++i) {
         if (own[i])
@@ -181,16 +184,17 @@ void FormMain::showGameOptions()
         const OptionControls &c = optionControls[i];
         const bool holdable = !c.row->cfgKey.isEmpty();
         // An option MAME.CFG cannot hold is not offered for one game: it holds as for all games.
-        c.box->setEnabled(holdable);
+        c.box->setEnabled(holdable && unread.isEmpty());
         if (c.field() && !holdable)
             c.field()->setEnabled(false);
         QFont font;
         font.setBold(own[i].has_value());
         font.setItalic(!own[i].has_value());
         c.box->setFont(font);
-        c.box->setToolTip(!holdable ? asForAllGames() + u": MAME.CFG cannot hold it for one game"_s
-                          : own[i]  ? ownTip
-                                    : asForAllGames());
+        c.box->setToolTip(!holdable           ? asForAllGames() + u": MAME.CFG cannot hold it for one game"_s
+                          : !unread.isEmpty() ? asForAllGames() + u": "_s + unread
+                          : own[i]            ? ownTip
+                                              : asForAllGames());
         if (own[i])
             pageOwns[std::size_t(c.row->page) - 1] = true;
     }

@@ -192,6 +192,8 @@ TEST_F(SessionTest, AGamesOwnOptionsLeaveTheLaunchLineAndDamageIsSaidOnce)
     EXPECT_EQ(session.writeLaunchScript(profile, u"pacman"_s).text, u"-vsync -sr 22050 -cheat "_s);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.front().contains(u"NUL"_s)) << notices.front().toStdString();
-    EXPECT_THROW(session.setGameOption(u"pacman"_s, rowOf("sr"), {true, u"11025"_s}), Failure);
+    // A change made all the same takes nothing and is not said again: the file was said once.
+    session.setGameOption(u"pacman"_s, rowOf("sr"), {true, u"11025"_s});
+    EXPECT_EQ(notices.size(), 1);
     EXPECT_EQ(emu.read(u"MAME.CFG"_s), damaged);
 }

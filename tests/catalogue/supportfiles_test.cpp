@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -150,4 +153,156 @@ TEST(HistoryFile, MameinfoTextsAreBoundedAndMissingFilesAreNoError)
 
     test::TempDosDir dir;
     EXPECT_TRUE(HistoryFile::read(dir.host(u"history.dat"_s)).isEmpty());
+}
+
+// A support file that is there but is not read, or holds more than Kivrel keeps: what is kept is
+// kept, and what was left out is said with the file and the limit. A file that is not there, and
+// one within the limits, leave nothing to say.
+TEST(SupportFiles, WhatIsLeftOutIsSaidWithTheFileAndTheLimit)
+{
+    struct Read {
+        QString leftOut;
+        QStringList found; // the sets given a category or a text, of those asked about
+    };
+    const auto categories = [](const QString &host, const QStringList &sets) {
+        const CategoryFile file = CategoryFile::read(host);
+        Read read{file.leftOut(), {}};
+        for (const QString &set : sets) {
+            if (file.categoryOf(set) >= 0 || !file.versionAdded(set).isEmpty())
+                read.found << set;
+        }
+        return read;
+    };
+    const auto histories = [](const QString &host, const QStringList &sets) {
+        const HistoryFile file = HistoryFile::read(host);
+        Read read{file.leftOut(), {}};
+        for (const QString &set : sets) {
+            if (!file.textOf(set).isEmpty())
+                read.found << set;
+        }
+        return read;
+    };
+    const auto entries = [](qsizetype count, qsizetype setsEach) {
+        QByteArray bytes;
+        for (qsizetype i = 0; i < count; ++i) {
+            bytes += "$info=";
+            for (qsizetype s = 0; s < setsEach; ++s)
+                bytes += 'g' + QByteArray::number(i * setsEach + s) + ',';
+            bytes += "\r\n$bio\r\nA text.\r\n$end\r\n";
+        }
+        return bytes;
+    };
+    QByteArray manyCategories = "[Category]\r\n";
+    for (int i = 0; i <= 0xFFFF; ++i)
+        manyCategories += 'c' + QByteArray::number(i) + "=Genre " + QByteArray::number(i) + "\r\n";
+    manyCategories += "[VerAdded]\r\nc0=.37b5\r\n";
+    const QByteArray oneBigEntry = entries(1, 15'000) + "$info=other\r\n$bio\r\nIts own.\r\n$end\r\n";
+
+    struct Case {
+        const char *name;
+        QString file;
+        std::function<void(const QString &host)> make;
+        std::function<Read(const QString &host, const QStringList &sets)> read;
+        QStringList asked;
+        QStringList found;
+        QStringList says; // what the words hold beside the file's name; none: nothing is said
+    };
+    const auto write = [](const QByteArray &bytes) {
+        return [bytes](const QString &host) {
+            QFile file(host);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        };
+    };
+    const auto sparse = [](const QByteArray &head, qint64 size) {
+        return [head, size](const QString &host) {
+            QFile file(host);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(head);
+            ASSERT_TRUE(file.resize(size));
+        };
+    };
+    std::unique_ptr<test::PrivateFifo> fifo;
+    const Case cases[] = {
+        {"a catver.ini of 120 MB",
+         u"CATVER.INI"_s,
+         sparse("[Category]\r\npacman=Maze\r\n", 120'000'000),
+         categories,
+         {u"pacman"_s},
+         {},
+         {u"more than 64 MiB"_s, u"Kivrel shows nothing from it."_s}},
+        {"a history.dat of 110 MB",
+         u"HISTORY.DAT"_s,
+         sparse("$info=pacman\r\n$bio\r\nA text.\r\n$end\r\n", 110'000'000),
+         histories,
+         {u"pacman"_s},
+         {},
+         {u"more than 64 MiB"_s, u"Kivrel shows nothing from it."_s}},
+        {"a history.dat a pipe",
+         u"HISTORY.DAT"_s,
+         [&fifo](const QString &host) {
+             fifo = std::make_unique<test::PrivateFifo>(host);
+             ASSERT_TRUE(fifo->made());
+         },
+         histories,
+         {u"pacman"_s},
+         {},
+         {u"a pipe"_s, u"Kivrel shows nothing from it."_s}},
+        {"more entries than are kept",
+         u"HISTORY.DAT"_s,
+         write(entries(kMaxGames + 3, 1)),
+         histories,
+         {u"g0"_s, u"g%1"_s.arg(kMaxGames - 1), u"g%1"_s.arg(kMaxGames)},
+         {u"g0"_s, u"g%1"_s.arg(kMaxGames - 1)},
+         {u"Kivrel left out 3 of the entries of"_s, u"it holds more than 200000"_s}},
+        {"more sets than are kept",
+         u"HISTORY.DAT"_s,
+         write(entries(kMaxGames / 2 + 1, 2)),
+         histories,
+         {u"g0"_s, u"g%1"_s.arg(kMaxGames - 1), u"g%1"_s.arg(kMaxGames + 1)},
+         {u"g0"_s, u"g%1"_s.arg(kMaxGames - 1)},
+         {u"Kivrel left out 2 of the sets"_s, u"it names more than 200000"_s}},
+        {"an entry naming more sets than are kept",
+         u"MAMEINFO.DAT"_s,
+         write(oneBigEntry),
+         histories,
+         {u"g0"_s, u"g9999"_s, u"g10000"_s, u"g14999"_s, u"other"_s},
+         {u"g0"_s, u"g9999"_s, u"other"_s},
+         {u"names more than 10000 sets on its \"$info=\" lines (its first: g0)"_s,
+          u"left out the sets after its first 10000"_s}},
+        {"more categories than are kept",
+         u"CATVER.INI"_s,
+         write(manyCategories),
+         categories,
+         {u"c0"_s, u"c65534"_s, u"c65535"_s},
+         {u"c0"_s, u"c65534"_s},
+         {u"Kivrel left out 1 of the lines of"_s, u"its [Category] section names more than 65535 categories"_s}},
+        {"a file within the limits",
+         u"HISTORY.DAT"_s,
+         write(entries(3, 2)),
+         histories,
+         {u"g0"_s, u"g5"_s},
+         {u"g0"_s, u"g5"_s},
+         {}},
+        {"no file", u"CATVER.INI"_s, [](const QString &) {}, categories, {u"pacman"_s}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDosDir dir;
+        const QString host = dir.host(c.file);
+        c.make(host);
+        const Read got = c.read(host, c.asked);
+        EXPECT_EQ(got.found, c.found);
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(got.leftOut, QString());
+            continue;
+        }
+        EXPECT_TRUE(got.leftOut.contains(dir.dos(c.file))) << got.leftOut.toStdString();
+        for (const QString &words : c.says)
+            EXPECT_TRUE(got.leftOut.contains(words)) << got.leftOut.toStdString();
+        if (fifo) {
+            EXPECT_EQ(fifo->blockedReaders(), 0) << "the reader waited on the pipe";
+            fifo.reset();
+        }
+    }
 }

@@ -623,10 +623,11 @@ TEST_F(DosBoxStart, TellsTheEventLoopWhenTheLastStartEndsWithoutBlocking)
     EXPECT_TRUE(QFileInfo::exists(out() + u".done"_s));
     EXPECT_FALSE(QFileInfo::exists(tree)) << "the tree outlived its DOSBox";
 
-    // An end that has already happened is told at once.
-    const auto [again, againAnswers, againTicks, againMs] = watch(10000);
+    // An end that has already happened is told as an end, not left to the time limit.
+    const auto [again, againAnswers, againTicks, againMs] = watch(int(2 * test::kPromptMs));
     EXPECT_EQ(again, true);
-    EXPECT_LT(againMs, 1000);
+    EXPECT_EQ(againAnswers, 1);
+    EXPECT_LT(againMs, test::kPromptMs);
 }
 
 // What DOS writes beside the batch file by redirection never goes through a link, a pipe or a
@@ -738,16 +739,30 @@ TEST_F(DosBoxStart, ManyStaleTreesNeverHoldUpAStart)
     tmp.write(u"emu/MAME/RUNMAME.BAT"_s, "EXIT\r\n");
     const QString gone = endedKivrel();
     ASSERT_FALSE(gone.isEmpty());
-    // Enough that removing them all at once takes seconds where removing a folder is slow.
-    constexpr int kMany = 400;
-    for (int i = 0; i < kMany; ++i)
-        ASSERT_TRUE(QDir().mkpath(options.cacheDir + u"/starts/%1-%2/drive/EMU"_s.arg(gone).arg(i)));
+    const auto leave = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(QDir().mkpath(options.cacheDir + u"/starts/%1-%2/drive/EMU"_s.arg(gone).arg(i)));
+    };
 
+    // A start out of time for them takes one away and leaves the others to the next starts, which
+    // each take one more: every start makes headway, none takes them all on itself.
+    constexpr int kFew = 3;
+    leave(kFew);
+    options.staleRemovalMs = 0;
+    for (int left = kFew - 1; left >= 0; --left) {
+        DosBoxProgramStart start(options);
+        start.start(command(u"emu/MAME"_s), WindowStyle::NormalNoFocus);
+        EXPECT_EQ(trees().size(), left + 1) << "the start's own tree beside those left";
+        ASSERT_TRUE(start.waitForLast(10000));
+        EXPECT_EQ(trees().size(), left);
+    }
+
+    // With the time a start gives them, many go at once and the rest at the next start.
+    constexpr int kMany = 400;
+    leave(kMany);
+    options.staleRemovalMs = DosBoxProgramStart::Options().staleRemovalMs;
     DosBoxProgramStart start(options);
-    QElapsedTimer clock;
-    clock.start();
     start.start(command(u"emu/MAME"_s), WindowStyle::NormalNoFocus);
-    EXPECT_LT(clock.elapsed(), 2500); // far above what a start takes, below what removing them all took
     ASSERT_TRUE(start.waitForLast(10000));
     const qsizetype afterOne = trees().size();
     EXPECT_LT(afterOne, kMany);

@@ -1,6 +1,7 @@
 // The Games page's filters and history without DOSBox: a catver.ini chosen by the player, the
 // emulator's history.dat beside it, and filters without information.
 
+#include "catalogue/supportfiles.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/qtprint.h"
@@ -115,4 +116,34 @@ TEST(Browsing, TheHistoryComesFromHistoryDatBesideTheEmulatorElseTheParentsAndAl
     control<QPushButton>(w, "cmdClearFilters")->click();
     EXPECT_EQ(w.session().games().rowCount(), all);
     EXPECT_EQ(screen->currentText(), u"Any"_s);
+}
+
+// A support file beside the emulator that Kivrel reads only in part: said once, at the start,
+// naming the file and what was left out; read again as it is (a rebuild reads them again), it
+// is not said again; once mended and then cut again, it is said again.
+TEST(Browsing, WhatASupportFileLeavesOutIsSaidOnce)
+{
+    Harness h;
+    QByteArray entry = "$info=";
+    for (int i = 0; i <= kMaxSetsOfAnEntry; ++i)
+        entry += "set" + QByteArray::number(i) + ',';
+    const QByteArray cut = entry + "\r\n$bio\r\nOne text for them all.\r\n$end\r\n";
+    h.emu.write(u"HISTORY.DAT"_s, cut);
+    FormMain &w = h.startWithEmulator();
+    ASSERT_TRUE(QTest::qWaitFor([&h] { return !h.messageBox.texts().isEmpty(); }, 10000)) << "nothing was said";
+    ASSERT_EQ(h.messageBox.texts().size(), 1) << h.messageBox.texts().join(u'\n').toStdString();
+    const QString said = h.messageBox.texts().front();
+    EXPECT_TRUE(said.contains(h.emu.dos(u"HISTORY.DAT"_s))) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"more than 10000 sets"_s)) << said.toStdString();
+    EXPECT_FALSE(w.session().historyOf(u"set0"_s).isEmpty()) << "what is kept is shown";
+
+    ASSERT_TRUE(supportRead(w, [&w] { w.session().loadSupportFiles(); }));
+    EXPECT_EQ(h.messageBox.texts().size(), 1) << h.messageBox.texts().join(u'\n').toStdString();
+
+    h.emu.write(u"HISTORY.DAT"_s, "$info=set0\r\n$bio\r\nIts own.\r\n$end\r\n");
+    ASSERT_TRUE(supportRead(w, [&w] { w.session().loadSupportFiles(); }));
+    EXPECT_EQ(h.messageBox.texts().size(), 1);
+    h.emu.write(u"HISTORY.DAT"_s, cut);
+    ASSERT_TRUE(supportRead(w, [&w] { w.session().loadSupportFiles(); }));
+    EXPECT_EQ(h.messageBox.texts().size(), 2);
 }

@@ -138,3 +138,48 @@ TEST_F(PictureHazards, APictureThatBecameAPipeIsNeverWaitedOn)
     EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->picture()->text(), u"no picture"_s);
     EXPECT_EQ(selection().romSet, u"pacman"_s);
 }
+
+// An older build's clones listing (asked for where the information is refused) is a pipe, or the
+// information is one too: the words name every file that could not be read, and the details say
+// why nothing is known instead of asking for a rebuild that was just made.
+TEST_F(InformationHazards, AClonesListingThatCannotBeReadIsSaidAndShownInTheDetails)
+{
+    struct Case {
+        const char *name;
+        QStringList pipes;  // of QZFINFO.TXT and QZFCLONE.TXT
+        QStringList unread; // the files the words name
+    };
+    const Case cases[] = {
+        {"the clones a pipe, the information refused", {u"QZFCLONE.TXT"_s}, {u"QZFCLONE.TXT"_s}},
+        {"both pipes", {u"QZFINFO.TXT"_s, u"QZFCLONE.TXT"_s}, {u"QZFINFO.TXT"_s, u"QZFCLONE.TXT"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        h.messageBox.shown.clear();
+        std::vector<std::unique_ptr<PrivateFifo>> pipes;
+        rebuild([&] {
+            QFile::remove(h.emu.host(u"QZFINFO.TXT"_s));
+            QFile::remove(h.emu.host(u"QZFCLONE.TXT"_s));
+            h.emu.write(u"QZFINFO.TXT"_s, "game \"-listinfo\" not supported\r\n");
+            for (const QString &file : c.pipes) {
+                QFile::remove(h.emu.host(file));
+                pipes.push_back(std::make_unique<PrivateFifo>(h.emu.host(file)));
+                ASSERT_TRUE(pipes.back()->made());
+            }
+        });
+        const QStringList texts = told();
+        ASSERT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
+        for (const QString &file : c.unread) {
+            EXPECT_TRUE(texts[0].contains(u"Kivrel could not read the file "_s + h.emu.dos(file)))
+                << texts[0].toStdString();
+        }
+        EXPECT_TRUE(texts[0].contains(u"it is a pipe (FIFO), not an ordinary file"_s)) << texts[0].toStdString();
+
+        select(u"\"Pac-Man\""_s);
+        EXPECT_EQ(control<GameDetailsPanel>(w, "gameDetails")->value(GameDetailsPanel::RomCheck),
+                  u"Unknown: the emulator's answer could not be read"_s);
+        EXPECT_EQ(control<QLabel>(w, "lblRomCheck")->toolTip(), texts[0]);
+        for (const auto &pipe : pipes)
+            EXPECT_EQ(pipe->blockedReaders(), 0) << "the window waited on the pipe";
+    }
+}

@@ -481,8 +481,12 @@ TEST_F(FullScreenTest, AMessageIsSizedToItsTextAndScrollsPastTheScreen)
     EXPECT_TRUE(quote->text().startsWith(u"galaga.3p     NOT FOUND\ngg1-5.3f      NOT FOUND\n"_s))
         << quote->text().toStdString();
     EXPECT_EQ(quote->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(QFontInfo(quote->font()).fixedPitch());
-    EXPECT_FALSE(QFontInfo(text->font()).fixedPitch());
+    // Whichever fixed-width font the system has: every letter as wide as any other, so the second
+    // column begins at the same place on each line; the sentence above is in the view's own font.
+    EXPECT_EQ(quote->fontMetrics().horizontalAdvance(u'i'), quote->fontMetrics().horizontalAdvance(u'W'));
+    EXPECT_EQ(quote->fontMetrics().horizontalAdvance(u"galaga.3p     "_s),
+              quote->fontMetrics().horizontalAdvance(u"gg1-7b.2c     "_s));
+    EXPECT_NE(text->fontMetrics().horizontalAdvance(u'i'), text->fontMetrics().horizontalAdvance(u'W'));
     EXPECT_EQ(text->text(), u"\"Galaga\" (galaga) did not start. The emulator said:"_s);
     // Every line inside the box, the box inside the screen.
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));

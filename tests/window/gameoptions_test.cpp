@@ -11,13 +11,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -151,4 +158,85 @@ TEST_F(GameOptionsPages, ASetNamedLikeTheEmulatorsOwnSectionGetsNoOptionsOfItsOw
     test::selectAsIf(*w, u"pacman"_s);
     EXPECT_TRUE(model->item(1)->isEnabled());
     EXPECT_TRUE(video->toolTip().isEmpty());
+}
+
+// MAME.CFG turned into something Kivrel does not read (a pipe, a folder, a device, a giant, a
+// NUL byte) while a game's own options read from it are shown: said once, at the change the player
+// makes and never again however often the game is selected or its options shown, and the details
+// forget the options the file no longer gives.
+TEST_F(GameOptionsPages, AFileThatCannotBeReadIsSaidOnceAndGivesNoOptions)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &host)> make;
+        QString why; // a word of the message
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QString &host) { ASSERT_EQ(::mkfifo(QFile::encodeName(host).constData(), 0600), 0); },
+         u"pipe"_s},
+        {"a folder", [](const QString &host) { ASSERT_TRUE(QDir().mkdir(host)); }, u"folder"_s},
+        {"/dev/zero", [](const QString &host) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, host)); }, u"device"_s},
+        {"over 4 MiB",
+         [](const QString &host) {
+             QFile file(host);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("[pacman]\r\nflipx = yes\r\n");
+             ASSERT_TRUE(file.resize(kMaxMameCfgBytes + 1));
+         },
+         u"4 MiB"_s},
+        {"a NUL byte",
+         [](const QString &host) {
+             QFile file(host);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray("[pacman]\r\nflipx = yes\r\n\0", 24));
+         },
+         u"NUL"_s},
+    };
+    const QString host = h.emu.host(u"MAME/MAME.CFG"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        h.messageBox.shown.clear();
+        auto *scope = control<QComboBox>(w, "cmbOptionsForVAdvanced");
+        if (scope->currentIndex() == 1)
+            step(scope, Qt::Key_Up);
+        h.emu.write(u"MAME/MAME.CFG"_s, cfgBytes + "[pacman]\r\nflipx = yes\r\n");
+        selectAsIf(*w, u"pacman"_s);
+        ASSERT_EQ(control<QLabel>(w, "lblOptions")->text(), u"own (1)"_s);
+        step(scope, Qt::Key_Down);
+        ASSERT_TRUE(box("chkFlipX")->isChecked());
+
+        // The file changes while the game's own options are shown, and the player changes one.
+        QFile::remove(host);
+        c.make(host);
+        const auto whatIsThere = [this, &host] {
+            const QFileInfo there(host);
+            return std::pair(there.isSymLink() ? 'l'
+                             : there.isDir()   ? 'd'
+                             : there.isFile()  ? 'f'
+                                               : 'o',
+                             there.isFile() && !there.isSymLink() ? h.emu.read(u"MAME/MAME.CFG"_s) : QByteArray());
+        };
+        const auto made = whatIsThere();
+        box("chkFlipX")->click();
+        ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+        const QString said = h.messageBox.shown[0].text;
+        EXPECT_TRUE(said.contains(u"MAME.CFG"_s)) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.why)) << said.toStdString();
+        EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"as for all games"_s);
+        // The page shows what holds for the game, the options for all games, and takes no change.
+        EXPECT_FALSE(box("chkFlipX")->isChecked());
+        EXPECT_FALSE(box("chkFlipX")->isEnabled());
+        EXPECT_TRUE(box("chkFlipX")->toolTip().contains(c.why)) << box("chkFlipX")->toolTip().toStdString();
+
+        // Selected again, the pages' choice made again: nothing more is said, nothing written.
+        selectAsIf(*w, u"pacman"_s);
+        step(scope, Qt::Key_Up);
+        step(scope, Qt::Key_Down);
+        selectAsIf(*w, u"pacman"_s);
+        EXPECT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
+        EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"as for all games"_s);
+        EXPECT_TRUE(whatIsThere() == made) << "written over";
+        QFile::remove(host);
+        QDir().rmdir(host);
+    }
 }

@@ -6,7 +6,6 @@
 #include "window/qtplatform.h"
 
 #include <QDialog>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -38,10 +37,16 @@ TEST(QuotingBox, ShowsTheEmulatorsColumnsAsWrittenInAFixedWidthFont)
     EXPECT_EQ(message->message(), kWords + u"\n\n"_s + kColumns);
     for (const QLabel *label : {words, quote})
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
-    EXPECT_TRUE(QFontInfo(quote->font()).fixedPitch());
-    EXPECT_FALSE(QFontInfo(words->font()).fixedPitch());
+    // The columns line up in the font the quote is drawn in, whichever the system has: every
+    // letter as wide as any other, so "NOT FOUND" begins at the same place on both lines. Kivrel's
+    // own words are in the ordinary font, whose letters differ.
+    EXPECT_EQ(quote->fontMetrics().horizontalAdvance(u'i'), quote->fontMetrics().horizontalAdvance(u'W'));
+    EXPECT_EQ(quote->fontMetrics().horizontalAdvance(u"galaga.3p     "_s),
+              quote->fontMetrics().horizontalAdvance(u"gg1-5.3f      "_s));
+    EXPECT_NE(words->fontMetrics().horizontalAdvance(u'i'), words->fontMetrics().horizontalAdvance(u'W'));
     EXPECT_FALSE(quote->wordWrap()) << "a line of columns is never broken";
-    EXPECT_FALSE(quote->accessibleName().isEmpty());
+    // What the quote is, for a screen reader, which reads the words themselves as its name.
+    EXPECT_FALSE(quote->accessibleDescription().isEmpty());
 
     // Short: shown whole, with no scroll bar.
     box->show();
