@@ -138,12 +138,8 @@ void Session::requireReachable(const Location &location)
 
 void Session::requirePresent(const Location &location)
 {
-    const QString dir = location.folder();
-    const QString &exec = location.exec;
-    if (!dir.isEmpty() && (exec.isEmpty() || findFirstFile(dir + exec).isEmpty())) {
-        throw Failure(u"Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again "
-                      "with \"Set Mame Path\" on the System page."_s.arg(exec.isEmpty() ? u"(no name)"_s : exec, dir));
-    }
+    if (const QString missing = emulatorMissingText(location); !missing.isEmpty())
+        throw Failure(missing);
 }
 
 void Session::requireEmulatorPresent() const
@@ -183,18 +179,19 @@ OptionLine Session::writeLaunchScript(const QStringList &profile)
     return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile);
 }
 
-OptionLine Session::writeLaunchScript(const QStringList &profile, const QString &romSet)
+LaunchPlan Session::planLaunch(const QStringList &profile, const QString &romSet, const QString &title)
 {
-    // In the folder of the build the game runs with; its own MAME.CFG says what the game sets.
+    requireReachableFolder();
+    // The build is chosen once, and its MAME.CFG read once: every part of the start follows them.
     const qsizetype build = romSet.isEmpty() ? 0 : buildToRun(romSet);
     const Location &location = locationOf(build);
-    OptionMask leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(gameOptions(romSet));
-    // And the options this build refused as unknown.
-    const QStringList &unknown = m_builds[std::size_t(build)].unknownOptions;
-    const auto &table = optionTable();
-    for (std::size_t i = 0; i < table.size() && !unknown.isEmpty(); ++i)
-        leftOut[i] = leftOut[i] || unknown.contains(table[i].keyword, Qt::CaseInsensitive);
-    return writeLaunchScriptFrom(m_fileSlot, location.folder(), location.exec, profile, leftOut);
+    requireReachable(location);
+    GameOptions own{};
+    if (!romSet.isEmpty()) {
+        if (const MameCfg *cfg = currentMameCfg(location.folder()))
+            own = kivrel::gameOptions(*cfg, romSet);
+    }
+    return makeLaunchPlan(romSet, title, build, m_builds[std::size_t(build)], m_builds.size() > 1, own, profile);
 }
 
 void Session::writeInfoScript()
@@ -293,26 +290,6 @@ void Session::resetGameOptions(const QString &romSet, const OptionMask &rows)
     });
     m_mameCfg = CfgRead{path, std::move(file)};
     emit gameOptionsChanged(romSet);
-}
-
-QStringList Session::gameProfile(const QStringList &profile, const QString &romSet)
-{
-    const GameOptions own = gameOptions(romSet);
-    const OptionMask mask = ownMask(own);
-    QStringList lines;
-    for (const QString &line : profile) {
-        const std::vector<LineMatch> matches = matchProfileLine(line);
-        if (std::none_of(matches.begin(), matches.end(), [&mask](const LineMatch &match) {
-                return mask[static_cast<std::size_t>(match.row - optionTable().data())];
-            }))
-            lines.append(line);
-    }
-    const auto &table = optionTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (own[i] && own[i]->checked)
-            lines.append(profileLine(table[i], own[i]->field));
-    }
-    return lines;
 }
 
 // ---- the games -----------------------------------------------------------------------------------
@@ -703,33 +680,18 @@ void Session::setFavourite(const QString &romSet, bool favourite)
     emit gameKnowledgeChanged();
 }
 
-void Session::playStarted()
+void Session::recordPlay(const QString &emulator, const QString &romSet, const QDateTime &started, qint64 seconds)
 {
-    playStarted(0);
-}
-
-void Session::playStarted(qsizetype build)
-{
-    m_play.emulator = m_builds[std::size_t(build)].hostPath();
-    m_play.started = QDateTime::currentDateTimeUtc();
-    m_play.clock.start();
-}
-
-void Session::countPlay(const QString &romSet)
-{
-    if (m_play.emulator.isEmpty() || !m_play.started.isValid())
+    if (emulator.isEmpty())
         return;
-    const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
-    const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
     PlayerStore *player = database().player();
     QMetaObject::invokeMethod(
         player,
-        [player, emulator = m_play.emulator, romSet, started, seconds] {
-            player->recordPlay(emulator, romSet, started, seconds);
-        },
+        [player, emulator, romSet, started, seconds] { player->recordPlay(emulator, romSet, started, seconds); },
         Qt::QueuedConnection);
-    m_play.started = QDateTime();
-    if (buildOf(m_play.emulator) < 0)
+    // The model holds the records of the builds and of those removed since; a play made with
+    // another emulator altogether (one chosen in its place meanwhile) is not its own.
+    if (!recordPaths().contains(emulator))
         return;
     // Counted here as the database counts it, whether or not the file could keep it now.
     PlayerRecord record = m_games->playerRecord(romSet);

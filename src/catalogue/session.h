@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/databasethread.h"
 #include "catalogue/gamemodel.h"
+#include "catalogue/launchplan.h"
 #include "platform/dirindex.h"
 #include "platform/fileslot.h"
 #include "scripts/launchtext.h"
@@ -12,7 +13,6 @@
 #include "settings/profile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
 #include <QSet>
@@ -121,9 +121,12 @@ public:
     void writeListScript();
     OptionLine writeLaunchScript();
     OptionLine writeLaunchScript(const QStringList &profile);
-    // The launch script for a game: the profile's lines without those of the options the game's
-    // own section of MAME.CFG sets (the script for a game without one is the script above).
-    OptionLine writeLaunchScript(const QStringList &profile, const QString &romSet);
+    // Run Game's plan for a set (empty: none selected; the launch script is written all the
+    // same) from the profile's lines just written: the build it runs with (chosen once), that
+    // build's MAME.CFG read once, the options left off the line, the line, DOSBox's setup and the
+    // command. Throws, with what to do, when DOS could not reach the default build's folder or
+    // that build's.
+    LaunchPlan planLaunch(const QStringList &profile, const QString &romSet, const QString &title = {});
     // The information script (asking the emulator for its game information, then for the catalogue).
     void writeInfoScript();
 
@@ -141,9 +144,6 @@ public:
     // Throws Failure, changing nothing, when the file cannot be written or must not be.
     void setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value);
     void resetGameOptions(const QString &romSet, const OptionMask &rows);
-    // The profile's lines as they hold for a game: those of its own options replaced by the lines
-    // its own values make (for DOSBox's configuration, which follows the options the game runs with).
-    QStringList gameProfile(const QStringList &profile, const QString &romSet);
 
     // ---- the games
     GameModel &games() { return *m_games; }
@@ -214,11 +214,10 @@ public:
     void loadPlayerRecords();
     // Marks or unmarks a set as a favourite: in the database and in the model.
     void setFavourite(const QString &romSet, bool favourite);
-    // A game of this set has started now, or ended normally (one play is counted).
-    void playStarted();
-    // The same for a game started with one of the builds (its plays are counted with it).
-    void playStarted(qsizetype build);
-    void countPlay(const QString &romSet);
+    // A game of this set, started with the emulator of that host path, ended normally: one play
+    // of so many seconds is counted, in the database and, while the emulator's records count
+    // (one of the builds, or one removed since), in the model.
+    void recordPlay(const QString &emulator, const QString &romSet, const QDateTime &started, qint64 seconds);
 
     // ---- what the emulator said and the check found
     // Whether the ROM check can check this emulator's sets (it lists its files).
@@ -297,13 +296,6 @@ private:
     // The emulator's ROMS and SNAP folders as last read.
     KeptDirectoryIndex m_romsIndex;
     mutable KeptDirectoryIndex m_snapIndex;
-    // The game started last: its emulator (as the database keys it), when it began, how long it runs.
-    struct PlayStart {
-        QString emulator;
-        QDateTime started;
-        QElapsedTimer clock;
-    };
-    PlayStart m_play;
     std::unique_ptr<DatabaseThread> m_database;
     // MAME.CFG as last read, and the last problem with it that was said.
     const MameCfg *currentMameCfg();

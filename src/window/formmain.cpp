@@ -1,6 +1,8 @@
 #include "window/formmain.h"
 #include "window/mnemonics.h"
 
+#include "catalogue/gamelaunch.h"
+
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "window/formabout.h"
@@ -139,6 +141,8 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     giveMnemonics(this);
     orderGamesPageKeys();
     connectSession();
+    m_launch = new GameLaunch(*m_session, *m_platform.programStart, this);
+    connect(m_launch, &GameLaunch::ended, this, &FormMain::gameEnded);
     resize(sizeHint());
     layoutGamesPage();
 }

@@ -29,6 +29,9 @@ class QRadioButton;
 
 namespace kivrel {
 
+class GameLaunch;
+struct GameEnd;
+
 class StartReading;
 class CheckDatabase;
 
@@ -268,23 +271,14 @@ private:
     // catalogue as its file still is, else read again.
     void showCatalogue(GameModel::Shown shown);
 
-    // Playing (playing.cpp). Starts the game of a set through DOSBox with the hardware the profile
-    // asks for, after naming what DOSBox cannot honour (once for the same options) and a missing
-    // DPMI host; watches for DOSBox's end without blocking.
-    // With several builds, the game starts with the build given, in its folder.
-    void startGame(const QString &romSet, const QStringList &profile, qsizetype build = 0);
-    // When DOSBox has ended: the window comes back to the front, and the emulator's error text,
-    // if it printed one, is shown with the game's name.
-    // buildPath: the build it ran with (its host path), when there are several.
-    void gameEnded(const QString &romSet, const QString &title, const QString &buildPath = QString());
-    // Says what to do when the emulator needs a DPMI host and its folder has none; with ask, the
-    // user chooses whether to start all the same (true: start).
-    bool tellMissingDpmiHost(bool ask);
-    bool tellMissingDpmiHost(bool ask, const Location &location);
+    // Playing (playing.cpp). The game's end, as the launch tells it: the window (or the full-screen
+    // view when it is open) comes back to the front, and what the launch has to say is shown.
+    void gameEnded(const GameEnd &end);
+    // Says what to do when the emulator needs a DPMI host and its folder has none.
+    void tellMissingDpmiHost();
     // Throws the emulator's error text, found in the catalogue instead of a listing, as a
     // Failure with what to do.
     [[noreturn]] void failOnCatalogueError(const QString &errorText);
-    QString m_notHonouredShown; // the last notice of what DOSBox cannot honour
 
     // The option pages' choice "Options for:" (gameoptions.cpp): "All games" shows and edits the
     // profile's options; "This game (<set>)" the selected game's, its own ones from MAME.CFG's
@@ -385,6 +379,8 @@ private:
 
     Platform m_platform;
     std::unique_ptr<Session> m_session;
+    // Run Game's playing: starts a planned game and tells its end.
+    GameLaunch *m_launch = nullptr;
     StartReading *m_startReading = nullptr; // only while Form_Load runs
     FormAbout *m_about = nullptr;
     QWidget *m_client = nullptr;

@@ -7,19 +7,20 @@
 //   Failure that comes out of it;
 //   saveProfileLines reads the option controls (optionValues) and settings/profile.cpp writes
 //   "Kivrel.cfg" beside the program through the file slot, returning the lines it wrote;
-//   the emulator's folder is checked once (requireReachableFolder);
-//   the session has scripts/launch.cpp write "RUNMAME.BAT" in the emulator's folder from those
-//   lines (the option line from scripts/launchtext.cpp) without the options the game's own
-//   section of MAME.CFG sets (settings/mamecfg.cpp), and tellLeftOut names the profile lines it
-//   left out;
-//   launchRefusal (scripts/launchtext.cpp) checks the selected game's ROM set (the session's
-//   selection) and the command tail;
-//   startGame (playing.cpp) builds DOSBox's configuration from the same lines (the game's own
-//   values in place of those it sets), and the
-//   platform's ProgramStart (platform/dosbox.cpp) starts "<folder>RUNMAME.BAT <set>" in DOSBox,
-//   through its drive tree, and returns at once.
+//   the session plans the start from those lines (Session::planLaunch, catalogue/launchplan.cpp):
+//   the build the game runs with, chosen once, that build's MAME.CFG read once, the options left
+//   off the line (those the game's own section sets, those the build refused), the option line
+//   (scripts/launchtext.cpp), whether the set and line may be started, DOSBox's configuration
+//   (scripts/dosboxconf.cpp) and the command;
+//   "RUNMAME.BAT" is written from the plan in the build's folder (scripts/launch.cpp), and
+//   tellLeftOut names the profile lines it left out as not safe;
+//   this procedure says what the plan refuses or misses, asks about a missing DPMI host, and the
+//   launch (catalogue/gamelaunch.cpp) starts the plan's command through the platform's
+//   ProgramStart (platform/dosbox.cpp), through its drive tree, and returns at once; its end comes
+//   back as the launch's signal (playing.cpp).
 
 #include "catalogue/catalogue.h"
+#include "catalogue/gamelaunch.h"
 #include "catalogue/startreading.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
@@ -148,7 +149,7 @@ void FormMain::ChooseEmulator()
 
     if (const QString warning = execNameWarning(chosen.exec); !warning.isEmpty())
         m_platform.messageBox->show(warning, messageTitle());
-    tellMissingDpmiHost(false);
+    tellMissingDpmiHost();
 }
 
 // ---- the option profile --------------------------------------------------------------------------
@@ -253,29 +254,27 @@ void FormMain::runGameCommand()
                 messageTitle()))
             return;
     }
-    // One pass: the profile is written once, and the script and DOSBox's configuration are made
-    // from the lines written; every check runs once.
-    const QStringList profile = saveProfileLines();
-    m_session->requireReachableFolder();
-    // Run Game is offered only for a selected game whose set is present. The options its own
-    // section of MAME.CFG sets stay off the command line, so that the section wins.
+    // One pass: the profile is written once, and the core plans the start from the lines written.
     const std::optional<SelectedGame> &selected = m_session->selected();
-    const QString romSet = selected ? selected->romSet : QString();
-    // With several builds, the game runs with the one the check or the player's pin chooses: the
-    // script is written in its folder.
-    const qsizetype build = romSet.isEmpty() ? 0 : m_session->buildToRun(romSet);
-    Session::requireReachable(m_session->locationOf(build));
-    const QString optionLine = tellLeftOut(m_session->writeLaunchScript(profile, romSet));
-    if (!selected)
+    const LaunchPlan plan = m_session->planLaunch(saveProfileLines(), selected ? selected->romSet : QString(),
+                                                  selected ? selected->title : QString());
+    tellLeftOut(writeLaunchScriptOf(m_session->fileSlot(), plan));
+    if (plan.romSet.isEmpty())
         return;
-    // A set name the command interpreter would read as a command of its own, or options DOS would
-    // cut off, start nothing.
-    if (const QString refusal = launchRefusal(romSet, optionLine); !refusal.isEmpty()) {
-        m_platform.messageBox->show(refusal, messageTitle());
+    if (!plan.refusal.isEmpty()) {
+        m_platform.messageBox->show(plan.refusal, messageTitle());
         return;
     }
-    Session::requirePresent(m_session->locationOf(build));
-    startGame(romSet, m_session->gameProfile(profile, romSet), build);
+    if (!plan.emulatorMissing.isEmpty())
+        throw Failure(plan.emulatorMissing);
+    if (const QString notice = m_launch->notHonouredNotice(plan); !notice.isEmpty())
+        m_platform.messageBox->show(notice, messageTitle());
+    if (!plan.missingDpmiHost.isEmpty() &&
+        !m_platform.messageBox->ask(plan.missingDpmiHost +
+                                        u"\n\nPress OK to start the game all the same, or Cancel to leave it."_s,
+                                    messageTitle()))
+        return;
+    m_launch->start(plan);
 }
 
 // ---- the game list -------------------------------------------------------------------------------
