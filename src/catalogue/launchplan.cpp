@@ -46,7 +46,7 @@ QString emulatorMissingText(const Location &location)
 }
 
 LaunchPlan makeLaunchPlan(const QString &romSet, const QString &title, qsizetype buildIndex, const Build &build,
-                          bool severalBuilds, const GameOptions &own, const QStringList &profile)
+                          bool severalBuilds, const GameOptions &own, std::optional<SetCheck> check)
 {
     LaunchPlan plan;
     plan.romSet = romSet;
@@ -56,28 +56,28 @@ LaunchPlan makeLaunchPlan(const QString &romSet, const QString &title, qsizetype
     plan.buildPath = build.hostPath();
     if (severalBuilds)
         plan.buildLabel = build.label();
+    plan.check = std::move(check);
     plan.own = own;
-    plan.profile = profile;
-    plan.gameProfile = romSet.isEmpty() ? profile : profileForGame(profile, own);
-
-    plan.leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(own);
-    const auto &table = optionTable();
-    for (std::size_t i = 0; i < table.size() && !build.unknownOptions.isEmpty(); ++i) {
-        plan.leftOut[i] = plan.leftOut[i] || build.unknownOptions.contains(table[i].keyword, Qt::CaseInsensitive);
-    }
-    plan.options = optionLine(profile, plan.leftOut);
-    if (romSet.isEmpty())
-        return plan;
-
-    plan.refusal = launchRefusal(romSet, plan.options.text);
-    const QString dir = plan.location.folder();
-    const QString &exec = plan.location.exec;
-    plan.emulatorMissing = emulatorMissingText(plan.location);
-    if (!exec.isEmpty())
-        plan.missingDpmiHost = missingDpmiHostText(dir + exec);
-    plan.dosbox = dosBoxSetup(plan.gameProfile, true);
-    plan.command = startCommand(dir, romSet);
+    plan.refusedOptions = build.unknownOptions;
     return plan;
+}
+
+void LaunchPlan::takeProfile(const QStringList &profileLines)
+{
+    profile = profileLines;
+    gameProfile = romSet.isEmpty() ? profile : profileForGame(profile, own);
+    leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(own);
+    const auto &table = optionTable();
+    for (std::size_t i = 0; i < table.size() && !refusedOptions.isEmpty(); ++i)
+        leftOut[i] = leftOut[i] || refusedOptions.contains(table[i].keyword, Qt::CaseInsensitive);
+    options = optionLine(profile, leftOut);
+    if (romSet.isEmpty())
+        return;
+    refusal = launchRefusal(romSet, options.text);
+    emulatorMissing = emulatorMissingText(location);
+    missingDpmiHost = location.exec.isEmpty() ? QString() : missingDpmiHostText(location.folder() + location.exec);
+    dosbox = dosBoxSetup(gameProfile, true);
+    command = startCommand(location.folder(), romSet);
 }
 
 } // namespace kivrel

@@ -179,19 +179,29 @@ OptionLine Session::writeLaunchScript(const QStringList &profile)
     return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile);
 }
 
-LaunchPlan Session::planLaunch(const QStringList &profile, const QString &romSet, const QString &title)
+LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
 {
-    requireReachableFolder();
     // The build is chosen once, and its MAME.CFG read once: every part of the start follows them.
     const qsizetype build = romSet.isEmpty() ? 0 : buildToRun(romSet);
     const Location &location = locationOf(build);
-    requireReachable(location);
     GameOptions own{};
+    std::optional<SetCheck> check;
     if (!romSet.isEmpty()) {
         if (const MameCfg *cfg = currentMameCfg(location.folder()))
             own = kivrel::gameOptions(*cfg, romSet);
+        const SetCheck *found = m_builds.size() > 1 ? checkIn(build, romSet) : m_games->checkResult(romSet);
+        if (found)
+            check = *found;
     }
-    return makeLaunchPlan(romSet, title, build, m_builds[std::size_t(build)], m_builds.size() > 1, own, profile);
+    return makeLaunchPlan(romSet, title, build, m_builds[std::size_t(build)], m_builds.size() > 1, own,
+                          std::move(check));
+}
+
+void Session::planOptions(LaunchPlan &plan, const QStringList &profile) const
+{
+    requireReachableFolder();
+    requireReachable(plan.location);
+    plan.takeProfile(profile);
 }
 
 void Session::writeInfoScript()
@@ -354,15 +364,6 @@ bool Session::canRun(const QString &romSet)
         return true;
     return std::any_of(m_builds.begin() + 1, m_builds.end(),
                        [&romSet](const Build &build) { return isSetAvailable(build.location.folder(), romSet); });
-}
-
-const SetCheck *Session::selectedCheck() const
-{
-    const std::optional<SelectedGame> &game = m_games->selected();
-    if (!game)
-        return nullptr;
-    // With several builds, what the check found in the build the game runs with.
-    return m_builds.size() > 1 ? checkIn(buildToRun(game->romSet), game->romSet) : m_games->checkResult(game->romSet);
 }
 
 void Session::updateSelectedPresent()

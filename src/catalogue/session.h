@@ -121,12 +121,13 @@ public:
     void writeListScript();
     OptionLine writeLaunchScript();
     OptionLine writeLaunchScript(const QStringList &profile);
-    // Run Game's plan for a set (empty: none selected; the launch script is written all the
-    // same) from the profile's lines just written: the build it runs with (chosen once), that
-    // build's MAME.CFG read once, the options left off the line, the line, DOSBox's setup and the
-    // command. Throws, with what to do, when DOS could not reach the default build's folder or
-    // that build's.
-    LaunchPlan planLaunch(const QStringList &profile, const QString &romSet, const QString &title = {});
+    // Run Game's plan for a set (empty: none selected; the launch script is written all the same):
+    // the build it runs with, chosen once, that build's MAME.CFG read once and what its check
+    // found of the set. planOptions completes it from the profile's lines just written (see
+    // LaunchPlan::takeProfile), first throwing, with what to do, when DOS could not reach the
+    // default build's folder or the plan's.
+    LaunchPlan planLaunch(const QString &romSet, const QString &title = {});
+    void planOptions(LaunchPlan &plan, const QStringList &profile) const;
     // The information script (asking the emulator for its game information, then for the catalogue).
     void writeInfoScript();
 
@@ -204,8 +205,6 @@ public:
     // kept as a folder, is Good. Before that, or for an emulator without that information, whether
     // its archive is in ROMS.
     bool canRun(const QString &romSet);
-    // The ROM check's result for the selected game; nullptr when it has none.
-    const SetCheck *selectedCheck() const;
     // The host path of the picture of a set (its own, else its parent's), empty when none.
     QString picturePath(const QString &romSet, const QString &parent) const;
 

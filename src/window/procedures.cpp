@@ -245,19 +245,21 @@ void FormMain::saveCommand()
 
 void FormMain::runGameCommand()
 {
+    // The core plans the start once: the game's part first, the profile's once it is written.
+    const std::optional<SelectedGame> &selected = m_session->selected();
+    LaunchPlan plan =
+        m_session->planLaunch(selected ? selected->romSet : QString(), selected ? selected->title : QString());
     // A set the ROM check found bad may still run: the player decides, before anything is written.
-    if (const SetCheck *check = m_session->selectedCheck(); check && check->status == RomStatus::Bad) {
-        const QString romSet = m_session->selected()->romSet;
+    if (plan.check && plan.check->status == RomStatus::Bad) {
         if (!m_platform.messageBox->ask(
                 u"The ROM check found the files of %1 bad: %2. The emulator may still run it.\n\nPress OK to start it "
-                "all the same, or Cancel to leave it."_s.arg(romSet, problemLines(*check).join(u"; "_s)),
+                "all the same, or Cancel to leave it."_s.arg(plan.romSet, problemLines(*plan.check).join(u"; "_s)),
                 messageTitle()))
             return;
     }
-    // One pass: the profile is written once, and the core plans the start from the lines written.
-    const std::optional<SelectedGame> &selected = m_session->selected();
-    const LaunchPlan plan = m_session->planLaunch(saveProfileLines(), selected ? selected->romSet : QString(),
-                                                  selected ? selected->title : QString());
+    // One pass: the profile is written once, and the script and DOSBox's configuration are made
+    // from the lines written.
+    m_session->planOptions(plan, saveProfileLines());
     tellLeftOut(writeLaunchScriptOf(m_session->fileSlot(), plan));
     if (plan.romSet.isEmpty())
         return;

@@ -20,6 +20,14 @@ using namespace kivrel::test;
 
 namespace {
 
+// Run Game's plan for a set, the profile's part from these lines, as the window makes it.
+LaunchPlan planned(Session &session, const QStringList &profile, const QString &romSet, const QString &title = {})
+{
+    LaunchPlan plan = session.planLaunch(romSet, title);
+    session.planOptions(plan, profile);
+    return plan;
+}
+
 Build buildOf(const QString &path, const QString &version, const QString &name = {})
 {
     const QString exec = path.mid(path.lastIndexOf(u'\\') + 1);
@@ -344,19 +352,19 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
 
     // The launch script is written in the folder of the build that runs the game.
     const QStringList profile{u"cheat"_s};
-    writeLaunchScriptOf(session->fileSlot(), session->planLaunch(profile, u"galaga"_s));
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, profile, u"galaga"_s));
     EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat"));
     EXPECT_FALSE(newer.exists(u"RUNMAME.BAT"_s));
-    writeLaunchScriptOf(session->fileSlot(), session->planLaunch(profile, u"dkong"_s));
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, profile, u"dkong"_s));
     EXPECT_TRUE(newer.exists(u"RUNMAME.BAT"_s));
 
     // An option the newer build refused stays off its launch line, not off the older one's, and
     // is kept with the build.
     EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s, u"vsync"_s}), (QStringList{u"cheat"_s, u"vsync"_s}));
     EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s}), QStringList()) << "known already";
-    writeLaunchScriptOf(session->fileSlot(), session->planLaunch({u"cheat"_s, u"sr 22050"_s}, u"dkong"_s));
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, {u"cheat"_s, u"sr 22050"_s}, u"dkong"_s));
     EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -sr 22050 \r\n"));
-    writeLaunchScriptOf(session->fileSlot(), session->planLaunch({u"cheat"_s, u"sr 22050"_s}, u"galaga"_s));
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, {u"cheat"_s, u"sr 22050"_s}, u"galaga"_s));
     EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -sr 22050 \r\n"));
 
     // A pin wins over the check, and is kept in the player's file for the next start (where the

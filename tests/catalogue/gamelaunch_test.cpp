@@ -21,6 +21,14 @@ using namespace kivrel::test;
 
 namespace {
 
+// Run Game's plan for a set, the profile's part from these lines, as the window makes it.
+LaunchPlan planned(Session &session, const QStringList &profile, const QString &romSet, const QString &title = {})
+{
+    LaunchPlan plan = session.planLaunch(romSet, title);
+    session.planOptions(plan, profile);
+    return plan;
+}
+
 SetCheck checked(RomStatus status)
 {
     SetCheck check;
@@ -113,7 +121,7 @@ protected:
 TEST_F(GameLaunchTest, WithOneBuildThePlanIsTheProfilesLineInTheEmulatorsFolder)
 {
     const QStringList profile{u"vsync"_s, u"soundcard 1"_s, u"joy fspro"_s};
-    const LaunchPlan plan = session.planLaunch(profile, u"pacman"_s, u"\"Pac-Man\""_s);
+    const LaunchPlan plan = planned(session, profile, u"pacman"_s, u"\"Pac-Man\""_s);
     EXPECT_EQ(plan.build, 0);
     EXPECT_EQ(plan.location, session.location());
     EXPECT_TRUE(plan.buildLabel.isEmpty()) << "one build: none to name";
@@ -148,18 +156,20 @@ TEST_F(GameLaunchTest, WithSeveralBuildsThePlanFollowsTheCheckOrThePinAndThatBui
     session.noteUnknownOptions(1, {u"cheat"_s});
     const QStringList profile{u"cheat"_s, u"sr 22050"_s, u"vsync"_s};
 
-    const LaunchPlan galaga = session.planLaunch(profile, u"galaga"_s);
+    const LaunchPlan galaga = planned(session, profile, u"galaga"_s);
     EXPECT_EQ(galaga.build, 1) << "good in both: the newer";
-    const LaunchPlan dkong = session.planLaunch(profile, u"dkong"_s);
+    const LaunchPlan dkong = planned(session, profile, u"dkong"_s);
     EXPECT_EQ(dkong.build, 1) << "good in the newer alone";
     EXPECT_EQ(dkong.location.path, newer.dos(u"MAME.EXE"_s));
     EXPECT_EQ(dkong.buildLabel, u"0.60"_s);
     EXPECT_EQ(dkong.options.text, u"-sr 22050 -vsync "_s) << "the option the build refused is left out";
     EXPECT_EQ(dkong.command.folder, newer.dos() + u'\\');
+    ASSERT_TRUE(dkong.check.has_value());
+    EXPECT_EQ(dkong.check->status, RomStatus::Good) << "what the check found in the build it runs with";
 
     // The game's own value, in the MAME.CFG of the build it runs with, wins over the profile's:
     // off the line, and DOSBox follows it.
-    const LaunchPlan pacman = session.planLaunch(profile, u"pacman"_s);
+    const LaunchPlan pacman = planned(session, profile, u"pacman"_s);
     ASSERT_EQ(pacman.build, 1);
     EXPECT_EQ(pacman.options.text, u"-vsync "_s);
     EXPECT_EQ(pacman.gameProfile, (QStringList{u"cheat"_s, u"vsync"_s, u"sr 11025"_s}));
@@ -169,49 +179,51 @@ TEST_F(GameLaunchTest, WithSeveralBuildsThePlanFollowsTheCheckOrThePinAndThatBui
 
     // Pinned to the older build: its folder, its (missing) MAME.CFG, its full line.
     session.pinBuild(u"pacman"_s, 0);
-    const LaunchPlan pinned = session.planLaunch(profile, u"pacman"_s);
+    const LaunchPlan pinned = planned(session, profile, u"pacman"_s);
     EXPECT_EQ(pinned.build, 0);
     EXPECT_EQ(pinned.options.text, u"-cheat -sr 22050 -vsync "_s);
     EXPECT_EQ(pinned.gameProfile, profile);
     EXPECT_EQ(pinned.command.folder, older.dos() + u'\\');
+    session.pinBuild(u"dkong"_s, 0);
+    EXPECT_EQ(planned(session, profile, u"dkong"_s).check->status, RomStatus::Missing);
 }
 
 TEST_F(GameLaunchTest, ThePlanSaysWhatRefusesOrMissesTheStart)
 {
     // A set name DOS would read as a redirection, and a line longer than DOS passes on.
-    EXPECT_FALSE(session.planLaunch({u"vsync"_s}, u"pac>man"_s).refusal.isEmpty());
+    EXPECT_FALSE(planned(session, {u"vsync"_s}, u"pac>man"_s).refusal.isEmpty());
     QStringList longProfile;
     for (int i = 0; i < 20; ++i)
         longProfile.append(u"sr 22050"_s);
-    EXPECT_TRUE(session.planLaunch(longProfile, u"pacman"_s).refusal.contains(u"126"_s));
+    EXPECT_TRUE(planned(session, longProfile, u"pacman"_s).refusal.contains(u"126"_s));
 
     // An emulator built with DJGPP without CWSDPMI.EXE beside it: the plan names the host.
     older.write(u"MAME.EXE"_s, QByteArray("MZ") + QByteArray(500, '\0') + "go32stub, v 2.02T");
-    const LaunchPlan needsHost = session.planLaunch({}, u"pacman"_s);
+    const LaunchPlan needsHost = planned(session, {}, u"pacman"_s);
     EXPECT_TRUE(needsHost.missingDpmiHost.contains(u"CWSDPMI"_s)) << needsHost.missingDpmiHost.toStdString();
     older.write(u"CWSDPMI.EXE"_s, "MZ");
-    EXPECT_TRUE(session.planLaunch({}, u"pacman"_s).missingDpmiHost.isEmpty());
+    EXPECT_TRUE(planned(session, {}, u"pacman"_s).missingDpmiHost.isEmpty());
 
     // The emulator gone from its folder: the plan says so, and the launch starts nothing.
     QFile::remove(older.host(u"MAME.EXE"_s));
-    const LaunchPlan gone = session.planLaunch({}, u"pacman"_s);
+    const LaunchPlan gone = planned(session, {}, u"pacman"_s);
     EXPECT_TRUE(gone.emulatorMissing.contains(u"MAME.EXE"_s));
     EXPECT_THROW(launch.start(gone), Failure);
     EXPECT_TRUE(programs.commands.empty());
 
     // No game selected: a plan for the script alone.
-    const LaunchPlan none = session.planLaunch({u"vsync"_s}, QString());
+    const LaunchPlan none = planned(session, {u"vsync"_s}, QString());
     EXPECT_EQ(none.options.text, u"-vsync "_s);
     EXPECT_TRUE(none.command.file.isEmpty());
 }
 
 TEST_F(GameLaunchTest, WhatDosBoxCannotHonourIsSaidOnceForTheSameOptions)
 {
-    const LaunchPlan pas = session.planLaunch({u"soundcard 2"_s}, u"pacman"_s);
+    const LaunchPlan pas = planned(session, {u"soundcard 2"_s}, u"pacman"_s);
     const QString notice = launch.notHonouredNotice(pas);
     EXPECT_TRUE(notice.contains(u"Pro Audio Spectrum"_s));
     EXPECT_TRUE(launch.notHonouredNotice(pas).isEmpty()) << "said already";
-    EXPECT_TRUE(launch.notHonouredNotice(session.planLaunch({u"soundcard 1"_s}, u"pacman"_s)).isEmpty());
+    EXPECT_TRUE(launch.notHonouredNotice(planned(session, {u"soundcard 1"_s}, u"pacman"_s)).isEmpty());
     EXPECT_EQ(launch.notHonouredNotice(pas), notice) << "said again after other options";
 }
 
@@ -234,7 +246,7 @@ TEST_F(GameLaunchTest, OnlyAnEndWithCodeZeroIsAPlayAndOnlyAnotherCodeSaysTheEmul
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ends.clear();
-        launch.start(session.planLaunch({}, u"pacman"_s, u"\"Pac-Man\""_s));
+        launch.start(planned(session, {}, u"pacman"_s, u"\"Pac-Man\""_s));
         EXPECT_TRUE(ends.empty()) << "nothing until DOSBox ends";
         programs.endWith(EmulatorEnd{c.code, c.output, false});
         ASSERT_EQ(ends.size(), 1u);
@@ -262,7 +274,7 @@ TEST_F(GameLaunchTest, OnlyAnEndWithCodeZeroIsAPlayAndOnlyAnotherCodeSaysTheEmul
 TEST_F(GameLaunchTest, AnOptionABuildRefusesIsLearntAndSaidWithTheBuildsName)
 {
     addNewerBuild();
-    launch.start(session.planLaunch({u"cheat"_s, u"vsync"_s}, u"dkong"_s, u"\"Donkey Kong\""_s));
+    launch.start(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s, u"\"Donkey Kong\""_s));
     programs.endWith(EmulatorEnd{1, "error: unknown option -cheat\r\n", false});
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends.front().learntOptions, QStringList{u"cheat"_s});
@@ -270,14 +282,14 @@ TEST_F(GameLaunchTest, AnOptionABuildRefusesIsLearntAndSaidWithTheBuildsName)
     EXPECT_TRUE(ends.front().message->text.startsWith(u"\"Donkey Kong\" (dkong) with the build 0.60 did not start"_s))
         << ends.front().message->text.toStdString();
     EXPECT_TRUE(ends.front().message->text.contains(u"leaves -cheat out of the build 0.60's launch line"_s));
-    EXPECT_EQ(session.planLaunch({u"cheat"_s, u"vsync"_s}, u"dkong"_s).options.text, u"-vsync "_s);
+    EXPECT_EQ(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s).options.text, u"-vsync "_s);
 }
 
 TEST_F(GameLaunchTest, APlayMadeWithABuildRemovedMeanwhileIsShownAtOnce)
 {
     addNewerBuild();
     session.showListing(session.readCatalogue().result(), FileLook(), GameModel::Shown::All);
-    launch.start(session.planLaunch({}, u"dkong"_s));
+    launch.start(planned(session, {}, u"dkong"_s));
     ASSERT_EQ(programs.commands.back().folder, newer.dos() + u'\\');
     session.removeBuild(1);
     programs.endWith(EmulatorEnd{0, {}, false});

@@ -17,6 +17,14 @@ using namespace kivrel::test;
 
 namespace {
 
+// Run Game's plan for a set, the profile's part from these lines, as the window makes it.
+LaunchPlan planned(Session &session, const QStringList &profile, const QString &romSet, const QString &title = {})
+{
+    LaunchPlan plan = session.planLaunch(romSet, title);
+    session.planOptions(plan, profile);
+    return plan;
+}
+
 SetCheck checked(RomStatus status)
 {
     SetCheck check;
@@ -173,27 +181,27 @@ TEST_F(SessionTest, AGamesOwnOptionsLeaveTheLaunchLineAndDamageIsSaidOnce)
     session.setGameOption(u"pacman"_s, rowOf("vsync"), {false, {}});
     EXPECT_EQ(emu.read(u"MAME.CFG"_s),
               "[config]\r\nvsync = no\r\n\r\n[pacman]\r\nsamplerate = 11025\r\nvsync = no\r\n");
-    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), session.planLaunch(profile, u"pacman"_s)).text, u"-cheat "_s);
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text, u"-cheat "_s);
     EXPECT_TRUE(emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat \r\n"));
-    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), session.planLaunch(profile, u"galaga"_s)).text,
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"galaga"_s)).text,
               u"-vsync -sr 22050 -cheat "_s);
     // DOSBox's configuration follows the options the game runs with.
-    EXPECT_EQ(session.planLaunch(profile, u"pacman"_s).gameProfile, (QStringList{u"cheat"_s, u"sr 11025"_s}));
+    EXPECT_EQ(planned(session, profile, u"pacman"_s).gameProfile, (QStringList{u"cheat"_s, u"sr 11025"_s}));
     EXPECT_EQ(session.ownOptionCounts(), (QHash<QString, int>{{u"pacman"_s, 2}})) << "[config] is no game's own";
 
     OptionMask both{};
     both[std::size_t(&rowOf("sr") - optionTable().data())] = true;
     both[std::size_t(&rowOf("vsync") - optionTable().data())] = true;
     session.resetGameOptions(u"pacman"_s, both);
-    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), session.planLaunch(profile, u"pacman"_s)).text,
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
               u"-vsync -sr 22050 -cheat "_s);
 
     // A damaged file: the games start with the profile's options, and it is said once.
     QByteArray damaged("[pacman]\r\nvsync = no\r\n\0", 23);
     emu.write(u"MAME.CFG"_s, damaged);
-    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), session.planLaunch(profile, u"pacman"_s)).text,
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
               u"-vsync -sr 22050 -cheat "_s);
-    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), session.planLaunch(profile, u"pacman"_s)).text,
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
               u"-vsync -sr 22050 -cheat "_s);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.front().contains(u"NUL"_s)) << notices.front().toStdString();
