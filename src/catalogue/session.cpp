@@ -338,6 +338,7 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
     // Only a whole catalogue, read from the file as it looked before the reading, is held for the
     // choices: a change while it was read makes the next choice read again.
     m_catalogueRead.reset();
+    ++m_availableGeneration; // a reading for another choice under way is not shown
     if (!listing.failure && !listing.emulatorError)
         m_catalogueRead = CatalogueRead{mameDir(), look};
     // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts).
@@ -376,6 +377,7 @@ bool Session::showHeld(GameModel::Shown shown)
 {
     if (!holdsCurrentCatalogue())
         return false;
+    ++m_availableGeneration;
     if (shown == GameModel::Shown::Available)
         m_games->setShown(shown, runnable(m_games->listing(), presentSets(m_games->listing(), mameDir())));
     else
@@ -390,20 +392,41 @@ void Session::showAvailable()
         return;
     const FileLook look = catalogueLook();
     if (m_builds.size() > 1) {
-        // Every build's sets, read as the list reads them.
-        Listing listing = readCatalogue().result();
-        if (listing.failure && listing.games.size() == 0)
-            throw Failure(*listing.failure);
-        m_catalogueRead = CatalogueRead{mameDir(), look};
-        std::vector<bool> present = presentSets(listing.games, mameDir());
-        for (std::size_t i = 1; i < m_builds.size(); ++i) {
-            const std::vector<bool> theirs = presentSets(listing.games, m_builds[i].location.folder());
-            for (std::size_t game = 0; game < present.size() && game < theirs.size(); ++game)
-                present[game] = present[game] || theirs[game];
-        }
-        present = runnable(listing.games, std::move(present));
-        m_games->setListing(std::move(listing.games), GameModel::Shown::Available, std::move(present));
-        emit listedChanged();
+        // Every build's sets, read as the list reads them, and whether each is present in any
+        // build's ROMS, on a worker; the list changes when they are read. A later choice, or
+        // another emulator, takes the place of this one.
+        QStringList folders;
+        for (const Build &build : m_builds)
+            folders.append(build.location.folder());
+        struct Available {
+            Listing listing;
+            std::vector<bool> present;
+        };
+        const quint64 generation = ++m_availableGeneration;
+        readCatalogue()
+            .then(&workerPool(),
+                  [folders](Listing listing) {
+                      std::vector<bool> present = presentSets(listing.games, folders.front());
+                      for (qsizetype i = 1; i < folders.size(); ++i) {
+                          const std::vector<bool> theirs = presentSets(listing.games, folders[i]);
+                          for (std::size_t game = 0; game < present.size() && game < theirs.size(); ++game)
+                              present[game] = present[game] || theirs[game];
+                      }
+                      return Available{std::move(listing), std::move(present)};
+                  })
+            .then(this, [this, generation, look, dir = mameDir()](Available available) {
+                if (generation != m_availableGeneration || dir != mameDir())
+                    return;
+                if (available.listing.failure && available.listing.games.size() == 0) {
+                    emit notice(*available.listing.failure);
+                    return;
+                }
+                m_catalogueRead = CatalogueRead{dir, look};
+                std::vector<bool> present = runnable(available.listing.games, std::move(available.present));
+                m_games->setListing(std::move(available.listing.games), GameModel::Shown::Available,
+                                    std::move(present));
+                emit listedChanged();
+            });
         return;
     }
     AvailableListing available = readAvailableGames(m_fileSlot, mameDir());

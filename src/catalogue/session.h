@@ -161,7 +161,9 @@ public:
     // Shows another choice of the games held. False when the model does not hold the current
     // catalogue: the caller reads it first.
     bool showHeld(GameModel::Shown shown);
-    // Reads the catalogue with whether each set is present, and shows those present.
+    // Reads the catalogue with whether each set is present, and shows those present. With several
+    // builds they are read on a worker and shown when read (listedChanged; a catalogue that cannot
+    // be read at all is said through notice).
     void showAvailable();
     // Narrows what is shown to the games whose title or set name holds the text; every view's
     // find field shows it.
@@ -292,6 +294,7 @@ private:
         FileLook look;
     };
     std::optional<CatalogueRead> m_catalogueRead;
+    quint64 m_availableGeneration = 0; // the last reading for "Show Available ROMs" with several builds
     // The emulator's ROMS and SNAP folders as last read.
     KeptDirectoryIndex m_romsIndex;
     mutable KeptDirectoryIndex m_snapIndex;

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -425,7 +427,13 @@ TEST_F(SessionBuildsTest, WithoutInformationAnyBuildsArchiveMakesASetAvailable)
     };
     for (const Case c : {Case{"galaga", true}, Case{"dkong", true}, Case{"pacman", false}})
         EXPECT_EQ(session->canRun(QString::fromLatin1(c.set)), c.available) << c.set;
+    // Read on a worker: the list changes when every build's sets are read.
+    QEventLoop listed;
+    QObject::connect(session.get(), &Session::listedChanged, &listed, &QEventLoop::quit);
+    QTimer::singleShot(10'000, &listed, &QEventLoop::quit);
     session->showAvailable();
+    EXPECT_EQ(session->games().shownTitles(), QStringList()) << "nothing waits for the reading";
+    listed.exec();
     EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s}));
 
     // Once a build's check has checked a set, what it found decides.
