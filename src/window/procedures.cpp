@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -246,37 +247,63 @@ void FormMain::saveCommand()
 void FormMain::runGameCommand()
 {
     // The core plans the start once: the game's part first, the profile's once it is written.
+    // Each message on the way is a box that continues the start when closed, so the window's
+    // thread never waits in a loop of its own.
     const std::optional<SelectedGame> &selected = m_session->selected();
-    LaunchPlan plan =
-        m_session->planLaunch(selected ? selected->romSet : QString(), selected ? selected->title : QString());
-    // A set the ROM check found bad may still run: the player decides, before anything is written.
-    if (plan.check && plan.check->status == RomStatus::Bad) {
-        if (!m_platform.messageBox->ask(
-                u"The ROM check found the files of %1 bad: %2. The emulator may still run it.\n\nPress OK to start it "
-                "all the same, or Cancel to leave it."_s.arg(plan.romSet, problemLines(*plan.check).join(u"; "_s)),
-                messageTitle()))
+    const auto plan = std::make_shared<LaunchPlan>(
+        m_session->planLaunch(selected ? selected->romSet : QString(), selected ? selected->title : QString()));
+    const QPointer<FormMain> window(this);
+    // Each step after a box runs as a command of its own: a failure in it is shown as any other.
+    const auto step = [window](std::function<void()> body) {
+        return [window, body = std::move(body)] {
+            if (window)
+                window->runCommand(body);
+        };
+    };
+    const auto start = step([this, plan] { m_launch->start(*plan); });
+    const auto askDpmiHost = step([this, plan, start] {
+        if (plan->missingDpmiHost.isEmpty())
+            return start();
+        m_platform.messageBox->askThen(plan->missingDpmiHost +
+                                           u"\n\nPress OK to start the game all the same, or Cancel to leave it."_s,
+                                       messageTitle(), [start](bool ok) {
+                                           if (ok)
+                                               start();
+                                       });
+    });
+    const auto checkPlan = step([this, plan, askDpmiHost] {
+        if (plan->romSet.isEmpty())
             return;
-    }
+        if (!plan->refusal.isEmpty())
+            return m_platform.messageBox->show(plan->refusal, messageTitle());
+        if (!plan->emulatorMissing.isEmpty())
+            throw Failure(plan->emulatorMissing);
+        if (const QString notice = m_launch->notHonouredNotice(*plan); !notice.isEmpty())
+            return m_platform.messageBox->showThen(notice, messageTitle(), askDpmiHost);
+        askDpmiHost();
+    });
     // One pass: the profile is written once, and the script and DOSBox's configuration are made
     // from the lines written.
-    m_session->planOptions(plan, saveProfileLines());
-    tellLeftOut(writeLaunchScriptOf(m_session->fileSlot(), plan));
-    if (plan.romSet.isEmpty())
-        return;
-    if (!plan.refusal.isEmpty()) {
-        m_platform.messageBox->show(plan.refusal, messageTitle());
+    const auto write = step([this, plan, checkPlan] {
+        m_session->planOptions(*plan, saveProfileLines());
+        const OptionLine written = writeLaunchScriptOf(m_session->fileSlot(), *plan);
+        if (written.leftOut.isEmpty())
+            return checkPlan();
+        m_platform.messageBox->showThen(leftOutMessage(written.leftOut), messageTitle(), checkPlan);
+    });
+    // A set the ROM check found bad may still run: the player decides, before anything is written.
+    if (plan->check && plan->check->status == RomStatus::Bad) {
+        m_platform.messageBox->askThen(
+            u"The ROM check found the files of %1 bad: %2. The emulator may still run it.\n\nPress OK to "
+            "start it all the same, or Cancel to leave it."_s.arg(plan->romSet,
+                                                                  problemLines(*plan->check).join(u"; "_s)),
+            messageTitle(), [write](bool ok) {
+                if (ok)
+                    write();
+            });
         return;
     }
-    if (!plan.emulatorMissing.isEmpty())
-        throw Failure(plan.emulatorMissing);
-    if (const QString notice = m_launch->notHonouredNotice(plan); !notice.isEmpty())
-        m_platform.messageBox->show(notice, messageTitle());
-    if (!plan.missingDpmiHost.isEmpty() &&
-        !m_platform.messageBox->ask(plan.missingDpmiHost +
-                                        u"\n\nPress OK to start the game all the same, or Cancel to leave it."_s,
-                                    messageTitle()))
-        return;
-    m_launch->start(plan);
+    write();
 }
 
 // ---- the game list -------------------------------------------------------------------------------
