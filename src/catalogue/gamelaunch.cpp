@@ -32,7 +32,7 @@ GameLaunch::~GameLaunch() = default;
 
 QString GameLaunch::notHonouredNotice(const LaunchPlan &plan)
 {
-    const QString notice = notHonouredMessage(plan.dosbox.notHonoured);
+    QString notice = notHonouredMessage(plan.dosbox.notHonoured);
     if (notice == std::exchange(m_notHonouredSaid, notice))
         return {};
     return notice;

@@ -33,12 +33,12 @@ public:
     // The same message and question without waiting for the user: then, or answered with whether
     // the user pressed OK, is called once the box is closed, from the event loop. A box that can
     // only wait calls it at once.
-    virtual void showThen(const QString &text, const QString &title, std::function<void()> then)
+    virtual void showThen(const QString &text, const QString &title, const std::function<void()> &then)
     {
         show(text, title);
         then();
     }
-    virtual void askThen(const QString &text, const QString &title, std::function<void(bool ok)> answered)
+    virtual void askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered)
     {
         answered(ask(text, title));
     }

@@ -69,15 +69,15 @@ void openBox(const QString &text, const QString &title, QMessageBox::StandardBut
 
 } // namespace
 
-void QtMessageBox::showThen(const QString &text, const QString &title, std::function<void()> then)
+void QtMessageBox::showThen(const QString &text, const QString &title, const std::function<void()> &then)
 {
-    openBox(text, title, QMessageBox::Ok, [then = std::move(then)](int) { then(); });
+    openBox(text, title, QMessageBox::Ok, [then](int) { then(); });
 }
 
-void QtMessageBox::askThen(const QString &text, const QString &title, std::function<void(bool ok)> answered)
+void QtMessageBox::askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered)
 {
     openBox(text, title, QMessageBox::Ok | QMessageBox::Cancel,
-            [answered = std::move(answered)](int result) { answered(result == QMessageBox::Ok); });
+            [answered](int result) { answered(result == QMessageBox::Ok); });
 }
 
 void QtFileDialog::showOpen()
