@@ -119,6 +119,8 @@ public:
 
     // The ROM check runs on a thread of its own; true until its results are in.
     bool isCheckingRoms() const;
+    // True while the catalogue is read on a worker or a rebuild is under way.
+    bool isListing() const;
 
     // Opens the full-screen view; the gamepads drive it.
     void openFullScreen();
@@ -260,13 +262,25 @@ private:
     OptionValues optionValues() const;
     // Applies one profile line to the option controls.
     void applyProfileLine(const QString &line);
-    // Waits for the program started last to end, the window painting and answering all the
-    // while: a busy cursor and a small window with the text and "Stop waiting".
+    // Watches for the program started last to end, the window painting and answering all the
+    // while: a busy cursor and a small window with the text and "Stop waiting"; done says how the
+    // watch ended, from the event loop.
     enum class Waited { Ended, TimedOut, Stopped };
-    Waited waitForLastProgram(const QString &text, int timeoutMs);
-    // Reads the catalogue on a worker (or takes the start's reading of it), the window answering
-    // meanwhile; the file's look is taken before the reading.
-    std::pair<Listing, FileLook> readCatalogue();
+    void waitForLastProgramThen(const QString &text, int timeoutMs, const std::function<void(Waited)> &done);
+    // Reads the catalogue on a worker (or takes the start's reading of it, at once), the window
+    // answering meanwhile; done takes it and the file's look, taken before the reading.
+    void readCatalogueThen(std::function<void(Listing listing, FileLook look)> done);
+    quint64 m_readingGeneration = 0;
+    int m_readings = 0;
+    // The rebuild under way (rebuildBuild), attempt after attempt.
+    struct Rebuild;
+    std::shared_ptr<Rebuild> m_rebuild;
+    void rebuildAttempt(const std::shared_ptr<Rebuild> &run);
+    void rebuildRead(const std::shared_ptr<Rebuild> &run, Waited waited);
+    void rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, const std::optional<QString> &failure);
+    // Runs a step of a rebuild as a command; a failure ends the rebuild.
+    void rebuildStep(const std::shared_ptr<Rebuild> &run, const std::function<void()> &step);
+    void endRebuild(const std::shared_ptr<Rebuild> &run);
     // Lists what the choice shows of the catalogue: filtered from the model when it holds the
     // catalogue as its file still is, else read again.
     void showCatalogue(GameModel::Shown shown);

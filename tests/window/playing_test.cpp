@@ -165,6 +165,7 @@ TEST_F(Playing, AMissingDpmiHostIsNamedWhenChosenAndBeforeEachStart)
     ASSERT_TRUE(QFile::copy(noDpmi, h.emu.host(u"MAME.EXE"_s))) << noDpmi.toStdString();
     h.fileDialog.choices.push_back(h.emu.dos(u"MAME.EXE"_s));
     w->cmdSetPath_Click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().text.contains(u"CWSDPMI.EXE"_s));
     EXPECT_FALSE(h.messageBox.shown.front().asked);
@@ -195,6 +196,7 @@ TEST_F(Playing, ACatalogueErrorOfMegabytesIsReportedShort)
     QElapsedTimer clock;
     clock.start();
     w->cmdReBuild_Click();
+    test::waitForList(w);
     EXPECT_LT(clock.elapsed(), test::kPromptMs);
     ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').left(500).toStdString();
     const QString text = h.messageBox.shown.back().text;
@@ -222,6 +224,7 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
         h.programStart.started.clear();
         h.programStart.onStart = [&](const QString &) { h.emu.write(u"QZFLIST.MGL"_s, c.catalogue); };
         w->cmdReBuild_Click();
+        test::waitForList(w);
         EXPECT_EQ(h.programStart.started.size(), 1u) << "the same error again would say nothing new";
         ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
         const QString text = h.messageBox.shown.back().text;
@@ -237,6 +240,7 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
     h.make();
     h.messageBox.shown.clear();
     h.window->Form_Load();
+    h.waitForList();
     EXPECT_EQ(control<QLabel>(h.window, "lblTotalAvail")->text(), u"0"_s);
     EXPECT_TRUE(h.messageBox.texts().join(u'\n').contains(u"Illegal command: MAME.EXE."_s));
 }
@@ -261,6 +265,7 @@ protected:
         fillNumericLists(*w);
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
         w->cmdSetPath_Click();
+        test::waitForList(w);
         h.messageBox.shown.clear();
     }
 
@@ -394,6 +399,7 @@ TEST(PlayingWithQtBoxes, TheQuestionsBeforeAStartAreBoxesThatGoOnWhenClosedWitho
     platform.messageBox = &boxes;
     FormMain window(platform);
     window.Form_Load();
+    test::waitForList(window);
     window.session().database().finish();
     QCoreApplication::processEvents();
     // The missing host is said when the emulator is read at the start: close what is open.
