@@ -61,6 +61,9 @@ TEST_F(ShowAllGamesTest, RefillReplacesTheListAndLeavesTheSelectionAlone)
     select(u"Alpha"_s);
     const Selection chosen{u"a"_s, u"Alpha"_s, u"Yes"_s, true};
     ASSERT_EQ(selection(), chosen);
+    // The window shown by the click has become the active one (its list takes the focus then),
+    // before the list is read again from the event loop.
+    (void)QTest::qWaitForWindowActive(w);
 
     writeCatalogue({u"c  Gamma"_s});
     control<QRadioButton>(w, "optShowAll")->click();
