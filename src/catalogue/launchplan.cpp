@@ -62,8 +62,9 @@ LaunchPlan makeLaunchPlan(const QString &romSet, const QString &title, qsizetype
     return plan;
 }
 
-void LaunchPlan::takeProfile(const QStringList &profileLines)
+void LaunchPlan::takeProfile(const QStringList &profileLines, const DosBoxDialect &dialect)
 {
+    dosBoxKind = dialect.kind;
     profile = profileLines;
     gameProfile = romSet.isEmpty() ? profile : profileForGame(profile, own);
     leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(own);
@@ -75,8 +76,9 @@ void LaunchPlan::takeProfile(const QStringList &profileLines)
         return;
     refusal = launchRefusal(romSet, options.text);
     emulatorMissing = emulatorMissingText(location);
-    missingDpmiHost = location.exec.isEmpty() ? QString() : missingDpmiHostText(location.folder() + location.exec);
-    dosbox = dosBoxSetup(gameProfile, true);
+    missingDpmiHost =
+        location.exec.isEmpty() ? QString() : missingDpmiHostText(location.folder() + location.exec, dialect);
+    dosbox = dosBoxSetup(gameProfile, true, dialect);
     command = startCommand(location.folder(), romSet);
 }
 

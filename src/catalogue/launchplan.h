@@ -52,12 +52,15 @@ struct LaunchPlan {
     QString emulatorMissing;
     // The DPMI host the emulator needs is not beside it: what to say; empty: nothing is missing.
     QString missingDpmiHost;
+    // The kind of DOSBox the plan is for, and its configuration in that kind's words.
+    DosBoxKind dosBoxKind = DosBoxKind::Classic;
     DosBoxSetup dosbox;
     DosCommand command; // empty without a game
 
-    // Completes the plan from the profile's lines just written. Reads the emulator's head (for
-    // the DPMI host) and looks for the emulator in its folder.
-    void takeProfile(const QStringList &profileLines);
+    // Completes the plan from the profile's lines just written, for the DOSBox of this dialect.
+    // Reads the emulator's head (for the DPMI host) and looks for the emulator in its folder.
+    void takeProfile(const QStringList &profileLines,
+                     const DosBoxDialect &dialect = dosBoxDialect(DosBoxKind::Classic));
 };
 
 // What to say when the emulator of a location is not in its folder; empty when it is there (or no

@@ -197,11 +197,11 @@ LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
                           std::move(check));
 }
 
-void Session::planOptions(LaunchPlan &plan, const QStringList &profile) const
+void Session::planOptions(LaunchPlan &plan, const QStringList &profile, const DosBoxDialect &dialect) const
 {
     requireReachableFolder();
     requireReachable(plan.location);
-    plan.takeProfile(profile);
+    plan.takeProfile(profile, dialect);
 }
 
 void Session::writeInfoScript()

@@ -127,7 +127,8 @@ public:
     // LaunchPlan::takeProfile), first throwing, with what to do, when DOS could not reach the
     // default build's folder or the plan's.
     LaunchPlan planLaunch(const QString &romSet, const QString &title = {});
-    void planOptions(LaunchPlan &plan, const QStringList &profile) const;
+    void planOptions(LaunchPlan &plan, const QStringList &profile,
+                     const DosBoxDialect &dialect = dosBoxDialect(DosBoxKind::Classic)) const;
     // The information script (asking the emulator for its game information, then for the catalogue).
     void writeInfoScript();
 

@@ -33,7 +33,8 @@ void FormMain::tellMissingDpmiHost()
     const QString &exec = location().exec;
     if (exec.isEmpty())
         return;
-    if (const QString text = missingDpmiHostText(location().folder() + exec, m_platform.programStart->dosBox().dialect());
+    if (const QString text =
+            missingDpmiHostText(location().folder() + exec, m_platform.programStart->dosBox().dialect());
         !text.isEmpty())
         m_platform.messageBox->show(text, messageTitle());
 }

@@ -275,7 +275,7 @@ void FormMain::runGameCommand()
     // One pass: the profile is written once, and the script and DOSBox's configuration are made
     // from the lines written.
     const auto write = step([this, plan, checkPlan] {
-        m_session->planOptions(*plan, saveProfileLines());
+        m_session->planOptions(*plan, saveProfileLines(), m_platform.programStart->dosBox().dialect());
         const OptionLine written = writeLaunchScriptOf(m_session->fileSlot(), *plan);
         if (written.leftOut.isEmpty())
             return checkPlan();

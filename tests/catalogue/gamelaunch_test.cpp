@@ -133,6 +133,15 @@ TEST_F(GameLaunchTest, WithOneBuildThePlanIsTheProfilesLineInTheEmulatorsFolder)
     EXPECT_TRUE(plan.emulatorMissing.isEmpty());
     EXPECT_TRUE(plan.missingDpmiHost.isEmpty());
 
+    // For another kind of DOSBox, its configuration in that kind's words.
+    LaunchPlan staging = session.planLaunch(u"pacman"_s);
+    session.planOptions(staging, profile, dosBoxDialect(DosBoxKind::Staging));
+    EXPECT_EQ(staging.dosBoxKind, DosBoxKind::Staging);
+    EXPECT_EQ(staging.dosbox.configuration,
+              dosBoxSetup(profile, true, dosBoxDialect(DosBoxKind::Staging)).configuration);
+    EXPECT_NE(staging.dosbox.configuration, plan.dosbox.configuration);
+    EXPECT_EQ(staging.options.text, plan.options.text);
+
     // The script written from the plan holds the plan's line, and nothing is started by it.
     EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), plan).text, plan.options.text);
     EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync -soundcard 1 -joy fspro \r\n"));
