@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -281,6 +282,9 @@ std::unique_ptr<Env> makeEnv()
     return finishEnv(std::move(env));
 }
 
+// Runs the event loop until the list has been read, and lays the list out.
+void settle(FormMain &w);
+
 // The window on the first emulator folder, started as the program starts.
 std::unique_ptr<Env> finishEnv(std::unique_ptr<Env> env)
 {
@@ -296,6 +300,7 @@ std::unique_ptr<Env> finishEnv(std::unique_ptr<Env> env)
     const Platform platform{&env->messageBox, nullptr, &env->programStart, &env->programDir, QString()};
     env->window = std::make_unique<FormMain>(platform);
     env->window->Form_Load(); // the real start-up, which lists all games once
+    settle(*env->window);
     env->window->show();
     QCoreApplication::processEvents();
     return env;
@@ -312,6 +317,9 @@ bool skipWithoutFixture(benchmark::State &state)
 // The view lays its items out when the event loop next runs; a listing is done when that is.
 void settle(FormMain &w)
 {
+    // The catalogue is read on a worker: the list is shown once it has been read.
+    while (w.isListing())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     control<QListView>(w, "listGames")->doItemsLayout();
     QCoreApplication::processEvents();
 }

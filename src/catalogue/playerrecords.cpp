@@ -101,28 +101,12 @@ bool PlayerRecords::isFavourite(const QString &romSet) const
 
 // ---- plays ---------------------------------------------------------------------------------------
 
-void PlayerRecords::playStarted(qsizetype build)
-{
-    m_play.emulator =
-        build >= 0 && std::size_t(build) < m_builds.size() ? m_builds[std::size_t(build)].hostPath() : QString();
-    m_play.started = QDateTime::currentDateTimeUtc();
-    m_play.clock.start();
-}
-
-void PlayerRecords::countPlay(const QString &romSet)
-{
-    if (m_play.emulator.isEmpty() || !m_play.started.isValid())
-        return;
-    const qint64 seconds = (m_play.clock.elapsed() + 500) / 1000;
-    const QDateTime started = QDateTime::fromSecsSinceEpoch(m_play.started.toSecsSinceEpoch(), Qt::UTC);
-    m_play.started = QDateTime();
-    recordPlay(romSet, m_play.emulator, started, seconds);
-}
-
 void PlayerRecords::recordPlay(const QString &romSet, const QString &emulator, const QDateTime &started, qint64 seconds)
 {
     storePlay(emulator, romSet, started, seconds);
-    if (buildOf(emulator) < 0)
+    // The model holds the records of the builds and of those removed since (a build removed while
+    // its game ran among them); a play made with another emulator altogether is not its own.
+    if (emulator.isEmpty() || !recordPaths().contains(emulator))
         return;
     // Counted here as the store counts it, whether or not the file could keep it now.
     PlayerRecord record = m_games.playerRecord(romSet);

@@ -5,7 +5,6 @@
 #include "catalogue/playerrecord.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -47,10 +46,6 @@ public:
     bool isFavourite(const QString &romSet) const;
 
     // ---- plays
-    // A game has started now with one of the builds (by its place in the list).
-    void playStarted(qsizetype build);
-    // The game started last ended normally: one play of the set is counted, as long as it ran.
-    void countPlay(const QString &romSet);
     // One play of a set, made with an emulator (its host path), counted in the store and the model.
     void recordPlay(const QString &romSet, const QString &emulator, const QDateTime &started, qint64 seconds);
 
@@ -109,13 +104,6 @@ private:
     PlayerStore *m_store = nullptr; // once reached
     QHash<QString, QString> m_pins; // set name: the build's host path
     QSet<QString> m_pinsChanged;    // the sets pinned or let go in this session
-    // The game started last: its emulator (as the store keys it), when it began, how long it runs.
-    struct PlayStart {
-        QString emulator;
-        QDateTime started;
-        QElapsedTimer clock;
-    };
-    PlayStart m_play;
 };
 
 // A title as the listing writes it, without the quotes around it.

@@ -163,12 +163,8 @@ void Session::requireReachable(const Location &location)
 
 void Session::requirePresent(const Location &location)
 {
-    const QString dir = location.folder();
-    const QString &exec = location.exec;
-    if (!dir.isEmpty() && (exec.isEmpty() || findFirstFile(dir + exec).isEmpty())) {
-        throw Failure(u"Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again "
-                      "with \"Set Mame Path\" on the System page."_s.arg(exec.isEmpty() ? u"(no name)"_s : exec, dir));
-    }
+    if (const QString missing = emulatorMissingText(location); !missing.isEmpty())
+        throw Failure(missing);
 }
 
 void Session::requireEmulatorPresent() const
@@ -208,18 +204,29 @@ OptionLine Session::writeLaunchScript(const QStringList &profile)
     return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile);
 }
 
-OptionLine Session::writeLaunchScript(const QStringList &profile, const QString &romSet)
+LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
 {
-    // In the folder of the build the game runs with; its own MAME.CFG says what the game sets.
+    // The build is chosen once, and its MAME.CFG read once: every part of the start follows them.
     const qsizetype build = romSet.isEmpty() ? 0 : buildToRun(romSet);
     const Location &location = locationOf(build);
-    OptionMask leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(gameOptions(romSet));
-    // And the options this build refused as unknown.
-    const QStringList &unknown = m_builds[std::size_t(build)].unknownOptions;
-    const auto &table = optionTable();
-    for (std::size_t i = 0; i < table.size() && !unknown.isEmpty(); ++i)
-        leftOut[i] = leftOut[i] || unknown.contains(table[i].keyword, Qt::CaseInsensitive);
-    return writeLaunchScriptFrom(m_fileSlot, location.folder(), location.exec, profile, leftOut);
+    GameOptions own{};
+    std::optional<SetCheck> check;
+    if (!romSet.isEmpty()) {
+        if (const MameCfg *cfg = currentMameCfg(location.folder()))
+            own = kivrel::gameOptions(*cfg, romSet);
+        const SetCheck *found = m_builds.size() > 1 ? checkIn(build, romSet) : m_games->checkResult(romSet);
+        if (found)
+            check = *found;
+    }
+    return makeLaunchPlan(romSet, title, build, m_builds[std::size_t(build)], m_builds.size() > 1, own,
+                          std::move(check));
+}
+
+void Session::planOptions(LaunchPlan &plan, const QStringList &profile, const DosBoxDialect &dialect) const
+{
+    requireReachableFolder();
+    requireReachable(plan.location);
+    plan.takeProfile(profile, dialect);
 }
 
 void Session::writeInfoScript()
@@ -329,26 +336,6 @@ void Session::resetGameOptions(const QString &romSet, const OptionMask &rows)
     });
 }
 
-QStringList Session::gameProfile(const QStringList &profile, const QString &romSet)
-{
-    const GameOptions own = gameOptions(romSet);
-    const OptionMask mask = ownMask(own);
-    QStringList lines;
-    for (const QString &line : profile) {
-        const std::vector<LineMatch> matches = matchProfileLine(line);
-        if (std::none_of(matches.begin(), matches.end(), [&mask](const LineMatch &match) {
-                return mask[static_cast<std::size_t>(match.row - optionTable().data())];
-            }))
-            lines.append(line);
-    }
-    const auto &table = optionTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (own[i] && own[i]->checked)
-            lines.append(profileLine(table[i], own[i]->field));
-    }
-    return lines;
-}
-
 // ---- the games -----------------------------------------------------------------------------------
 
 FileLook Session::catalogueLook() const
@@ -385,6 +372,7 @@ void Session::showListing(Listing &&listing, FileLook look, GameModel::Shown sho
     // Only a whole catalogue, read from the file as it looked before the reading, is held for the
     // choices: a change while it was read makes the next choice read again.
     m_catalogueRead.reset();
+    ++m_availableGeneration; // a reading for another choice under way is not shown
     if (!listing.failure && !listing.emulatorError)
         m_catalogueRead = CatalogueRead{mameDir(), look};
     // One reset of the model (45,000 titles cost one layout instead of 45,000 inserts).
@@ -413,15 +401,6 @@ bool Session::canRun(const QString &romSet)
                        [&romSet](const Build &build) { return isSetAvailable(build.location.folder(), romSet); });
 }
 
-const SetCheck *Session::selectedCheck() const
-{
-    const std::optional<SelectedGame> &game = m_games->selected();
-    if (!game)
-        return nullptr;
-    // With several builds, what the check found in the build the game runs with.
-    return m_builds.size() > 1 ? checkIn(buildToRun(game->romSet), game->romSet) : m_games->checkResult(game->romSet);
-}
-
 void Session::updateSelectedPresent()
 {
     const std::optional<SelectedGame> &game = m_games->selected();
@@ -432,6 +411,7 @@ bool Session::showHeld(GameModel::Shown shown)
 {
     if (!holdsCurrentCatalogue())
         return false;
+    ++m_availableGeneration;
     if (shown == GameModel::Shown::Available)
         m_games->setShown(shown, runnable(m_games->listing(), presentSets(m_games->listing(), mameDir())));
     else
@@ -446,20 +426,41 @@ void Session::showAvailable()
         return;
     const FileLook look = catalogueLook();
     if (m_builds.size() > 1) {
-        // Every build's sets, read as the list reads them.
-        Listing listing = readCatalogue().result();
-        if (listing.failure && listing.games.size() == 0)
-            throw Failure(*listing.failure);
-        m_catalogueRead = CatalogueRead{mameDir(), look};
-        std::vector<bool> present = presentSets(listing.games, mameDir());
-        for (std::size_t i = 1; i < m_builds.size(); ++i) {
-            const std::vector<bool> theirs = presentSets(listing.games, m_builds[i].location.folder());
-            for (std::size_t game = 0; game < present.size() && game < theirs.size(); ++game)
-                present[game] = present[game] || theirs[game];
-        }
-        present = runnable(listing.games, std::move(present));
-        m_games->setListing(std::move(listing.games), GameModel::Shown::Available, std::move(present));
-        emit listedChanged();
+        // Every build's sets, read as the list reads them, and whether each is present in any
+        // build's ROMS, on a worker; the list changes when they are read. A later choice, or
+        // another emulator, takes the place of this one.
+        QStringList folders;
+        for (const Build &build : m_builds)
+            folders.append(build.location.folder());
+        struct Available {
+            Listing listing;
+            std::vector<bool> present;
+        };
+        const quint64 generation = ++m_availableGeneration;
+        readCatalogue()
+            .then(&workerPool(),
+                  [folders](Listing listing) {
+                      std::vector<bool> present = presentSets(listing.games, folders.front());
+                      for (qsizetype i = 1; i < folders.size(); ++i) {
+                          const std::vector<bool> theirs = presentSets(listing.games, folders[i]);
+                          for (std::size_t game = 0; game < present.size() && game < theirs.size(); ++game)
+                              present[game] = present[game] || theirs[game];
+                      }
+                      return Available{std::move(listing), std::move(present)};
+                  })
+            .then(this, [this, generation, look, dir = mameDir()](Available available) {
+                if (generation != m_availableGeneration || dir != mameDir())
+                    return;
+                if (available.listing.failure && available.listing.games.size() == 0) {
+                    emit notice(*available.listing.failure);
+                    return;
+                }
+                m_catalogueRead = CatalogueRead{dir, look};
+                std::vector<bool> present = runnable(available.listing.games, std::move(available.present));
+                m_games->setListing(std::move(available.listing.games), GameModel::Shown::Available,
+                                    std::move(present));
+                emit listedChanged();
+            });
         return;
     }
     AvailableListing available = readAvailableGames(m_fileSlot, mameDir());

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/databasethread.h"
 #include "catalogue/gamemodel.h"
+#include "catalogue/launchplan.h"
 #include "catalogue/learningpipeline.h"
 #include "catalogue/playerrecords.h"
 #include "catalogue/windowsettings.h"
@@ -120,9 +121,14 @@ public:
     void writeListScript();
     OptionLine writeLaunchScript();
     OptionLine writeLaunchScript(const QStringList &profile);
-    // The launch script for a game: the profile's lines without those of the options the game's
-    // own section of MAME.CFG sets (the script for a game without one is the script above).
-    OptionLine writeLaunchScript(const QStringList &profile, const QString &romSet);
+    // Run Game's plan for a set (empty: none selected; the launch script is written all the same):
+    // the build it runs with, chosen once, that build's MAME.CFG read once and what its check
+    // found of the set. planOptions completes it from the profile's lines just written (see
+    // LaunchPlan::takeProfile), first throwing, with what to do, when DOS could not reach the
+    // default build's folder or the plan's.
+    LaunchPlan planLaunch(const QString &romSet, const QString &title = {});
+    void planOptions(LaunchPlan &plan, const QStringList &profile,
+                     const DosBoxDialect &dialect = dosBoxDialect(DosBoxKind::Classic)) const;
     // The information script (asking the emulator for its game information, then for the catalogue).
     void writeInfoScript();
 
@@ -144,9 +150,6 @@ public:
     // Kivrel cannot read changes nothing and is not said again (it was, once, when found so).
     void setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value);
     void resetGameOptions(const QString &romSet, const OptionMask &rows);
-    // The profile's lines as they hold for a game: those of its own options replaced by the lines
-    // its own values make (for DOSBox's configuration, which follows the options the game runs with).
-    QStringList gameProfile(const QStringList &profile, const QString &romSet);
 
     // ---- the games
     GameModel &games() { return *m_games; }
@@ -163,7 +166,9 @@ public:
     // Shows another choice of the games held. False when the model does not hold the current
     // catalogue: the caller reads it first.
     bool showHeld(GameModel::Shown shown);
-    // Reads the catalogue with whether each set is present, and shows those present.
+    // Reads the catalogue with whether each set is present, and shows those present. With several
+    // builds they are read on a worker and shown when read (listedChanged; a catalogue that cannot
+    // be read at all is said through notice).
     void showAvailable();
     // Narrows what is shown to the games whose title or set name holds the text; every view's
     // find field shows it.
@@ -209,8 +214,6 @@ public:
     // kept as a folder, is Good. Before that, or for an emulator without that information, whether
     // its archive is in ROMS.
     bool canRun(const QString &romSet);
-    // The ROM check's result for the selected game; nullptr when it has none.
-    const SetCheck *selectedCheck() const;
     // The host path of the picture of a set (its own, else its parent's), empty when none.
     QString picturePath(const QString &romSet, const QString &parent) const;
 
@@ -305,6 +308,7 @@ private:
         FileLook look;
     };
     std::optional<CatalogueRead> m_catalogueRead;
+    quint64 m_availableGeneration = 0; // the last reading for "Show Available ROMs" with several builds
     // The emulator's ROMS and SNAP folders as last read.
     KeptDirectoryIndex m_romsIndex;
     mutable KeptDirectoryIndex m_snapIndex;

@@ -30,6 +30,18 @@ public:
     {
         show(quote.isEmpty() ? text : text + QStringLiteral("\n\n") + quote, title);
     }
+    // The same message and question without waiting for the user: then, or answered with whether
+    // the user pressed OK, is called once the box is closed, from the event loop. A box that can
+    // only wait calls it at once.
+    virtual void showThen(const QString &text, const QString &title, const std::function<void()> &then)
+    {
+        show(text, title);
+        then();
+    }
+    virtual void askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered)
+    {
+        answered(ask(text, title));
+    }
 };
 
 // The system's file dialog, as the program uses it: a title, showing it for opening or saving,

@@ -2,6 +2,8 @@
 #include "window/mnemonics.h"
 
 #include "catalogue/windowsettings.h"
+#include "catalogue/gamelaunch.h"
+
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "window/formabout.h"
@@ -138,6 +140,8 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     giveMnemonics(this);
     orderGamesPageKeys();
     connectSession();
+    m_launch = new GameLaunch(*m_session, *m_platform.programStart, this);
+    connect(m_launch, &GameLaunch::ended, this, &FormMain::gameEnded);
     resize(sizeHint());
     layoutGamesPage();
 }

@@ -28,6 +28,9 @@ class QRadioButton;
 
 namespace kivrel {
 
+class GameLaunch;
+struct GameEnd;
+
 class StartReading;
 
 class FormAbout;
@@ -115,6 +118,8 @@ public:
     // The learning pipeline is under way (reading what is stored, checking); true until its
     // results are in.
     bool isCheckingRoms() const;
+    // True while the catalogue is read on a worker or a rebuild is under way.
+    bool isListing() const;
 
     // Opens the full-screen view; the gamepads drive it.
     void openFullScreen();
@@ -256,34 +261,37 @@ private:
     OptionValues optionValues() const;
     // Applies one profile line to the option controls.
     void applyProfileLine(const QString &line);
-    // Waits for the program started last to end, the window painting and answering all the
-    // while: a busy cursor and a small window with the text and "Stop waiting".
+    // Watches for the program started last to end, the window painting and answering all the
+    // while: a busy cursor and a small window with the text and "Stop waiting"; done says how the
+    // watch ended, from the event loop.
     enum class Waited { Ended, TimedOut, Stopped };
-    Waited waitForLastProgram(const QString &text, int timeoutMs);
-    // Reads the catalogue on a worker (or takes the start's reading of it), the window answering
-    // meanwhile; the file's look is taken before the reading.
-    std::pair<Listing, FileLook> readCatalogue();
+    void waitForLastProgramThen(const QString &text, int timeoutMs, const std::function<void(Waited)> &done);
+    // Reads the catalogue on a worker (or takes the start's reading of it, at once), the window
+    // answering meanwhile; done takes it and the file's look, taken before the reading.
+    void readCatalogueThen(std::function<void(Listing listing, FileLook look)> done);
+    quint64 m_readingGeneration = 0;
+    int m_readings = 0;
+    // The rebuild under way (rebuildBuild), attempt after attempt.
+    struct Rebuild;
+    std::shared_ptr<Rebuild> m_rebuild;
+    void rebuildAttempt(const std::shared_ptr<Rebuild> &run);
+    void rebuildRead(const std::shared_ptr<Rebuild> &run, Waited waited);
+    void rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, const std::optional<QString> &failure);
+    // Runs a step of a rebuild as a command; a failure ends the rebuild.
+    void rebuildStep(const std::shared_ptr<Rebuild> &run, const std::function<void()> &step);
+    void endRebuild(const std::shared_ptr<Rebuild> &run);
     // Lists what the choice shows of the catalogue: filtered from the model when it holds the
     // catalogue as its file still is, else read again.
     void showCatalogue(GameModel::Shown shown);
 
-    // Playing (playing.cpp). Starts the game of a set through DOSBox with the hardware the profile
-    // asks for, after naming what DOSBox cannot honour (once for the same options) and a missing
-    // DPMI host; watches for DOSBox's end without blocking.
-    // With several builds, the game starts with the build given, in its folder.
-    void startGame(const QString &romSet, const QStringList &profile, qsizetype build = 0);
-    // When DOSBox has ended: the window comes back to the front, and the emulator's error text,
-    // if it printed one, is shown with the game's name.
-    // buildPath: the build it ran with (its host path), when there are several.
-    void gameEnded(const QString &romSet, const QString &title, const QString &buildPath = QString());
-    // Says what to do when the emulator needs a DPMI host and its folder has none; with ask, the
-    // user chooses whether to start all the same (true: start).
-    bool tellMissingDpmiHost(bool ask);
-    bool tellMissingDpmiHost(bool ask, const Location &location);
+    // Playing (playing.cpp). The game's end, as the launch tells it: the window (or the full-screen
+    // view when it is open) comes back to the front, and what the launch has to say is shown.
+    void gameEnded(const GameEnd &end);
+    // Says what to do when the emulator needs a DPMI host and its folder has none.
+    void tellMissingDpmiHost();
     // Throws the emulator's error text, found in the catalogue instead of a listing, as a
     // Failure with what to do.
     [[noreturn]] void failOnCatalogueError(const QString &errorText);
-    QString m_notHonouredShown; // the last notice of what DOSBox cannot honour
 
     // The option pages' choice "Options for:" (gameoptions.cpp): "All games" shows and edits the
     // profile's options; "This game (<set>)" the selected game's, its own ones from MAME.CFG's
@@ -357,6 +365,8 @@ private:
 
     Platform m_platform;
     std::unique_ptr<Session> m_session;
+    // Run Game's playing: starts a planned game and tells its end.
+    GameLaunch *m_launch = nullptr;
     StartReading *m_startReading = nullptr; // only while Form_Load runs
     FormAbout *m_about = nullptr;
     QWidget *m_client = nullptr;

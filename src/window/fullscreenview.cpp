@@ -103,6 +103,17 @@ public:
             m_inner->showWithQuote(text, quote, title);
     }
     bool ask(const QString &text, const QString &title) override { return m_inner->ask(text, title); }
+    void showThen(const QString &text, const QString &title, const std::function<void()> &then) override
+    {
+        if (m_view->showMessage(text))
+            then();
+        else
+            m_inner->showThen(text, title, then);
+    }
+    void askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered) override
+    {
+        m_inner->askThen(text, title, answered);
+    }
 
 private:
     MessageBox *m_inner;

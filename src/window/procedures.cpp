@@ -7,19 +7,20 @@
 //   Failure that comes out of it;
 //   saveProfileLines reads the option controls (optionValues) and settings/profile.cpp writes
 //   "Kivrel.cfg" beside the program through the file slot, returning the lines it wrote;
-//   the emulator's folder is checked once (requireReachableFolder);
-//   the session has scripts/launch.cpp write "RUNMAME.BAT" in the emulator's folder from those
-//   lines (the option line from scripts/launchtext.cpp) without the options the game's own
-//   section of MAME.CFG sets (settings/mamecfg.cpp), and tellLeftOut names the profile lines it
-//   left out;
-//   launchRefusal (scripts/launchtext.cpp) checks the selected game's ROM set (the session's
-//   selection) and the command tail;
-//   startGame (playing.cpp) builds DOSBox's configuration from the same lines (the game's own
-//   values in place of those it sets), and the
-//   platform's ProgramStart (platform/dosbox.cpp) starts "<folder>RUNMAME.BAT <set>" in DOSBox,
-//   through its drive tree, and returns at once.
+//   the session plans the start from those lines (Session::planLaunch, catalogue/launchplan.cpp):
+//   the build the game runs with, chosen once, that build's MAME.CFG read once, the options left
+//   off the line (those the game's own section sets, those the build refused), the option line
+//   (scripts/launchtext.cpp), whether the set and line may be started, DOSBox's configuration
+//   (scripts/dosboxconf.cpp) and the command;
+//   "RUNMAME.BAT" is written from the plan in the build's folder (scripts/launch.cpp), and
+//   tellLeftOut names the profile lines it left out as not safe;
+//   this procedure says what the plan refuses or misses, asks about a missing DPMI host, and the
+//   launch (catalogue/gamelaunch.cpp) starts the plan's command through the platform's
+//   ProgramStart (platform/dosbox.cpp), through its drive tree, and returns at once; its end comes
+//   back as the launch's signal (playing.cpp).
 
 #include "catalogue/catalogue.h"
+#include "catalogue/gamelaunch.h"
 #include "catalogue/startreading.h"
 #include "platform/dosname.h"
 #include "platform/dospath.h"
@@ -36,11 +37,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -55,14 +55,6 @@ constexpr int kRebuildAttempts = 3;
 // How long a rebuild waits for the command interpreter to end after the user's OK. The emulator
 // lists its games in seconds even in DOSBox; the bound only keeps a hung run from freezing Kivrel.
 constexpr int kListingWaitMs = 120'000;
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 
@@ -148,7 +140,7 @@ void FormMain::ChooseEmulator()
 
     if (const QString warning = execNameWarning(chosen.exec); !warning.isEmpty())
         m_platform.messageBox->show(warning, messageTitle());
-    tellMissingDpmiHost(false);
+    tellMissingDpmiHost();
 }
 
 // ---- the option profile --------------------------------------------------------------------------
@@ -244,56 +236,88 @@ void FormMain::saveCommand()
 
 void FormMain::runGameCommand()
 {
-    // A set the ROM check found bad may still run: the player decides, before anything is written.
-    if (const SetCheck *check = m_session->selectedCheck(); check && check->status == RomStatus::Bad) {
-        const QString romSet = m_session->selected()->romSet;
-        if (!m_platform.messageBox->ask(
-                u"The ROM check found the files of %1 bad: %2. The emulator may still run it.\n\nPress OK to start it "
-                "all the same, or Cancel to leave it."_s.arg(romSet, problemLines(*check).join(u"; "_s)),
-                messageTitle()))
-            return;
-    }
-    // One pass: the profile is written once, and the script and DOSBox's configuration are made
-    // from the lines written; every check runs once.
-    const QStringList profile = saveProfileLines();
-    m_session->requireReachableFolder();
-    // Run Game is offered only for a selected game whose set is present. The options its own
-    // section of MAME.CFG sets stay off the command line, so that the section wins.
+    // The core plans the start once: the game's part first, the profile's once it is written.
+    // Each message on the way is a box that continues the start when closed, so the window's
+    // thread never waits in a loop of its own.
     const std::optional<SelectedGame> &selected = m_session->selected();
-    const QString romSet = selected ? selected->romSet : QString();
-    // With several builds, the game runs with the one the check or the player's pin chooses: the
-    // script is written in its folder.
-    const qsizetype build = romSet.isEmpty() ? 0 : m_session->buildToRun(romSet);
-    Session::requireReachable(m_session->locationOf(build));
-    const QString optionLine = tellLeftOut(m_session->writeLaunchScript(profile, romSet));
-    if (!selected)
-        return;
-    // A set name the command interpreter would read as a command of its own, or options DOS would
-    // cut off, start nothing.
-    if (const QString refusal = launchRefusal(romSet, optionLine); !refusal.isEmpty()) {
-        m_platform.messageBox->show(refusal, messageTitle());
+    const auto plan = std::make_shared<LaunchPlan>(
+        m_session->planLaunch(selected ? selected->romSet : QString(), selected ? selected->title : QString()));
+    const QPointer<FormMain> window(this);
+    // Each step after a box runs as a command of its own: a failure in it is shown as any other.
+    const auto step = [window](std::function<void()> body) {
+        return [window, body = std::move(body)] {
+            if (window)
+                window->runCommand(body);
+        };
+    };
+    const auto start = step([this, plan] { m_launch->start(*plan); });
+    const auto askDpmiHost = step([this, plan, start] {
+        if (plan->missingDpmiHost.isEmpty())
+            return start();
+        m_platform.messageBox->askThen(plan->missingDpmiHost +
+                                           u"\n\nPress OK to start the game all the same, or Cancel to leave it."_s,
+                                       messageTitle(), [start](bool ok) {
+                                           if (ok)
+                                               start();
+                                       });
+    });
+    const auto checkPlan = step([this, plan, askDpmiHost] {
+        if (plan->romSet.isEmpty())
+            return;
+        if (!plan->refusal.isEmpty())
+            return m_platform.messageBox->show(plan->refusal, messageTitle());
+        if (!plan->emulatorMissing.isEmpty())
+            throw Failure(plan->emulatorMissing);
+        if (const QString notice = m_launch->notHonouredNotice(*plan); !notice.isEmpty())
+            return m_platform.messageBox->showThen(notice, messageTitle(), askDpmiHost);
+        askDpmiHost();
+    });
+    // One pass: the profile is written once, and the script and DOSBox's configuration are made
+    // from the lines written.
+    const auto write = step([this, plan, checkPlan] {
+        m_session->planOptions(*plan, saveProfileLines(), m_platform.programStart->dosBox().dialect());
+        const OptionLine written = writeLaunchScriptOf(m_session->fileSlot(), *plan);
+        if (written.leftOut.isEmpty())
+            return checkPlan();
+        m_platform.messageBox->showThen(leftOutMessage(written.leftOut), messageTitle(), checkPlan);
+    });
+    // A set the ROM check found bad may still run: the player decides, before anything is written.
+    if (plan->check && plan->check->status == RomStatus::Bad) {
+        m_platform.messageBox->askThen(
+            u"The ROM check found the files of %1 bad: %2. The emulator may still run it.\n\nPress OK to "
+            "start it all the same, or Cancel to leave it."_s.arg(plan->romSet,
+                                                                  problemLines(*plan->check).join(u"; "_s)),
+            messageTitle(), [write](bool ok) {
+                if (ok)
+                    write();
+            });
         return;
     }
-    Session::requirePresent(m_session->locationOf(build));
-    startGame(romSet, m_session->gameProfile(profile, romSet), build);
+    write();
 }
 
 // ---- the game list -------------------------------------------------------------------------------
 
-std::pair<Listing, FileLook> FormMain::readCatalogue()
+void FormMain::readCatalogueThen(std::function<void(Listing listing, FileLook look)> done)
 {
     // Looked at before the reading: a change while it reads makes the next choice read again.
     const FileLook look = m_session->catalogueLook();
-    // Read on a worker, the window answering meanwhile (a busy cursor says it works).
-    QFutureWatcher<Listing> reading;
-    QEventLoop loop;
-    connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    reading.setFuture(m_session->readCatalogue(m_startReading));
-    if (!reading.isFinished()) {
-        const BusyCursor busy;
-        loop.exec();
+    QFuture<Listing> reading = m_session->readCatalogue(m_startReading);
+    if (reading.isFinished()) { // the start's reading, handed over
+        done(reading.takeResult(), look);
+        return;
     }
-    return {reading.result(), look};
+    // Read on a worker, the window answering meanwhile (a busy cursor says it works); a later
+    // reading takes the place of this one.
+    const quint64 generation = ++m_readingGeneration;
+    ++m_readings;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    reading.then(this, [this, generation, look, done = std::move(done)](Listing listing) {
+        QApplication::restoreOverrideCursor();
+        --m_readings;
+        if (generation == m_readingGeneration)
+            done(std::move(listing), look);
+    });
 }
 
 void FormMain::showCatalogue(GameModel::Shown shown)
@@ -301,13 +325,21 @@ void FormMain::showCatalogue(GameModel::Shown shown)
     // The model holds the catalogue as last read: a choice filters it again unless its file changed.
     if (m_session->showHeld(shown))
         return;
-    auto [listing, look] = readCatalogue();
-    if (listing.emulatorError)
-        failOnCatalogueError(*listing.emulatorError); // the list stays as it was
-    const bool failed = listing.failure.has_value();
-    m_session->showListing(std::move(listing), look, shown); // what was read before a failure stays listed
-    if (failed && shown == GameModel::Shown::All)
-        RebuildGameList();
+    readCatalogueThen([this, shown](Listing listing, FileLook look) {
+        runCommand([&] {
+            if (listing.emulatorError)
+                failOnCatalogueError(*listing.emulatorError); // the list stays as it was
+            const bool failed = listing.failure.has_value();
+            m_session->showListing(std::move(listing), look, shown); // what was read before a failure stays listed
+            if (failed && shown == GameModel::Shown::All)
+                RebuildGameList();
+        });
+    });
+}
+
+bool FormMain::isListing() const
+{
+    return m_readings > 0 || m_rebuild != nullptr;
 }
 
 void FormMain::ShowAllGames()
@@ -340,6 +372,15 @@ void FormMain::RebuildGameList()
     rebuildBuild(0);
 }
 
+// One rebuild of a build's listing, attempt after attempt; each step continues from the event loop.
+struct FormMain::Rebuild {
+    qsizetype build = 0;
+    Location location;
+    QString dir;
+    int attempt = 0;
+    QString lastFailure;
+};
+
 void FormMain::rebuildBuild(qsizetype build)
 {
     // Each build's listing and information are made in its own folder, by its own DOSBox start.
@@ -351,91 +392,149 @@ void FormMain::rebuildBuild(qsizetype build)
     }
     Session::requireReachable(location);
     Session::requirePresent(location);
-    const QString script = listScriptPath(dir);
-    QString lastFailure;
-    for (int attempt = 1; attempt <= kRebuildAttempts; ++attempt) {
-        if (findFirstFile(script).isEmpty())
-            m_session->writeListScript(location);
-        // The information script asks the emulator for its game information, then hands over to
-        // the catalogue script: one DOSBox start brings both.
-        m_session->writeInfoScript(location);
-        m_platform.programStart->start(infoCommand(dir), WindowStyle::NormalNoFocus);
-        if (!m_platform.messageBox->ask(u"ReBuilding List!"_s, messageTitle()))
-            return; // the user stopped the rebuild; the list stays as it is
-        // The interpreter writes the redirected listing only when the emulator ends: read it after.
-        const Waited waited = waitForLastProgram(
-            u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs);
-        std::optional<QString> failure;
-        if (build == 0) {
-            auto [listing, look] = readCatalogue();
-            if (listing.emulatorError)
-                failOnCatalogueError(*listing.emulatorError);
-            failure = listing.failure;
-            m_session->showListing(std::move(listing), look, GameModel::Shown::All);
-        } else {
-            // Another build: its own listing is looked at for what went wrong, and the list
-            // (every build's sets) is read again.
-            Listing own = readAllTitles(m_session->fileSlot(), dir);
-            if (own.emulatorError)
-                failOnCatalogueError(*own.emulatorError);
-            failure = own.failure;
-            auto [listing, look] = readCatalogue();
-            m_session->showListing(std::move(listing), look, GameModel::Shown::All);
-        }
-        if (waited == Waited::Ended)
-            m_session->learnInformation(build);
-        if (waited != Waited::Ended) {
-            const QString why =
-                waited == Waited::TimedOut
-                    ? u"The emulator was still making the game list after %1 seconds"_s.arg(kListingWaitMs / 1000)
-                    : u"Kivrel stopped waiting for the emulator to make the game list"_s;
-            m_platform.messageBox->show(why + u", so the list may be incomplete. Press \"Rebuild List\" again once the "
-                                              "emulator's window has closed."_s,
-                                        messageTitle());
-            return;
-        }
-        if (!failure)
-            return;
-        lastFailure = *failure;
+    // A rebuild asked for while another runs takes its place.
+    const auto run = std::make_shared<Rebuild>(Rebuild{build, location, dir, 0, {}});
+    m_rebuild = run;
+    try {
+        rebuildAttempt(run);
+    } catch (const Failure &) {
+        endRebuild(run); // nothing was started: the failure goes on to the command that asked
+        throw;
     }
+}
+
+void FormMain::rebuildStep(const std::shared_ptr<Rebuild> &run, const std::function<void()> &step)
+{
+    if (run != m_rebuild)
+        return; // another rebuild has taken its place
+    bool ended = true;
+    runCommand([&] {
+        step();
+        ended = false;
+    });
+    if (ended)
+        endRebuild(run); // a failure, shown, ends it
+}
+
+void FormMain::endRebuild(const std::shared_ptr<Rebuild> &run)
+{
+    if (run != m_rebuild)
+        return;
+    m_rebuild.reset();
+}
+
+void FormMain::rebuildAttempt(const std::shared_ptr<Rebuild> &run)
+{
+    ++run->attempt;
+    const QString script = listScriptPath(run->dir);
+    if (findFirstFile(script).isEmpty())
+        m_session->writeListScript(run->location);
+    // The information script asks the emulator for its game information, then hands over to the
+    // catalogue script: one DOSBox start brings both.
+    m_session->writeInfoScript(run->location);
+    m_platform.programStart->start(infoCommand(run->dir), WindowStyle::NormalNoFocus);
+    const QPointer<FormMain> window(this);
+    m_platform.messageBox->askThen(u"ReBuilding List!"_s, messageTitle(), [window, run](bool ok) {
+        if (!window)
+            return;
+        window->rebuildStep(run, [&] {
+            if (!ok)
+                return window->endRebuild(run); // the user stopped the rebuild; the list stays as it is
+            // The interpreter writes the redirected listing only when the emulator ends: read it after.
+            window->waitForLastProgramThen(
+                u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs,
+                [window, run](Waited waited) {
+                    if (window)
+                        window->rebuildStep(run, [&] { window->rebuildRead(run, waited); });
+                });
+        });
+    });
+}
+
+void FormMain::rebuildRead(const std::shared_ptr<Rebuild> &run, Waited waited)
+{
+    std::optional<QString> failure;
+    if (run->build != 0) {
+        // Another build: its own listing is looked at for what went wrong, and the list (every
+        // build's sets) is read again.
+        Listing own = readAllTitles(m_session->fileSlot(), run->dir);
+        if (own.emulatorError)
+            failOnCatalogueError(*own.emulatorError);
+        failure = own.failure;
+    }
+    readCatalogueThen([this, run, waited, failure](Listing listing, FileLook look) {
+        rebuildStep(run, [&] {
+            if (run->build == 0 && listing.emulatorError)
+                failOnCatalogueError(*listing.emulatorError);
+            const std::optional<QString> failed = run->build == 0 ? listing.failure : failure;
+            m_session->showListing(std::move(listing), look, GameModel::Shown::All);
+            rebuildAfter(run, waited, failed);
+        });
+    });
+}
+
+void FormMain::rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, const std::optional<QString> &failure)
+{
+    if (waited == Waited::Ended)
+        m_session->learnInformation(run->build);
+    if (waited != Waited::Ended) {
+        endRebuild(run);
+        const QString why =
+            waited == Waited::TimedOut
+                ? u"The emulator was still making the game list after %1 seconds"_s.arg(kListingWaitMs / 1000)
+                : u"Kivrel stopped waiting for the emulator to make the game list"_s;
+        m_platform.messageBox->show(why + u", so the list may be incomplete. Press \"Rebuild List\" again once the "
+                                          "emulator's window has closed."_s,
+                                    messageTitle());
+        return;
+    }
+    if (!failure)
+        return endRebuild(run);
+    run->lastFailure = *failure;
+    if (run->attempt < kRebuildAttempts)
+        return rebuildAttempt(run);
+    endRebuild(run);
     m_platform.messageBox->show(
         u"The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times "
         "through %4. %3 Check on the System page that the emulator's path is right, that the emulator starts from "
         "MAKELIST.BAT "
         "in that folder, and that the folder can be written; then press \"Rebuild List\"."_s.arg(
-            dir, QString::number(kRebuildAttempts), lastFailure,
+            run->dir, QString::number(kRebuildAttempts), run->lastFailure,
             m_platform.programStart->dosBox().displayName()), // one pass: a "%" in a path stays as it is
         messageTitle());
 }
 
-FormMain::Waited FormMain::waitForLastProgram(const QString &text, int timeoutMs)
+void FormMain::waitForLastProgramThen(const QString &text, int timeoutMs, const std::function<void(Waited)> &done)
 {
-    QEventLoop loop;
-    std::optional<Waited> waited;
-    m_platform.programStart->whenLastEnds(timeoutMs, [&](bool ended) {
-        waited = ended ? Waited::Ended : Waited::TimedOut;
-        loop.quit();
-    });
-    QProgressDialog progress(text, u"Stop waiting"_s, 0, 0, this);
-    progress.setObjectName(u"waitProgress"_s);
-    progress.setWindowTitle(messageTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400); // a quick end shows no window at all
-    progress.setValue(0);             // starts that clock
-    // "Stop waiting", the close box and Esc all stop the wait.
-    const auto stop = [&] {
-        waited = Waited::Stopped;
-        loop.quit();
+    // A small window says what Kivrel waits for, with "Stop waiting"; the window answers meanwhile.
+    auto *progress = new QProgressDialog(text, u"Stop waiting"_s, 0, 0, this);
+    progress->setObjectName(u"waitProgress"_s);
+    progress->setWindowTitle(messageTitle());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(400); // a quick end shows no window at all
+    progress->setValue(0);             // starts that clock
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto finished = std::make_shared<bool>(false);
+    const QPointer<QProgressDialog> shown(progress);
+    const auto finish = [this, finished, shown, done](Waited waited) {
+        if (std::exchange(*finished, true))
+            return;
+        if (waited == Waited::Stopped)
+            m_platform.programStart->whenLastEnds(0, {}); // the watch is over
+        QApplication::restoreOverrideCursor();
+        if (shown) {
+            shown->hide();
+            shown->deleteLater();
+        }
+        done(waited);
     };
-    connect(&progress, &QProgressDialog::canceled, &loop, stop);
-    connect(&progress, &QDialog::rejected, &loop, stop);
-    {
-        const BusyCursor busy;
-        if (!waited)
-            loop.exec();
-    }
-    m_platform.programStart->whenLastEnds(0, {}); // the watch is over, whatever ended it
-    return waited.value_or(Waited::Stopped);
+    // "Stop waiting", the close box and Esc all stop the wait.
+    connect(progress, &QProgressDialog::canceled, this, [finish] { finish(Waited::Stopped); });
+    connect(progress, &QDialog::rejected, this, [finish] { finish(Waited::Stopped); });
+    m_platform.programStart->whenLastEnds(timeoutMs, [window = QPointer<FormMain>(this), finish](bool ended) {
+        if (window)
+            finish(ended ? Waited::Ended : Waited::TimedOut);
+    });
 }
 
 } // namespace kivrel

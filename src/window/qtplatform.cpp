@@ -52,6 +52,34 @@ bool QtMessageBox::ask(const QString &text, const QString &title)
     return box.exec() == QMessageBox::Ok;
 }
 
+namespace {
+
+// A message box that deletes itself once closed, opened without waiting; answered learns which
+// button closed it.
+void openBox(const QString &text, const QString &title, QMessageBox::StandardButtons buttons,
+             std::function<void(int)> answered)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title, text, buttons, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int result) { answered(result); });
+    box->open();
+}
+
+} // namespace
+
+void QtMessageBox::showThen(const QString &text, const QString &title, const std::function<void()> &then)
+{
+    openBox(text, title, QMessageBox::Ok, [then](int) { then(); });
+}
+
+void QtMessageBox::askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered)
+{
+    openBox(text, title, QMessageBox::Ok | QMessageBox::Cancel,
+            [answered](int result) { answered(result == QMessageBox::Ok); });
+}
+
 void QtFileDialog::showOpen()
 {
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), m_title);

@@ -14,6 +14,9 @@ class QtMessageBox final : public MessageBox {
 public:
     void show(const QString &text, const QString &title) override;
     bool ask(const QString &text, const QString &title) override;
+    // Window-modal boxes opened without an event loop of their own.
+    void showThen(const QString &text, const QString &title, const std::function<void()> &then) override;
+    void askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered) override;
     // A box of its own: the text wrapped, the quote as written in a fixed-width font; as large as
     // both up to a part of the screen, scrolled past that.
     void showWithQuote(const QString &text, const QString &quote, const QString &title) override;

@@ -4,14 +4,17 @@
 
 #include "catalogue/builds.h"
 #include "catalogue/playerrecords.h"
+#include "catalogue/gamelaunch.h"
 #include "catalogue/session.h"
 #include "platform/failure.h"
 #include "platform/services.h"
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,14 @@ using namespace kivrel;
 using namespace kivrel::test;
 
 namespace {
+
+// Run Game's plan for a set, the profile's part from these lines, as the window makes it.
+LaunchPlan planned(Session &session, const QStringList &profile, const QString &romSet, const QString &title = {})
+{
+    LaunchPlan plan = session.planLaunch(romSet, title);
+    session.planOptions(plan, profile);
+    return plan;
+}
 
 Build buildOf(const QString &path, const QString &version, const QString &name = {})
 {
@@ -345,19 +356,19 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
 
     // The launch script is written in the folder of the build that runs the game.
     const QStringList profile{u"cheat"_s};
-    session->writeLaunchScript(profile, u"galaga"_s);
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, profile, u"galaga"_s));
     EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat"));
     EXPECT_FALSE(newer.exists(u"RUNMAME.BAT"_s));
-    session->writeLaunchScript(profile, u"dkong"_s);
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, profile, u"dkong"_s));
     EXPECT_TRUE(newer.exists(u"RUNMAME.BAT"_s));
 
     // An option the newer build refused stays off its launch line, not off the older one's, and
     // is kept with the build.
     EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s, u"vsync"_s}), (QStringList{u"cheat"_s, u"vsync"_s}));
     EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s}), QStringList()) << "known already";
-    session->writeLaunchScript({u"cheat"_s, u"sr 22050"_s}, u"dkong"_s);
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, {u"cheat"_s, u"sr 22050"_s}, u"dkong"_s));
     EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -sr 22050 \r\n"));
-    session->writeLaunchScript({u"cheat"_s, u"sr 22050"_s}, u"galaga"_s);
+    writeLaunchScriptOf(session->fileSlot(), planned(*session, {u"cheat"_s, u"sr 22050"_s}, u"galaga"_s));
     EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -sr 22050 \r\n"));
 
     // A pin wins over the check, and is kept in the player's file for the next start (where the
@@ -418,7 +429,13 @@ TEST_F(SessionBuildsTest, WithoutInformationAnyBuildsArchiveMakesASetAvailable)
     };
     for (const Case c : {Case{"galaga", true}, Case{"dkong", true}, Case{"pacman", false}})
         EXPECT_EQ(session->canRun(QString::fromLatin1(c.set)), c.available) << c.set;
+    // Read on a worker: the list changes when every build's sets are read.
+    QEventLoop listed;
+    QObject::connect(session.get(), &Session::listedChanged, &listed, &QEventLoop::quit);
+    QTimer::singleShot(10'000, &listed, &QEventLoop::quit);
     session->showAvailable();
+    EXPECT_EQ(session->games().shownTitles(), QStringList()) << "nothing waits for the reading";
+    listed.exec();
     EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s}));
 
     // Once a build's check has checked a set, what it found decides.

@@ -137,10 +137,9 @@ TEST_F(PlayerRecordsTest, PlaysAreCountedAndOrderTheListAsChosen)
     records.recordPlay(u"dkong"_s, builds[0].hostPath(), march, 100);
     records.recordPlay(u"dkong"_s, builds[1].hostPath(), march.addDays(1), 50);
     records.recordPlay(u"galaga"_s, builds[0].hostPath(), march.addDays(5), 10);
-    // A game started and ended normally is one play more, of about no time.
-    records.playStarted(0);
-    records.countPlay(u"pacman"_s);
-    records.countPlay(u"pacman"_s); // an end without a start counts nothing
+    records.recordPlay(u"pacman"_s, builds[0].hostPath(), march.addDays(6), 0);
+    // A play made with an emulator that is none of the builds, nor one removed, is not the list's.
+    records.recordPlay(u"pacman"_s, u"/elsewhere/MAME.EXE"_s, march.addDays(7), 5);
     EXPECT_EQ(games.playerRecord(u"dkong"_s), (PlayerRecord{false, 2, 150, march.addDays(1)}));
     EXPECT_EQ(games.playerRecord(u"pacman"_s).timesPlayed, 1);
 

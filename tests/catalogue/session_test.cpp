@@ -1,6 +1,7 @@
 // The session without a window: what the selection can run, and what "Show Available ROMs" lists,
 // from the sets' archives and, once the ROM check has checked a set, from what it found.
 
+#include "catalogue/gamelaunch.h"
 #include "catalogue/session.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -15,6 +16,14 @@ using namespace kivrel;
 using namespace kivrel::test;
 
 namespace {
+
+// Run Game's plan for a set, the profile's part from these lines, as the window makes it.
+LaunchPlan planned(Session &session, const QStringList &profile, const QString &romSet, const QString &title = {})
+{
+    LaunchPlan plan = session.planLaunch(romSet, title);
+    session.planOptions(plan, profile);
+    return plan;
+}
 
 SetCheck checked(RomStatus status)
 {
@@ -172,24 +181,28 @@ TEST_F(SessionTest, AGamesOwnOptionsLeaveTheLaunchLineAndDamageIsSaidOnce)
     session.setGameOption(u"pacman"_s, rowOf("vsync"), {false, {}});
     EXPECT_EQ(emu.read(u"MAME.CFG"_s),
               "[config]\r\nvsync = no\r\n\r\n[pacman]\r\nsamplerate = 11025\r\nvsync = no\r\n");
-    EXPECT_EQ(session.writeLaunchScript(profile, u"pacman"_s).text, u"-cheat "_s);
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text, u"-cheat "_s);
     EXPECT_TRUE(emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat \r\n"));
-    EXPECT_EQ(session.writeLaunchScript(profile, u"galaga"_s).text, u"-vsync -sr 22050 -cheat "_s);
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"galaga"_s)).text,
+              u"-vsync -sr 22050 -cheat "_s);
     // DOSBox's configuration follows the options the game runs with.
-    EXPECT_EQ(session.gameProfile(profile, u"pacman"_s), (QStringList{u"cheat"_s, u"sr 11025"_s}));
+    EXPECT_EQ(planned(session, profile, u"pacman"_s).gameProfile, (QStringList{u"cheat"_s, u"sr 11025"_s}));
     EXPECT_EQ(session.ownOptionCounts(), (QHash<QString, int>{{u"pacman"_s, 2}})) << "[config] is no game's own";
 
     OptionMask both{};
     both[std::size_t(&rowOf("sr") - optionTable().data())] = true;
     both[std::size_t(&rowOf("vsync") - optionTable().data())] = true;
     session.resetGameOptions(u"pacman"_s, both);
-    EXPECT_EQ(session.writeLaunchScript(profile, u"pacman"_s).text, u"-vsync -sr 22050 -cheat "_s);
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
+              u"-vsync -sr 22050 -cheat "_s);
 
     // A damaged file: the games start with the profile's options, and it is said once.
     QByteArray damaged("[pacman]\r\nvsync = no\r\n\0", 23);
     emu.write(u"MAME.CFG"_s, damaged);
-    EXPECT_EQ(session.writeLaunchScript(profile, u"pacman"_s).text, u"-vsync -sr 22050 -cheat "_s);
-    EXPECT_EQ(session.writeLaunchScript(profile, u"pacman"_s).text, u"-vsync -sr 22050 -cheat "_s);
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
+              u"-vsync -sr 22050 -cheat "_s);
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
+              u"-vsync -sr 22050 -cheat "_s);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.front().contains(u"NUL"_s)) << notices.front().toStdString();
     // A change made all the same takes nothing and is not said again: the file was said once.

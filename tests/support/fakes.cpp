@@ -1,5 +1,8 @@
 #include "support/fakes.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+
 #include <QCoreApplication>
 
 #include "platform/dospath.h"
@@ -110,8 +113,25 @@ QHash<QString, PlayerRecord> storedPlayerRecords(FormMain &window)
 
 void Harness::settle()
 {
+    waitForList();
     // The database's answers and notices come through the event loop.
     window->session().database().finish();
+    QCoreApplication::processEvents();
+}
+
+void Harness::waitForList() const
+{
+    if (window)
+        test::waitForList(*window);
+}
+
+void waitForList(const FormMain &window)
+{
+    // The catalogue is read on a worker and a rebuild goes on from the event loop.
+    QElapsedTimer clock;
+    clock.start();
+    while (window.isListing() && clock.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     QCoreApplication::processEvents();
 }
 

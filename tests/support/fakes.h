@@ -121,12 +121,27 @@ struct Harness {
     FormMain &make();
     // Builds the window and runs the start-up sequence, until the database has answered.
     FormMain &start();
-    // Lets the database run what it was given and the window take its answers.
+    // Lets the database run what it was given and the window take its answers, once the list has
+    // been read and any rebuild has ended.
     void settle();
+    // Runs the event loop until the list has been read and any rebuild has ended.
+    void waitForList() const;
     // The same with a location file naming MAME.EXE in emu and a small game list there, so that
     // start-up neither asks for the emulator nor rebuilds the list.
     FormMain &startWithEmulator();
 };
+
+// Runs the event loop until the window's list has been read and any rebuild has ended (within a
+// bound, so that a hang fails the test instead of holding it).
+void waitForList(const FormMain &window);
+inline void waitForList(const FormMain *window)
+{
+    waitForList(*window);
+}
+inline void waitForList(const std::unique_ptr<FormMain> &window)
+{
+    waitForList(*window);
+}
 
 // The player's records the window's database holds for its emulator, once it has written
 // everything it was given.

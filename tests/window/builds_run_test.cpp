@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -73,9 +75,11 @@ protected:
         std::unique_ptr<FormMain> w = makeWindow();
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME37/MAME.EXE"_s));
         w->cmdSetPath_Click();
+        test::waitForList(w);
         QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
         w->cmdReBuild_Click();
-        EXPECT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+        test::waitForList(w);
+        EXPECT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the ROM check did not end";
         return w;
     }
 
@@ -144,8 +148,15 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     ASSERT_EQ(table->rowCount(), 2);
     table->selectRow(1);
     EXPECT_FALSE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
+    // What adding it checked has ended: the check counted from here is the rebuild's.
+    QElapsedTimer clock;
+    clock.start();
+    while (w->isCheckingRoms() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    checked.clear();
     control<QPushButton>(*w, "cmdBuildRebuild")->click();
-    ASSERT_TRUE(checked.wait(30000)) << "the second build's check did not end";
+    test::waitForList(w);
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the second build's check did not end";
     // Listed by its own emulator, in its own folder.
     EXPECT_TRUE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
     // Its information names no version, as the DOS builds' does not; its help's first line does.
@@ -207,6 +218,7 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     w = makeWindow();
     QSignalSpy known(w.get(), &FormMain::romCheckFinished);
     w->Form_Load();
+    test::waitForList(w);
     ASSERT_TRUE(known.wait(30000) || !known.isEmpty());
     ASSERT_EQ(w->session().builds().size(), 2u);
     EXPECT_EQ(w->session().records().pinnedBuild(u"pacman"_s), 1);
@@ -241,6 +253,7 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     w = makeWindow();
     QSignalSpy loaded(w.get(), &FormMain::knowledgeLoaded);
     w->Form_Load();
+    test::waitForList(w);
     ASSERT_TRUE(loaded.wait(30000) || !loaded.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->session().games().playerRecord(u"galaga"_s).timesPlayed == 1; }));
     const PlayerRecord pacman = w->session().games().playerRecord(u"pacman"_s);

@@ -49,8 +49,17 @@ protected:
     void writeCatalogueBytes(const QByteArray &bytes) const { h.emu.write(QStringLiteral("QZFLIST.MGL"), bytes); }
 
     GameModel *model() const { return qobject_cast<GameModel *>(control<QListView>(w, "listGames")->model()); }
-    QStringList listed() const { return model() ? model()->shownTitles() : QStringList(); }
-    QString count() const { return control<QLabel>(w, "lblTotalAvail")->text(); }
+    // What the list shows once it has been read (and any rebuild has ended).
+    QStringList listed() const
+    {
+        h.waitForList();
+        return model() ? model()->shownTitles() : QStringList();
+    }
+    QString count() const
+    {
+        h.waitForList();
+        return control<QLabel>(w, "lblTotalAvail")->text();
+    }
 
     // Selects the row'th entry with this title, as a user's click does.
     void select(const QString &title, int nth = 0)

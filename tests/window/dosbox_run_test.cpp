@@ -135,12 +135,14 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(layout.folder + u"/MAME.EXE"_s));
     w.cmdSetPath_Click(); // writes the location file and both scripts
+    test::waitForList(w);
     const QString dir = w.session().mameDir();
     ASSERT_EQ(dir, h.emu.dos(layout.folder) + u'\\');
 
     // "Rebuild List" runs the catalogue script, which makes the emulator write its listing into
     // QZFLIST.MGL; after the user's OK the list waits for DOSBox to end and shows the five games.
     w.cmdReBuild_Click();
+    test::waitForList(w);
     EXPECT_EQ(h.emu.read(layout.folder + u"/QZFLIST.MGL"_s), listing);
     EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"5"_s);
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
@@ -235,6 +237,7 @@ TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
     FormMain w(Platform{&h.messageBox, &h.fileDialog, &dosbox, &h.programDir, h.platform().dataDir});
     h.fileDialog.choices.push_back(dir + u"MAME.EXE"_s);
     w.cmdSetPath_Click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     const QString text = h.messageBox.shown[0].text;
     EXPECT_TRUE(text.contains(u"Kivrel cannot use the folder"_s)) << text.toStdString();
@@ -250,6 +253,7 @@ TEST_P(RefusedFolders, AreNamedAndNothingIsWrittenOrStarted)
     QElapsedTimer clock;
     clock.start();
     w.cmdReBuild_Click();
+    test::waitForList(w);
     test::selectAsIf(w, u"pacman"_s);
     w.menuRun_Click();
     EXPECT_LT(clock.elapsed(), test::kPromptMs);
@@ -287,6 +291,7 @@ protected:
         fillNumericLists(*w);
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
         w->cmdSetPath_Click();
+        test::waitForList(w);
         h.messageBox.shown.clear();
     }
 
@@ -417,11 +422,13 @@ TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
             // Choosing it says what is missing at once.
             h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
             w->cmdSetPath_Click();
+            test::waitForList(w);
             ASSERT_EQ(h.messageBox.shown.size(), 1u);
             EXPECT_TRUE(h.messageBox.shown.front().text.contains(u"CWSDPMI.EXE"_s));
             h.messageBox.shown.clear();
         }
         w->cmdReBuild_Click();
+        test::waitForList(w);
         EXPECT_TRUE(h.emu.read(u"Arcade Games/MAME/QZFLIST.MGL"_s).startsWith(c.said));
         ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
         EXPECT_TRUE(h.messageBox.shown.back().text.contains(QString::fromLatin1(c.said)))
@@ -435,9 +442,11 @@ TEST_F(PlayingThroughDosBox, ACatalogueHoldingAnErrorIsReportedAndNothingListed)
     QFile::remove(h.emu.host(u"Arcade Games/MAME/MAME.EXE"_s));
     h.emu.write(u"Arcade Games/MAME/QZFLIST.MGL"_s, "Illegal command: MAME.EXE.\r\n");
     w->cmdReBuild_Click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'\n').toStdString();
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"cannot find the emulator MAME.EXE"_s));
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
     EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"Illegal command: MAME.EXE."_s))
         << h.messageBox.shown[1].text.toStdString();

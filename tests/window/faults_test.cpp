@@ -143,6 +143,7 @@ TEST(Faults, ALocationThatClimbsWithDotDotLevelsDeletesNothing)
     platform.programStart = &dosbox;
     FormMain w(platform);
     w.Form_Load();
+    test::waitForList(w);
 
     const QFileInfo victim(h.emu.host(u"KVTEST/VICTIM"_s));
     EXPECT_TRUE(victim.isDir());
@@ -166,6 +167,7 @@ TEST(Faults, AnEmulatorNameDosWouldReadAsACommandIsRefused)
     h.emu.write(u"MAME.EXE >PWNED.TXT"_s, "emulator");
     h.fileDialog.choices.push_back(h.emu.dos(u"MAME.EXE >PWNED.TXT"_s));
     w.cmdSetPath_Click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.texts().size(), 1);
     EXPECT_TRUE(h.messageBox.texts()[0].contains(u"\">\""_s)) << h.messageBox.texts()[0].toStdString();
     EXPECT_TRUE(control<QLabel>(w, "lblMameExec")->text().isEmpty());
@@ -183,6 +185,7 @@ TEST(Faults, AnEmulatorNamedLikeACommandOfDosIsRefusedAndNothingIsWrittenOrStart
     const QStringList before = QDir(h.emu.host()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     h.fileDialog.choices.push_back(h.emu.dos(u"DEL.EXE"_s));
     w.cmdSetPath_Click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.texts().size(), 1);
     const QString text = h.messageBox.texts()[0];
     EXPECT_TRUE(text.contains(u"\"DEL.EXE\""_s)) << text.toStdString();
@@ -204,6 +207,7 @@ TEST(Faults, ALocationFileNamingACommandOfDosStartsNothing)
                                              u"MameDir="_s + h.emu.dos() + u"\\"_s}));
     FormMain &w = h.start();
     w.cmdReBuild_Click();
+    test::waitForList(w);
     test::selectAsIf(w, u"pacman"_s, {}, test::Archive::NotWritten);
     w.menuRun_Click();
     EXPECT_TRUE(h.programStart.started.empty());
@@ -222,6 +226,7 @@ TEST(Faults, AMissingEmulatorIsSaidAndNothingStarts)
     ASSERT_TRUE(h.messageBox.shown.empty());
     QFile::remove(h.emu.host(u"MAME.EXE"_s));
     w.cmdReBuild_Click();
+    test::waitForList(w);
     test::selectAsIf(w, u"pacman"_s);
     w.menuRun_Click();
     EXPECT_TRUE(h.programStart.started.empty());

@@ -37,6 +37,7 @@ protected:
         };
         QSignalSpy learnt(w, &FormMain::informationLearnt);
         control<QPushButton>(w, "cmdReBuild")->click();
+        test::waitForList(w);
         // Taken in from the event loop: during the click's own waiting, or after it.
         ASSERT_TRUE(!learnt.isEmpty() || learnt.wait(30000)) << "the information was never read";
     }
@@ -114,6 +115,7 @@ TEST_F(PictureHazards, APictureThatBecameAPipeIsNeverWaitedOn)
 {
     writeCatalogue({u"pacman  \"Pac-Man\""_s, u"galaga  \"Galaga\""_s});
     w->ShowAllGames();
+    test::waitForList(w);
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::red);
     h.emu.mkdir(u"SNAP"_s);

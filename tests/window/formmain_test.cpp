@@ -166,6 +166,7 @@ TEST(FormMain, TheStartShowsWhatWasReadAheadAndLaterCommandsReadAnew)
     FormMain &w = h.make();
     w.readAtStart(&reading);
     w.Form_Load();
+    test::waitForList(w);
     EXPECT_EQ(control<QLabel>(w, "lblMameDir")->text(), h.emu.dos() + u'\\');
     EXPECT_EQ(w.session().games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Pac-Man\""_s}));
     EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"2"_s);
@@ -175,6 +176,7 @@ TEST(FormMain, TheStartShowsWhatWasReadAheadAndLaterCommandsReadAnew)
     EXPECT_EQ(reading.takeListing(control<QLabel>(w, "lblMameDir")->text()), std::nullopt);
     h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\n");
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     EXPECT_EQ(w.session().games().shownTitles(), QStringList{u"\"Galaga\""_s});
 }
 

@@ -61,9 +61,11 @@ TEST(FullScreenThroughDosBox, TypeEnterPlayAndTheViewIsBackAtTheGame)
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME/MAME.EXE"_s));
     w.cmdSetPath_Click();
+    test::waitForList(w);
     h.messageBox.shown.clear();
     control<QListWidget>(w, "listMain")->setCurrentRow(0);
     w.ShowAllGames();
+    test::waitForList(w);
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));

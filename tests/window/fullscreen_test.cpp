@@ -67,6 +67,7 @@ protected:
     {
         control<QListWidget>(w, "listMain")->setCurrentRow(0);
         w->ShowAllGames();
+        test::waitForList(w);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(active(w));
@@ -223,6 +224,7 @@ TEST_F(FullScreenTest, HomeEndAndPagesMoveThroughALongList)
         lines.append(u"g%1      \"Game %1\""_s.arg(i, 3, 10, QLatin1Char('0')));
     writeCatalogue(lines);
     w->ShowAllGames();
+    test::waitForList(w);
     open();
     const auto row = [this] { return view->list()->currentIndex().row(); };
     EXPECT_EQ(row(), 0) << "the first game when none was selected";

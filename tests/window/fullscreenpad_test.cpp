@@ -33,6 +33,7 @@ protected:
         h.emu.write(u"ROMS/galaga.zip"_s, "zip");
         control<QListWidget>(w, "listMain")->setCurrentRow(0);
         w->ShowAllGames();
+        test::waitForList(w);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }));

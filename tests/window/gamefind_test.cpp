@@ -32,6 +32,7 @@ protected:
         h.emu.write(u"ROMS/galaga.zip"_s, "zip");
         control<QListWidget>(w, "listMain")->setCurrentRow(0);
         w->ShowAllGames();
+        test::waitForList(w);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -123,6 +124,7 @@ TEST_F(GameFindTest, TheTextOutlivesEveryRefill)
     EXPECT_EQ(shownText(), u"1 of 2 shown"_s);
 
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     EXPECT_EQ(listed(), (QStringList{kGalaga88, kGalaga}));
     EXPECT_EQ(count(), u"6"_s);
     EXPECT_EQ(shownText(), u"2 of 6 shown"_s);
@@ -132,6 +134,7 @@ TEST_F(GameFindTest, TheTextOutlivesEveryRefill)
         writeCatalogue(kCatalogue + QStringList{u"gaplus    \"Gaplus (Galaga 3)\""_s});
     };
     control<QPushButton>(w, "cmdReBuild")->click();
+    test::waitForList(w);
     ASSERT_EQ(h.programStart.started.size(), 1u);
     EXPECT_EQ(field->text(), u"galaga"_s);
     EXPECT_EQ(listed(), (QStringList{kGalaga88, kGalaga, u"\"Gaplus (Galaga 3)\""_s}));
@@ -256,6 +259,7 @@ TEST_F(GameFindTest, RealListingCountsWithThousandsAndFits)
         GTEST_SKIP() << "the 45k listing is not beside the project: " << fixture.fileName().toStdString();
     writeCatalogueBytes(fixture.readAll());
     w->ShowAllGames();
+    test::waitForList(w);
     const QStringList all = listed();
     ASSERT_GT(all.size(), 45000);
 

@@ -82,11 +82,13 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(u"My Games/MAME/MAME.EXE"_s));
     w.cmdSetPath_Click();
+    test::waitForList(w);
     QSignalSpy checked(&w, &FormMain::romCheckFinished);
     w.cmdReBuild_Click();
+    test::waitForList(w);
     ASSERT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"5"_s);
     const qint64 rebuildPid = dosbox->lastProcessId();
-    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the ROM check did not end";
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
     EXPECT_EQ(dosbox->lastProcessId(), rebuildPid); // the check started no DOSBox
 
@@ -121,6 +123,7 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
 
     // Only the Good sets, and the find field inside them.
     control<GameDetailsPanel>(w, "gameDetails")->showWorking()->click();
+    test::waitForList(w);
     EXPECT_EQ(w.session().games().shownTitles(),
               (QStringList{u"\"Donkey Kong (US set 1)\""_s, u"\"Ms. Pac-Man\""_s, u"\"Pac-Man (Midway)\""_s}));
     EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"3"_s);
@@ -134,10 +137,11 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
     QSignalSpy checkedAgain(&again, &FormMain::romCheckFinished);
     QSignalSpy known(&again, &FormMain::knowledgeLoaded);
     again.Form_Load();
-    ASSERT_TRUE(known.wait(30000) || !known.isEmpty()) << "what the database knows was never shown";
+    test::waitForList(again);
+    ASSERT_TRUE(!known.isEmpty() || known.wait(30000)) << "what the database knows was never shown";
     EXPECT_EQ(detailsOf(again, u"\"Space Invaders\""_s)[0], u"1978"_s);
     EXPECT_EQ(detailsOf(again, u"\"Pac-Man (Midway)\""_s)[4], u"Good"_s);
-    ASSERT_TRUE(checkedAgain.wait(30000) || !checkedAgain.isEmpty());
+    ASSERT_TRUE(!checkedAgain.isEmpty() || checkedAgain.wait(30000));
     EXPECT_EQ(dosbox->lastProcessId(), rebuildPid);
 }
 
@@ -156,10 +160,12 @@ TEST_F(GameInfoThroughDosBox, ARebuildNeverWritesThroughALinkIntoAPlayersFile)
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(mame + u"MAME.EXE"_s));
     w.cmdSetPath_Click();
+    test::waitForList(w);
     QSignalSpy checked(&w, &FormMain::romCheckFinished);
     w.cmdReBuild_Click();
+    test::waitForList(w);
     EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"5"_s);
-    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the ROM check did not end";
     EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
     for (const QString &name : names) {
         EXPECT_EQ(h.emu.read(u"mine/"_s + name), "the player's own " + name.toLatin1()) << name.toStdString();
@@ -200,10 +206,12 @@ TEST_F(GameInfoThroughDosBox, FiltersHistoryAndTheRomListOfTheDemo)
     fillNumericLists(w);
     h.fileDialog.choices.push_back(h.emu.dos(u"My Games/MAME/MAME.EXE"_s));
     w.cmdSetPath_Click();
+    test::waitForList(w);
     QSignalSpy checked(&w, &FormMain::romCheckFinished);
     QSignalSpy support(&w.session(), &Session::supportFilesRead);
     w.cmdReBuild_Click();
-    ASSERT_TRUE(checked.wait(30000)) << "the ROM check did not end";
+    test::waitForList(w);
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the ROM check did not end";
     ASSERT_TRUE(!support.isEmpty() || support.wait(10000));
     ASSERT_TRUE(w.session().hasCategories()) << "the demo's CATVER.INI was not read";
     const QString pacman = u"\"Pac-Man (Midway)\""_s;
@@ -236,6 +244,7 @@ TEST_F(GameInfoThroughDosBox, FiltersHistoryAndTheRomListOfTheDemo)
     control<QCheckBox>(w, "chkHideMature")->click();
     choose(w, "cmbScreen", u"Vertical"_s);
     control<GameDetailsPanel>(w, "gameDetails")->showWorking()->click();
+    test::waitForList(w);
     EXPECT_EQ(shown(w), (QStringList{dkong, msPacman, pacman}));
     w.session().setFindText(u"pac"_s);
     EXPECT_EQ(shown(w), (QStringList{msPacman, pacman}));
@@ -301,7 +310,8 @@ TEST_F(GameInfoThroughDosBox, FiltersHistoryAndTheRomListOfTheDemo)
     FormMain again(Platform{&h.messageBox, &h.fileDialog, dosbox.get(), &h.programDir, h.platform().dataDir});
     QSignalSpy known(&again, &FormMain::knowledgeLoaded);
     again.Form_Load();
-    ASSERT_TRUE(known.wait(30000) || !known.isEmpty());
+    test::waitForList(again);
+    ASSERT_TRUE(!known.isEmpty() || known.wait(30000));
     EXPECT_EQ(again.session().filters(), kept);
     EXPECT_EQ(control<QComboBox>(again, "cmbScreen")->currentText(), u"Vertical"_s);
     EXPECT_EQ(shown(again), (QStringList{dkong, galaga, msPacman, pacman}));

@@ -42,6 +42,7 @@ TEST_F(ShowAllGamesTest, ListsEveryDataLineSortedAndCountsIt)
         SCOPED_TRACE(c.what);
         writeCatalogueBytes(c.file);
         w->ShowAllGames();
+        test::waitForList(w);
         EXPECT_EQ(listed(), c.listed);
         EXPECT_EQ(count(), QString::number(c.listed.size()));
         EXPECT_FALSE(w->fileSlot().isOpen());
@@ -56,12 +57,17 @@ TEST_F(ShowAllGamesTest, RefillReplacesTheListAndLeavesTheSelectionAlone)
     writeCatalogue({u"a  Alpha"_s, u"b  Beta"_s});
     h.emu.write(u"ROMS/a.zip"_s, "zip");
     w->ShowAllGames();
+    test::waitForList(w);
     select(u"Alpha"_s);
     const Selection chosen{u"a"_s, u"Alpha"_s, u"Yes"_s, true};
     ASSERT_EQ(selection(), chosen);
+    // The window shown by the click has become the active one (its list takes the focus then),
+    // before the list is read again from the event loop.
+    (void)QTest::qWaitForWindowActive(w);
 
     writeCatalogue({u"c  Gamma"_s});
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     EXPECT_EQ(listed(), QStringList{u"Gamma"_s});
     EXPECT_EQ(count(), u"1"_s);
     EXPECT_EQ(selection(), chosen);
@@ -76,6 +82,7 @@ TEST_F(ShowAllGamesTest, RealListingOfFortyFiveThousandGames)
     const QByteArray bytes = fixture.readAll();
     writeCatalogueBytes(bytes);
     w->ShowAllGames();
+    test::waitForList(w);
     const qsizetype lines = bytes.count('\n');
     EXPECT_EQ(count(), QString::number(lines - 1)); // all but the "Name:" header
     const QStringList titles = listed();
@@ -123,6 +130,7 @@ TEST_F(ShowAvailableGamesTest, ListsSetsWithAnArchiveOrAFolderHoldingAFile)
 
     // Back to all games: everything again, the option buttons as the user left them.
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     EXPECT_EQ(count(), u"10"_s);
 }
 
@@ -150,6 +158,7 @@ TEST_F(ShowAvailableGamesTest, MissingCatalogueSaysSoAndKeepsTheList)
 {
     writeCatalogue({u"a  Alpha"_s, u"b  Beta"_s});
     w->ShowAllGames();
+    test::waitForList(w);
     ASSERT_EQ(count(), u"2"_s);
     QFile::remove(h.emu.host(u"QZFLIST.MGL"_s));
 
@@ -179,6 +188,7 @@ TEST_F(ShowAllGamesTest, TheChoicesFilterWhatIsHeldAndReadTheFileOnlyWhenItChang
     setTime(60);
     h.emu.write(u"ROMS/a.zip"_s, "zip");
     w->ShowAllGames();
+    test::waitForList(w);
     ASSERT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
 
     // The same bytes' count and time, other titles: a choice that read the file would show them.
@@ -191,6 +201,7 @@ TEST_F(ShowAllGamesTest, TheChoicesFilterWhatIsHeldAndReadTheFileOnlyWhenItChang
     control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
 
     // Changed on disk: read again, whichever choice.
@@ -199,6 +210,7 @@ TEST_F(ShowAllGamesTest, TheChoicesFilterWhatIsHeldAndReadTheFileOnlyWhenItChang
     control<QRadioButton>(w, "optShowAvail")->click();
     EXPECT_EQ(listed(), QStringList{u"Zeta"_s});
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     EXPECT_EQ(listed(), (QStringList{u"Omega"_s, u"Zeta"_s}));
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }

@@ -28,6 +28,7 @@ TEST_F(PlainTextTest, TitlesThatLookLikeMarkupAreShownAsTheyAre)
                              u"<b>Bold</b> & <font color=red>Red</font>"_s};
     writeCatalogue({u"img  "_s + titles[0], u"bold  "_s + titles[1]});
     w->ShowAllGames();
+    test::waitForList(w);
     for (const QString &title : titles) {
         SCOPED_TRACE(title.toStdString());
         select(title);
@@ -48,6 +49,7 @@ TEST_F(PlainTextTest, AHugeTitleIsShownShortAndSelectsAtOnce)
     const QString huge = u"\""_s + QString(1536 * 1024, u'x') + u"\""_s; // within the reader's line bound
     writeCatalogue({u"huge  "_s + huge, u"small  Small"_s});
     w->ShowAllGames();
+    test::waitForList(w);
     QElapsedTimer clock;
     clock.start();
     select(huge);

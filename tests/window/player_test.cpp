@@ -169,6 +169,7 @@ TEST_F(Player, AFavouriteSurvivesARestartAndARebuild)
                     "1)\"\r\ngalaga   \"Galaga\"\r\n");
     };
     control<QPushButton>(w, "cmdReBuild")->click();
+    test::waitForList(w);
     ASSERT_EQ(shown().size(), 3);
     const int row = int(shown().indexOf(u"\"Donkey Kong (US set 1)\""_s));
     ASSERT_GE(row, 0);
@@ -188,6 +189,7 @@ TEST_F(Player, ShowFavouritesListsExactlyTheFavouritesAndFindsInsideThem)
     }
     QRadioButton *option = control<GameDetailsPanel>(w, "gameDetails")->showFavourites();
     option->click();
+    test::waitForList(w);
     EXPECT_TRUE(option->isChecked());
     EXPECT_FALSE(control<QRadioButton>(w, "optShowAll")->isChecked());
     EXPECT_EQ(shown(), (QStringList{u"\"Galaga\""_s, u"\"Ms. Pac-Man, the \"Plus\" edition\""_s, u"\"Pac-Man\""_s}));
@@ -206,6 +208,7 @@ TEST_F(Player, ShowFavouritesListsExactlyTheFavouritesAndFindsInsideThem)
     EXPECT_EQ(control<QLabel>(w, "lblTotalAvail")->text(), u"2"_s);
 
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     EXPECT_EQ(shown().size(), 5);
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }

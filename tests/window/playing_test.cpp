@@ -11,8 +11,10 @@
 #include "support/selection.h"
 #include "window/gamedetails.h"
 #include "window/optionpages.h"
+#include "window/qtplatform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -20,8 +22,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +165,7 @@ TEST_F(Playing, AMissingDpmiHostIsNamedWhenChosenAndBeforeEachStart)
     ASSERT_TRUE(QFile::copy(noDpmi, h.emu.host(u"MAME.EXE"_s))) << noDpmi.toStdString();
     h.fileDialog.choices.push_back(h.emu.dos(u"MAME.EXE"_s));
     w->cmdSetPath_Click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().text.contains(u"CWSDPMI.EXE"_s));
     EXPECT_FALSE(h.messageBox.shown.front().asked);
@@ -191,6 +196,7 @@ TEST_F(Playing, ACatalogueErrorOfMegabytesIsReportedShort)
     QElapsedTimer clock;
     clock.start();
     w->cmdReBuild_Click();
+    test::waitForList(w);
     EXPECT_LT(clock.elapsed(), test::kPromptMs);
     ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').left(500).toStdString();
     const QString text = h.messageBox.shown.back().text;
@@ -218,6 +224,7 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
         h.programStart.started.clear();
         h.programStart.onStart = [&](const QString &) { h.emu.write(u"QZFLIST.MGL"_s, c.catalogue); };
         w->cmdReBuild_Click();
+        test::waitForList(w);
         EXPECT_EQ(h.programStart.started.size(), 1u) << "the same error again would say nothing new";
         ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
         const QString text = h.messageBox.shown.back().text;
@@ -233,6 +240,7 @@ TEST_F(Playing, ACatalogueHoldingTheEmulatorsErrorIsReportedAndNotListed)
     h.make();
     h.messageBox.shown.clear();
     h.window->Form_Load();
+    h.waitForList();
     EXPECT_EQ(control<QLabel>(h.window, "lblTotalAvail")->text(), u"0"_s);
     EXPECT_TRUE(h.messageBox.texts().join(u'\n').contains(u"Illegal command: MAME.EXE."_s));
 }
@@ -257,6 +265,7 @@ protected:
         fillNumericLists(*w);
         h.fileDialog.choices.push_back(h.emu.dos(u"Arcade Games/MAME/MAME.EXE"_s));
         w->cmdSetPath_Click();
+        test::waitForList(w);
         h.messageBox.shown.clear();
     }
 
@@ -373,4 +382,62 @@ TEST_F(EndThroughDosBox, DOSBoxClosedMidGameClaimsNothing)
     playOn();
     EXPECT_EQ(dosbox->lastEnd().exitCode, std::nullopt);
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+}
+
+TEST(PlayingWithQtBoxes, TheQuestionsBeforeAStartAreBoxesThatGoOnWhenClosedWithoutWaitingInALoop)
+{
+    // The program's own message box: Run Game returns with the question open, the window's event
+    // loop runs on, and the answer continues the start.
+    Harness h;
+    QtMessageBox boxes;
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                             u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    ASSERT_TRUE(QFile::copy(noDpmi, h.emu.host(u"MAME.EXE"_s))) << noDpmi.toStdString();
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman   \"Pac-Man\"\r\n");
+    h.program.write(u"Kivrel.cfg"_s, "soundcard 2\r\n"); // a card DOSBox cannot give: said first
+    Platform platform = h.platform();
+    platform.messageBox = &boxes;
+    FormMain window(platform);
+    window.Form_Load();
+    test::waitForList(window);
+    window.session().database().finish();
+    QCoreApplication::processEvents();
+    // The missing host is said when the emulator is read at the start: close what is open.
+    while (auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        open->done(QMessageBox::Ok);
+    test::selectAsIf(window, u"pacman"_s, u"\"Pac-Man\""_s);
+
+    const auto openBox = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
+    // A box that waited in a loop of its own would hold the test: it is closed after a while, and
+    // the test sees that Run Game did not return with it open.
+    QTimer unstick;
+    QObject::connect(&unstick, &QTimer::timeout, [&openBox] {
+        if (QMessageBox *box = openBox())
+            box->done(QMessageBox::Ok);
+    });
+    unstick.start(1000);
+    const auto answer = [&openBox](QMessageBox::StandardButton button) {
+        QMessageBox *box = openBox();
+        if (box)
+            box->done(button);
+        QCoreApplication::processEvents();
+        return box != nullptr;
+    };
+    for (const QMessageBox::StandardButton last : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        window.menuRun_Click();
+        // What DOSBox cannot honour (the first time), then the DPMI host's question.
+        if (last == QMessageBox::Cancel) {
+            ASSERT_NE(openBox(), nullptr) << "Run Game returned with its message open";
+            EXPECT_TRUE(openBox()->text().contains(u"Pro Audio Spectrum"_s)) << openBox()->text().toStdString();
+            EXPECT_TRUE(h.programStart.started.empty()) << "nothing starts before the message is closed";
+            ASSERT_TRUE(answer(QMessageBox::Ok));
+        }
+        ASSERT_NE(openBox(), nullptr);
+        EXPECT_TRUE(openBox()->text().contains(u"CWSDPMI.EXE"_s)) << openBox()->text().toStdString();
+        EXPECT_TRUE(h.programStart.started.empty());
+        ASSERT_TRUE(answer(last));
+        EXPECT_EQ(openBox(), nullptr);
+        EXPECT_EQ(h.programStart.started.size(), last == QMessageBox::Ok ? 1u : 0u);
+    }
+    EXPECT_TRUE(h.programStart.started.back().first.endsWith(u"RUNMAME.BAT pacman"_s));
 }

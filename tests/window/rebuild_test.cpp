@@ -46,6 +46,7 @@ TEST_F(RebuildTest, StartsTheExistingScriptWithoutRewritingIt)
     emulatorWritesFromStart(1, {u"a  Alpha"_s, u"b  Beta"_s});
 
     control<QPushButton>(w, "cmdReBuild")->click();
+    test::waitForList(w);
     EXPECT_EQ(h.emu.read(u"MAKELIST.BAT"_s), QByteArray("REM the user's own\r\n"));
     ASSERT_EQ(h.programStart.started.size(), 1u);
     // The information script, which hands over to the catalogue script as the user has it.
@@ -61,6 +62,22 @@ TEST_F(RebuildTest, StartsTheExistingScriptWithoutRewritingIt)
     EXPECT_EQ(h.messageBox.shown.size(), 1u); // nothing but "ReBuilding List!"
 }
 
+TEST_F(RebuildTest, TheClickReturnsAtOnceAndTheListComesOnceTheEmulatorHasEnded)
+{
+    // No loop of its own on the window's thread: the end of DOSBox and the reading of the list
+    // come from the event loop, after the click has returned.
+    writeCatalogue({u"a  Alpha"_s});
+    w->ShowAllGames();
+    ASSERT_EQ(listed(), QStringList{u"Alpha"_s});
+    emulatorWritesFromStart(1, {u"a  Alpha"_s, u"b  Beta"_s});
+    control<QPushButton>(w, "cmdReBuild")->click();
+    EXPECT_EQ(h.programStart.started.size(), 1u);
+    EXPECT_TRUE(w->isListing());
+    EXPECT_EQ(model()->shownTitles(), QStringList{u"Alpha"_s}) << "listed before DOSBox was known to have ended";
+    EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+    EXPECT_FALSE(w->isListing());
+}
+
 TEST_F(RebuildTest, WritesAMissingScriptFirst)
 {
     // The catalogue is missing too: the listing's failure must not keep the file slot from the
@@ -70,6 +87,7 @@ TEST_F(RebuildTest, WritesAMissingScriptFirst)
         writeCatalogue({u"a  Alpha"_s});
     };
     w->ShowAllGames();
+    test::waitForList(w);
     const QByteArray bat = h.emu.read(u"MAKELIST.BAT"_s);
     EXPECT_TRUE(bat.contains("MAME.EXE -LISTFULL > QZFLIST.MGL\r\n")) << bat.constData();
     EXPECT_EQ(h.programStart.started.size(), 1u);
@@ -82,6 +100,7 @@ TEST_F(RebuildTest, AnEarlyOkStartsAnotherAttempt)
     // The emulator writes the list only during the second run.
     emulatorWritesFromStart(2, {u"b  Beta"_s});
     w->ShowAllGames();
+    test::waitForList(w);
     EXPECT_EQ(h.programStart.started.size(), 2u);
     EXPECT_EQ(asked(), 2);
     EXPECT_EQ(listed(), QStringList{u"Beta"_s});
@@ -91,6 +110,7 @@ TEST_F(RebuildTest, AnEarlyOkStartsAnotherAttempt)
 TEST_F(RebuildTest, StopsAfterThreeAttemptsAndSaysWhatToCheck)
 {
     control<QRadioButton>(w, "optShowAll")->click(); // the listing fails, and so does every attempt
+    test::waitForList(w);
     EXPECT_EQ(h.programStart.started.size(), 3u);
     EXPECT_EQ(asked(), 3);
     ASSERT_EQ(h.messageBox.shown.size(), 4u);
@@ -109,9 +129,11 @@ TEST_F(RebuildTest, CancelStopsAtThatAttempt)
 {
     writeCatalogue({u"a  Alpha"_s});
     w->ShowAllGames();
+    test::waitForList(w);
     h.programStart.onStart = [this](const QString &) { writeCatalogue({u"b  Beta"_s}); };
     h.messageBox.answers = {false};
     control<QPushButton>(w, "cmdReBuild")->click();
+    test::waitForList(w);
     EXPECT_EQ(h.programStart.started.size(), 1u);
     EXPECT_TRUE(h.programStart.waits.empty());
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s}); // not read again
@@ -123,6 +145,7 @@ TEST_F(RebuildTest, CancelStopsAtThatAttempt)
     h.programStart.onStart = nullptr;
     h.messageBox.answers = {true, false};
     w->ShowAllGames();
+    test::waitForList(w);
     EXPECT_EQ(h.programStart.started.size(), 2u);
     EXPECT_EQ(count(), u"0"_s);
 }
@@ -138,6 +161,7 @@ TEST_F(RebuildTest, KeepsTheOptionAndTheSelection)
     ASSERT_EQ(before, (Selection{u"a"_s, u"Alpha"_s, u"Yes"_s, true}));
 
     control<QPushButton>(w, "cmdReBuild")->click();
+    test::waitForList(w);
     EXPECT_EQ(listed(), (QStringList{u"Alpha"_s, u"Beta"_s})); // all games
     EXPECT_TRUE(control<QRadioButton>(w, "optShowAvail")->isChecked());
     EXPECT_FALSE(control<QRadioButton>(w, "optShowAll")->isChecked());
@@ -149,6 +173,7 @@ TEST_F(RebuildTest, AnInterpreterStillRunningAfterTheWaitIsReported)
     h.programStart.waitResult = false;
     emulatorWritesFromStart(1, {u"a  Alpha"_s});
     w->ShowAllGames();
+    test::waitForList(w);
     EXPECT_EQ(h.programStart.started.size(), 1u); // no second copy while the first still runs
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s});
     ASSERT_EQ(h.messageBox.shown.size(), 2u);
@@ -173,6 +198,7 @@ TEST_F(RebuildTest, WaitingKeepsTheWindowAnsweringAndTheUserCanStopIt)
             button->click(); // "Stop waiting"
     });
     control<QPushButton>(w, "cmdReBuild")->click();
+    test::waitForList(w);
     EXPECT_TRUE(sawProgress);
     EXPECT_GE(ticks, 10) << "the event loop stood still while waiting";
     EXPECT_EQ(listed(), QStringList{u"Alpha"_s}); // what the emulator wrote so far is listed
@@ -185,6 +211,7 @@ TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
 {
     h.programStart.fail = true;
     control<QPushButton>(w, "cmdReBuild")->click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKEINFO.BAT"_s)) << h.messageBox.shown[0].text.toStdString();
     EXPECT_EQ(asked(), 0);
@@ -198,6 +225,7 @@ TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
             GTEST_SKIP() << "cannot make a folder read-only here";
         const qsizetype starts = h.programStart.started.size();
         control<QPushButton>(w, "cmdReBuild")->click();
+        test::waitForList(w);
         EXPECT_EQ(h.programStart.started.size(), starts); // nothing started without a script
         ASSERT_EQ(h.messageBox.shown.size(), 1u);
         EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"MAKELIST.BAT"_s));
@@ -208,11 +236,17 @@ TEST_F(RebuildTest, FailuresToWriteOrStartTheScriptAreShown)
 TEST_F(RebuildTest, WithoutAnEmulatorNothingIsWrittenOrStarted)
 {
     w->session().setLocation({});
-    EXPECT_THROW(w->ShowAllGames(), Failure);
+    w->ShowAllGames();
+    test::waitForList(w);
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"no emulator has been chosen yet"_s))
+        << h.messageBox.shown[0].text.toStdString();
     EXPECT_TRUE(h.programStart.started.empty());
     EXPECT_FALSE(QFile::exists(u"MAKELIST.BAT"_s));
-    // ShowAllGames lets the rebuild's failure pass on to the command that ran it.
+    // The same from the option: the rebuild's failure is said once.
+    h.messageBox.shown.clear();
     control<QRadioButton>(w, "optShowAll")->click();
+    test::waitForList(w);
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"Set Mame Path"_s));
 }

@@ -89,6 +89,7 @@ protected:
             h.emu.write(u"QZFINFO.TXT"_s, info);
         };
         control<QPushButton>(w, "cmdReBuild")->click();
+        test::waitForList(w);
     }
     // The same, until the window has taken the information in (and begun the check).
     void rebuildWith(const QStringList &sets)

@@ -34,6 +34,7 @@ protected:
         h.emu.write(u"roms/TWIN2.ZIP"_s, "zip");
         h.emu.write(u"roms/foldered/a.rom"_s, "rom");
         w->ShowAllGames();
+        test::waitForList(w);
     }
     const Selection none{u"None Selected"_s, u"None Selected"_s, u"No"_s, false};
 };
@@ -127,10 +128,12 @@ TEST_F(SelectGameTest, ARefillKeepsTheLastSelection)
     const Selection before = selection();
     writeCatalogue({});
     w->ShowAllGames();
+    test::waitForList(w);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(selection(), before);
     writeCatalogue({u"delta  Delta"_s});
     w->ShowAllGames();
+    test::waitForList(w);
     EXPECT_EQ(listed(), QStringList{u"Delta"_s});
     EXPECT_EQ(selection(), before);
 }
@@ -140,6 +143,7 @@ TEST_F(SelectGameTest, ACatalogueEndingWithACommentIsListedToItsEnd)
     writeCatalogue({u"alpha  Alpha"_s, u"beta  Alpha"_s, u"; end of list"_s});
     h.emu.write(u"roms/Beta.Zip"_s, "zip");
     w->ShowAllGames();
+    test::waitForList(w);
     select(u"Alpha"_s);
     EXPECT_EQ(selection(), (Selection{u"beta"_s, u"Alpha"_s, u"Yes"_s, true}));
     EXPECT_TRUE(h.messageBox.shown.empty());
@@ -151,6 +155,7 @@ TEST_F(SelectGameTest, ClickingTheSelectedGameAgainLooksAgain)
     // expects, without choosing another game first.
     writeCatalogue({u"pacman  \"Pac-Man\""_s, u"galaga  \"Galaga\""_s});
     w->ShowAllGames();
+    test::waitForList(w);
     select(u"\"Pac-Man\""_s);
     ASSERT_EQ(selection(), (Selection{u"pacman"_s, u"\"Pac-Man\""_s, u"No"_s, false}));
     h.emu.write(u"ROMS/pacman.zip"_s, "zip");
@@ -169,6 +174,7 @@ TEST_F(SelectGameTest, TheSnapshotShowsWhateverTheLetterCaseOfItsNameAndFollowsT
     // The emulator on DOS writes "SNAP\PACMAN.PNG"; a snapshot pack has "snap/galaga.png".
     writeCatalogue({u"pacman  \"Pac-Man\""_s, u"galaga  \"Galaga\""_s});
     w->ShowAllGames();
+    test::waitForList(w);
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::red);
     h.emu.mkdir(u"SNAP"_s);

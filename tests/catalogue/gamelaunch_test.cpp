@@ -1,0 +1,310 @@
+// Run Game without a window: the plan the session makes for a set (the build, its MAME.CFG, what
+// is left off the line, DOSBox's setup, what refuses the start) and the playing of it (the start
+// asked of the platform, and what the game's end counts and says).
+
+#include "catalogue/gamelaunch.h"
+#include "catalogue/session.h"
+#include "platform/failure.h"
+#include "platform/services.h"
+#include "support/tempdir.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+// Run Game's plan for a set, the profile's part from these lines, as the window makes it.
+LaunchPlan planned(Session &session, const QStringList &profile, const QString &romSet, const QString &title = {})
+{
+    LaunchPlan plan = session.planLaunch(romSet, title);
+    session.planOptions(plan, profile);
+    return plan;
+}
+
+SetCheck checked(RomStatus status)
+{
+    SetCheck check;
+    check.status = status;
+    return check;
+}
+
+// A program start that keeps what it was asked to start and the watch on its end, which the test
+// ends as DOSBox would.
+class RecordingStart final : public ProgramStart {
+public:
+    using ProgramStart::start;
+    void start(const DosCommand &command, WindowStyle style, const StartSetup &setup) override
+    {
+        commands.push_back(command);
+        styles.push_back(style);
+        setups.push_back(setup);
+    }
+    bool waitForLast(int) override { return true; }
+    void whenLastEnds(int, std::function<void(bool)> done) override { m_done = std::move(done); }
+    EmulatorEnd lastEnd() const override { return end; }
+
+    // DOSBox has ended, the emulator with this end.
+    void endWith(EmulatorEnd emulatorEnd)
+    {
+        end = std::move(emulatorEnd);
+        if (const auto done = std::exchange(m_done, {}))
+            done(true);
+    }
+
+    std::vector<DosCommand> commands;
+    std::vector<WindowStyle> styles;
+    std::vector<StartSetup> setups;
+    EmulatorEnd end;
+
+private:
+    std::function<void(bool)> m_done;
+};
+
+// An emulator with three games in its folder (and another build of it beside, to be added), a
+// session on it and the launch that plays its games.
+class GameLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance())
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        ASSERT_TRUE(older.isValid() && newer.isValid());
+        for (const TempDosDir *dir : {&older, &newer}) {
+            dir->write(u"MAME.EXE"_s, "emulator");
+            dir->write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman    \"Pac-Man\"\r\n"
+                                         "galaga    \"Galaga\"\r\ndkong     \"Donkey Kong\"\r\n");
+            for (const QString &set : {u"pacman"_s, u"galaga"_s, u"dkong"_s})
+                dir->write(u"ROMS/"_s + set + u".zip"_s, "zip");
+        }
+        session.chooseEmulator(older.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+        QObject::connect(&launch, &GameLaunch::ended, [this](const GameEnd &end) { ends.push_back(end); });
+    }
+
+    // The newer build beside the default one; the check found dkong good in it alone.
+    void addNewerBuild()
+    {
+        session.addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+        session.noteListingMade(0, u"0.37b16"_s);
+        session.noteListingMade(1, u"0.60"_s);
+        for (const qsizetype build : {0, 1}) {
+            session.setCheckResults(build, {{u"pacman"_s, checked(RomStatus::Good)},
+                                            {u"galaga"_s, checked(RomStatus::Good)},
+                                            {u"dkong"_s, checked(build == 1 ? RomStatus::Good : RomStatus::Missing)}});
+        }
+    }
+
+    int argc = 1;
+    char name[8] = "kivrel";
+    char *argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+
+    TempDosDir program;
+    TempDosDir older;
+    TempDosDir newer;
+    FakeProgramDir programDir{program.dos()};
+    Session session{&programDir, program.host(u"data"_s)};
+    RecordingStart programs;
+    GameLaunch launch{session, programs};
+    std::vector<GameEnd> ends;
+};
+
+} // namespace
+
+TEST_F(GameLaunchTest, WithOneBuildThePlanIsTheProfilesLineInTheEmulatorsFolder)
+{
+    const QStringList profile{u"vsync"_s, u"soundcard 1"_s, u"joy fspro"_s};
+    const LaunchPlan plan = planned(session, profile, u"pacman"_s, u"\"Pac-Man\""_s);
+    EXPECT_EQ(plan.build, 0);
+    EXPECT_EQ(plan.location, session.location());
+    EXPECT_TRUE(plan.buildLabel.isEmpty()) << "one build: none to name";
+    EXPECT_EQ(plan.options.text, u"-vsync -soundcard 1 -joy fspro "_s);
+    EXPECT_EQ(plan.gameProfile, profile);
+    EXPECT_EQ(plan.dosbox.configuration, dosBoxSetup(profile, true).configuration);
+    EXPECT_EQ(plan.command, (DosCommand{older.dos() + u'\\', u"RUNMAME.BAT"_s, u"pacman"_s}));
+    EXPECT_TRUE(plan.refusal.isEmpty());
+    EXPECT_TRUE(plan.emulatorMissing.isEmpty());
+    EXPECT_TRUE(plan.missingDpmiHost.isEmpty());
+
+    // For another kind of DOSBox, its configuration in that kind's words.
+    LaunchPlan staging = session.planLaunch(u"pacman"_s);
+    session.planOptions(staging, profile, dosBoxDialect(DosBoxKind::Staging));
+    EXPECT_EQ(staging.dosBoxKind, DosBoxKind::Staging);
+    EXPECT_EQ(staging.dosbox.configuration,
+              dosBoxSetup(profile, true, dosBoxDialect(DosBoxKind::Staging)).configuration);
+    EXPECT_NE(staging.dosbox.configuration, plan.dosbox.configuration);
+    EXPECT_EQ(staging.options.text, plan.options.text);
+
+    // The script written from the plan holds the plan's line, and nothing is started by it.
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), plan).text, plan.options.text);
+    EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync -soundcard 1 -joy fspro \r\n"));
+    EXPECT_TRUE(programs.commands.empty());
+
+    // Started: the plan's command, maximised, with its configuration and the emulator's words kept.
+    launch.start(plan);
+    ASSERT_EQ(programs.commands.size(), 1u);
+    EXPECT_EQ(programs.commands.front(), plan.command);
+    EXPECT_EQ(programs.styles.front(), WindowStyle::MaximizedFocus);
+    EXPECT_EQ(programs.setups.front().configuration, plan.dosbox.configuration);
+    EXPECT_TRUE(programs.setups.front().recordOutput);
+}
+
+TEST_F(GameLaunchTest, WithSeveralBuildsThePlanFollowsTheCheckOrThePinAndThatBuildsOwnFiles)
+{
+    addNewerBuild();
+    // Only the newer build's MAME.CFG gives pacman a value of its own; the newer build refused
+    // -cheat when it was last started.
+    newer.write(u"MAME.CFG"_s, "[pacman]\r\nsamplerate = 11025\r\n");
+    session.noteUnknownOptions(1, {u"cheat"_s});
+    const QStringList profile{u"cheat"_s, u"sr 22050"_s, u"vsync"_s};
+
+    const LaunchPlan galaga = planned(session, profile, u"galaga"_s);
+    EXPECT_EQ(galaga.build, 1) << "good in both: the newer";
+    const LaunchPlan dkong = planned(session, profile, u"dkong"_s);
+    EXPECT_EQ(dkong.build, 1) << "good in the newer alone";
+    EXPECT_EQ(dkong.location.path, newer.dos(u"MAME.EXE"_s));
+    EXPECT_EQ(dkong.buildLabel, u"0.60"_s);
+    EXPECT_EQ(dkong.options.text, u"-sr 22050 -vsync "_s) << "the option the build refused is left out";
+    EXPECT_EQ(dkong.command.folder, newer.dos() + u'\\');
+    ASSERT_TRUE(dkong.check.has_value());
+    EXPECT_EQ(dkong.check->status, RomStatus::Good) << "what the check found in the build it runs with";
+
+    // The game's own value, in the MAME.CFG of the build it runs with, wins over the profile's:
+    // off the line, and DOSBox follows it.
+    const LaunchPlan pacman = planned(session, profile, u"pacman"_s);
+    ASSERT_EQ(pacman.build, 1);
+    EXPECT_EQ(pacman.options.text, u"-vsync "_s);
+    EXPECT_EQ(pacman.gameProfile, (QStringList{u"cheat"_s, u"vsync"_s, u"sr 11025"_s}));
+    writeLaunchScriptOf(session.fileSlot(), pacman);
+    EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    EXPECT_FALSE(older.exists(u"RUNMAME.BAT"_s));
+
+    // Pinned to the older build: its folder, its (missing) MAME.CFG, its full line.
+    session.records().pinBuild(u"pacman"_s, 0);
+    const LaunchPlan pinned = planned(session, profile, u"pacman"_s);
+    EXPECT_EQ(pinned.build, 0);
+    EXPECT_EQ(pinned.options.text, u"-cheat -sr 22050 -vsync "_s);
+    EXPECT_EQ(pinned.gameProfile, profile);
+    EXPECT_EQ(pinned.command.folder, older.dos() + u'\\');
+    session.records().pinBuild(u"dkong"_s, 0);
+    EXPECT_EQ(planned(session, profile, u"dkong"_s).check->status, RomStatus::Missing);
+}
+
+TEST_F(GameLaunchTest, ThePlanSaysWhatRefusesOrMissesTheStart)
+{
+    // A set name DOS would read as a redirection, and a line longer than DOS passes on.
+    EXPECT_FALSE(planned(session, {u"vsync"_s}, u"pac>man"_s).refusal.isEmpty());
+    QStringList longProfile;
+    for (int i = 0; i < 20; ++i)
+        longProfile.append(u"sr 22050"_s);
+    EXPECT_TRUE(planned(session, longProfile, u"pacman"_s).refusal.contains(u"126"_s));
+
+    // An emulator built with DJGPP without CWSDPMI.EXE beside it: the plan names the host.
+    older.write(u"MAME.EXE"_s, QByteArray("MZ") + QByteArray(500, '\0') + "go32stub, v 2.02T");
+    const LaunchPlan needsHost = planned(session, {}, u"pacman"_s);
+    EXPECT_TRUE(needsHost.missingDpmiHost.contains(u"CWSDPMI"_s)) << needsHost.missingDpmiHost.toStdString();
+    older.write(u"CWSDPMI.EXE"_s, "MZ");
+    EXPECT_TRUE(planned(session, {}, u"pacman"_s).missingDpmiHost.isEmpty());
+
+    // The emulator gone from its folder: the plan says so, and the launch starts nothing.
+    QFile::remove(older.host(u"MAME.EXE"_s));
+    const LaunchPlan gone = planned(session, {}, u"pacman"_s);
+    EXPECT_TRUE(gone.emulatorMissing.contains(u"MAME.EXE"_s));
+    EXPECT_THROW(launch.start(gone), Failure);
+    EXPECT_TRUE(programs.commands.empty());
+
+    // No game selected: a plan for the script alone.
+    const LaunchPlan none = planned(session, {u"vsync"_s}, QString());
+    EXPECT_EQ(none.options.text, u"-vsync "_s);
+    EXPECT_TRUE(none.command.file.isEmpty());
+}
+
+TEST_F(GameLaunchTest, WhatDosBoxCannotHonourIsSaidOnceForTheSameOptions)
+{
+    const LaunchPlan pas = planned(session, {u"soundcard 2"_s}, u"pacman"_s);
+    const QString notice = launch.notHonouredNotice(pas);
+    EXPECT_TRUE(notice.contains(u"Pro Audio Spectrum"_s));
+    EXPECT_TRUE(launch.notHonouredNotice(pas).isEmpty()) << "said already";
+    EXPECT_TRUE(launch.notHonouredNotice(planned(session, {u"soundcard 1"_s}, u"pacman"_s)).isEmpty());
+    EXPECT_EQ(launch.notHonouredNotice(pas), notice) << "said again after other options";
+}
+
+TEST_F(GameLaunchTest, OnlyAnEndWithCodeZeroIsAPlayAndOnlyAnotherCodeSaysTheEmulatorsWords)
+{
+    session.showListing(session.readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    struct Case {
+        const char *name;
+        std::optional<int> code;
+        QByteArray output;
+        bool counted;
+        QString said; // a word the message quotes; empty: no message
+    };
+    const Case cases[] = {
+        {"NormalEnd", 0, "ERROR: a warning that reads like an error\r\n", true, {}},
+        {"RomMissing", 1, "pacman.6e NOT FOUND\r\n", false, u"pacman.6e NOT FOUND"_s},
+        {"NoCodeRecorded", std::nullopt, {}, false, {}},
+    };
+    int played = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        launch.start(planned(session, {}, u"pacman"_s, u"\"Pac-Man\""_s));
+        EXPECT_TRUE(ends.empty()) << "nothing until DOSBox ends";
+        programs.endWith(EmulatorEnd{c.code, c.output, false});
+        ASSERT_EQ(ends.size(), 1u);
+        const GameEnd &end = ends.front();
+        EXPECT_EQ(end.plan.romSet, u"pacman"_s);
+        EXPECT_EQ(end.emulator.exitCode, c.code);
+        EXPECT_EQ(end.playCounted, c.counted);
+        played += c.counted ? 1 : 0;
+        EXPECT_EQ(session.games().playerRecord(u"pacman"_s).timesPlayed, played);
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(end.message.has_value());
+        } else {
+            ASSERT_TRUE(end.message.has_value());
+            EXPECT_TRUE(end.message->text.startsWith(u"\"Pac-Man\" (pacman) did not start"_s))
+                << end.message->text.toStdString();
+            EXPECT_TRUE(end.message->quote.contains(c.said)) << end.message->quote.toStdString();
+        }
+    }
+    EXPECT_TRUE(session.games().playerRecord(u"pacman"_s).lastPlayed.isValid());
+    // A second end of the same start counts nothing more.
+    programs.endWith(EmulatorEnd{0, {}, false});
+    EXPECT_EQ(session.games().playerRecord(u"pacman"_s).timesPlayed, played);
+}
+
+TEST_F(GameLaunchTest, AnOptionABuildRefusesIsLearntAndSaidWithTheBuildsName)
+{
+    addNewerBuild();
+    launch.start(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s, u"\"Donkey Kong\""_s));
+    programs.endWith(EmulatorEnd{1, "error: unknown option -cheat\r\n", false});
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends.front().learntOptions, QStringList{u"cheat"_s});
+    ASSERT_TRUE(ends.front().message.has_value());
+    EXPECT_TRUE(ends.front().message->text.startsWith(u"\"Donkey Kong\" (dkong) with the build 0.60 did not start"_s))
+        << ends.front().message->text.toStdString();
+    EXPECT_TRUE(ends.front().message->text.contains(u"leaves -cheat out of the build 0.60's launch line"_s));
+    EXPECT_EQ(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s).options.text, u"-vsync "_s);
+}
+
+TEST_F(GameLaunchTest, APlayMadeWithABuildRemovedMeanwhileIsShownAtOnce)
+{
+    addNewerBuild();
+    session.showListing(session.readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    launch.start(planned(session, {}, u"dkong"_s));
+    ASSERT_EQ(programs.commands.back().folder, newer.dos() + u'\\');
+    session.removeBuild(1);
+    programs.endWith(EmulatorEnd{0, {}, false});
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends.front().playCounted);
+    const PlayerRecord record = session.games().playerRecord(u"dkong"_s);
+    EXPECT_EQ(record.timesPlayed, 1);
+    EXPECT_TRUE(record.lastPlayed.isValid()) << "\"Played:\" reads the play, not Never";
+}
