@@ -141,6 +141,7 @@ TEST_F(Player, TheViewsShowWhatTheRecordsHold)
     EXPECT_TRUE(
         w->session().games().index(int(shown().indexOf(u"\"Galaga\""_s))).data(GameModel::FavouriteRole).toBool());
     control<QRadioButton>(w, "optShowFavourites")->click();
+    test::waitForList(w); // another choice is read on a worker
     EXPECT_EQ(shown(), QStringList{u"\"Galaga\""_s});
     records.markFavourite(u"galaga"_s, false);
     EXPECT_FALSE(box()->isChecked());
