@@ -103,24 +103,6 @@ private:
 
 } // namespace
 
-// Settles, when a verb returns and its statements are done, a file found damaged during it, and
-// tells what there is to tell.
-class CacheStore::Settle {
-public:
-    explicit Settle(CacheStore &store) : m_store(store) {}
-    ~Settle()
-    {
-        m_store.settle();
-        if (const QString text = m_store.takeNotice(); !text.isEmpty())
-            emit m_store.notice(text);
-    }
-    Settle(const Settle &) = delete;
-    Settle &operator=(const Settle &) = delete;
-
-private:
-    CacheStore &m_store;
-};
-
 CacheStore::CacheStore(const QString &folder, QObject *parent)
     : QObject(parent), m_folder(folder), m_file(QDir(folder).filePath(u"kivrel.sqlite"_s), cacheSchema())
 {
@@ -244,7 +226,7 @@ std::optional<qint64> CacheStore::emulatorId(const EmulatorKey &emulator, bool c
 bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing &listing, const QDateTime &readAt)
 {
     const bool stored = [&] {
-        const Settle settle(*this);
+        const SettleOnReturn settle(*this);
         QSqlDatabase db = m_file.database();
         if (!db.transaction())
             return failed(db.lastError());
@@ -348,7 +330,7 @@ bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing
 std::shared_ptr<const StoredInfo> CacheStore::loadInformation(const EmulatorKey &emulator)
 {
     std::shared_ptr<StoredInfo> info = [&]() -> std::shared_ptr<StoredInfo> {
-        const Settle settle(*this);
+        const SettleOnReturn settle(*this);
         const std::optional<qint64> id = emulatorId(emulator, false);
         if (!id)
             return nullptr;
@@ -421,7 +403,7 @@ std::shared_ptr<const StoredInfo> CacheStore::loadInformation(const EmulatorKey 
 bool CacheStore::storeCheck(const EmulatorKey &emulator, const CheckState &state)
 {
     const bool stored = [&] {
-        const Settle settle(*this);
+        const SettleOnReturn settle(*this);
         QSqlDatabase db = m_file.database();
         if (!db.transaction())
             return failed(db.lastError());
@@ -504,7 +486,7 @@ bool CacheStore::storeCheck(const EmulatorKey &emulator, const CheckState &state
 CheckState CacheStore::loadCheck(const EmulatorKey &emulator)
 {
     CheckState state = [&] {
-        const Settle settle(*this);
+        const SettleOnReturn settle(*this);
         CheckState read;
         const std::optional<qint64> id = emulatorId(emulator, false);
         if (!id)

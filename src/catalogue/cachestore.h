@@ -75,7 +75,7 @@ signals:
     void notice(const QString &text);
 
 private:
-    class Settle;
+    friend class SettleOnReturn<CacheStore>;
     bool failed(const QSqlError &error);
     void settle();
     bool rebuild();

@@ -81,24 +81,6 @@ constexpr int kCacheWithoutPlayers = 2;
 
 } // namespace
 
-// Settles, when a verb returns and its statements are done, a file found damaged during it, and
-// tells what there is to tell.
-class PlayerStore::Settle {
-public:
-    explicit Settle(PlayerStore &store) : m_store(store) {}
-    ~Settle()
-    {
-        m_store.settle();
-        if (const QString text = m_store.takeNotice(); !text.isEmpty())
-            emit m_store.notice(text);
-    }
-    Settle(const Settle &) = delete;
-    Settle &operator=(const Settle &) = delete;
-
-private:
-    PlayerStore &m_store;
-};
-
 PlayerStore::PlayerStore(const QString &folder, QObject *parent)
     : QObject(parent), m_folder(folder), m_file(QDir(folder).filePath(u"player.sqlite"_s), playerSchema())
 {
@@ -339,7 +321,7 @@ bool PlayerStore::writeWaitingChanges()
 
 bool PlayerStore::writeChange(const Change &change)
 {
-    const Settle settle(*this);
+    const SettleOnReturn settle(*this);
     const bool earlierWaiting = !writeWaitingChanges();
     QSqlError error;
     if (!earlierWaiting || m_file.inMemory()) {
@@ -419,7 +401,7 @@ QString PlayerStore::takeNotice()
 
 QHash<QString, QString> PlayerStore::pins()
 {
-    const Settle settle(*this);
+    const SettleOnReturn settle(*this);
     QHash<QString, QString> pins;
     QSqlQuery q(m_file.database());
     q.setForwardOnly(true);
@@ -434,7 +416,7 @@ QHash<QString, QString> PlayerStore::pins()
 
 QHash<QString, PlayerRecord> PlayerStore::records(const QString &emulatorPath)
 {
-    const Settle settle(*this);
+    const SettleOnReturn settle(*this);
     QHash<QString, PlayerRecord> records;
     QSqlQuery q(m_file.database());
     q.setForwardOnly(true);
@@ -464,7 +446,7 @@ QHash<QString, PlayerRecord> PlayerStore::records(const QString &emulatorPath)
 
 PlayerRecord PlayerStore::record(const QString &emulatorPath, const QString &set)
 {
-    const Settle settle(*this);
+    const SettleOnReturn settle(*this);
     PlayerRecord r;
     QSqlQuery q(m_file.database());
     q.setForwardOnly(true);

@@ -92,7 +92,7 @@ private:
         qsizetype plays = 0;
         qsizetype pins = 0;
     };
-    class Settle;
+    friend class SettleOnReturn<PlayerStore>;
 
     bool rebuild();
     Carried carryOver(const QString &sourceSchema);

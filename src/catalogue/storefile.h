@@ -89,4 +89,23 @@ private:
     QSqlError m_lastError; // of the schema file that failed
 };
 
+// Settles, when a store's verb returns and its statements are done, a file found damaged during
+// it, and tells what there is to tell (the store's settle(), takeNotice() and notice()).
+template <typename Store>
+class SettleOnReturn {
+public:
+    explicit SettleOnReturn(Store &store) : m_store(store) {}
+    ~SettleOnReturn()
+    {
+        m_store.settle();
+        if (const QString text = m_store.takeNotice(); !text.isEmpty())
+            emit m_store.notice(text);
+    }
+    SettleOnReturn(const SettleOnReturn &) = delete;
+    SettleOnReturn &operator=(const SettleOnReturn &) = delete;
+
+private:
+    Store &m_store;
+};
+
 } // namespace kivrel
