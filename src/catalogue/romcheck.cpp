@@ -864,7 +864,7 @@ CheckRun checkRoms(const std::vector<GameInfo> &games, const QString &romsHostFo
             break;
         }
         if (known == results.end())
-            results.insert(game.name, std::move(checked));
+            results.emplace(game.name, std::move(checked));
         else
             *known = std::move(checked);
         ++run.setsChecked;
