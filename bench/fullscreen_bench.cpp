@@ -9,6 +9,7 @@
 #include "window/fullscreenview.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -87,9 +88,12 @@ std::unique_ptr<Env> makeEnv()
         Platform{&env->messageBox, nullptr, &env->programStart, &env->programDir, QString()});
     env->window->Form_Load();
     env->window->show();
-    QCoreApplication::processEvents();
-    // The view open in the middle of the list.
+    // The catalogue is read on a worker and taken in when read.
     QListView *games = control<QListView>(env->window, "listGames");
+    QDeadlineTimer listed(30'000);
+    while (games->model()->rowCount() == 0 && !listed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The view open in the middle of the list.
     games->setCurrentIndex(games->model()->index(games->model()->rowCount() / 2, 0));
     control<FullScreenView>(env->window, "fullScreenView")->open();
     QCoreApplication::processEvents();

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -173,9 +174,12 @@ int main(int argc, char **argv)
     FormMain window(Platform{&messageBox, nullptr, &programStart, &programDir, tmp.filePath(u"data"_s)});
     window.Form_Load();
     window.show();
-    QCoreApplication::processEvents();
     auto *list = window.findChild<QListView *>(u"listGames"_s);
     auto *run = window.findChild<QAction *>(u"menuRun"_s);
+    // The catalogue is read on a worker and taken in when read.
+    QDeadlineTimer listed(10'000);
+    while (list && list->model()->rowCount() != 5 && !listed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (!list || !run || list->model()->rowCount() != 5) {
         std::printf("Launch: the window did not list the stand-in's games.\n");
         return 1;
