@@ -159,9 +159,9 @@ void FormMain::showDetails()
 namespace {
 
 // Paints each game's marks before its title, told apart by shape as well as by colour (each at
-// 5:1 or more on the list's white): a filled circle for Good, a triangle for Bad, a hollow square
-// for Missing, and a star for a favourite. On the selected row they take the selected text's
-// colour.
+// 5:1 or more on the list's white, where they stand on every row: the selection's highlight lies
+// behind the title alone): a filled circle for Good, a triangle for Bad, a hollow square for
+// Missing, and a star for a favourite.
 class GameMarkDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -172,8 +172,6 @@ public:
         const int mark = option.rect.height();
         shifted.rect.adjust(2 * mark, 0, 0, 0);
         QStyledItemDelegate::paint(painter, shifted, index);
-        const bool selected = option.state & QStyle::State_Selected;
-        const QColor onSelection = option.palette.color(QPalette::HighlightedText);
         const QVariant check = index.data(GameModel::CheckRole);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -182,7 +180,7 @@ public:
             static const QColor colours[] = {QColor(0x1e, 0x7b, 0x34), QColor(0xb3, 0x26, 0x1e),
                                              QColor(0x5f, 0x63, 0x68)};
             const auto status = RomStatus(std::clamp(check.toInt(), 0, 2));
-            const QColor colour = selected ? onSelection : colours[int(status)];
+            const QColor colour = colours[int(status)];
             switch (status) {
             case RomStatus::Good:
                 painter->setPen(Qt::NoPen);
@@ -216,7 +214,7 @@ public:
                 star.append(centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)));
             }
             painter->setPen(Qt::NoPen);
-            painter->setBrush(selected ? onSelection : QColor(0x8a, 0x61, 0x00));
+            painter->setBrush(QColor(0x8a, 0x61, 0x00));
             painter->drawPolygon(star);
         }
         painter->restore();

@@ -188,7 +188,7 @@ TEST(Accessibility, TheMarksDifferByShapeAndStandOutFromTheList)
     w.show();
     auto *list = control<QListView>(w, "listGames");
     list->selectionModel()->clear();
-    const QImage image = list->viewport()->grab().toImage();
+    QImage image = list->viewport()->grab().toImage();
     const QColor ground = list->palette().color(QPalette::Base);
 
     // Each row's marks: the pixels that stand apart from the ground, and the most apart.
@@ -223,4 +223,10 @@ TEST(Accessibility, TheMarksDifferByShapeAndStandOutFromTheList)
     EXPECT_GE(differing(good, missing), 6);
     EXPECT_GE(differing(bad, missing), 6);
     EXPECT_FALSE(list->toolTip().isEmpty()) << "the marks' legend";
+
+    // The selected game's mark stands out as well: the highlight lies behind its title alone.
+    list->setCurrentIndex(w.session().games().index(1));
+    image = list->viewport()->grab().toImage();
+    EXPECT_GE(marksOf(1).strongest, 3.0) << "the selected Bad game's mark";
+    EXPECT_EQ(marksOf(1).ink.size(), bad.ink.size()) << "drawn as on any other row";
 }
