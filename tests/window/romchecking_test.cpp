@@ -75,7 +75,8 @@ protected:
     // Rebuild List as the user presses it: the emulator lists these sets and gives their
     // information, one file each, named after the set, with a CRC and no size. The information is
     // read on a worker after the click; the window takes it in from the event loop.
-    void pressRebuildWith(const QStringList &sets)
+    // `others` sets more stand in the information alone, so that reading it takes a while.
+    void pressRebuildWith(const QStringList &sets, int others = 0)
     {
         QStringList catalogue{u"Name:     Description:"_s};
         QByteArray info;
@@ -83,6 +84,11 @@ protected:
             catalogue << set + u"  \"Game "_s + set + u'"';
             info += "game (\r\n\tname " + set.toLatin1() + "\r\n\tdescription \"Game " + set.toLatin1() +
                     "\"\r\n\trom ( name " + set.toLatin1() + ".bin crc 12345678 )\r\n)\r\n\r\n";
+        }
+        for (int other = 0; other < others; ++other) {
+            const QByteArray name = "other" + QByteArray::number(other);
+            info += "game (\r\n\tname " + name + "\r\n\tdescription \"Game " + name + "\"\r\n\trom ( name " + name +
+                    ".bin crc 12345678 )\r\n)\r\n\r\n";
         }
         h.programStart.onStart = [this, catalogue, info](const QString &) {
             writeCatalogue(catalogue);
@@ -168,8 +174,10 @@ TEST_F(RomChecking, ResultsOnTheirWayWhenALaterCheckBeginsAreNeverShown)
 
     // From here on no event is taken until the first check's results are on their way: the
     // second rebuild's information is read (its taking in waits in the event queue), then the
-    // first check ends and hands its results back (its task on Kivrel's pool is done).
-    pressRebuildWith({u"second"_s});
+    // first check ends and hands its results back (its task on Kivrel's pool is done). The second
+    // information is large enough that its reading, begun once the list is taken in, is still
+    // under way when the click's wait for the list returns.
+    pressRebuildWith({u"second"_s}, 100'000);
     ASSERT_TRUE(waitUntilOnlyTheCheckRuns()) << "the information was never read";
     first.cutShort();
     ASSERT_TRUE(workerPool().waitForDone(int(kPromptMs))) << "the first check never ended";
