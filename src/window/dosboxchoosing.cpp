@@ -20,7 +20,7 @@ namespace kivrel {
 
 void FormMain::buildDosBoxChoice(QWidget *page)
 {
-    auto *caption = new QLabel(u"DOSBox:"_s, page);
+    auto *caption = new QLabel(tr("DOSBox:"), page);
     caption->setObjectName(u"lblDosBoxCaption"_s);
     caption->setTextFormat(Qt::PlainText);
     placeTw(caption, 120, 2160, 1815, 255);
@@ -28,8 +28,8 @@ void FormMain::buildDosBoxChoice(QWidget *page)
     cboDosBox->setObjectName(u"cboDosBox"_s);
     cboDosBox->setEditable(true);
     cboDosBox->setInsertPolicy(QComboBox::NoInsert);
-    cboDosBox->setToolTip(u"The DOSBox that runs the games: one found on this system, or a command such as "
-                          "\"flatpak run io.github.dosbox-staging\"."_s);
+    cboDosBox->setToolTip(tr("The DOSBox that runs the games: one found on this system, or a command such as "
+                             "\"flatpak run io.github.dosbox-staging\"."));
     placeTw(cboDosBox, 120, 2400, 5295, 330);
     caption->setBuddy(cboDosBox);
     lblDosBox = new QLabel(page);
@@ -65,7 +65,7 @@ void FormMain::lookForDosBoxes()
     const DosBoxLookup *lookup = m_platform.dosBoxLookup;
     const std::optional<DosBoxIdentity> kept = m_session->settings().dosBox();
     const quint64 number = ++m_dosBoxLookups;
-    lblDosBox->setText(lblDosBox->text() + u" (looking for DOSBox…)"_s);
+    lblDosBox->setText(tr("%1 (looking for DOSBox…)").arg(lblDosBox->text()));
     QtConcurrent::run(&workerPool(), [lookup, kept] {
         return findDosBoxChoices(*lookup, kept);
     }).then(this, [this, number](const DosBoxChoices &choices) {
@@ -73,7 +73,7 @@ void FormMain::lookForDosBoxes()
             return;
         cboDosBox->clear();
         for (const DosBoxIdentity &found : choices.installed)
-            cboDosBox->addItem(u"%1 — %2"_s.arg(found.command, found.displayName()), found.command);
+            cboDosBox->addItem(tr("%1 — %2").arg(found.command, found.displayName()), found.command);
         cboDosBox->setEditText(choices.chosen.command);
         useDosBox(choices.chosen, false);
     });
@@ -88,7 +88,7 @@ void FormMain::chooseDosBox(const QString &command)
         return;
     const DosBoxLookup *lookup = m_platform.dosBoxLookup;
     const quint64 number = ++m_dosBoxLookups;
-    lblDosBox->setText(u"Asking %1 which DOSBox it is…"_s.arg(command));
+    lblDosBox->setText(tr("Asking %1 which DOSBox it is…").arg(command));
     QtConcurrent::run(&workerPool(), [lookup, command] {
         return lookup->identify(command);
     }).then(this, [this, number](const DosBoxIdentity &identity) {
@@ -102,9 +102,9 @@ void FormMain::useDosBox(const DosBoxIdentity &identity, bool keep)
     m_platform.programStart->useDosBox(identity);
     QString shown = identity.displayName();
     if (!identity.found)
-        shown = u"%1: not found"_s.arg(identity.command);
+        shown = tr("%1: not found").arg(identity.command);
     else if (identity.kind == DosBoxKind::Unknown)
-        shown += u", a kind Kivrel does not know: started as DOSBox 0.74"_s;
+        shown = tr("%1, a kind Kivrel does not know: started as DOSBox 0.74").arg(shown);
     lblDosBox->setText(shown);
     if (keep && identity.found)
         m_session->settings().setDosBox(identity);
