@@ -167,11 +167,6 @@ void Session::requirePresent(const Location &location)
         throw Failure(missing);
 }
 
-void Session::requireEmulatorPresent() const
-{
-    requirePresent(m_location);
-}
-
 // ---- the profile and the scripts -----------------------------------------------------------------
 
 QStringList Session::saveProfile(const OptionValues &values)

@@ -63,9 +63,8 @@ public:
     // it becomes the location, the location file is written and so is the catalogue script.
     void chooseEmulator(const QString &fileName, const QString &fileTitle);
     // Throw, with what to do, when DOS could not enter the emulator's folder or would read its name
-    // as a command (nothing when none is chosen), and when the emulator is not in its folder.
+    // as a command (nothing when none is chosen).
     void requireReachableFolder() const;
-    void requireEmulatorPresent() const;
 
     // ---- the builds of the emulator
     // The builds, the default one (the location's) first, then the others in the order added.
