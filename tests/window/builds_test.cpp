@@ -58,6 +58,7 @@ protected:
         h.emu.write(u"V60/QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\npacman   \"Pac-Man\"\r\n");
         h.fileDialog.choices.push_back(h.emu.dos(u"V60/MAME.EXE"_s));
         control<QAction>(*w, "menuAddEmulator")->trigger();
+        test::waitForList(w); // the list of both builds is read on a worker
         // What the database knows of the builds (nothing) is in before the test sets what each found.
         ASSERT_TRUE(QTest::qWaitFor([this] { return !w->isCheckingRoms(); }));
     }
