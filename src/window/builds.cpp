@@ -95,10 +95,10 @@ void FormMain::AddEmulator()
     }
     if (const QString warning = execNameWarning(dialog.fileTitle()); !warning.isEmpty())
         m_platform.messageBox->show(warning, messageTitle());
-    // A build listed before (in its folder) joins the list at once, with what the database knows.
-    ShowAllGames();
+    // The player's records made with it before count at once; its games are listed and checked
+    // at once too, by its own DOSBox start, as "Rebuild List" makes them.
     m_session->records().load();
-    m_session->recallKnowledge();
+    rebuildBuild(qsizetype(m_session->builds().size()) - 1);
 }
 
 void FormMain::menuEmulators_Click()

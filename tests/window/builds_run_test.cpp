@@ -139,30 +139,47 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     ASSERT_FALSE(HasFailure());
     QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
 
-    // The second build: added from the File menu, listed from the Emulators list.
+    // The second build: added from the File menu, and listed and checked at once by its own
+    // DOSBox start, its games in the list (galaga, which the older build's listing now leaves out).
+    EXPECT_FALSE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
+    QByteArray olderListing = h.emu.read(u"Arcade/MAME37/QZFLIST.MGL"_s);
+    const qsizetype galagaLine = olderListing.indexOf("\ngalaga ");
+    ASSERT_GE(galagaLine, 0) << olderListing.toStdString();
+    olderListing.remove(galagaLine + 1, olderListing.indexOf('\n', galagaLine + 1) - galagaLine);
+    h.emu.write(u"Arcade/MAME37/QZFLIST.MGL"_s, olderListing);
     h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s));
     control<QAction>(*w, "menuAddEmulator")->trigger();
     ASSERT_EQ(w->session().builds().size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
+    test::waitForList(w);
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the added build's check did not end";
+    // Listed by its own emulator, in its own folder; galaga is Good only there.
+    EXPECT_TRUE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->session().checkIn(1, u"galaga"_s) != nullptr; }));
+    EXPECT_EQ(w->session().checkIn(1, u"galaga"_s)->status, RomStatus::Good);
+    EXPECT_TRUE(romCheckOf(*w, u"galaga"_s).endsWith(u"; Good in 0.60"_s)) << romCheckOf(*w, u"galaga"_s).toStdString();
+    EXPECT_EQ(control<QLabel>(*w, "lblTotalAvail")->text(), u"5"_s);
+    EXPECT_EQ(h.messageBox.texts(), (QStringList{u"ReBuilding List!"_s, u"ReBuilding List!"_s}));
     control<QAction>(*w, "menuEmulators")->trigger();
     auto *table = control<QTableWidget>(*w, "tblBuilds");
     ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_NE(table->item(1, 3)->text(), u"not yet"_s);
+    // Listed again from the Emulators list.
     table->selectRow(1);
-    EXPECT_FALSE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
-    // What adding it checked has ended: the check counted from here is the rebuild's.
     QElapsedTimer clock;
     clock.start();
     while (w->isCheckingRoms() && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     checked.clear();
+    h.messageBox.shown.clear();
+    QFile::remove(h.emu.host(u"Arcade/MAME60/QZFLIST.MGL"_s));
     control<QPushButton>(*w, "cmdBuildRebuild")->click();
     test::waitForList(w);
     ASSERT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the second build's check did not end";
-    // Listed by its own emulator, in its own folder.
     EXPECT_TRUE(h.emu.exists(u"Arcade/MAME60/QZFLIST.MGL"_s));
     // Its information names no version, as the DOS builds' does not; its help's first line does.
     EXPECT_FALSE(h.emu.read(u"Arcade/MAME60/QZFINFO.TXT"_s).contains("emulator ("));
     EXPECT_TRUE(h.emu.read(u"Arcade/MAME60/QZFHELP.TXT"_s).startsWith("M.A.M.E. v0.60 ("));
-    EXPECT_EQ(h.messageBox.texts(), (QStringList{u"ReBuilding List!"_s, u"ReBuilding List!"_s}));
+    EXPECT_EQ(h.messageBox.texts(), (QStringList{u"ReBuilding List!"_s}));
     // Each build's version as its help printed it, and when its listing was made.
     EXPECT_EQ(table->item(0, 1)->text(), u"0.37b16"_s);
     EXPECT_EQ(table->item(1, 1)->text(), u"0.60"_s);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
 using namespace kivrel::test;
@@ -57,10 +59,21 @@ protected:
         h.emu.write(u"V60/MAME.EXE"_s, "emulator");
         h.emu.write(u"V60/QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\npacman   \"Pac-Man\"\r\n");
         h.fileDialog.choices.push_back(h.emu.dos(u"V60/MAME.EXE"_s));
+        const std::size_t started = h.programStart.commands.size();
         control<QAction>(*w, "menuAddEmulator")->trigger();
         test::waitForList(w); // the list of both builds is read on a worker
         // What the database knows of the builds (nothing) is in before the test sets what each found.
         ASSERT_TRUE(QTest::qWaitFor([this] { return !w->isCheckingRoms(); }));
+        // Added, it is listed at once by its own start, in its own folder, as Rebuild List lists it.
+        ASSERT_EQ(h.programStart.commands.size(), started + 1);
+        EXPECT_EQ(h.programStart.commands.back().folder, h.emu.dos(u"V60\\"_s));
+        const auto rebuilding = std::find_if(h.messageBox.shown.begin(), h.messageBox.shown.end(),
+                                             [](const auto &shown) { return shown.text == u"ReBuilding List!"_s; });
+        ASSERT_NE(rebuilding, h.messageBox.shown.end()) << h.messageBox.texts().join(u'\n').toStdString();
+        h.messageBox.shown.erase(rebuilding);
+        h.programStart.started.clear();
+        h.programStart.commands.clear();
+        h.programStart.setups.clear();
     }
 
     Harness h;
