@@ -1,8 +1,9 @@
 #include "window/formmain.h"
+#include "window/focuskeeper.h"
 #include "window/mnemonics.h"
 
-#include "catalogue/windowsettings.h"
 #include "catalogue/gamelaunch.h"
+#include "catalogue/windowsettings.h"
 
 #include "platform/dospath.h"
 #include "platform/failure.h"
@@ -138,6 +139,14 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     runSeparator->setSeparator(true);
     listGames->insertActions(listActions.value(0), {menuRun, runSeparator});
     giveMnemonics(this);
+    // After every dialog the keyboard comes back to the window in front.
+    new FocusKeeper(
+        [this]() -> QWidget * {
+            if (fullScreenView && fullScreenView->isOpen())
+                return fullScreenView;
+            return this;
+        },
+        this);
     orderGamesPageKeys();
     connectSession();
     m_launch = new GameLaunch(*m_session, *m_platform.programStart, this);

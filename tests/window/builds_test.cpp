@@ -5,16 +5,22 @@
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "window/gamedetails.h"
+#include "window/qtplatform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -215,4 +221,66 @@ TEST_F(WindowBuilds, AHandEditedBuildThatCannotBeOneIsSaidOnceAtTheStart)
     addSecondBuild();
     EXPECT_EQ(h.messageBox.shown.size(), 1u) << "said once";
     EXPECT_TRUE(h.program.read(u"data/Kivrel-window.ini"_s).contains("D:\\\\MAME060\\\\MAME.EXE"));
+}
+
+// After every dialog of the builds the keyboard is with a window of Kivrel's, where the player
+// was: also once the Emulators list has been opened and closed, through Qt's own file dialog and
+// the message boxes of the listing that follows.
+TEST(BuildsFocus, AfterEmulatorsAndAddEmulatorTheKeyboardIsWithKivrelsWindow)
+{
+    Harness h;
+    QtFileDialog files;
+    QtMessageBox boxes;
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                             u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    h.emu.write(u"MAME.EXE"_s, "emulator");
+    h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\npacman   \"Pac-Man\"\r\n");
+    h.emu.write(u"V60/MAME.EXE"_s, "emulator");
+    h.emu.write(u"V60/QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\n");
+    Platform platform = h.platform();
+    platform.fileDialog = &files;
+    platform.messageBox = &boxes;
+    FormMain w(platform);
+    w.Form_Load();
+    test::waitForList(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
+    const auto withKivrel = [&w](QWidget *window) {
+        return QTest::qWaitFor([&] {
+            QWidget *focused = QApplication::focusWidget();
+            return QApplication::activeWindow() == window && focused && focused->window() == window;
+        });
+    };
+
+    // Emulators… opened and closed with its button: back to the main window.
+    control<QAction>(w, "menuEmulators")->trigger();
+    QWidget *emulators = control<QTableWidget>(w, "tblBuilds")->window();
+    ASSERT_TRUE(withKivrel(emulators));
+    QTest::keyClick(control<QPushButton>(w, "cmdBuildClose"), Qt::Key_Space);
+    EXPECT_TRUE(withKivrel(&w)) << "after Emulators…";
+
+    // Add Emulator…: the file's name typed into Qt's dialog, then the rebuild's box answered.
+    bool chosen = false;
+    QTimer::singleShot(50, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        ASSERT_NE(name, nullptr);
+        name->setText(h.emu.host(u"V60/MAME.EXE"_s));
+        QTest::keyClick(name, Qt::Key_Return);
+        chosen = true;
+    });
+    control<QAction>(w, "menuAddEmulator")->trigger();
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(w.session().builds().size(), 2u);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())); }));
+    EXPECT_EQ(box->text(), u"ReBuilding List!"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    test::waitForList(w);
+    EXPECT_TRUE(withKivrel(&w)) << "after Add Emulator…";
+    while (auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        open->done(QMessageBox::Ok);
 }
