@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -293,12 +294,14 @@ PlayerRecord joinedRecords(const PlayerRecord &a, const PlayerRecord &b)
 }
 
 QString checkSummary(const std::vector<Build> &builds, const std::vector<const SetCheck *> &checks,
-                     const std::vector<bool> &knows)
+                     const std::vector<bool> &knows, const std::vector<bool> &uninformed)
 {
     QStringList parts;
     for (std::size_t i = 0; i < builds.size() && i < checks.size(); ++i) {
         const QString label = builds[i].label();
-        if (const SetCheck *check = checks[i]) {
+        if (i < uninformed.size() && uninformed[i] && !checks[i]) {
+            parts.append(QCoreApplication::translate("Build", "not checked (no game information) in %1").arg(label));
+        } else if (const SetCheck *check = checks[i]) {
             QString part = u"%1 in %2"_s.arg(statusWord(check->status), label);
             if (check->status == RomStatus::Bad)
                 part += u": "_s + problemLines(*check).join(u", "_s);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/playerrecord.h"
 #include "catalogue/gamefilter.h"
+#include "catalogue/playerrecord.h"
 #include "catalogue/romcheck.h"
 #include "settings/location.h"
 
@@ -32,6 +32,8 @@ struct Build {
     // The options (their keywords, "vsync") the build refused as unknown: left out of its launch
     // line.
     QStringList unknownOptions;
+    // The player typed the version: a listing made again keeps it.
+    bool versionTyped = false;
 
     // What the build is called where it is named: its name, else its version, else its path.
     QString label() const;
@@ -88,8 +90,10 @@ PlayerRecord joinedRecords(const PlayerRecord &a, const PlayerRecord &b);
 // The details' "ROM check:" text with several builds: each build's result in the list's order,
 // "Good in 0.37b16; Bad in 0.60: gg1_2b.3m: wrong CRC (…)", a build that does not know the set
 // "not in 0.60"; builds that know nothing of it are left out. checks and knows hold, for each
-// build, its result and whether its information lists the set.
+// build, its result and whether its information lists the set. uninformed marks the builds that
+// answered without game information (their "-listinfo" unknown to them): their sets are "not
+// checked (no game information) in 0.60", whatever else they told.
 QString checkSummary(const std::vector<Build> &builds, const std::vector<const SetCheck *> &checks,
-                     const std::vector<bool> &knows);
+                     const std::vector<bool> &knows, const std::vector<bool> &uninformed = {});
 
 } // namespace kivrel

@@ -750,6 +750,23 @@ void Session::renameBuild(qsizetype build, const QString &name)
     emit gameKnowledgeChanged(); // the details name the builds
 }
 
+void Session::typeBuildVersion(qsizetype build, const QString &version)
+{
+    if (build < 0 || std::size_t(build) >= m_builds.size())
+        return;
+    QString kept = version.simplified().left(kMaxTextChars);
+    kept.removeIf([](QChar c) { return !c.isPrint(); });
+    Build &typed = m_builds[std::size_t(build)];
+    const bool byHand = !kept.isEmpty();
+    if (typed.versionTyped == byHand && (!byHand || typed.version == kept))
+        return;
+    typed.versionTyped = byHand;
+    if (byHand)
+        typed.version = kept;
+    saveBuilds();
+    emit gameKnowledgeChanged(); // the details and "Run with" name the builds, and the newest may change
+}
+
 void Session::removeBuild(qsizetype build)
 {
     if (build <= 0 || std::size_t(build) >= m_builds.size())
@@ -789,7 +806,7 @@ void Session::noteListingMade(qsizetype build, const QString &version)
 {
     Build &made = m_builds[std::size_t(build)];
     made.listed = QDateTime::currentDateTimeUtc();
-    if (!version.isEmpty())
+    if (!version.isEmpty() && !made.versionTyped)
         made.version = version;
     saveBuilds();
 }
@@ -822,12 +839,16 @@ QString Session::checkSummaryOf(const QString &romSet) const
         return {};
     std::vector<const SetCheck *> checks;
     std::vector<bool> knows;
+    std::vector<bool> uninformed;
     for (std::size_t i = 0; i < m_builds.size(); ++i) {
         checks.push_back(checkIn(qsizetype(i), romSet));
         const BuildKnowledge &known = m_knowledge[i];
         knows.push_back(known.information.isEmpty() || known.information.contains(romSet));
+        // A build that answered its clones but not its game information names only some sets,
+        // and checks none: its sets are not checked, not missing from it.
+        uninformed.push_back(!known.checkPossible && !known.information.isEmpty());
     }
-    return checkSummary(m_builds, checks, knows);
+    return checkSummary(m_builds, checks, knows, uninformed);
 }
 
 QStringList Session::noteUnknownOptions(qsizetype build, const QStringList &options)

@@ -75,6 +75,10 @@ public:
     void addBuild(const QString &fileName, const QString &fileTitle);
     // Names a build as the player calls it (an empty name: its version is shown).
     void renameBuild(qsizetype build, const QString &name);
+    // The version the player typed for a build; it orders the builds as a learnt one does and
+    // stays when the listing is made again. An empty text gives the choice back to the listing
+    // (the version learnt stays until the next one is).
+    void typeBuildVersion(qsizetype build, const QString &version);
     // Takes a build other than the default off the list. The player's favourites and plays made
     // with it still count; its pins are let go (those sets run with the build the check chooses).
     void removeBuild(qsizetype build);

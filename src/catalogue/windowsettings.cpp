@@ -328,12 +328,14 @@ WindowSettings::BuildList WindowSettings::readBuilds(const Location &defaultLoca
         build.version = entry.value(u"version"_s).toString().left(kMostBuildText);
         build.listed = entry.value(u"listed"_s).toDateTime();
         build.unknownOptions = entry.value(u"unknownOptions"_s).toStringList();
+        build.versionTyped = entry.value(u"versionTyped"_s).toBool() && !build.version.isEmpty();
         if (path.compare(defaultLocation.path, Qt::CaseInsensitive) == 0) {
             Build &front = list.builds.front();
             front.name = build.name;
             front.version = build.version;
             front.listed = build.listed;
             front.unknownOptions = build.unknownOptions;
+            front.versionTyped = build.versionTyped;
             continue;
         }
         if (entry.value(u"default"_s).toString() == u"true"_s)
@@ -380,6 +382,8 @@ void WindowSettings::writeBuilds(const std::vector<Build> &builds)
         settings->setValue(u"version"_s, build.version);
         settings->setValue(u"listed"_s, build.listed);
         settings->setValue(u"unknownOptions"_s, build.unknownOptions);
+        if (build.versionTyped)
+            settings->setValue(u"versionTyped"_s, true);
         settings->setValue(u"default"_s, &build == &builds.front());
     }
     for (const RawEntry &entry : kept) {

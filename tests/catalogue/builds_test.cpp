@@ -3,8 +3,8 @@
 // them and of the player's pins from one start to the next.
 
 #include "catalogue/builds.h"
-#include "catalogue/playerrecords.h"
 #include "catalogue/gamelaunch.h"
+#include "catalogue/playerrecords.h"
 #include "catalogue/session.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -57,9 +57,9 @@ SetCheck checked(RomStatus status, const QByteArray &wrongFile = {})
 TEST(Builds, VersionsCompareAsTheEmulatorNumbersItsReleases)
 {
     // Each row is older than the next.
-    const QStringList ascending{u""_s,     u"0.34"_s,   u"0.36b1"_s,  u"0.36b16"_s, u"0.36rc1"_s,
-                                u"0.36"_s, u"0.37b5"_s, u"0.37b16"_s, u"0.37"_s,    u"0.53"_s,
-                                u"0.60"_s, u"0.99u2"_s, u"0.106"_s};
+    const QStringList ascending{u""_s,     u"0.34"_s,   u"0.36b1"_s, u"0.36b16"_s, u"0.36rc1"_s,
+                                u"0.36"_s, u"0.37b5"_s, u"0.37b7"_s, u"0.37b16"_s, u"0.37"_s,
+                                u"0.53"_s, u"0.60"_s,   u"0.99u2"_s, u"0.106"_s};
     for (qsizetype i = 0; i < ascending.size(); ++i) {
         for (qsizetype j = 0; j < ascending.size(); ++j) {
             const int expected = i < j ? -1 : i > j ? 1 : 0;
@@ -203,6 +203,9 @@ TEST(Builds, TheDetailsNameEveryBuildsResultAndTheListShowsTheBest)
               "build"_s);
     // A build that knows nothing of the set (no information yet) is left out.
     EXPECT_EQ(checkSummary(builds, {nullptr, &good, nullptr}, {true, true, true}), u"Good in 0.60"_s);
+    // A build without game information checks nothing: its sets are not checked, not missing.
+    EXPECT_EQ(checkSummary(builds, {&good, nullptr, nullptr}, {true, false, false}, {false, true, false}),
+              u"Good in 0.37b16; not checked (no game information) in 0.60; not in My test build"_s);
     builds[0].name = u"Old one"_s;
     EXPECT_EQ(checkSummary(builds, {&good, nullptr, nullptr}, {true, false, true}), u"Good in Old one; not in 0.60"_s);
     builds[0].name.clear();
@@ -536,4 +539,68 @@ TEST_F(SessionBuildsTest, TwoKivrelsChangingTheBuildListKeepEachOthersBuilds)
     restart();
     ASSERT_EQ(session->builds().size(), 2u);
     EXPECT_EQ(session->builds()[1].location.path, third.dos(u"MAME.EXE"_s));
+}
+
+// A version the player types orders the builds as a learnt one does, and a listing made again
+// keeps it; cleared, the next listing's version comes back.
+TEST_F(SessionBuildsTest, AVersionThePlayerTypesOrdersTheBuildsAndOutlivesTheNextListing)
+{
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    session->noteListingMade(0, u"0.37b16"_s);
+    session->noteListingMade(1, QString()); // a build that names no version anywhere
+    session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    const auto goodInBoth = [this] {
+        session->setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Good)}});
+        session->setCheckResults(1, {{u"pacman"_s, checked(RomStatus::Good)}});
+    };
+    goodInBoth();
+    EXPECT_EQ(session->buildToRun(u"pacman"_s), 0) << "a version known is newer than none";
+
+    // Typed as the releases came: a beta before its release, 0.37b7 before 0.37b16.
+    struct Case {
+        QString typed;
+        qsizetype runs;
+    };
+    for (const Case &c : {Case{u"0.37b7"_s, 0}, Case{u"0.53"_s, 1}, Case{u"0.36"_s, 0}, Case{u" 0.60 "_s, 1}}) {
+        session->typeBuildVersion(1, c.typed);
+        EXPECT_EQ(session->buildToRun(u"pacman"_s), c.runs) << c.typed.toStdString();
+    }
+    EXPECT_EQ(session->builds()[1].version, u"0.60"_s);
+    session->noteListingMade(1, u"0.56"_s);
+    EXPECT_EQ(session->builds()[1].version, u"0.60"_s) << "typed: kept over what the listing learnt";
+    restart();
+    ASSERT_EQ(session->builds().size(), 2u);
+    EXPECT_EQ(session->builds()[1].version, u"0.60"_s);
+    EXPECT_TRUE(session->builds()[1].versionTyped);
+
+    session->typeBuildVersion(1, QString());
+    EXPECT_FALSE(session->builds()[1].versionTyped);
+    session->noteListingMade(1, u"0.56"_s);
+    EXPECT_EQ(session->builds()[1].version, u"0.56"_s);
+}
+
+// A build whose emulator does not know "-listinfo" (only "-listclones") checks none of its sets:
+// the details say so for it, instead of "not in" it, and its sets are listed and run as before.
+TEST_F(SessionBuildsTest, ABuildWithoutGameInformationIsNotCheckedRatherThanWithoutTheSet)
+{
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    session->noteListingMade(0, u"0.37b16"_s);
+    session->noteListingMade(1, u"0.30"_s);
+    session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    const auto named = [](const QString &set) {
+        GameInfo info;
+        info.name = set;
+        return info;
+    };
+    session->setInformation(0, {{u"pacman"_s, named(u"pacman"_s)}, {u"galaga"_s, named(u"galaga"_s)}}, true);
+    session->setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Good)}, {u"galaga"_s, checked(RomStatus::Good)}});
+    // What its clones listing named: one clone, and nothing of its other sets.
+    GameInfo clone = named(u"mspacman"_s);
+    clone.cloneOf = u"pacman"_s;
+    session->setInformation(1, {{u"mspacman"_s, clone}}, false);
+    EXPECT_EQ(session->checkSummaryOf(u"pacman"_s), u"Good in 0.37b16; not checked (no game information) in 0.30"_s);
+    EXPECT_EQ(session->checkSummaryOf(u"mspacman"_s), u"not in 0.37b16; not checked (no game information) in 0.30"_s);
+    EXPECT_EQ(session->buildToRun(u"pacman"_s), 0);
+    EXPECT_TRUE(session->canRun(u"dkong"_s)) << "listed by it alone, its archive in its ROMS";
+    EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
 }
