@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -178,55 +179,97 @@ void FormMain::showHistory()
 
 void FormMain::exportRomList()
 {
-    if (!m_session->isRomCheckPossible()) {
+    const std::vector<Build> &builds = m_session->builds();
+    if (builds.size() <= 1)
+        return exportRomListOf(0);
+    // With several builds the player says whose ROM list it is: a box of its own, which goes on
+    // with the export when answered.
+    QStringList choices;
+    for (const Build &build : builds)
+        choices.append(tr("%1 (%2)").arg(plainLabelText(build.label()), plainLabelText(build.location.path)));
+    auto *choice = new QInputDialog(this);
+    choice->setObjectName(u"exportRomListBuild"_s);
+    choice->setAttribute(Qt::WA_DeleteOnClose);
+    choice->setWindowTitle(tr("Export ROM List"));
+    choice->setLabelText(tr("The ROM list of which build?"));
+    choice->setOption(QInputDialog::UseListViewForComboBoxItems);
+    choice->setComboBoxItems(choices);
+    choice->setTextValue(choices.front());
+    choice->setWindowModality(Qt::WindowModal);
+    connect(choice, &QInputDialog::textValueSelected, this, [this, choices](const QString &chosen) {
+        const qsizetype build = choices.indexOf(chosen);
+        if (build >= 0 && build < qsizetype(m_session->builds().size()))
+            runCommand([this, build] { exportRomListOf(build); });
+    });
+    choice->open();
+}
+
+void FormMain::exportRomListOf(qsizetype build)
+{
+    const Location &location = m_session->locationOf(build);
+    const QString label = m_session->builds().size() > 1 ? m_session->builds()[std::size_t(build)].label() : QString();
+    if (!m_session->isRomCheckPossible(build)) {
+        if (!label.isEmpty())
+            throw Failure(tr("Kivrel knows no ROM files of the sets of the build %1 yet, so there is no ROM list to "
+                             "export. Choose \"Rebuild List\" for it in \"Emulators…\": it asks the emulator for "
+                             "its game information.")
+                              .arg(label));
         throw Failure(u"Kivrel knows no ROM files of this emulator's sets yet, so there is no ROM list to export. "
                       "Choose \"Rebuild List\" on the Games page: it asks the emulator for its game information."_s);
     }
     FileDialog &dialog = *m_platform.fileDialog;
     dialog.setDialogTitle(u"Export ROM List"_s);
     dialog.setNameFilters({u"clrmamepro DAT (*.dat)"_s, u"Logiqx XML (*.xml)"_s});
-    const QString exec = location().exec.isEmpty() ? u"MAME"_s : QFileInfo(location().exec).completeBaseName();
+    const QString exec = location.exec.isEmpty() ? u"MAME"_s : QFileInfo(location.exec).completeBaseName();
     if (!dialog.showSave(exec + u".dat"_s) || dialog.fileName().isEmpty())
         return;
     const std::optional<QString> host = dos::toHost(dialog.fileName());
     if (!host)
         return;
     const bool xml = dialog.fileName().endsWith(u".xml"_s, Qt::CaseInsensitive);
-    const DatHeader header{location().exec, u"%1 (%2)"_s.arg(location().exec, mameDir()),
+    const DatHeader header{location.exec, u"%1 (%2)"_s.arg(location.exec, location.folder()),
                            QDate::currentDate().toString(Qt::ISODate)};
     // The sets with their files as the database keeps them, read on its thread; the file written
     // whole on a worker (a temporary file renamed over the target); the window says only what went
     // wrong.
     // The answer is the cache's informationLoaded for this emulator, taken once.
     using Stored = std::shared_ptr<const StoredInfo>;
-    const EmulatorKey key = EmulatorKey::of(emulatorHostPath());
+    const EmulatorKey key = EmulatorKey::of(m_session->builds()[std::size_t(build)].hostPath());
+    const QString written = dialog.fileName();
     CacheStore *cache = database().cache();
     auto answer = std::make_shared<QMetaObject::Connection>();
-    *answer = connect(cache, &CacheStore::informationLoaded, this,
-                      [this, answer, key, header, xml, path = *host](const EmulatorKey &loaded, const Stored &stored) {
-                          if (loaded != key)
-                              return;
-                          disconnect(*answer);
-                          QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
-                              if (!stored || stored->listing.games.empty())
-                                  return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM "
-                                         "list was written. Choose \"Rebuild List\" on the Games page, then export "
-                                         "again."_s;
-                              std::vector<GameInfo> games = stored->listing.games;
-                              std::sort(games.begin(), games.end(),
-                                        [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });
-                              try {
-                                  replaceFile(path, xml ? logiqxDat(header, games) : clrMameProDat(header, games));
-                              } catch (const Failure &failure) {
-                                  return failure.text();
-                              }
-                              return {};
-                          }).then(this, [this](const QString &failure) {
-                              if (!failure.isEmpty())
-                                  m_platform.messageBox->show(failure, messageTitle());
-                              emit romListExported();
-                          });
-                      });
+    *answer = connect(
+        cache, &CacheStore::informationLoaded, this,
+        [this, answer, key, header, xml, path = *host, written, label](const EmulatorKey &loaded,
+                                                                       const Stored &stored) {
+            if (loaded != key)
+                return;
+            disconnect(*answer);
+            QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
+                if (!stored || stored->listing.games.empty())
+                    return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM "
+                           "list was written. Choose \"Rebuild List\" on the Games page, then export "
+                           "again."_s;
+                std::vector<GameInfo> games = stored->listing.games;
+                std::sort(games.begin(), games.end(),
+                          [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });
+                try {
+                    replaceFile(path, xml ? logiqxDat(header, games) : clrMameProDat(header, games));
+                } catch (const Failure &failure) {
+                    return failure.text();
+                }
+                return {};
+            }).then(this, [this, written, label](const QString &failure) {
+                if (!failure.isEmpty())
+                    m_platform.messageBox->show(failure, messageTitle());
+                else if (label.isEmpty())
+                    m_platform.messageBox->show(tr("Kivrel wrote the ROM list to %1.").arg(written), messageTitle());
+                else
+                    m_platform.messageBox->show(
+                        tr("Kivrel wrote the ROM list of the build %1 to %2.").arg(label, written), messageTitle());
+                emit romListExported();
+            });
+        });
     QMetaObject::invokeMethod(
         cache, [cache, key] { cache->loadInformation(key); }, Qt::QueuedConnection);
 }

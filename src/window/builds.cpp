@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,10 +110,35 @@ void FormMain::menuEmulators_Click()
         connect(m_builds, &FormBuilds::rebuildWanted, this,
                 [this](qsizetype build) { runCommand([this, build] { rebuildBuild(build); }); });
         connect(m_builds, &FormBuilds::listChanged, this, &FormMain::buildsListChanged);
+        connect(m_builds, &FormBuilds::removeWanted, this, &FormMain::askToRemoveBuild);
     }
     m_builds->show();
     m_builds->raise();
     m_builds->activateWindow();
+}
+
+void FormMain::askToRemoveBuild(qsizetype build)
+{
+    if (build <= 0 || build >= qsizetype(m_session->builds().size()))
+        return;
+    const Build &asked = m_session->builds()[std::size_t(build)];
+    const QString path = asked.hostPath();
+    const QString question =
+        tr("Take the build %1 (%2) off Kivrel's list?\n\nIts folder and its files stay as they are. The favourites "
+           "and plays of its games stay and still count; the games only it lists leave the list, and the games "
+           "chosen to run with it run with the newest build where they are Good.\n\nPress OK to take it off the "
+           "list, or Cancel to keep it.")
+            .arg(plainLabelText(asked.label()), plainLabelText(asked.location.path));
+    m_platform.messageBox->askThen(question, messageTitle(), [window = QPointer<FormMain>(this), path](bool ok) {
+        if (!window || !ok)
+            return;
+        // The build asked about, wherever it stands in the list by now.
+        const qsizetype now = window->m_session->buildOf(path);
+        if (now <= 0)
+            return;
+        window->m_session->removeBuild(now);
+        window->buildsListChanged();
+    });
 }
 
 void FormMain::buildsListChanged()

@@ -6,6 +6,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
@@ -46,7 +48,11 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
     tblBuilds->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::SelectedClicked);
     tblBuilds->horizontalHeader()->setStretchLastSection(true);
-    tblBuilds->verticalHeader()->setVisible(false);
+    // The rows' header marks the default build.
+    tblBuilds->verticalHeader()->setVisible(true);
+    // Two builds' folders differ most at their ends: a long one is cut in its middle.
+    tblBuilds->setTextElideMode(Qt::ElideMiddle);
+    tblBuilds->setWordWrap(false);
     // Tab leaves the table for the buttons; the arrows move between its cells.
     tblBuilds->setTabKeyNavigation(false);
 
@@ -64,13 +70,25 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
         buttons->addWidget(each);
     buttons->addStretch();
     buttons->addWidget(cmdBuildClose);
+    // The selected build's folder whole, for the keyboard and a screen reader as for the eye.
+    txtBuildFolder = new QLineEdit(this);
+    txtBuildFolder->setObjectName(u"txtBuildFolder"_s);
+    txtBuildFolder->setReadOnly(true);
+    auto *folderCaption = new QLabel(tr("Folder:"), this);
+    folderCaption->setBuddy(txtBuildFolder);
+    txtBuildFolder->setAccessibleName(tr("Folder"));
+    auto *folderLine = new QHBoxLayout;
+    folderLine->addWidget(folderCaption);
+    folderLine->addWidget(txtBuildFolder, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tblBuilds);
+    layout->addLayout(folderLine);
     layout->addLayout(buttons);
     resize(640, 260);
 
     connect(tblBuilds, &QTableWidget::itemSelectionChanged, this, &FormBuilds::showButtons);
-    connect(tblBuilds, &QTableWidget::itemChanged, this, &FormBuilds::nameEdited);
+    connect(tblBuilds, &QTableWidget::itemSelectionChanged, this, &FormBuilds::showSelectedFolder);
+    connect(tblBuilds, &QTableWidget::itemChanged, this, &FormBuilds::cellEdited);
     connect(cmdBuildDefault, &QPushButton::clicked, this, [this] {
         const qsizetype build = selectedBuild();
         m_run([this, build] { m_session.makeDefaultBuild(build); });
@@ -81,8 +99,8 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
             emit rebuildWanted(build);
     });
     connect(cmdBuildRemove, &QPushButton::clicked, this, [this] {
-        m_session.removeBuild(selectedBuild());
-        emit listChanged();
+        if (const qsizetype build = selectedBuild(); build > 0)
+            emit removeWanted(build);
     });
     connect(cmdBuildClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_session, &Session::buildsChanged, this, &FormBuilds::showBuilds);
@@ -109,10 +127,20 @@ void FormBuilds::showBuilds()
     for (std::size_t i = 0; i < builds.size(); ++i) {
         const Build &build = builds[i];
         const int row = int(i);
-        auto *name = new QTableWidgetItem(build.name);
-        name->setToolTip(i == 0 ? u"The default build: the one the location file names"_s : QString());
+        // Until the player gives it a name, a build is called by its version (in italics).
+        auto *name = new QTableWidgetItem(build.name.isEmpty() ? build.version : build.name);
+        QFont nameFont = name->font();
+        nameFont.setItalic(build.name.isEmpty());
+        name->setFont(nameFont);
+        name->setToolTip(build.name.isEmpty() ? tr("Its version, until you give it a name") : QString());
         tblBuilds->setItem(row, NameColumn, name);
-        tblBuilds->setItem(row, VersionColumn, readOnlyCell(build.version));
+        auto *version = new QTableWidgetItem(plainLabelText(build.version));
+        version->setToolTip(build.versionTyped ? tr("As you typed it; clear it to take the one the emulator prints")
+                                               : tr("As the emulator printed it; type another if it is wrong"));
+        tblBuilds->setItem(row, VersionColumn, version);
+        auto *mark = new QTableWidgetItem(i == 0 ? tr("Default") : QString());
+        mark->setToolTip(i == 0 ? tr("The default build: the one the location file names") : QString());
+        tblBuilds->setVerticalHeaderItem(row, mark);
         tblBuilds->setItem(row, FolderColumn, readOnlyCell(build.location.path));
         tblBuilds->setItem(row, ListedColumn,
                            readOnlyCell(build.listed.isValid()
@@ -129,6 +157,7 @@ void FormBuilds::showBuilds()
     else
         tblBuilds->selectRow(0);
     showButtons();
+    showSelectedFolder();
 }
 
 void FormBuilds::showButtons()
@@ -140,15 +169,33 @@ void FormBuilds::showButtons()
     cmdBuildRebuild->setEnabled(build >= 0);
 }
 
-void FormBuilds::nameEdited(QTableWidgetItem *item)
+void FormBuilds::cellEdited(QTableWidgetItem *item)
 {
-    if (m_showing || item->column() != NameColumn)
+    if (m_showing)
         return;
-    // The name as the session keeps it (spaces and controls left out) shows in the cell.
+    const int column = item->column();
+    if (column != NameColumn && column != VersionColumn)
+        return;
+    // The table is shown again once the edit has ended (the cell edited is one it replaces): the
+    // name or version as the session keeps it (spaces and controls left out), the name its
+    // version when cleared.
     m_showing = true;
-    m_session.renameBuild(item->row(), item->text());
-    item->setText(m_session.builds()[std::size_t(item->row())].name);
+    if (column == NameColumn)
+        m_session.renameBuild(item->row(), item->text());
+    else
+        m_session.typeBuildVersion(item->row(), item->text());
     m_showing = false;
+    QMetaObject::invokeMethod(this, &FormBuilds::showBuilds, Qt::QueuedConnection);
+}
+
+void FormBuilds::showSelectedFolder()
+{
+    const qsizetype build = selectedBuild();
+    const std::vector<Build> &builds = m_session.builds();
+    txtBuildFolder->setText(build >= 0 && build < qsizetype(builds.size())
+                                ? plainLabelText(builds[std::size_t(build)].location.path)
+                                : QString());
+    txtBuildFolder->setCursorPosition(0);
 }
 
 } // namespace kivrel

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -13,10 +14,12 @@ namespace kivrel {
 class Session;
 
 // File > "Emulators…": the builds of the emulator the collection is played with, one row each
-// (its name, which the player can change in place, the version it printed, its folder and when
-// its listing was made), the default first. Its buttons make a build the default, make its
-// listing again, or take it off the list; it shows the session's builds and calls the session,
-// and leaves what needs the window (a rebuild through DOSBox, a failure's message) to the window.
+// (its name, which the player can change in place and which is its version until the player
+// gives one; the version it printed, which the player can type; its folder, cut in the middle,
+// whole in the field under the table; when its listing was made), the default first and marked
+// so. Its buttons make a build the default, make its listing again, or take it off the list; it
+// shows the session's builds and calls the session, and leaves what needs the window (a rebuild
+// through DOSBox, the question before a build is taken off, a failure's message) to the window.
 class FormBuilds final : public QDialog {
     Q_OBJECT
 
@@ -30,17 +33,21 @@ public:
 signals:
     // The player asked to make a build's listing and information again.
     void rebuildWanted(qsizetype build);
+    // The player asked to take a build off the list.
+    void removeWanted(qsizetype build);
     // A build was made the default or taken off the list: the list of games changes.
     void listChanged();
 
 private:
     void showBuilds();
     void showButtons();
-    void nameEdited(QTableWidgetItem *item);
+    void cellEdited(QTableWidgetItem *item);
+    void showSelectedFolder();
 
     Session &m_session;
     std::function<void(const std::function<void()> &)> m_run;
     QTableWidget *tblBuilds = nullptr;
+    QLineEdit *txtBuildFolder = nullptr;
     QPushButton *cmdBuildDefault = nullptr;
     QPushButton *cmdBuildRebuild = nullptr;
     QPushButton *cmdBuildRemove = nullptr;

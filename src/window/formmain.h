@@ -327,6 +327,8 @@ private:
     void chooseCategoryFile();
     void showHistory();
     void exportRomList();
+    // The ROM list of one build, written where the player chooses.
+    void exportRomListOf(qsizetype build);
     QAction *menuExportRomList = nullptr; // File > Export ROM List…
 
     // The builds of the emulator (builds.cpp): File > "Add Emulator…" and "Emulators…", and
@@ -336,6 +338,8 @@ private:
     void menuAddEmulator_Click();
     void menuEmulators_Click();
     void AddEmulator();
+    // Asks before a build is taken off the list, saying what stays.
+    void askToRemoveBuild(qsizetype build);
     void buildsListChanged();
     QAction *menuAddEmulator = nullptr;
     QAction *menuEmulators = nullptr;

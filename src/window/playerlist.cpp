@@ -118,6 +118,7 @@ void FormMain::exportMyGames()
     if (!dialog.showSave(u"My Games.csv"_s) || dialog.fileName().isEmpty())
         return;
     m_session->fileSlot().writeFile(dialog.fileName(), m_session->records().myGamesCsv(m_session->ownOptionCounts()));
+    m_platform.messageBox->show(tr("Kivrel wrote your games to %1.").arg(dialog.fileName()), messageTitle());
 }
 
 } // namespace kivrel

@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -185,6 +186,24 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     EXPECT_EQ(table->item(1, 1)->text(), u"0.60"_s);
     EXPECT_EQ(table->item(1, 2)->text(), h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s));
     EXPECT_NE(table->item(1, 3)->text(), u"not yet"_s);
+    // Export ROM List asks which build's list it writes, and says where it wrote it.
+    QSignalSpy exported(w.get(), &FormMain::romListExported);
+    h.messageBox.shown.clear();
+    h.fileDialog.saveChoices.push_back(h.emu.dos(u"out60.dat"_s));
+    control<QAction>(*w, "menuExportRomList")->trigger();
+    auto *which = w->findChild<QInputDialog *>(u"exportRomListBuild"_s);
+    ASSERT_NE(which, nullptr);
+    ASSERT_EQ(which->comboBoxItems().size(), 2);
+    EXPECT_TRUE(which->comboBoxItems()[1].contains(h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s)));
+    which->setTextValue(which->comboBoxItems()[1]);
+    which->done(QDialog::Accepted);
+    ASSERT_TRUE(exported.wait(10000));
+    const QByteArray dat = h.emu.read(u"out60.dat"_s);
+    EXPECT_TRUE(dat.contains("MAME60")) << "the header names the build's folder";
+    EXPECT_FALSE(dat.contains("MAME37"));
+    EXPECT_EQ(h.messageBox.texts(),
+              QStringList{u"Kivrel wrote the ROM list of the build 0.60 to %1."_s.arg(h.emu.dos(u"out60.dat"_s))});
+    h.messageBox.shown.clear();
     // The player names a build in place.
     table->item(1, 0)->setText(u"Newer"_s);
     EXPECT_EQ(w->session().builds()[1].name, u"Newer"_s);

@@ -207,6 +207,62 @@ TEST_F(WindowBuilds, ABuildMadeTheDefaultIsTheOneTheLocationFileNames)
     EXPECT_EQ(w->session().games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
 }
 
+// The Emulators list tells the builds apart: a name (the version until the player gives one),
+// the version (which the player can type), the folder cut in its middle and whole in a field the
+// keyboard reaches, the default marked; Remove asks first and says what stays.
+TEST_F(WindowBuilds, TheEmulatorsListTellsTheBuildsApartAndRemoveAsksFirst)
+{
+    addSecondBuild();
+    Session &session = w->session();
+    session.noteListingMade(0, u"0.37b16"_s);
+    control<QAction>(*w, "menuEmulators")->trigger();
+    auto *table = control<QTableWidget>(*w, "tblBuilds");
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->verticalHeaderItem(0)->text(), u"Default"_s);
+    EXPECT_EQ(table->verticalHeaderItem(1)->text(), QString());
+    EXPECT_EQ(table->item(0, 0)->text(), u"0.37b16"_s) << "named by its version until it has a name";
+    EXPECT_TRUE(table->item(0, 0)->font().italic());
+    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
+
+    // The version typed in its cell: the second build is the newest, and named by it.
+    ASSERT_TRUE(table->item(1, 1)->flags().testFlag(Qt::ItemIsEditable));
+    table->item(1, 1)->setText(u"0.60"_s);
+    EXPECT_EQ(session.builds()[1].version, u"0.60"_s);
+    EXPECT_TRUE(session.builds()[1].versionTyped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->item(1, 0)->text() == u"0.60"_s; }));
+    session.setCheckResults(0, {{u"galaga"_s, checked(RomStatus::Good)}});
+    session.setCheckResults(1, {{u"galaga"_s, checked(RomStatus::Good)}});
+    EXPECT_EQ(session.buildToRun(u"galaga"_s), 1);
+    table->item(1, 0)->setText(u"Newer"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !table->item(1, 0)->font().italic(); }));
+    EXPECT_EQ(table->item(1, 0)->text(), u"Newer"_s);
+
+    // The selected build's whole folder, in a field of its own that Tab reaches.
+    auto *folder = control<QLineEdit>(*w, "txtBuildFolder");
+    table->selectRow(1);
+    EXPECT_EQ(folder->text(), h.emu.dos(u"V60/MAME.EXE"_s));
+    EXPECT_TRUE(folder->isReadOnly());
+    EXPECT_NE(folder->focusPolicy() & Qt::TabFocus, 0);
+    table->selectRow(0);
+    EXPECT_EQ(folder->text(), h.emu.dos(u"MAME.EXE"_s));
+
+    // Remove asks, naming the build and what stays; Cancel keeps it.
+    table->selectRow(1);
+    h.messageBox.answers.push_back(false);
+    control<QPushButton>(*w, "cmdBuildRemove")->click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    const FakeMessageBox::Shown asked = h.messageBox.shown.front();
+    EXPECT_TRUE(asked.asked);
+    for (const QString &said : {u"Newer"_s, h.emu.dos(u"V60/MAME.EXE"_s), u"favourites"_s, u"plays"_s})
+        EXPECT_TRUE(asked.text.contains(said)) << said.toStdString() << " in " << asked.text.toStdString();
+    EXPECT_EQ(session.builds().size(), 2u);
+    h.messageBox.shown.clear();
+    control<QPushButton>(*w, "cmdBuildRemove")->click();
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_EQ(session.builds().size(), 1u);
+    EXPECT_EQ(table->rowCount(), 1);
+}
+
 // A build written into Kivrel-window.ini by hand that cannot be one is said in a message at the
 // start, naming it, once; the Emulators list leaves it out and the file keeps it.
 TEST_F(WindowBuilds, AHandEditedBuildThatCannotBeOneIsSaidOnceAtTheStart)

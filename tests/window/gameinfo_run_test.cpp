@@ -302,7 +302,11 @@ TEST_F(GameInfoThroughDosBox, FiltersHistoryAndTheRomListOfTheDemo)
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(games, 5);
-    EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
+    // Each export says where it wrote.
+    EXPECT_EQ(
+        h.messageBox.texts(),
+        (QStringList{u"ReBuilding List!"_s, u"Kivrel wrote the ROM list to %1."_s.arg(h.emu.dos(u"out/MAME.dat"_s)),
+                     u"Kivrel wrote the ROM list to %1."_s.arg(h.emu.dos(u"out/MAME.xml"_s))}));
 
     // The next start shows the same filters, and lists what they let through.
     const GameFilters kept = w.session().filters();

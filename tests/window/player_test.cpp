@@ -408,7 +408,10 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
               "galaga,Galaga,yes,0,0,,2\r\n"
               "gone,,yes,0,0,,0\r\n"
               "mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z,0\r\n");
-    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+    // It says where it wrote.
+    EXPECT_EQ(h.messageBox.texts(),
+              QStringList{u"Kivrel wrote your games to %1."_s.arg(h.program.dos(u"my games.csv"_s))});
+    h.messageBox.shown.clear();
 
     // Cancelled: nothing is written.
     QFile::remove(h.program.host(u"my games.csv"_s));
