@@ -505,20 +505,30 @@ bool Session::hasCategories() const
 
 void Session::loadSupportFiles()
 {
-    const QString dir = mameDir();
+    // The files are the whole collection's: each is looked for beside the default build, then
+    // beside the others in the list's order, so that another default finds them again.
+    QStringList dirs;
+    for (const Build &build : m_builds) {
+        if (const QString dir = build.location.folder(); !dir.isEmpty() && !dirs.contains(dir, Qt::CaseInsensitive))
+            dirs.append(dir);
+    }
+    if (dirs.isEmpty() && !mameDir().isEmpty())
+        dirs.append(mameDir());
     const QString chosen = chosenCategoryFile();
     const quint64 generation = ++m_supportGeneration;
-    QtConcurrent::run(&workerPool(), [dir, chosen] {
-        // The emulator's own files, found as DOS finds them (any letter case).
+    QtConcurrent::run(&workerPool(), [dirs, chosen] {
+        // The emulators' own files, found as DOS finds them (any letter case).
         QString catver = chosen;
         QString history;
         QString mameinfo;
-        if (!dir.isEmpty()) {
+        for (const QString &dir : dirs) {
             const DirectoryIndex folder(dir);
             if (catver.isEmpty())
                 catver = folder.hostFileOf(u"CATVER.INI");
-            history = folder.hostFileOf(u"HISTORY.DAT");
-            mameinfo = folder.hostFileOf(u"MAMEINFO.DAT");
+            if (history.isEmpty())
+                history = folder.hostFileOf(u"HISTORY.DAT");
+            if (mameinfo.isEmpty())
+                mameinfo = folder.hostFileOf(u"MAMEINFO.DAT");
         }
         auto files = std::make_shared<SupportFiles>();
         files->categories = CategoryFile::read(catver);
@@ -652,8 +662,7 @@ LearningTarget Session::learningTarget(const Build &build) const
 
 void Session::learnInformation(qsizetype build)
 {
-    if (build == 0)
-        loadSupportFiles(); // a rebuild may come with new support files beside the emulator
+    loadSupportFiles(); // a rebuild may come with new support files beside the emulator
     m_learning->learn(learningTarget(m_builds[std::size_t(build)]));
 }
 

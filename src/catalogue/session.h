@@ -187,7 +187,8 @@ public:
 
     // ---- the support files beside the emulator
     // Reads catver.ini (the one chosen, else the emulator's own), history.dat and mameinfo.dat on a
-    // worker; the model and the details take them when read (supportFilesRead). A missing file is
+    // worker, each from beside the default build, else from beside the first other build that has
+    // it; the model and the details take them when read (supportFilesRead). A missing file is
     // no error: it is simply not there. What one that is there left out, and why (it cannot be
     // read, or holds more than is kept), is said once (notice).
     void loadSupportFiles();
@@ -230,8 +231,8 @@ public:
     // The learning of the builds' information and the ROM check: its signals say how it goes and
     // what it found; what it learns of a build of the list comes into the model here.
     LearningPipeline &learning() { return *m_learning; }
-    // After a build's rebuild: its information files read, stored and its sets checked (with the
-    // default build's, the support files beside it are read again).
+    // After a build's rebuild: its information files read, stored and its sets checked (and the
+    // support files read again).
     void learnInformation(qsizetype build);
     // What the cache holds of every build, into the model, each build checked again (only what
     // changed).

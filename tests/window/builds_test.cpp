@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +263,34 @@ TEST_F(WindowBuilds, TheEmulatorsListTellsTheBuildsApartAndRemoveAsksFirst)
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_EQ(session.builds().size(), 1u);
     EXPECT_EQ(table->rowCount(), 1);
+}
+
+// catver.ini, history.dat and mameinfo.dat are the collection's: found beside any build, and
+// still there when another build is made the default.
+TEST_F(WindowBuilds, TheSupportFilesBesideAnyBuildStayWhenTheDefaultChanges)
+{
+    h.emu.write(u"CATVER.INI"_s, "[Category]\r\npacman=Maze / Collect\r\ngalaga=Shooter / Flying Vertical\r\n");
+    h.emu.write(u"V60/HISTORY.DAT"_s, "$info=galaga,\r\n$bio\r\nGalaga (c) 1981 Namco.\r\n$end\r\n");
+    h.emu.write(u"V60/MAMEINFO.DAT"_s, "$info=pacman,\r\n$mame\r\nPac-Man runs well.\r\n$end\r\n");
+    QSignalSpy read(&w->session(), &Session::supportFilesRead);
+    addSecondBuild();
+    Session &session = w->session();
+    const auto expectAll = [&](const char *when) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !read.isEmpty(); })) << when;
+        read.clear();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(session.hasCategories()) << when;
+        EXPECT_TRUE(control<QComboBox>(*w, "cmbCategory")->isEnabled()) << when;
+        EXPECT_EQ(session.historyOf(u"galaga"_s), u"Galaga (c) 1981 Namco."_s) << when;
+        EXPECT_EQ(session.historyOf(u"pacman"_s), u"Pac-Man runs well."_s) << when;
+    };
+    expectAll("with the second build added");
+    control<QAction>(*w, "menuEmulators")->trigger();
+    auto *table = control<QTableWidget>(*w, "tblBuilds");
+    table->selectRow(1);
+    control<QPushButton>(*w, "cmdBuildDefault")->click();
+    ASSERT_EQ(session.location().path, h.emu.dos(u"V60/MAME.EXE"_s));
+    expectAll("with the second build the default");
 }
 
 // A build written into Kivrel-window.ini by hand that cannot be one is said in a message at the
