@@ -830,7 +830,20 @@ qsizetype Session::buildToRun(const QString &romSet) const
         const auto check = known.checks.constFind(romSet);
         statuses.push_back(check == known.checks.constEnd() ? std::nullopt : std::optional(check->status));
     }
-    return chooseBuild(m_builds, statuses, m_records->pinnedPath(romSet));
+    const QString pinned = m_records->pinnedPath(romSet);
+    const bool checkedSomewhere = std::any_of(
+        statuses.begin(), statuses.end(), [](const std::optional<RomStatus> &status) { return status.has_value(); });
+    if (checkedSomewhere || buildOf(pinned) >= 0)
+        return chooseBuild(m_builds, statuses, pinned);
+    // No build checked the set (those that list it give no game information): it goes by its
+    // archive, as with one build, with the newest build whose ROMS holds it.
+    qsizetype found = -1;
+    for (std::size_t i = 0; i < m_builds.size(); ++i) {
+        const bool there = isSetAvailable(m_builds[i].location.folder(), romSet);
+        if (there && (found < 0 || compareVersions(m_builds[i].version, m_builds[std::size_t(found)].version) > 0))
+            found = qsizetype(i);
+    }
+    return found >= 0 ? found : 0;
 }
 
 const SetCheck *Session::checkIn(qsizetype build, const QString &romSet) const

@@ -602,5 +602,7 @@ TEST_F(SessionBuildsTest, ABuildWithoutGameInformationIsNotCheckedRatherThanWith
     EXPECT_EQ(session->checkSummaryOf(u"mspacman"_s), u"not in 0.37b16; not checked (no game information) in 0.30"_s);
     EXPECT_EQ(session->buildToRun(u"pacman"_s), 0);
     EXPECT_TRUE(session->canRun(u"dkong"_s)) << "listed by it alone, its archive in its ROMS";
+    EXPECT_EQ(session->buildToRun(u"dkong"_s), 1) << "run by the build whose ROMS holds it";
+    EXPECT_EQ(session->buildToRun(u"galaga"_s), 0);
     EXPECT_EQ(session->games().shownTitles(), (QStringList{u"\"Donkey Kong\""_s, u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
 }
