@@ -238,38 +238,39 @@ void FormMain::exportRomListOf(qsizetype build)
     const QString written = dialog.fileName();
     CacheStore *cache = database().cache();
     auto answer = std::make_shared<QMetaObject::Connection>();
-    *answer = connect(
-        cache, &CacheStore::informationLoaded, this,
-        [this, answer, key, header, xml, path = *host, written, label](const EmulatorKey &loaded,
-                                                                       const Stored &stored) {
-            if (loaded != key)
-                return;
-            disconnect(*answer);
-            QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
-                if (!stored || stored->listing.games.empty())
-                    return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM "
-                           "list was written. Choose \"Rebuild List\" on the Games page, then export "
-                           "again."_s;
-                std::vector<GameInfo> games = stored->listing.games;
-                std::sort(games.begin(), games.end(),
-                          [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });
-                try {
-                    replaceFile(path, xml ? logiqxDat(header, games) : clrMameProDat(header, games));
-                } catch (const Failure &failure) {
-                    return failure.text();
-                }
-                return {};
-            }).then(this, [this, written, label](const QString &failure) {
-                if (!failure.isEmpty())
-                    m_platform.messageBox->show(failure, messageTitle());
-                else if (label.isEmpty())
-                    m_platform.messageBox->show(tr("Kivrel wrote the ROM list to %1.").arg(written), messageTitle());
-                else
-                    m_platform.messageBox->show(
-                        tr("Kivrel wrote the ROM list of the build %1 to %2.").arg(label, written), messageTitle());
-                emit romListExported();
-            });
-        });
+    *answer = connect(cache, &CacheStore::informationLoaded, this,
+                      [this, answer, key, header, xml, path = *host, written, label](const EmulatorKey &loaded,
+                                                                                     const Stored &stored) {
+                          if (loaded != key)
+                              return;
+                          disconnect(*answer);
+                          QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
+                              if (!stored || stored->listing.games.empty())
+                                  return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM "
+                                         "list was written. Choose \"Rebuild List\" on the Games page, then export "
+                                         "again."_s;
+                              std::vector<GameInfo> games = stored->listing.games;
+                              std::sort(games.begin(), games.end(),
+                                        [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });
+                              try {
+                                  replaceFile(path, xml ? logiqxDat(header, games) : clrMameProDat(header, games));
+                              } catch (const Failure &failure) {
+                                  return failure.text();
+                              }
+                              return {};
+                          }).then(this, [this, written, label](const QString &failure) {
+                              // What went wrong, else where the list was written.
+                              QString said = failure;
+                              if (said.isEmpty()) {
+                                  said =
+                                      label.isEmpty()
+                                          ? tr("Kivrel wrote the ROM list to %1.").arg(written)
+                                          : tr("Kivrel wrote the ROM list of the build %1 to %2.").arg(label, written);
+                              }
+                              m_platform.messageBox->show(said, messageTitle());
+                              emit romListExported();
+                          });
+                      });
     QMetaObject::invokeMethod(
         cache, [cache, key] { cache->loadInformation(key); }, Qt::QueuedConnection);
 }

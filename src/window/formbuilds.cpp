@@ -128,7 +128,7 @@ void FormBuilds::showBuilds()
         const Build &build = builds[i];
         const int row = int(i);
         // Until the player gives it a name, a build is called by its version (in italics).
-        auto *name = new QTableWidgetItem(build.name.isEmpty() ? build.version : build.name);
+        auto *name = new QTableWidgetItem(build.name.isEmpty() ? plainLabelText(build.version) : build.name);
         QFont nameFont = name->font();
         nameFont.setItalic(build.name.isEmpty());
         name->setFont(nameFont);
