@@ -92,10 +92,11 @@ void FormMain::AddEmulator()
         // No emulator yet: this one is the default, as if chosen with "Set Mame Path".
         WriteListScript();
         WriteLaunchScript();
-        return;
     }
     if (const QString warning = execNameWarning(dialog.fileTitle()); !warning.isEmpty())
         m_platform.messageBox->show(warning, messageTitle());
+    if (first)
+        tellMissingDpmiHost();
     // The player's records made with it before count at once; its games are listed and checked
     // at once too, by its own DOSBox start, as "Rebuild List" makes them.
     m_session->records().load();

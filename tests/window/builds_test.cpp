@@ -209,6 +209,28 @@ TEST_F(WindowBuilds, ABuildMadeTheDefaultIsTheOneTheLocationFileNames)
     EXPECT_EQ(w->session().games().shownTitles(), (QStringList{u"\"Galaga\""_s, u"\"Pac-Man\""_s}));
 }
 
+// The first emulator added, with none chosen yet, is the default one, and is listed at once too.
+TEST(WindowBuildsFirst, TheFirstEmulatorAddedIsTheDefaultAndListedAtOnce)
+{
+    Harness h;
+    FormMain &w = h.start(); // no emulator yet: the first start's question is cancelled
+    ASSERT_TRUE(w.session().location().path.isEmpty());
+    h.messageBox.shown.clear();
+    h.emu.write(u"MAME.EXE"_s, "emulator");
+    h.programStart.onStart = [&h](const QString &) {
+        h.emu.write(u"QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\n");
+    };
+    h.fileDialog.choices.push_back(h.emu.dos(u"MAME.EXE"_s));
+    control<QAction>(w, "menuAddEmulator")->trigger();
+    test::waitForList(w);
+    ASSERT_EQ(w.session().builds().size(), 1u);
+    EXPECT_EQ(w.session().location().path, h.emu.dos(u"MAME.EXE"_s));
+    EXPECT_TRUE(h.program.exists(u"QXCONFIG.CFG"_s));
+    ASSERT_EQ(h.programStart.commands.size(), 1u);
+    EXPECT_EQ(h.messageBox.texts(), QStringList{u"ReBuilding List!"_s});
+    EXPECT_EQ(w.session().games().shownTitles(), QStringList{u"\"Galaga\""_s});
+}
+
 // The Emulators list tells the builds apart: a name (the version until the player gives one),
 // the version (which the player can type), the folder cut in its middle and whole in a field the
 // keyboard reaches, the default marked; Remove asks first and says what stays.
@@ -338,6 +360,13 @@ TEST(BuildsFocus, AfterEmulatorsAndAddEmulatorTheKeyboardIsWithKivrelsWindow)
             return QApplication::activeWindow() == window && focused && focused->window() == window;
         });
     };
+
+    // About, closed with its button: back to the main window.
+    control<QAction>(w, "menuAbout")->trigger();
+    QWidget *about = control<QPushButton>(w, "cmdDone")->window();
+    ASSERT_TRUE(withKivrel(about));
+    QTest::keyClick(control<QPushButton>(w, "cmdDone"), Qt::Key_Space);
+    EXPECT_TRUE(withKivrel(&w)) << "after About";
 
     // Emulators… opened and closed with its button: back to the main window.
     control<QAction>(w, "menuEmulators")->trigger();
