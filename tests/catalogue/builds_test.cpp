@@ -183,6 +183,15 @@ TEST(Builds, TheBuildThatRunsASet)
     for (const Case &c : cases)
         EXPECT_EQ(chooseBuild(builds, c.statuses, c.pin), c.chosen) << c.what;
 
+    // As the releases came: a later beta is newer than an earlier one, and a release newer than
+    // its betas.
+    const std::vector<Build> betas{buildOf(u"C:\\B16\\MAME.EXE"_s, u"0.37b16"_s),
+                                   buildOf(u"C:\\B7\\MAME.EXE"_s, u"0.37b7"_s),
+                                   buildOf(u"C:\\R\\MAME.EXE"_s, u"0.37"_s), buildOf(u"C:\\O\\MAME.EXE"_s, u"0.36"_s)};
+    EXPECT_EQ(chooseBuild(betas, {good, good, bad, good}, {}), 0) << "0.37b16 over 0.37b7 and 0.36";
+    EXPECT_EQ(chooseBuild(betas, {good, good, good, good}, {}), 2) << "the release over its betas";
+    EXPECT_EQ(chooseBuild(betas, {missing, good, missing, good}, {}), 1) << "0.37b7 over 0.36";
+
     // Builds whose version is not known yet are older than every known one, and among themselves
     // the list's order decides.
     const std::vector<Build> unknown{buildOf(u"C:\\A\\MAME.EXE"_s, {}), buildOf(u"C:\\B\\MAME.EXE"_s, {}),
