@@ -19,6 +19,14 @@
 ;                            invaders prints a note on known problems ("... is not supported.")
 ;                                     and goes on as a game that runs;
 ;                          the other two say nothing.
+;                          Then, as the emulator does before a game: without "-SOUNDCARD" in the
+;                          tail it shows its "Select the audio device" menu (the numbers of 0.35
+;                          and later, the AWE32 left out) and waits for a key, after copying the
+;                          text screen to SCREEN.TXT; and when CFG\<set>.cfg is not there (the
+;                          game's first run, or no CFG folder) it shows the disclaimer, then writes
+;                          that file, which it can only where the CFG folder exists. (The real one
+;                          waits for "OK" at the disclaimer; the stand-in goes on, so that a test
+;                          sees it without a keyboard.)
 ;   STANDIN chatter        (not listed) prints 5000 numbered lines, then the emulator's error, and
 ;                          ends with errorlevel 1: an emulator that writes far more than the
 ;                          output mirror keeps.
@@ -364,6 +372,7 @@ copy_screen:
         ret
 
 append_tail:
+        call before_game
         mov dx, lastrun
         mov ax, 0x3D01              ; open for writing
         int 0x21
@@ -405,6 +414,99 @@ append_tail:
 fail:
         mov ax, 0x4C01
         int 0x21
+
+; What the emulator asks before a game: the sound card when the tail names none, and the
+; disclaimer at a game's first run (no CFG\<set>.cfg). Nothing without a set.
+before_game:
+        cmp word [setlen], 0
+        je .done
+        mov di, soundcard_word
+        mov dx, soundcard_len
+        call tail_has
+        je .disclaimer
+        mov dx, sound_menu
+        mov cx, sound_menu_len
+        call print
+        call copy_screen
+        mov ah, 0x08                ; wait for a key, without echo
+        int 0x21
+.disclaimer:
+        ; CFG\<set>.cfg, the set cut to eight letters.
+        mov cx, [setlen]
+        cmp cx, 8
+        jbe .name
+        mov cx, 8
+.name:
+        mov si, setname
+        mov di, cfg_name
+.copy:
+        mov al, [si]
+        mov [di], al
+        inc si
+        inc di
+        loop .copy
+        mov byte [di], '.'
+        mov byte [di + 1], 'c'
+        mov byte [di + 2], 'f'
+        mov byte [di + 3], 'g'
+        mov byte [di + 4], 0
+        mov ax, 0x3D00              ; open for reading: the game ran before
+        mov dx, cfg_path
+        int 0x21
+        jc .first_run
+        mov bx, ax
+        mov ah, 0x3E
+        int 0x21
+        ret
+.first_run:
+        mov dx, disclaimer_before
+        mov cx, disclaimer_before_len
+        call print
+        mov dx, setname
+        mov cx, [setlen]
+        cmp cx, SET_MAX
+        jbe .short
+        mov cx, SET_MAX
+.short:
+        call print
+        mov dx, disclaimer_after
+        mov cx, disclaimer_after_len
+        call print
+        mov ah, 0x3C                ; the answer remembered, where the CFG folder is there
+        xor cx, cx
+        mov dx, cfg_path
+        int 0x21
+        jc .done
+        mov bx, ax
+        mov ah, 0x3E
+        int 0x21
+.done:
+        ret
+
+soundcard_word: db '-SOUNDCARD'
+soundcard_len   equ $ - soundcard_word
+sound_menu:     db 13, 10, 'Select the audio device:', 13, 10
+                db '   0. Silence', 13, 10
+                db '   1. Sound Blaster', 13, 10
+                db '   3. Pro Audio Spectrum', 13, 10
+                db '   4. Gravis Ultrasound Max', 13, 10
+                db '   5. Gravis Ultrasound', 13, 10
+                db '   6. Windows Sound System', 13, 10
+                db '   7. Ensoniq Soundscape', 13, 10
+                db 13, 10
+sound_menu_len  equ $ - sound_menu
+disclaimer_before:
+                db 'Usage of emulators in conjunction with ROMs you don', 39, 't own is forbidden by copyright law.', 13, 10
+                db 13, 10
+                db 'IF YOU ARE NOT LEGALLY ENTITLED TO PLAY "'
+disclaimer_before_len equ $ - disclaimer_before
+disclaimer_after:
+                db '" ON THIS EMULATOR, PRESS ESC.', 13, 10
+                db 13, 10
+                db 'Otherwise, type OK to continue', 13, 10
+disclaimer_after_len equ $ - disclaimer_after
+cfg_path:       db 'CFG\'
+cfg_name:       times 13 db 0
 
 SET_MAX         equ 12
 
