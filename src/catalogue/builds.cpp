@@ -302,7 +302,7 @@ QString checkSummary(const std::vector<Build> &builds, const std::vector<const S
         if (i < uninformed.size() && uninformed[i] && !checks[i]) {
             parts.append(QCoreApplication::translate("Build", "not checked (no game information) in %1").arg(label));
         } else if (const SetCheck *check = checks[i]) {
-            QString part = u"%1 in %2"_s.arg(statusWord(check->status), label);
+            QString part = u"%1 in %2"_s.arg(verdictWord(*check), label);
             if (check->status == RomStatus::Bad)
                 part += u": "_s + problemLines(*check).join(u", "_s);
             parts.append(part);

@@ -2,9 +2,12 @@
 
 #include "catalogue/builds.h"
 #include "catalogue/session.h"
+#include "platform/dospath.h"
 #include "platform/failure.h"
 #include "scripts/launch.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,7 +23,8 @@ constexpr int kGameWatchMs = 24 * 60 * 60 * 1000;
 
 OptionLine writeLaunchScriptOf(FileSlot &slot, const LaunchPlan &plan)
 {
-    return writeLaunchScriptFrom(slot, plan.location.folder(), plan.location.exec, plan.profile, plan.leftOut);
+    return writeLaunchScriptFrom(slot, plan.location.folder(), plan.location.exec, plan.lineProfile, plan.leftOut,
+                                 plan.cardNumbers);
 }
 
 GameLaunch::GameLaunch(Session &session, ProgramStart &programs, QObject *parent)
@@ -32,16 +36,37 @@ GameLaunch::~GameLaunch() = default;
 
 QString GameLaunch::notHonouredNotice(const LaunchPlan &plan)
 {
+    QStringList said;
     QString notice = notHonouredMessage(plan.dosbox.notHonoured);
-    if (notice == std::exchange(m_notHonouredSaid, notice))
-        return {};
-    return notice;
+    if (notice != std::exchange(m_notHonouredSaid, notice) && !notice.isEmpty())
+        said.append(notice);
+    if (!plan.cardNumbersGuess.isEmpty() && !m_guessesSaid.contains(plan.buildPath)) {
+        m_guessesSaid.insert(plan.buildPath);
+        said.append(plan.cardNumbersGuess);
+    }
+    return said.join(u"\n\n"_s);
+}
+
+void GameLaunch::makeOutputFolders(const LaunchPlan &plan) const
+{
+    for (const QString &folder : plan.outputFolders) {
+        const std::optional<QString> host = dos::toHost(folder);
+        if (!host || QFileInfo(*host).isDir())
+            continue;
+        if (!QDir().mkpath(*host)) {
+            throw Failure(tr("Kivrel did not start the game: the emulator keeps its files in %1, which is not there, "
+                             "and Kivrel could not make it. Make the emulator's folder writable, or make the "
+                             "folder yourself, and start the game again.")
+                              .arg(dos::describe(folder)));
+        }
+    }
 }
 
 void GameLaunch::start(const LaunchPlan &plan)
 {
     if (!plan.emulatorMissing.isEmpty())
         throw Failure(plan.emulatorMissing);
+    makeOutputFolders(plan);
     m_programs.start(plan.command, WindowStyle::MaximizedFocus, StartSetup{plan.dosbox.configuration, true});
     m_playing.emplace(Playing{plan, QDateTime::currentDateTimeUtc(), {}});
     m_playing->clock.start();

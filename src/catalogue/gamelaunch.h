@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -49,9 +50,12 @@ public:
     GameLaunch &operator=(const GameLaunch &) = delete;
 
     // The notice of what DOSBox cannot honour of the plan's options, when it differs from the one
-    // given for the game planned before (empty: nothing new to say). Taking it counts as saying it.
+    // given for the game planned before, and, once for each build, that the build's sound card
+    // numbers are taken for those of 0.35 on (empty: nothing new to say). Taking it counts as
+    // saying it.
     QString notHonouredNotice(const LaunchPlan &plan);
-    // Starts the plan's game; throws Failure, starting nothing, when it cannot be started.
+    // Starts the plan's game, first making the folders the emulator writes into; throws Failure,
+    // starting nothing, when it cannot be started.
     void start(const LaunchPlan &plan);
 
 signals:
@@ -60,10 +64,12 @@ signals:
 
 private:
     void finish();
+    void makeOutputFolders(const LaunchPlan &plan) const;
 
     Session &m_session;
     ProgramStart &m_programs;
     QString m_notHonouredSaid;
+    QSet<QString> m_guessesSaid; // the builds (host paths) whose numbers were said to be guessed
     // The game started last, when it began and how long it runs.
     struct Playing {
         LaunchPlan plan;

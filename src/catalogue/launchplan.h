@@ -6,6 +6,7 @@
 #include "scripts/launchtext.h"
 #include "settings/location.h"
 #include "settings/mamecfg.h"
+#include "settings/soundcards.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,12 +36,30 @@ struct LaunchPlan {
     // refused as unknown.
     GameOptions own{};
     QStringList refusedOptions;
+    // How the build numbers the sound cards on its line, and whether that is known from its
+    // version (a build whose version is unknown is taken as 0.35 or later).
+    SoundCardNumbers cardNumbers = SoundCardNumbers::WithAwe32;
+    bool cardNumbersKnown = false;
+    // The folders the build's MAME.CFG names in [directory] for what the emulator writes (its
+    // CFG, SNAP, NVRAM, HI, STA, INP and MEMCARD, the emulator's own names where the file names
+    // none), as DOS paths: the emulator writes only into folders that exist, so the start makes
+    // those that are not there.
+    QStringList outputFolders;
 
     // From the profile (takeProfile):
     // The profile as written, and as it holds for this game (the game's own values in place of
     // those it sets), from which DOSBox's configuration follows.
     QStringList profile;
     QStringList gameProfile;
+    // The profile's lines as the launch line takes them: the profile's, and where neither they
+    // nor the game's own options give the emulator a sound card, the default one (a Sound
+    // Blaster), so that no game stops at the emulator's own question for one; defaultCard says
+    // it was given.
+    QStringList lineProfile;
+    bool defaultCard = false;
+    // What to say before the start, once for the build: its version is unknown, and the card
+    // chosen has another number before 0.35; empty: nothing.
+    QString cardNumbersGuess;
     // The options left off the line: the game's own ones (so that its section wins) and those
     // the build refused.
     OptionMask leftOut{};
@@ -72,5 +91,15 @@ QString emulatorMissingText(const Location &location);
 // the check found of the set in it.
 LaunchPlan makeLaunchPlan(const QString &romSet, const QString &title, qsizetype buildIndex, const Build &build,
                           bool severalBuilds, const GameOptions &own, std::optional<SetCheck> check);
+
+// How a build of this version numbers the sound cards: as listed up to 0.34, with the AWE32 from
+// 0.35 on (its betas too); an unknown version (empty) as 0.35 and later.
+SoundCardNumbers soundCardNumbersOf(const QString &version);
+
+// The folders the emulator writes into, as a MAME.CFG names them in its [directory] section (or
+// the emulator's defaults, for a missing file: nullptr), as DOS paths in the emulator's folder
+// mameDir. A folder named by a drive or an absolute path, or with a ".." level, is left out: inside
+// DOSBox the emulator sees its own folder alone.
+QStringList outputFoldersOf(const MameCfg *cfg, const QString &mameDir);
 
 } // namespace kivrel

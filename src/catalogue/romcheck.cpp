@@ -2,6 +2,7 @@
 
 #include "platform/fileslot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 
@@ -809,6 +810,26 @@ QString statusWord(RomStatus status)
     case RomStatus::Missing: return u"Missing"_s;
     }
     return QString();
+}
+
+bool runsWithWarnings(const SetCheck &check)
+{
+    return check.status == RomStatus::Bad && check.damaged.isEmpty() &&
+           std::none_of(check.problems.begin(), check.problems.end(),
+                        [](const RomProblem &p) { return p.kind == RomProblem::NotFound; });
+}
+
+bool emulatorRuns(const SetCheck &check)
+{
+    return check.status == RomStatus::Good || runsWithWarnings(check);
+}
+
+QString verdictWord(const SetCheck &check)
+{
+    if (check.status != RomStatus::Bad)
+        return statusWord(check.status);
+    return runsWithWarnings(check) ? QCoreApplication::translate("RomCheck", "Bad (runs with warnings)")
+                                   : QCoreApplication::translate("RomCheck", "Bad (cannot run)");
 }
 
 QStringList problemLines(const SetCheck &check)

@@ -47,6 +47,17 @@ struct SetCheck {
 
 // "Good", "Bad" or "Missing", the word the details begin with.
 QString statusWord(RomStatus status);
+
+// What the emulator does with a set its check found Bad. When every file is there and some have
+// the wrong size or CRC, it warns that the game might not run correctly, waits for a key and runs
+// it; when a file is not found (or its archive cannot be read) it refuses: "required files are
+// missing, the game cannot be run". False for a Good or Missing set.
+bool runsWithWarnings(const SetCheck &check);
+// True for a Good set and one the emulator runs with warnings: the sets it starts.
+bool emulatorRuns(const SetCheck &check);
+// The status as the details and the questions name it: "Good", "Bad (runs with warnings)", "Bad
+// (cannot run)", "Missing".
+QString verdictWord(const SetCheck &check);
 // One line for each problem, in the emulator's terms: "pacman.6e: not found", "pacman.6f: wrong
 // CRC (expected: 1a2b3c4d found: 00000000)", "pacman.6h: wrong size (expected: 4096 found: 2048)",
 // "pacman.zip: the archive cannot be read (Not a zip archive)". Empty for Good and Missing.

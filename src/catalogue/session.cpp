@@ -196,7 +196,8 @@ OptionLine Session::writeLaunchScript()
 
 OptionLine Session::writeLaunchScript(const QStringList &profile)
 {
-    return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile);
+    return writeLaunchScriptFrom(m_fileSlot, mameDir(), m_location.exec, profile, {},
+                                 soundCardNumbersOf(m_builds.front().version));
 }
 
 LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
@@ -206,15 +207,20 @@ LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
     const Location &location = locationOf(build);
     GameOptions own{};
     std::optional<SetCheck> check;
+    QStringList outputFolders;
     if (!romSet.isEmpty()) {
-        if (const MameCfg *cfg = currentMameCfg(location.folder()))
+        const MameCfg *cfg = currentMameCfg(location.folder());
+        if (cfg)
             own = kivrel::gameOptions(*cfg, romSet);
+        outputFolders = outputFoldersOf(cfg, location.folder());
         const SetCheck *found = m_builds.size() > 1 ? checkIn(build, romSet) : m_games->checkResult(romSet);
         if (found)
             check = *found;
     }
-    return makeLaunchPlan(romSet, title, build, m_builds[std::size_t(build)], m_builds.size() > 1, own,
-                          std::move(check));
+    LaunchPlan plan =
+        makeLaunchPlan(romSet, title, build, m_builds[std::size_t(build)], m_builds.size() > 1, own, std::move(check));
+    plan.outputFolders = std::move(outputFolders);
+    return plan;
 }
 
 void Session::planOptions(LaunchPlan &plan, const QStringList &profile, const DosBoxDialect &dialect) const
@@ -381,7 +387,7 @@ std::vector<bool> Session::runnable(const GameListing &games, std::vector<bool> 
         return present;
     for (qsizetype game = 0; game < games.size() && std::size_t(game) < present.size(); ++game) {
         if (const SetCheck *check = m_games->checkResult(games.romSet(game)))
-            present[std::size_t(game)] = check->status != RomStatus::Missing;
+            present[std::size_t(game)] = emulatorRuns(*check);
     }
     return present;
 }
@@ -389,7 +395,7 @@ std::vector<bool> Session::runnable(const GameListing &games, std::vector<bool> 
 bool Session::canRun(const QString &romSet)
 {
     if (const SetCheck *check = m_games->checkResult(romSet))
-        return check->status != RomStatus::Missing;
+        return emulatorRuns(*check);
     if (isSetAvailable(m_romsIndex, mameDir(), romSet))
         return true;
     return std::any_of(m_builds.begin() + 1, m_builds.end(),

@@ -23,9 +23,10 @@ namespace {
 // Writes the script for these profile lines; a failed write is tried once more unless a failure
 // was taken on the way already.
 OptionLine writeLaunchScriptLines(FileSlot &slot, const QString &mameDir, const QString &mameExec,
-                                  const QStringList &profile, bool failureTaken, const OptionMask &own = {})
+                                  const QStringList &profile, bool failureTaken, const OptionMask &own = {},
+                                  SoundCardNumbers numbers = SoundCardNumbers::AsListed)
 {
-    OptionLine options = optionLine(profile, own);
+    OptionLine options = optionLine(profile, own, numbers);
     const QStringList lines = launchScriptLines(mameDir, mameExec, options.text);
     for (;;) {
         try {
@@ -57,9 +58,9 @@ OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QS
 }
 
 OptionLine writeLaunchScriptFrom(FileSlot &slot, const QString &mameDir, const QString &mameExec,
-                                 const QStringList &profileLines, const OptionMask &own)
+                                 const QStringList &profileLines, const OptionMask &own, SoundCardNumbers numbers)
 {
-    return writeLaunchScriptLines(slot, mameDir, mameExec, profileLines, false, own);
+    return writeLaunchScriptLines(slot, mameDir, mameExec, profileLines, false, own, numbers);
 }
 
 void writeListScript(FileSlot &slot, const QString &mameDir, const QString &mameExec)

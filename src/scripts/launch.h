@@ -16,9 +16,11 @@ OptionLine writeLaunchScript(FileSlot &slot, const QString &programDir, const QS
                              const QString &mameExec);
 
 // The same from the profile's lines in hand (the profile as it was just written), with the same
-// second try at the write; the lines of the options own sets are left out (see optionLine).
+// second try at the write; the lines of the options own sets are left out, and the sound card is
+// given by the build's numbers (see optionLine).
 OptionLine writeLaunchScriptFrom(FileSlot &slot, const QString &mameDir, const QString &mameExec,
-                                 const QStringList &profileLines, const OptionMask &own = {});
+                                 const QStringList &profileLines, const OptionMask &own = {},
+                                 SoundCardNumbers numbers = SoundCardNumbers::AsListed);
 
 // Writes the catalogue script "MAKELIST.BAT" into the emulator's folder. Both scripts are DOS
 // text: code page 437, CR LF.

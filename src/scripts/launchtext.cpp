@@ -51,7 +51,7 @@ bool isSafeOptionLine(const QString &profileLine)
     return whyLeftOut(profileLine) == LeftOut::No;
 }
 
-OptionLine optionLine(const QStringList &profileLines, const OptionMask &own)
+OptionLine optionLine(const QStringList &profileLines, const OptionMask &own, SoundCardNumbers numbers)
 {
     OptionLine result;
     const bool anyOwn = std::find(own.begin(), own.end(), true) != own.end();
@@ -66,10 +66,17 @@ OptionLine optionLine(const QStringList &profileLines, const OptionMask &own)
     for (const QString &line : profileLines) {
         if (owned(line))
             continue;
-        if (isSafeOptionLine(line))
-            result.text += u'-' + line + u' ';
-        else
+        if (!isSafeOptionLine(line)) {
             result.leftOut.append(line);
+            continue;
+        }
+        const std::vector<LineMatch> matches = matchProfileLine(line);
+        const bool card = matches.size() == 1 && matches.front().row->kind == ValueKind::SoundCard;
+        if (card)
+            result.text +=
+                u"-%1 %2 "_s.arg(matches.front().row->keyword, soundCardNumber(matches.front().value, numbers));
+        else
+            result.text += u'-' + line + u' ';
     }
     return result;
 }

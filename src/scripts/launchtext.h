@@ -3,6 +3,7 @@
 #include "platform/dosname.h"
 #include "platform/services.h"
 #include "settings/optiontable.h"
+#include "settings/soundcards.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,12 +27,14 @@ bool isSafeOptionLine(const QString &profileLine);
 // The option line made from the profile's lines: "-", the line and " " for every line, in file
 // order, lines that are not safe left out. A line that sets an option of own (the options the
 // game's section of MAME.CFG sets) is left out without a word, so that the section wins: the
-// emulator takes the command line over MAME.CFG.
+// emulator takes the command line over MAME.CFG. The sound card goes on the line by the build's
+// own number for the card the profile's digit names (see soundCardNumber).
 struct OptionLine {
     QString text;
     QStringList leftOut; // the profile lines that were left out as not safe, in file order
 };
-OptionLine optionLine(const QStringList &profileLines, const OptionMask &own = {});
+OptionLine optionLine(const QStringList &profileLines, const OptionMask &own = {},
+                      SoundCardNumbers numbers = SoundCardNumbers::AsListed);
 
 // The launch script "RUNMAME.BAT": the script beginning, the emulator line (mameExec, " %1 ",
 // the option line), "CLS" and "EXIT".

@@ -52,7 +52,7 @@ QString playedText(const PlayerRecord &record)
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown)
 {
     if (check)
-        return statusWord(check->status);
+        return verdictWord(*check);
     if (checkPossible)
         return u"Not checked yet"_s;
     if (informationKnown)

@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -164,6 +166,16 @@ void buildOptionPages(OptionControlSet &w, const std::array<QGroupBox *, 8> &fra
         const Place &p = m.place();
         placeTw(make(m, page, c), p.left, p.top, p.width, p.height);
     }
+    // What a start gives the emulator without a card chosen, said where the card is chosen.
+    auto *cardDefault =
+        new QLabel(QCoreApplication::translate("OptionPages", "Without \"PreSelect Sound Card\", Kivrel gives the "
+                                                              "emulator and DOSBox a Sound Blaster, so that no game "
+                                                              "stops at the emulator's question for a sound card."),
+                   frames[static_cast<std::size_t>(OptionPage::Audio)]);
+    cardDefault->setObjectName(u"lblSoundCardDefault"_s);
+    cardDefault->setTextFormat(Qt::PlainText);
+    cardDefault->setWordWrap(true);
+    placeTw(cardDefault, 120, 2700, 5295, 720);
     // The rules are connected once every field exists.
     for (const OptionControls &c : w)
         connectRule(w, c);

@@ -281,12 +281,21 @@ void FormMain::runGameCommand()
             return checkPlan();
         m_platform.messageBox->showThen(leftOutMessage(written.leftOut), messageTitle(), checkPlan);
     });
-    // A set the ROM check found bad may still run: the player decides, before anything is written.
+    // A set the ROM check found bad: one the emulator refuses is not started; one it runs with a
+    // warning runs when the player says so, before anything is written.
     if (plan->check && plan->check->status == RomStatus::Bad) {
+        const QString problems = problemLines(*plan->check).join(u"; "_s);
+        if (!runsWithWarnings(*plan->check)) {
+            m_platform.messageBox->show(tr("Kivrel did not start %1: the emulator cannot run it, as files it needs "
+                                           "are missing: %2.")
+                                            .arg(plan->romSet, problems),
+                                        messageTitle());
+            return;
+        }
         m_platform.messageBox->askThen(
-            u"The ROM check found the files of %1 bad: %2. The emulator may still run it.\n\nPress OK to "
-            "start it all the same, or Cancel to leave it."_s.arg(plan->romSet,
-                                                                  problemLines(*plan->check).join(u"; "_s)),
+            tr("The ROM check found the files of %1 bad: %2. The emulator will warn that the game might not run "
+               "correctly, wait for a key and run it.\n\nPress OK to start it all the same, or Cancel to leave it.")
+                .arg(plan->romSet, problems),
             messageTitle(), [write](bool ok) {
                 if (ok)
                     write();

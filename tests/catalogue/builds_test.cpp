@@ -208,7 +208,8 @@ TEST(Builds, TheDetailsNameEveryBuildsResultAndTheListShowsTheBest)
     const SetCheck good = checked(RomStatus::Good);
     const SetCheck bad = checked(RomStatus::Bad, "gg1-2");
     EXPECT_EQ(checkSummary(builds, {&good, &bad, nullptr}, {true, true, false}),
-              u"Good in 0.37b16; Bad in 0.60: gg1-2: wrong CRC (expected: 1a2b3c4d found: 00000000); not in My test "
+              u"Good in 0.37b16; Bad (runs with warnings) in 0.60: gg1-2: wrong CRC (expected: 1a2b3c4d found: "
+              u"00000000); not in My test "
               "build"_s);
     // A build that knows nothing of the set (no information yet) is left out.
     EXPECT_EQ(checkSummary(builds, {nullptr, &good, nullptr}, {true, true, true}), u"Good in 0.60"_s);
@@ -362,8 +363,9 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
     EXPECT_EQ(session->buildToRun(u"pacman"_s), 1) << "good in both: the newer";
     EXPECT_EQ(session->buildToRun(u"dkong"_s), 1);
     EXPECT_EQ(session->games().checkResult(u"galaga"_s)->status, RomStatus::Good) << "the list's mark: the best";
-    EXPECT_EQ(session->checkSummaryOf(u"galaga"_s),
-              u"Good in 0.37b16; Bad in 0.60: gg1-2: wrong CRC (expected: 1a2b3c4d found: 00000000)"_s);
+    EXPECT_EQ(
+        session->checkSummaryOf(u"galaga"_s),
+        u"Good in 0.37b16; Bad (runs with warnings) in 0.60: gg1-2: wrong CRC (expected: 1a2b3c4d found: 00000000)"_s);
     EXPECT_TRUE(session->canRun(u"dkong"_s)) << "good in the newer build only";
 
     // The launch script is written in the folder of the build that runs the game.
@@ -379,9 +381,9 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
     EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s, u"vsync"_s}), (QStringList{u"cheat"_s, u"vsync"_s}));
     EXPECT_EQ(session->noteUnknownOptions(1, {u"cheat"_s}), QStringList()) << "known already";
     writeLaunchScriptOf(session->fileSlot(), planned(*session, {u"cheat"_s, u"sr 22050"_s}, u"dkong"_s));
-    EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -sr 22050 \r\n"));
+    EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -sr 22050 -soundcard 1 \r\n"));
     writeLaunchScriptOf(session->fileSlot(), planned(*session, {u"cheat"_s, u"sr 22050"_s}, u"galaga"_s));
-    EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -sr 22050 \r\n"));
+    EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -sr 22050 -soundcard 1 \r\n"));
 
     // A pin wins over the check, and is kept in the player's file for the next start (where the
     // player's records bring it back: the window's tests start again that way).

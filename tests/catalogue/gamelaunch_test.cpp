@@ -171,7 +171,7 @@ TEST_F(GameLaunchTest, WithSeveralBuildsThePlanFollowsTheCheckOrThePinAndThatBui
     EXPECT_EQ(dkong.build, 1) << "good in the newer alone";
     EXPECT_EQ(dkong.location.path, newer.dos(u"MAME.EXE"_s));
     EXPECT_EQ(dkong.buildLabel, u"0.60"_s);
-    EXPECT_EQ(dkong.options.text, u"-sr 22050 -vsync "_s) << "the option the build refused is left out";
+    EXPECT_EQ(dkong.options.text, u"-sr 22050 -vsync -soundcard 1 "_s) << "the option the build refused is left out";
     EXPECT_EQ(dkong.command.folder, newer.dos() + u'\\');
     ASSERT_TRUE(dkong.check.has_value());
     EXPECT_EQ(dkong.check->status, RomStatus::Good) << "what the check found in the build it runs with";
@@ -180,18 +180,18 @@ TEST_F(GameLaunchTest, WithSeveralBuildsThePlanFollowsTheCheckOrThePinAndThatBui
     // off the line, and DOSBox follows it.
     const LaunchPlan pacman = planned(session, profile, u"pacman"_s);
     ASSERT_EQ(pacman.build, 1);
-    EXPECT_EQ(pacman.options.text, u"-vsync "_s);
-    EXPECT_EQ(pacman.gameProfile, (QStringList{u"cheat"_s, u"vsync"_s, u"sr 11025"_s}));
+    EXPECT_EQ(pacman.options.text, u"-vsync -soundcard 1 "_s);
+    EXPECT_EQ(pacman.gameProfile, (QStringList{u"cheat"_s, u"vsync"_s, u"sr 11025"_s, u"soundcard 1"_s}));
     writeLaunchScriptOf(session.fileSlot(), pacman);
-    EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    EXPECT_TRUE(newer.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync -soundcard 1 \r\n"));
     EXPECT_FALSE(older.exists(u"RUNMAME.BAT"_s));
 
     // Pinned to the older build: its folder, its (missing) MAME.CFG, its full line.
     session.records().pinBuild(u"pacman"_s, 0);
     const LaunchPlan pinned = planned(session, profile, u"pacman"_s);
     EXPECT_EQ(pinned.build, 0);
-    EXPECT_EQ(pinned.options.text, u"-cheat -sr 22050 -vsync "_s);
-    EXPECT_EQ(pinned.gameProfile, profile);
+    EXPECT_EQ(pinned.options.text, u"-cheat -sr 22050 -vsync -soundcard 1 "_s);
+    EXPECT_EQ(pinned.gameProfile, profile + QStringList{u"soundcard 1"_s});
     EXPECT_EQ(pinned.command.folder, older.dos() + u'\\');
     session.records().pinBuild(u"dkong"_s, 0);
     EXPECT_EQ(planned(session, profile, u"dkong"_s).check->status, RomStatus::Missing);
@@ -229,11 +229,15 @@ TEST_F(GameLaunchTest, ThePlanSaysWhatRefusesOrMissesTheStart)
 TEST_F(GameLaunchTest, WhatDosBoxCannotHonourIsSaidOnceForTheSameOptions)
 {
     const LaunchPlan pas = planned(session, {u"soundcard 2"_s}, u"pacman"_s);
-    const QString notice = launch.notHonouredNotice(pas);
+    const QString notice = notHonouredMessage(pas.dosbox.notHonoured);
     EXPECT_TRUE(notice.contains(u"Pro Audio Spectrum"_s));
+    // The build's version is unknown: the first notice also says how the card is numbered, once.
+    const QString first = launch.notHonouredNotice(pas);
+    EXPECT_TRUE(first.startsWith(notice)) << first.toStdString();
+    EXPECT_TRUE(first.contains(u"-soundcard 3 (builds up to 0.34 take -soundcard 2)"_s)) << first.toStdString();
     EXPECT_TRUE(launch.notHonouredNotice(pas).isEmpty()) << "said already";
     EXPECT_TRUE(launch.notHonouredNotice(planned(session, {u"soundcard 1"_s}, u"pacman"_s)).isEmpty());
-    EXPECT_EQ(launch.notHonouredNotice(pas), notice) << "said again after other options";
+    EXPECT_EQ(launch.notHonouredNotice(pas), notice) << "said again after other options, the numbers not again";
 }
 
 TEST_F(GameLaunchTest, OnlyAnEndWithCodeZeroIsAPlayAndOnlyAnotherCodeSaysTheEmulatorsWords)
@@ -291,7 +295,7 @@ TEST_F(GameLaunchTest, AnOptionABuildRefusesIsLearntAndSaidWithTheBuildsName)
     EXPECT_TRUE(ends.front().message->text.startsWith(u"\"Donkey Kong\" (dkong) with the build 0.60 did not start"_s))
         << ends.front().message->text.toStdString();
     EXPECT_TRUE(ends.front().message->text.contains(u"leaves -cheat out of the build 0.60's launch line"_s));
-    EXPECT_EQ(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s).options.text, u"-vsync "_s);
+    EXPECT_EQ(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s).options.text, u"-vsync -soundcard 1 "_s);
 }
 
 TEST_F(GameLaunchTest, APlayMadeWithABuildRemovedMeanwhileIsShownAtOnce)
@@ -307,4 +311,216 @@ TEST_F(GameLaunchTest, APlayMadeWithABuildRemovedMeanwhileIsShownAtOnce)
     const PlayerRecord record = session.games().playerRecord(u"dkong"_s);
     EXPECT_EQ(record.timesPlayed, 1);
     EXPECT_TRUE(record.lastPlayed.isValid()) << "\"Played:\" reads the play, not Never";
+}
+
+namespace {
+
+// A setting of DOSBox's configuration: the value of key in [section]; empty when not there.
+QString setting(const QStringList &configuration, const QString &section, const QString &key)
+{
+    QString current;
+    for (const QString &line : configuration) {
+        if (line.startsWith(u'['))
+            current = line.mid(1, line.size() - 2);
+        else if (current == section && line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+// The card the profile chooses, or the Sound Blaster where it chooses none, reaches the emulator
+// by the number its build gives that card, and DOSBox as the matching device.
+TEST_F(GameLaunchTest, EveryGameGetsASoundCardByItsBuildsOwnNumber)
+{
+    struct Case {
+        const char *name;
+        QString version; // empty: not learnt
+        QStringList profile;
+        QString line;
+        QString sbtype, gus;
+        bool byDefault;
+        bool guessSaid;
+    };
+    // In this order: the session's build learns the versions one after another.
+    const Case cases[] = {
+        {"unknown version: as 0.35 on, said",
+         {},
+         {u"soundcard 4"_s},
+         u"-soundcard 5 "_s,
+         u"none"_s,
+         u"true"_s,
+         false,
+         true},
+        {"unknown version, the Sound Blaster: nothing to say",
+         {},
+         {u"soundcard 1"_s},
+         u"-soundcard 1 "_s,
+         u"sb16"_s,
+         u"false"_s,
+         false,
+         false},
+        {"no card chosen: a Sound Blaster",
+         u"0.37b16"_s,
+         {u"vsync"_s},
+         u"-vsync -soundcard 1 "_s,
+         u"sb16"_s,
+         u"false"_s,
+         true,
+         false},
+        {"silence stays silence",
+         u"0.37b16"_s,
+         {u"soundcard 0"_s},
+         u"-soundcard 0 "_s,
+         u"none"_s,
+         u"false"_s,
+         false,
+         false},
+        {"Pro Audio Spectrum in 0.37b16",
+         u"0.37b16"_s,
+         {u"soundcard 2"_s},
+         u"-soundcard 3 "_s,
+         u"none"_s,
+         u"false"_s,
+         false,
+         false},
+        {"Ultrasound Max in 0.37b16",
+         u"0.37b16"_s,
+         {u"soundcard 3"_s},
+         u"-soundcard 4 "_s,
+         u"none"_s,
+         u"false"_s,
+         false,
+         false},
+        {"Ultrasound in 0.37b16",
+         u"0.37b16"_s,
+         {u"soundcard 4"_s},
+         u"-soundcard 5 "_s,
+         u"none"_s,
+         u"true"_s,
+         false,
+         false},
+        {"Soundscape in 0.37b16",
+         u"0.37b16"_s,
+         {u"soundcard 6"_s},
+         u"-soundcard 7 "_s,
+         u"none"_s,
+         u"false"_s,
+         false,
+         false},
+        {"a value the list does not offer: left out, the default given",
+         u"0.37b16"_s,
+         {u"soundcard 7"_s},
+         u"-soundcard 1 "_s,
+         u"sb16"_s,
+         u"false"_s,
+         true,
+         false},
+        {"a 0.35 beta numbers as 0.35",
+         u"0.35b1"_s,
+         {u"soundcard 5"_s},
+         u"-soundcard 6 "_s,
+         u"none"_s,
+         u"false"_s,
+         false,
+         false},
+        {"0.60", u"0.60"_s, {u"soundcard 4"_s}, u"-soundcard 5 "_s, u"none"_s, u"true"_s, false, false},
+        {"0.34: the digit as it is",
+         u"0.34"_s,
+         {u"soundcard 4"_s},
+         u"-soundcard 4 "_s,
+         u"none"_s,
+         u"true"_s,
+         false,
+         false},
+        {"0.35's beta is after 0.34, 0.34's before it",
+         u"0.34b3"_s,
+         {u"soundcard 2"_s},
+         u"-soundcard 2 "_s,
+         u"none"_s,
+         u"false"_s,
+         false,
+         false},
+        {"0.31", u"0.31"_s, {u"soundcard 6"_s}, u"-soundcard 6 "_s, u"none"_s, u"false"_s, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.version.isEmpty())
+            session.noteListingMade(0, c.version);
+        const LaunchPlan plan = planned(session, c.profile, u"pacman"_s);
+        EXPECT_EQ(plan.options.text, c.line);
+        EXPECT_EQ(plan.defaultCard, c.byDefault);
+        EXPECT_EQ(setting(plan.dosbox.configuration, u"sblaster"_s, u"sbtype"_s), c.sbtype);
+        EXPECT_EQ(setting(plan.dosbox.configuration, u"gus"_s, u"gus"_s), c.gus);
+        EXPECT_EQ(!plan.cardNumbersGuess.isEmpty(), c.guessSaid) << plan.cardNumbersGuess.toStdString();
+        writeLaunchScriptOf(session.fileSlot(), plan);
+        EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains(QByteArray("MAME.EXE %1 " + c.line.toLatin1() + "\r\n")))
+            << older.read(u"RUNMAME.BAT"_s).toStdString();
+    }
+    // The profile keeps the list's digit: the number is the line's alone.
+    session.noteListingMade(0, u"0.37b16"_s);
+    EXPECT_EQ(planned(session, {u"soundcard 4"_s}, u"pacman"_s).gameProfile, QStringList{u"soundcard 4"_s});
+    // No game: the script alone gets no card of its own.
+    EXPECT_EQ(planned(session, {u"vsync"_s}, QString()).options.text, u"-vsync "_s);
+}
+
+// A game's own section of MAME.CFG: a card of its own stays off the line (the section gives it) and
+// DOSBox follows it; a section that leaves the card unchosen gets the Sound Blaster on the line.
+TEST_F(GameLaunchTest, AGamesOwnCardWinsAndAnOwnNoCardGetsTheDefault)
+{
+    session.noteListingMade(0, u"0.37b16"_s);
+    older.write(u"MAME.CFG"_s, "[pacman]\r\nsoundcard = 4\r\n\r\n[galaga]\r\nsoundcard = -1\r\n");
+    const LaunchPlan pacman = planned(session, {u"soundcard 1"_s, u"vsync"_s}, u"pacman"_s);
+    EXPECT_EQ(pacman.options.text, u"-vsync "_s);
+    EXPECT_FALSE(pacman.defaultCard);
+    EXPECT_EQ(setting(pacman.dosbox.configuration, u"gus"_s, u"gus"_s), u"true"_s);
+    EXPECT_EQ(setting(pacman.dosbox.configuration, u"sblaster"_s, u"sbtype"_s), u"none"_s);
+
+    const LaunchPlan galaga = planned(session, {u"soundcard 4"_s, u"vsync"_s}, u"galaga"_s);
+    EXPECT_EQ(galaga.options.text, u"-vsync -soundcard 1 "_s);
+    EXPECT_TRUE(galaga.defaultCard);
+    EXPECT_EQ(setting(galaga.dosbox.configuration, u"sblaster"_s, u"sbtype"_s), u"sb16"_s);
+
+    // A build that refused -soundcard as unknown is not given one.
+    session.noteUnknownOptions(0, {u"soundcard"_s});
+    EXPECT_EQ(planned(session, {u"vsync"_s}, u"dkong"_s).options.text, u"-vsync "_s);
+}
+
+// Before a game runs, every folder the build's MAME.CFG names for what the emulator writes is
+// there: made where missing, a folder of another letter case taken as it is, one outside the
+// emulator's folder left alone; one that cannot be made is said, and nothing starts.
+TEST_F(GameLaunchTest, AStartMakesTheFoldersTheEmulatorWritesInto)
+{
+    older.write(u"MAME.CFG"_s,
+                "emulate_three = no\r\n[directory]\r\nrompath = .;ROMS\r\ncfg = MYCFG\r\n"
+                "snap = PICS\\SNAP\\\r\nnvram = C:\\NV\r\nhi = ..\\HI\r\n\r\n[config]\r\nvsync = no\r\n");
+    older.mkdir(u"sta"_s);
+    const LaunchPlan plan = planned(session, {}, u"pacman"_s);
+    EXPECT_EQ(plan.outputFolders, (QStringList{older.dos(u"MYCFG"_s), older.dos(u"PICS\\SNAP"_s), older.dos(u"STA"_s),
+                                               older.dos(u"INP"_s), older.dos(u"MEMCARD"_s)}));
+    launch.start(plan);
+    ASSERT_EQ(programs.commands.size(), 1u);
+    for (const QString &folder : {u"MYCFG"_s, u"PICS/SNAP"_s, u"INP"_s, u"MEMCARD"_s})
+        EXPECT_TRUE(QFileInfo(older.host(folder)).isDir()) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(older.host(u"STA"_s))) << "its folder \"sta\" is the one DOS finds";
+    EXPECT_FALSE(QFileInfo::exists(older.host(u"CFG"_s))) << "MAME.CFG names another";
+    EXPECT_FALSE(QFileInfo::exists(older.host(u"../HI"_s)));
+
+    // Without MAME.CFG, the emulator's own names.
+    QFile::remove(older.host(u"MAME.CFG"_s));
+    EXPECT_EQ(planned(session, {}, u"pacman"_s).outputFolders,
+              (QStringList{older.dos(u"CFG"_s), older.dos(u"SNAP"_s), older.dos(u"NVRAM"_s), older.dos(u"HI"_s),
+                           older.dos(u"STA"_s), older.dos(u"INP"_s), older.dos(u"MEMCARD"_s)}));
+
+    // A file where a folder should be: said, nothing started.
+    older.write(u"NVRAM"_s, "not a folder");
+    try {
+        launch.start(planned(session, {}, u"pacman"_s));
+        ADD_FAILURE() << "started";
+    } catch (const Failure &failure) {
+        EXPECT_TRUE(failure.text().contains(u"NVRAM"_s)) << failure.text().toStdString();
+        EXPECT_TRUE(failure.text().startsWith(u"Kivrel did not start the game"_s)) << failure.text().toStdString();
+    }
+    EXPECT_EQ(programs.commands.size(), 1u);
 }

@@ -75,6 +75,13 @@ TEST(RealEmulator, ItsFreeSetsAreCheckedAsItsOwnVerifySetsFoundThem)
         ASSERT_TRUE(run.state.results.contains(set)) << set.toStdString();
         EXPECT_EQ(run.state.results[set].status, RomStatus::Bad) << set.toStdString();
     }
+    // As the emulator starts them: fax has every file, one of the wrong size (it warns and runs);
+    // looping lacks files ("required files are missing, the game cannot be run").
+    EXPECT_TRUE(runsWithWarnings(run.state.results[u"fax"_s]));
+    EXPECT_TRUE(emulatorRuns(run.state.results[u"fax"_s]));
+    EXPECT_FALSE(runsWithWarnings(run.state.results[u"looping"_s]));
+    EXPECT_FALSE(emulatorRuns(run.state.results[u"looping"_s]));
+    EXPECT_EQ(verdictWord(run.state.results[u"looping"_s]), u"Bad (cannot run)"_s);
     // "fxl1-11d.32 4096 bytes 54fc873d INCORRECT LENGTH: 2048"
     const std::vector<RomProblem> &fax = run.state.results[u"fax"_s].problems;
     EXPECT_TRUE(std::any_of(fax.begin(), fax.end(), [](const RomProblem &p) {

@@ -166,6 +166,8 @@ TEST_F(RomCheck, FindsFilesTheWayTheEmulatorDoes)
         QString set;
         RomStatus status;
         QStringList lines;
+        // Bad, and the emulator runs it with a warning: every file there, a size or CRC wrong.
+        bool warns = false;
     };
     const Expect expected[] = {
         {u"notzip"_s,
@@ -181,7 +183,8 @@ TEST_F(RomCheck, FindsFilesTheWayTheEmulatorDoes)
           // Its first ten bytes: the archive's CRC differs too, and is named beside the size.
           u"b.bin: wrong size (expected: 64 found: 10)"_s,
           u"b.bin: wrong CRC (expected: %1 found: %2)"_s.arg(crcOf(b), 8, 16, QChar(u'0'))
-              .arg(crcOf(b.left(10)), 8, 16, QChar(u'0'))}},
+              .arg(crcOf(b.left(10)), 8, 16, QChar(u'0'))},
+         true},
         {u"onemissing"_s, RomStatus::Bad, {u"b.bin: not found"_s}},
         {u"absent"_s, RomStatus::Missing, {}},
         {u"empty"_s, RomStatus::Missing, {}},
@@ -197,7 +200,8 @@ TEST_F(RomCheck, FindsFilesTheWayTheEmulatorDoes)
         {u"badfolder"_s,
          RomStatus::Bad,
          {u"a.bin: wrong CRC (expected: %1 found: %2)"_s.arg(crcOf(a), 8, 16, QChar(u'0'))
-              .arg(crcOf(otherA), 8, 16, QChar(u'0'))}},
+              .arg(crcOf(otherA), 8, 16, QChar(u'0'))},
+         true},
         {u"nodumps"_s, RomStatus::Good, {}},
         {u"loopa"_s, RomStatus::Missing, {}},
         {u"nofiles"_s, RomStatus::Good, {}},
@@ -207,9 +211,17 @@ TEST_F(RomCheck, FindsFilesTheWayTheEmulatorDoes)
         ASSERT_TRUE(r.contains(e.set));
         EXPECT_EQ(statusWord(r[e.set].status), statusWord(e.status));
         EXPECT_EQ(problemLines(r[e.set]), e.lines);
+        EXPECT_EQ(runsWithWarnings(r[e.set]), e.warns);
+        EXPECT_EQ(emulatorRuns(r[e.set]), e.status == RomStatus::Good || e.warns);
+        if (e.status == RomStatus::Bad)
+            EXPECT_EQ(verdictWord(r[e.set]), e.warns ? u"Bad (runs with warnings)"_s : u"Bad (cannot run)"_s);
+        else
+            EXPECT_EQ(verdictWord(r[e.set]), statusWord(e.status));
     }
-    // A truncated archive: Bad, saying which archive; libzip's words for why may vary.
+    // A truncated archive: Bad, saying which archive; libzip's words for why may vary. The
+    // emulator cannot read its files: it cannot run the set.
     EXPECT_EQ(r[u"cut"_s].status, RomStatus::Bad);
+    EXPECT_FALSE(runsWithWarnings(r[u"cut"_s]));
     ASSERT_EQ(r[u"cut"_s].damaged.size(), 1);
     EXPECT_TRUE(r[u"cut"_s].damaged[0].startsWith(u"cut.zip: the archive cannot be read"_s));
 }

@@ -181,12 +181,14 @@ TEST_F(SessionTest, AGamesOwnOptionsLeaveTheLaunchLineAndDamageIsSaidOnce)
     session.setGameOption(u"pacman"_s, rowOf("vsync"), {false, {}});
     EXPECT_EQ(emu.read(u"MAME.CFG"_s),
               "[config]\r\nvsync = no\r\n\r\n[pacman]\r\nsamplerate = 11025\r\nvsync = no\r\n");
-    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text, u"-cheat "_s);
-    EXPECT_TRUE(emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat \r\n"));
+    EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
+              u"-cheat -soundcard 1 "_s);
+    EXPECT_TRUE(emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -cheat -soundcard 1 \r\n"));
     EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"galaga"_s)).text,
-              u"-vsync -sr 22050 -cheat "_s);
+              u"-vsync -sr 22050 -cheat -soundcard 1 "_s);
     // DOSBox's configuration follows the options the game runs with.
-    EXPECT_EQ(planned(session, profile, u"pacman"_s).gameProfile, (QStringList{u"cheat"_s, u"sr 11025"_s}));
+    EXPECT_EQ(planned(session, profile, u"pacman"_s).gameProfile,
+              (QStringList{u"cheat"_s, u"sr 11025"_s, u"soundcard 1"_s}));
     EXPECT_EQ(session.ownOptionCounts(), (QHash<QString, int>{{u"pacman"_s, 2}})) << "[config] is no game's own";
 
     OptionMask both{};
@@ -194,15 +196,15 @@ TEST_F(SessionTest, AGamesOwnOptionsLeaveTheLaunchLineAndDamageIsSaidOnce)
     both[std::size_t(&rowOf("vsync") - optionTable().data())] = true;
     session.resetGameOptions(u"pacman"_s, both);
     EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
-              u"-vsync -sr 22050 -cheat "_s);
+              u"-vsync -sr 22050 -cheat -soundcard 1 "_s);
 
     // A damaged file: the games start with the profile's options, and it is said once.
     QByteArray damaged("[pacman]\r\nvsync = no\r\n\0", 23);
     emu.write(u"MAME.CFG"_s, damaged);
     EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
-              u"-vsync -sr 22050 -cheat "_s);
+              u"-vsync -sr 22050 -cheat -soundcard 1 "_s);
     EXPECT_EQ(writeLaunchScriptOf(session.fileSlot(), planned(session, profile, u"pacman"_s)).text,
-              u"-vsync -sr 22050 -cheat "_s);
+              u"-vsync -sr 22050 -cheat -soundcard 1 "_s);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.front().contains(u"NUL"_s)) << notices.front().toStdString();
     // A change made all the same takes nothing and is not said again: the file was said once.

@@ -212,10 +212,11 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
 
     // One list: each set once; the details name both builds; the mark is the best.
     EXPECT_EQ(control<QLabel>(*w, "lblTotalAvail")->text(), u"5"_s);
-    EXPECT_EQ(romCheckOf(*w, u"pacman"_s),
-              u"Good in 0.37b16; Bad in 0.60: pacman.6e: wrong CRC (expected: c1e6ab10 found: f9369829)"_s);
+    EXPECT_EQ(
+        romCheckOf(*w, u"pacman"_s),
+        u"Good in 0.37b16; Bad (runs with warnings) in 0.60: pacman.6e: wrong CRC (expected: c1e6ab10 found: f9369829)"_s);
     const QString galaga = romCheckOf(*w, u"galaga"_s);
-    EXPECT_TRUE(galaga.startsWith(u"Bad in 0.37b16: "_s)) << galaga.toStdString();
+    EXPECT_TRUE(galaga.startsWith(u"Bad (cannot run) in 0.37b16: "_s)) << galaga.toStdString();
     EXPECT_TRUE(galaga.endsWith(u"; Good in 0.60"_s)) << galaga.toStdString();
     EXPECT_EQ(w->session().games().checkResult(u"galaga"_s)->status, RomStatus::Good);
 
@@ -225,13 +226,13 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     select(*w, u"pacman"_s);
     control<QAction>(*w, "menuRun")->trigger();
     ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-    EXPECT_EQ(lastRun("MAME37"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME37"), " pacman -soundcard 1\r\n");
     EXPECT_EQ(lastRun("MAME60"), "");
     select(*w, u"galaga"_s);
     control<QAction>(*w, "menuRun")->trigger();
     ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-    EXPECT_EQ(lastRun("MAME60"), " galaga\r\n");
-    EXPECT_EQ(lastRun("MAME37"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME60"), " galaga -soundcard 1\r\n");
+    EXPECT_EQ(lastRun("MAME37"), " pacman -soundcard 1\r\n");
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 
     // Pinned to the newer build from "Run with": it runs there, Bad or not, once the player agrees.
@@ -244,7 +245,7 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     forgetRuns();
     control<QAction>(*w, "menuRunWith1")->trigger();
     ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-    EXPECT_EQ(lastRun("MAME60"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME60"), " pacman -soundcard 1\r\n");
     EXPECT_EQ(lastRun("MAME37"), "");
     EXPECT_TRUE(control<QAction>(*w, "menuRunWith1")->isChecked());
 
@@ -269,7 +270,7 @@ TEST_F(BuildsThroughDosBox, EachSetRunsWithTheBuildWhereItIsGoodAPinHoldsAndRemo
     ASSERT_EQ(view->list()->currentIndex().data(GameModel::RomSetRole).toString(), u"pacman"_s);
     QTest::keyClick(view->list(), Qt::Key_Return);
     ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-    EXPECT_EQ(lastRun("MAME60"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME60"), " pacman -soundcard 1\r\n");
     EXPECT_EQ(lastRun("MAME37"), "");
     QTest::keyClick(view->list(), Qt::Key_Escape);
 
@@ -333,7 +334,7 @@ TEST_F(BuildsThroughDosBox, AGoodCloneAndASetKeptAsAFolderRunFromRunGameAndTheFu
         forgetRuns();
         control<QAction>(*w, "menuRun")->trigger();
         ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + "\r\n");
+        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + " -soundcard 1\r\n");
     }
 
     control<QListWidget>(*w, "listMain")->setCurrentRow(0);
@@ -349,7 +350,7 @@ TEST_F(BuildsThroughDosBox, AGoodCloneAndASetKeptAsAFolderRunFromRunGameAndTheFu
         forgetRuns();
         QTest::keyClick(view->list(), Qt::Key_Return);
         ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + "\r\n");
+        EXPECT_EQ(lastRun("MAME37"), " " + set.toLatin1() + " -soundcard 1\r\n");
     }
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }

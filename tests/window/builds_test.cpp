@@ -39,7 +39,7 @@ SetCheck checked(RomStatus status)
     SetCheck check;
     check.status = status;
     if (status == RomStatus::Bad)
-        check.problems.push_back({RomProblem::NotFound, "pacman.6f", 0x970602ea, 0, 4096, -1});
+        check.problems.push_back({RomProblem::WrongCrc, "pacman.6f", 0x970602ea, 0, 4096, 4096});
     return check;
 }
 
@@ -95,7 +95,7 @@ TEST_F(WindowBuilds, WithOneBuildNothingOfThemShows)
     select(u"\"Pac-Man\""_s);
     EXPECT_FALSE(control<QMenu>(*w, "menuRunWith")->menuAction()->isVisible());
     w->session().setCheckResults(0, {{u"pacman"_s, checked(RomStatus::Bad)}});
-    EXPECT_EQ(romCheck(), u"Bad: pacman.6f: not found"_s);
+    EXPECT_EQ(romCheck(), u"Bad (runs with warnings): pacman.6f: wrong CRC (expected: 970602ea found: 00000000)"_s);
     control<QAction>(*w, "menuEmulators")->trigger();
     auto *table = control<QTableWidget>(*w, "tblBuilds");
     ASSERT_EQ(table->rowCount(), 1);
@@ -150,14 +150,14 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     control<QCheckBox>(*w, "chkVSync")->click();
     h.programStart.end = {1, "error: unknown option -vsync\r\n", false};
     control<QAction>(*w, "menuRun")->trigger();
-    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync -soundcard 1 \r\n"));
     QCoreApplication::processEvents();
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().text.contains(
         u"Kivrel leaves -vsync out of the build 0.60's launch line from now on: start the game again."_s))
         << h.messageBox.shown.front().text.toStdString();
     control<QAction>(*w, "menuRun")->trigger();
-    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 \r\n"));
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 -soundcard 1 \r\n"));
     QCoreApplication::processEvents();
     ASSERT_EQ(h.messageBox.shown.size(), 2u);
     EXPECT_FALSE(h.messageBox.shown.back().text.contains(u"Kivrel leaves"_s)) << "said once";
@@ -173,7 +173,7 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     select(u"\"Pac-Man\""_s);
     control<QAction>(*w, "menuRun")->trigger();
     EXPECT_EQ(h.programStart.commands.back().folder, h.emu.dos() + u'\\');
-    EXPECT_TRUE(h.emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync \r\n"));
+    EXPECT_TRUE(h.emu.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync -soundcard 1 \r\n"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(h.messageBox.shown.empty());
     h.messageBox.answers.push_back(false);
@@ -186,6 +186,22 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     control<QAction>(*w, "menuRunWithAny")->trigger();
     EXPECT_EQ(session.records().pinnedBuild(u"pacman"_s), -1);
     EXPECT_EQ(h.programStart.commands.size(), 4u) << "letting go of the choice starts nothing";
+
+    // Pinned to a build where a file is not found: the emulator would refuse it, so Kivrel starts
+    // nothing and asks nothing, naming the file.
+    SetCheck notFound;
+    notFound.status = RomStatus::Bad;
+    notFound.problems.push_back({RomProblem::NotFound, "pacman.6f", 0x970602ea, 0, 4096, -1});
+    session.setCheckResults(1, {{u"pacman"_s, notFound}, {u"galaga"_s, checked(RomStatus::Good)}});
+    h.messageBox.shown.clear();
+    control<QAction>(*w, "menuRunWith1")->trigger();
+    EXPECT_EQ(h.programStart.commands.size(), 4u) << "nothing started";
+    ASSERT_EQ(h.messageBox.shown.size(), 1u);
+    EXPECT_FALSE(h.messageBox.shown.front().asked);
+    EXPECT_EQ(h.messageBox.shown.front().text,
+              u"Kivrel did not start pacman: the emulator cannot run it, as files it needs are missing: pacman.6f: "
+              "not found."_s);
+    EXPECT_EQ(romCheck(), u"Good in 0.37b16; Bad (cannot run) in 0.60: pacman.6f: not found"_s);
 }
 
 TEST_F(WindowBuilds, ABuildMadeTheDefaultIsTheOneTheLocationFileNames)

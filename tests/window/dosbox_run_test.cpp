@@ -170,7 +170,8 @@ TEST_P(ThroughDosBox, CatalogueAndRunGameReachTheEmulator)
               << ended << " ms\n";
     RecordProperty("launch_ms", static_cast<int>(recorded));
 
-    EXPECT_EQ(h.emu.read(layout.folder + u"/LASTRUN.TXT"_s), " pacman -resolution 640x480 -noscanlines -vsync\r\n");
+    EXPECT_EQ(h.emu.read(layout.folder + u"/LASTRUN.TXT"_s),
+              " pacman -resolution 640x480 -noscanlines -vsync -soundcard 1\r\n");
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
     if (!layout.sibling.isEmpty()) {
         EXPECT_FALSE(h.emu.exists(layout.sibling + u"/QZFLIST.MGL"_s));
@@ -369,12 +370,12 @@ TEST_F(PlayingThroughDosBox, AGamesOwnOptionStaysInMameCfgAndOffItsCommandLine)
     EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/MAME.CFG"_s),
               "[config]\r\nsamplerate = 44100\r\n\r\n[pacman]\r\nsamplerate = 16000\r\n");
 
-    EXPECT_EQ(run(u"pacman"_s), " pacman -vsync\r\n") << "MAME.CFG's [pacman] gives the sample rate";
-    EXPECT_EQ(run(u"galaga"_s), " galaga -vsync -sr 22050\r\n");
+    EXPECT_EQ(run(u"pacman"_s), " pacman -vsync -soundcard 1\r\n") << "MAME.CFG's [pacman] gives the sample rate";
+    EXPECT_EQ(run(u"galaga"_s), " galaga -vsync -sr 22050 -soundcard 1\r\n");
     test::selectAsIf(*w, u"pacman"_s);
     control<QPushButton>(w, "cmdResetOptionsAudio")->click();
     EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/MAME.CFG"_s), "[config]\r\nsamplerate = 44100\r\n\r\n[pacman]\r\n");
-    EXPECT_EQ(run(u"pacman"_s), " pacman -vsync -sr 22050\r\n");
+    EXPECT_EQ(run(u"pacman"_s), " pacman -vsync -sr 22050 -soundcard 1\r\n");
     EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "vsync\r\nsr 22050\r\n");
 }
 
@@ -382,7 +383,7 @@ TEST_F(PlayingThroughDosBox, AGameThatRunsShowsNothingForItsLoadingLines)
 {
     runGame(u"galaga"_s, u"\"Galaga (Namco rev. B)\""_s);
     EXPECT_EQ(playUntilTheEnd(30000), -1) << h.messageBox.texts().join(u'\n').toStdString();
-    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/LASTRUN.TXT"_s), " galaga\r\n");
+    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/LASTRUN.TXT"_s), " galaga -soundcard 1\r\n");
     // The mirror saw the lines the player saw.
     EXPECT_EQ(dosbox->lastEnd().output.left(24), "loading rom 0: gg1_1b.3p");
 }
@@ -470,7 +471,8 @@ TEST_F(OverlappingThroughDosBox, TwoFoldersWithOneShortNameNeverCross)
     ASSERT_EQ(shortLevels(first), shortLevels(second));
     FileSlot slot;
     for (const QString &dir : {first, second})
-        slot.writeFile(dir + u"RUNMAME.BAT"_s, launchScriptLines(dir, u"MAME.EXE"_s, QString()), Encoding::CodePage437);
+        slot.writeFile(dir + u"RUNMAME.BAT"_s, launchScriptLines(dir, u"MAME.EXE"_s, u"-soundcard 1 "_s),
+                       Encoding::CodePage437);
 
     // dkong waits at its prompt (having written SCREEN.TXT) while pacman runs from the other folder.
     DosBoxProgramStart other(options);
@@ -480,7 +482,7 @@ TEST_F(OverlappingThroughDosBox, TwoFoldersWithOneShortNameNeverCross)
     ASSERT_TRUE(waitForFile(h.emu.host(u"Mame Collection 1/SCREEN.TXT"_s), 30000)) << "dkong did not reach its prompt";
     ASSERT_TRUE(waitForFile(h.emu.host(u"Mame Collection 2/LASTRUN.TXT"_s), 30000)) << "pacman did not run";
     ASSERT_TRUE(other.waitForLast(30000));
-    EXPECT_EQ(h.emu.read(u"Mame Collection 2/LASTRUN.TXT"_s), " pacman\r\n");
+    EXPECT_EQ(h.emu.read(u"Mame Collection 2/LASTRUN.TXT"_s), " pacman -soundcard 1\r\n");
     EXPECT_TRUE(h.emu.read(u"Mame Collection 1/SCREEN.TXT"_s).contains("Type any key to continue"));
     EXPECT_FALSE(h.emu.exists(u"Mame Collection 1/LASTRUN.TXT"_s));
     EXPECT_FALSE(h.emu.exists(u"Mame Collection 2/SCREEN.TXT"_s));

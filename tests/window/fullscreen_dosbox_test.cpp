@@ -89,7 +89,7 @@ TEST(FullScreenThroughDosBox, TypeEnterPlayAndTheViewIsBackAtTheGame)
         FAIL() << "DOSBox did not end";
     }
     QTest::qWait(200); // the end arrives from the event loop
-    EXPECT_EQ(h.emu.read(u"Arcade/MAME/LASTRUN.TXT"_s), " galaga\r\n");
+    EXPECT_EQ(h.emu.read(u"Arcade/MAME/LASTRUN.TXT"_s), " galaga -soundcard 1\r\n");
     EXPECT_TRUE(view->isOpen());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == view; }));
     EXPECT_EQ(view->list()->currentIndex().data().toString(), u"\"Galaga (Namco rev. B)\""_s);

@@ -97,7 +97,7 @@ TEST_F(GameInfoThroughDosBox, ARebuildBringsTheInformationAndTheCheckFindsEachKi
               (QStringList{u"1980"_s, u"Namco (Midway license)"_s, u""_s, u"good"_s, u"Good"_s}));
     const QStringList galaga = detailsOf(w, u"\"Galaga (Namco rev. B)\""_s);
     ASSERT_EQ(galaga.size(), 5);
-    EXPECT_TRUE(galaga[4].startsWith(u"Bad: "_s)) << galaga[4].toStdString();
+    EXPECT_TRUE(galaga[4].startsWith(u"Bad (cannot run): "_s)) << galaga[4].toStdString();
     EXPECT_TRUE(galaga[4].contains(u"not found"_s)) << galaga[4].toStdString();
     EXPECT_TRUE(galaga[4].contains(u"wrong CRC (expected: "_s)) << galaga[4].toStdString();
     EXPECT_TRUE(control<GameDetailsPanel>(w, "gameDetails")

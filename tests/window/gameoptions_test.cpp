@@ -99,7 +99,8 @@ TEST_F(GameOptionsPages, AChangeForThisGameGoesIntoItsSectionAndOffItsCommandLin
     // the game's own options stay off its command line.
     w->menuRun_Click();
     EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), profileBytes);
-    EXPECT_EQ(h.emu.read(u"MAME/RUNMAME.BAT"_s), crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-cheat "_s)));
+    EXPECT_EQ(h.emu.read(u"MAME/RUNMAME.BAT"_s),
+              crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-cheat -soundcard 1 "_s)));
 
     // Back to all games: the profile's values again, unmarked.
     step(audio, Qt::Key_Up);

@@ -147,7 +147,7 @@ TEST_F(Launch, RunGameWritesTheScriptThenStartsItMaximised)
     // The directory is passed as it stands, spaces unquoted.
     EXPECT_EQ(h.programStart.started[0].first, dir + u"RUNMAME.BAT pacman"_s);
     EXPECT_EQ(h.programStart.started[0].second, WindowStyle::MaximizedFocus);
-    EXPECT_EQ(scriptAtStart, scriptWith(u"-vsync "_s));
+    EXPECT_EQ(scriptAtStart, scriptWith(u"-vsync -soundcard 1 "_s));
     EXPECT_TRUE(h.messageBox.shown.empty());
 
     // A second Run Game starts a second interpreter.
@@ -166,7 +166,8 @@ TEST_F(Launch, RunGameStartsNothingForAnUnsafeSetOrATooLongTail)
     const Case cases[] = {
         {"set name with a redirection", "vsync\r\n", u"pac>man"_s},
         {"no selection", "vsync\r\n", u"None Selected"_s},
-        {"127 characters of tail", "skiplines " + QByteArray(108, 'x') + "\r\n", u"pacman"_s},
+        // With the Sound Blaster every start is given (" -soundcard 1").
+        {"127 characters of tail", "skiplines " + QByteArray(95, 'x') + "\r\n", u"pacman"_s},
     };
     // The load only ever checks boxes: "vsync" from one case is unchecked before the next, as the
     // user would.
@@ -184,7 +185,7 @@ TEST_F(Launch, RunGameStartsNothingForAnUnsafeSetOrATooLongTail)
     }
     // One character less goes through.
     vsync->setChecked(false);
-    writeProfile("skiplines " + QByteArray(107, 'x') + "\r\n");
+    writeProfile("skiplines " + QByteArray(94, 'x') + "\r\n");
     select(u"pacman"_s);
     w->menuRun_Click();
     EXPECT_EQ(h.programStart.started.size(), 1u);
@@ -195,7 +196,7 @@ TEST_F(Launch, RunGameStartsWithoutALeftOutOptionAndSaysSo)
     writeProfile("skiplines 1|2\r\nvsync\r\n");
     select(u"pacman"_s);
     w->menuRun_Click();
-    EXPECT_EQ(script(), scriptWith(u"-vsync "_s));
+    EXPECT_EQ(script(), scriptWith(u"-vsync -soundcard 1 "_s));
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"\"skiplines 1|2\""_s));
     EXPECT_EQ(h.programStart.started.size(), 1u);
@@ -209,7 +210,7 @@ TEST_F(Launch, AValueTheListRefusedIsLeftOutAndTheProfileKeepsIt)
     writeProfile(typed);
     select(u"pacman"_s);
     w->menuRun_Click();
-    EXPECT_EQ(script(), scriptWith(u"-vsync "_s));
+    EXPECT_EQ(script(), scriptWith(u"-vsync -soundcard 1 "_s));
     EXPECT_EQ(profile(), "resolution 640x480 [autoexec]\r\ndepth 24\r\nvsync\r\nmonitor PAL\r\n"_ba);
     ASSERT_EQ(h.messageBox.shown.size(), 1u) << h.messageBox.texts().join(u'|').toStdString();
     const QString said = h.messageBox.shown[0].text;
@@ -224,7 +225,7 @@ TEST_F(Launch, AValueTheListRefusedIsLeftOutAndTheProfileKeepsIt)
     h.messageBox.shown.clear();
     w->menuRun_Click();
     EXPECT_EQ(profile(), "resolution 800x600\r\ndepth 24\r\nvsync\r\nmonitor PAL\r\n"_ba);
-    EXPECT_EQ(script(), scriptWith(u"-resolution 800x600 -vsync "_s));
+    EXPECT_EQ(script(), scriptWith(u"-resolution 800x600 -vsync -soundcard 1 "_s));
 
     // A box checked on the page with nothing chosen is saved as the controls hold it, and still
     // never reaches the emulator empty.
@@ -247,5 +248,5 @@ TEST_F(Launch, FailedStartIsReportedAndKeepsWhatWasWritten)
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"RUNMAME.BAT pacman"_s));
     EXPECT_EQ(profile(), "vsync\r\n"_ba);
-    EXPECT_EQ(script(), scriptWith(u"-vsync "_s));
+    EXPECT_EQ(script(), scriptWith(u"-vsync -soundcard 1 "_s));
 }

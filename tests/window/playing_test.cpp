@@ -320,7 +320,7 @@ TEST_F(EndThroughDosBox, AWarningThenANormalEndShowsNothing)
 {
     play(u"invaders"_s, u"\"Space Invaders\""_s);
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
-    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/LASTRUN.TXT"_s), " invaders\r\n");
+    EXPECT_EQ(h.emu.read(u"Arcade Games/MAME/LASTRUN.TXT"_s), " invaders -soundcard 1\r\n");
     // The warning reached the mirror, and so did the emulator's code.
     const EmulatorEnd end = dosbox->lastEnd();
     EXPECT_EQ(end.exitCode, 0);

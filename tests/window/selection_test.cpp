@@ -63,7 +63,9 @@ TEST_F(SelectGameTest, OnceCheckedTheCheckDecidesWhatRunsAndABadSetRunsWhenThePl
     good.status = RomStatus::Good;
     SetCheck bad;
     bad.status = RomStatus::Bad;
+    // Every file there, one with a wrong CRC: the emulator warns and runs it.
     RomProblem problem;
+    problem.kind = RomProblem::WrongCrc;
     problem.file = "beta.1";
     bad.problems.push_back(problem);
     SetCheck missing;
@@ -88,6 +90,8 @@ TEST_F(SelectGameTest, OnceCheckedTheCheckDecidesWhatRunsAndABadSetRunsWhenThePl
     EXPECT_TRUE(h.messageBox.shown[0].asked);
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"found the files of beta bad"_s))
         << h.messageBox.shown[0].text.toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"The emulator will warn"_s))
+        << h.messageBox.shown[0].text.toStdString();
     EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"beta.1"_s)) << h.messageBox.shown[0].text.toStdString();
     EXPECT_FALSE(h.program.exists(u"Kivrel.cfg"_s)) << "nothing is written before the answer";
 
@@ -96,6 +100,20 @@ TEST_F(SelectGameTest, OnceCheckedTheCheckDecidesWhatRunsAndABadSetRunsWhenThePl
     ASSERT_EQ(h.programStart.started.size(), 1u);
     EXPECT_TRUE(h.programStart.started[0].first.endsWith(u"RUNMAME.BAT beta"_s))
         << h.programStart.started[0].first.toStdString();
+
+    // A file not found: the emulator refuses the set, so it is not available and Run Game starts
+    // nothing (and asks nothing).
+    SetCheck refused;
+    refused.status = RomStatus::Bad;
+    refused.problems.push_back({RomProblem::WrongCrc, "alpha.1", 1, 2, 16, 16});
+    refused.problems.push_back({RomProblem::NotFound, "alpha.2", 3, 0, 16, -1});
+    w->session().setCheckResults(0, {{u"foldered"_s, good}, {u"beta"_s, bad}, {u"alpha"_s, refused}});
+    select(u"Alpha"_s);
+    EXPECT_EQ(selection(), (Selection{u"alpha"_s, u"Alpha"_s, u"No"_s, false}));
+    h.messageBox.shown.clear();
+    w->menuRun_Click();
+    EXPECT_EQ(h.programStart.started.size(), 1u) << "nothing more started";
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
 }
 
 TEST_F(SelectGameTest, TheLastLineWithTheTitleWinsForEveryEqualEntry)
