@@ -346,6 +346,47 @@ TEST_F(PlayingThroughDosBox, AnUnknownSetShowsTheEmulatorsErrorOnceDOSBoxHasEnde
     RecordProperty("end_to_message_us", static_cast<int>(toMessage));
 }
 
+// The emulator stops at its own question for a sound card when its line names none, and its sound
+// library numbers the cards its own way: every game gets a card by its build's number, and DOSBox
+// the same card. The emulator writes only into folders that exist: the start makes them.
+TEST_F(PlayingThroughDosBox, EveryGameGetsTheSoundCardTheEmulatorAndDosBoxAgreeOn)
+{
+    // The version a rebuild learns from the stand-in's -help (its catalogue is written here).
+    w->session().noteListingMade(0, u"0.37b16"_s);
+    const QString lastRun = u"Arcade Games/MAME/LASTRUN.TXT"_s;
+    const auto run = [&](const QString &romSet) {
+        QFile::remove(h.emu.host(lastRun));
+        h.messageBox.shown.clear();
+        runGame(romSet, romSet);
+        playUntilTheEnd(30000);
+        return h.emu.read(lastRun);
+    };
+    // The profile as at the first start: no card chosen. A Sound Blaster, which DOSBox gives.
+    EXPECT_EQ(run(u"pacman"_s), " pacman -soundcard 1\r\n") << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+    for (const QString &folder : {u"CFG"_s, u"SNAP"_s, u"NVRAM"_s, u"HI"_s, u"STA"_s, u"INP"_s, u"MEMCARD"_s})
+        EXPECT_TRUE(QFileInfo(h.emu.host(u"Arcade Games/MAME/"_s + folder)).isDir()) << folder.toStdString();
+    // DOS names the file in capitals.
+    EXPECT_TRUE(h.emu.exists(u"Arcade Games/MAME/CFG/PACMAN.CFG"_s)) << "the emulator found its CFG folder";
+
+    // "4-Ultrasound": the profile keeps the list's digit, 0.37b16 is given its own number, and
+    // DOSBox its Ultrasound.
+    control<QCheckBox>(w, "chkSoundCard")->click();
+    control<QComboBox>(w, "cmbSoundCard")->setCurrentText(u"4-Ultrasound"_s);
+    EXPECT_EQ(run(u"galaga"_s), " galaga -soundcard 5\r\n") << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_EQ(h.program.read(u"Kivrel.cfg"_s), "soundcard 4\r\n");
+
+    // A card DOSBox does not have: said before the start, and the emulator's library does not
+    // find it.
+    control<QComboBox>(w, "cmbSoundCard")->setCurrentText(u"2-Pro Audio Spectrum"_s);
+    EXPECT_EQ(run(u"pacman"_s), "");
+    ASSERT_EQ(h.messageBox.shown.size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(h.messageBox.shown[0].text.contains(u"Pro Audio Spectrum"_s));
+    EXPECT_TRUE(h.messageBox.shown[1].text.contains(u"audio initialization failed"_s))
+        << h.messageBox.shown[1].text.toStdString();
+}
+
 TEST_F(PlayingThroughDosBox, AGamesOwnOptionStaysInMameCfgAndOffItsCommandLine)
 {
     h.emu.write(u"Arcade Games/MAME/MAME.CFG"_s, "[config]\r\nsamplerate = 44100\r\n");
@@ -493,6 +534,22 @@ TEST_F(OverlappingThroughDosBox, TwoFoldersWithOneShortNameNeverCross)
     ASSERT_TRUE(dosbox->waitForLast(10000));
     EXPECT_TRUE(trees().isEmpty()) << trees().join(u' ').toStdString();
     EXPECT_TRUE(h.emu.exists(u"Mame Collection 1/MAME.EXE"_s));
+}
+
+// What a player meets who starts the emulator without a sound card on its line (as Kivrel never
+// does): its question for one, waiting for a key before the game.
+TEST_F(OverlappingThroughDosBox, WithoutASoundCardTheEmulatorAsksForOne)
+{
+    install(u"MAME"_s);
+    const QString dir = h.emu.dos(u"MAME"_s) + u'\\';
+    FileSlot slot;
+    slot.writeFile(dir + u"RUNMAME.BAT"_s, launchScriptLines(dir, u"MAME.EXE"_s, QString()), Encoding::CodePage437);
+    dosbox->start(startCommand(dir, u"pacman"_s), WindowStyle::NormalNoFocus, StartSetup{{}, true});
+    ASSERT_TRUE(waitForFile(h.emu.host(u"MAME/SCREEN.TXT"_s), 30000)) << "pacman did not reach the question";
+    EXPECT_TRUE(h.emu.read(u"MAME/SCREEN.TXT"_s).contains("Select the audio device:"));
+    EXPECT_FALSE(h.emu.exists(u"MAME/LASTRUN.TXT"_s)) << "the game waits";
+    ::kill(static_cast<pid_t>(dosbox->lastProcessId()), SIGTERM);
+    ASSERT_TRUE(dosbox->waitForLast(10000));
 }
 
 namespace {

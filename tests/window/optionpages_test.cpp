@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <QClipboard>
@@ -377,4 +378,22 @@ TEST_F(OptionPages, EveryValueFieldIsAnnouncedByItsCheckBoxCaption)
     }
     EXPECT_EQ(child<QLineEdit>(*w, u"txtSkipLines"_s)->accessibleName(), u"Use Line Skip"_s);
     EXPECT_EQ(control<QListView>(w, "listGames")->accessibleName(), u"Games"_s);
+}
+
+// The Audio page says what a start gives without a card chosen, as plain text readable by a
+// screen reader, below the page's controls.
+TEST_F(OptionPages, TheAudioPageSaysWhichCardAStartGivesWithoutOne)
+{
+    auto *said = child<QLabel>(*w, u"lblSoundCardDefault"_s);
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->parentWidget(), control<QGroupBox>(*w, "frameAudio"));
+    EXPECT_TRUE(said->text().contains(u"\"PreSelect Sound Card\""_s)) << said->text().toStdString();
+    EXPECT_TRUE(said->text().contains(u"a Sound Blaster"_s)) << said->text().toStdString();
+    EXPECT_EQ(said->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(said->wordWrap());
+    for (QWidget *other : said->parentWidget()->findChildren<QWidget *>()) {
+        if (other != said && other->parentWidget() == said->parentWidget()) {
+            EXPECT_FALSE(other->geometry().intersects(said->geometry())) << other->objectName().toStdString();
+        }
+    }
 }

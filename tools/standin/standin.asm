@@ -22,7 +22,10 @@
 ;                          Then, as the emulator does before a game: without "-SOUNDCARD" in the
 ;                          tail it shows its "Select the audio device" menu (the numbers of 0.35
 ;                          and later, the AWE32 left out) and waits for a key, after copying the
-;                          text screen to SCREEN.TXT; and when CFG\<set>.cfg is not there (the
+;                          text screen to SCREEN.TXT; it opens the card chosen (0 Silence, 1 the
+;                          Sound Blaster, found by DOSBox's BLASTER variable, 5 the Ultrasound, by
+;                          ULTRASND) or ends with "audio initialization failed" and errorlevel 1;
+;                          and when CFG\<set>.cfg is not there (the
 ;                          game's first run, or no CFG folder) it shows the disclaimer, then writes
 ;                          that file, which it can only where the CFG folder exists. (The real one
 ;                          waits for "OK" at the disclaimer; the stand-in goes on, so that a test
@@ -423,13 +426,23 @@ before_game:
         mov di, soundcard_word
         mov dx, soundcard_len
         call tail_has
-        je .disclaimer
+        jne .ask
+        add si, soundcard_len       ; the card's number, after the spaces
+.space:
+        mov al, [es:si]
+        cmp al, ' '
+        jne .chosen
+        inc si
+        jmp .space
+.ask:
         mov dx, sound_menu
         mov cx, sound_menu_len
         call print
         call copy_screen
-        mov ah, 0x08                ; wait for a key, without echo
+        mov ah, 0x08                ; wait for a key, without echo: the card's number
         int 0x21
+.chosen:
+        call open_card
 .disclaimer:
         ; CFG\<set>.cfg, the set cut to eight letters.
         mov cx, [setlen]
@@ -483,6 +496,79 @@ before_game:
 .done:
         ret
 
+; Opens the sound card numbered by the character in AL as the emulator's sound library numbers them
+; (0 Silence, 1 Sound Blaster, 5 Ultrasound), finding it the way its drivers do: the Sound Blaster by
+; the BLASTER variable DOSBox sets for its Sound Blaster, the Ultrasound by ULTRASND. A card that is
+; not there, or that DOSBox never emulates, ends the start as the emulator does (errorlevel 1).
+open_card:
+        cmp al, '0'
+        je .opened
+        mov di, blaster_var
+        mov dx, blaster_len
+        cmp al, '1'
+        je .look
+        mov di, ultrasnd_var
+        mov dx, ultrasnd_len
+        cmp al, '5'
+        jne .failed
+.look:
+        call env_has
+        je .opened
+.failed:
+        mov dx, audio_failed
+        mov cx, audio_failed_len
+        call print
+        mov ax, 0x4C01
+        int 0x21
+.opened:
+        ret
+
+; ZF set when the environment holds a variable whose "NAME=" is the DX bytes at DS:DI.
+env_has:
+        push es
+        mov es, [es:0x2C]           ; the environment's segment, from the PSP
+        xor si, si
+.variable:
+        cmp byte [es:si], 0
+        je .none
+        push si
+        push di
+        mov cx, dx
+.compare:
+        mov al, [es:si]
+        cmp al, [di]
+        jne .other
+        inc si
+        inc di
+        loop .compare
+        pop di
+        pop si
+        pop es
+        cmp ax, ax                  ; found: ZF set
+        ret
+.other:
+        pop di
+        pop si
+.skip:
+        cmp byte [es:si], 0
+        je .next
+        inc si
+        jmp .skip
+.next:
+        inc si
+        jmp .variable
+.none:
+        pop es
+        or dx, dx                   ; not found: ZF clear (DX is not 0)
+        ret
+
+blaster_var:    db 'BLASTER='
+blaster_len     equ $ - blaster_var
+ultrasnd_var:   db 'ULTRASND='
+ultrasnd_len    equ $ - ultrasnd_var
+audio_failed:   db 'audio initialization failed', 13, 10
+                db 'Unable to initialize system', 13, 10
+audio_failed_len equ $ - audio_failed
 soundcard_word: db '-SOUNDCARD'
 soundcard_len   equ $ - soundcard_word
 sound_menu:     db 13, 10, 'Select the audio device:', 13, 10
