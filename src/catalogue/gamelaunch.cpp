@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -18,6 +20,16 @@ namespace {
 
 // How long the end of a game is watched for; a game played longer ends unnoticed.
 constexpr int kGameWatchMs = 24 * 60 * 60 * 1000;
+
+// Whether the options a game runs with turn on VSync.
+bool withVsync(const QStringList &profile)
+{
+    return std::any_of(profile.begin(), profile.end(), [](const QString &line) {
+        const std::vector<LineMatch> matches = matchProfileLine(line);
+        return std::any_of(matches.begin(), matches.end(),
+                           [](const LineMatch &match) { return match.row->keyword == "vsync"_L1; });
+    });
+}
 
 } // namespace
 
@@ -101,6 +113,16 @@ void GameLaunch::finish()
         end.playCounted = true;
     }
     end.message = gameEndText(game, end.emulator);
+    // With VSync on, the emulator measures the screen's rate, and DOSBox's screen gives it one it
+    // cannot keep to (it measured 298,295 Hz), so it refuses to start more often than not.
+    if (end.message && end.emulator.exitCode.value_or(0) != 0 && !end.message->quote.isEmpty() &&
+        end.emulator.output.contains("Unable to start video emulation") && withVsync(plan.gameProfile)) {
+        end.message->text =
+            tr("%1 did not start: \"Use VSync\" is on, and the emulator could not start its video, most likely "
+               "because it measured DOSBox's screen rate, which is not a rate it can keep to. Turn off \"Use "
+               "VSync\" on the Video page and start the game again. The emulator said:")
+                .arg(game);
+    }
     // With several builds, an option one of them does not know is left out of its launch line from
     // now on, and said once, here.
     if (end.message && build >= 0 && end.emulator.exitCode != 0) {

@@ -524,3 +524,41 @@ TEST_F(GameLaunchTest, AStartMakesTheFoldersTheEmulatorWritesInto)
     }
     EXPECT_EQ(programs.commands.size(), 1u);
 }
+
+// Under DOSBox, VSync makes the emulator measure a screen rate it cannot keep to, and it refuses to
+// start its video: the message says that likely cause, beside the emulator's words, only then.
+TEST_F(GameLaunchTest, AVideoThatWouldNotStartWithVsyncOnNamesTheLikelyCause)
+{
+    const EmulatorEnd refused{1, "Unable to start video emulation\r\n", false};
+    const QString cause = u"\"Use VSync\" is on"_s;
+    struct Case {
+        const char *name;
+        QStringList profile;
+        EmulatorEnd end;
+        bool said;
+    };
+    const Case cases[] = {
+        {"VSync on", {u"vsync"_s, u"cheat"_s}, refused, true},
+        {"VSync off", {u"cheat"_s}, refused, false},
+        {"VSync on, another failure", {u"vsync"_s}, EmulatorEnd{1, "Unable to initialize display\r\n", false}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        launch.start(planned(session, c.profile, u"pacman"_s, u"\"Pac-Man\""_s));
+        programs.endWith(c.end);
+        ASSERT_EQ(ends.size(), 1u);
+        ASSERT_TRUE(ends.front().message.has_value());
+        EXPECT_EQ(ends.front().message->text.contains(cause), c.said) << ends.front().message->text.toStdString();
+        EXPECT_TRUE(ends.front().message->text.startsWith(u"\"Pac-Man\" (pacman) did not start"_s));
+        EXPECT_TRUE(ends.front().message->text.endsWith(u"The emulator said:"_s));
+        EXPECT_EQ(ends.front().message->quote, QString::fromLatin1(c.end.output).trimmed());
+    }
+    // The game's own section turning VSync off: not the cause.
+    older.write(u"MAME.CFG"_s, "[pacman]\r\nvsync = no\r\n");
+    ends.clear();
+    launch.start(planned(session, {u"vsync"_s}, u"pacman"_s, u"\"Pac-Man\""_s));
+    programs.endWith(refused);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_FALSE(ends.front().message->text.contains(cause));
+}
