@@ -19,8 +19,9 @@ StoreFile::Schema cacheSchema()
             {
                 {u"meta"_s, u"key, value"_s},
                 {u"emulators"_s, u"id, path, size, modified, info_source, info_read"_s},
-                {u"games"_s, u"emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, "
-                             "driver_status, players, control, buttons, coins, screen, orientation, history"_s},
+                {u"games"_s,
+                 u"emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, "
+                 "driver_status, players, control, buttons, coins, screen, orientation, history, sampleof, samples"_s},
                 {u"roms"_s, u"emulator, game, position, name, merge, size, crc, has_crc, no_dump"_s},
                 {u"archives"_s, u"emulator, set_name, zip_size, zip_time, folder_size, folder_files, folder_time"_s},
                 {u"checks"_s, u"emulator, set_name, status"_s},
@@ -273,7 +274,7 @@ bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing
         RowsInsert games(db, u"games"_s, *id,
                          {u"position"_s, u"name"_s, u"description"_s, u"year"_s, u"manufacturer"_s, u"cloneof"_s,
                           u"romof"_s, u"is_bios"_s, u"driver_status"_s, u"players"_s, u"control"_s, u"buttons"_s,
-                          u"coins"_s, u"screen"_s, u"orientation"_s, u"history"_s});
+                          u"coins"_s, u"screen"_s, u"orientation"_s, u"history"_s, u"sampleof"_s, u"samples"_s});
         RowsInsert roms(
             db, u"roms"_s, *id,
             {u"game"_s, u"position"_s, u"name"_s, u"merge"_s, u"size"_s, u"crc"_s, u"has_crc"_s, u"no_dump"_s});
@@ -295,6 +296,8 @@ bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing
             games.set(13, g.screen);
             games.set(14, g.orientation);
             games.set(15, g.history);
+            games.set(16, g.sampleOf);
+            games.set(17, g.samples.join(u'\n')); // a sample's name holds no line end
             if (!games.endRow())
                 return fail(games.error());
             qint64 rom = 0;
@@ -348,9 +351,11 @@ std::shared_ptr<const StoredInfo> CacheStore::loadInformation(const EmulatorKey 
         read->listing.source =
             q.value(0).toInt() == int(InfoSource::ListClones) ? InfoSource::ListClones : InfoSource::ListInfo;
         read->readAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC);
-        q.prepare(u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, players, "
-                  "control, buttons, coins, screen, orientation, history FROM games WHERE emulator = ? ORDER BY "
-                  "position"_s);
+        q.prepare(
+            u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, players, "
+            "control, buttons, coins, screen, orientation, history, sampleof, samples FROM games WHERE emulator = ? "
+            "ORDER BY "
+            "position"_s);
         q.addBindValue(*id);
         if (!q.exec()) {
             failed(q.lastError());
@@ -374,6 +379,9 @@ std::shared_ptr<const StoredInfo> CacheStore::loadInformation(const EmulatorKey 
             g.screen = q.value(12).toString();
             g.orientation = q.value(13).toString();
             g.history = q.value(14).toString();
+            g.sampleOf = q.value(15).toString();
+            if (const QString samples = q.value(16).toString(); !samples.isEmpty())
+                g.samples = samples.split(u'\n');
         }
         q.prepare(u"SELECT game, name, merge, size, crc, has_crc, no_dump FROM roms WHERE emulator = ? ORDER BY game, "
                   "position"_s);

@@ -97,6 +97,7 @@ QByteArray clrMameProDat(const DatHeader &header, const std::vector<GameInfo> &g
         field("manufacturer", game.manufacturer, true);
         field("cloneof", game.cloneOf, false);
         field("romof", game.romOf, false);
+        field("sampleof", game.sampleOf, false);
         for (const RomFile &rom : game.roms) {
             out += "\trom ( name ";
             out += textValue(rom.name, false);
@@ -116,6 +117,8 @@ QByteArray clrMameProDat(const DatHeader &header, const std::vector<GameInfo> &g
                 out += " flags nodump";
             out += " )\r\n";
         }
+        for (const QString &sample : game.samples)
+            field("sample", sample, false);
         out += ")\r\n";
     }
     return out;
@@ -148,6 +151,8 @@ QByteArray logiqxDat(const DatHeader &header, const std::vector<GameInfo> &games
             xml.writeAttribute(u"cloneof"_s, xmlText(game.cloneOf));
         if (!game.romOf.isEmpty())
             xml.writeAttribute(u"romof"_s, xmlText(game.romOf));
+        if (!game.sampleOf.isEmpty())
+            xml.writeAttribute(u"sampleof"_s, xmlText(game.sampleOf));
         xml.writeTextElement(u"description"_s, xmlText(game.description));
         if (!game.year.isEmpty())
             xml.writeTextElement(u"year"_s, xmlText(game.year));
@@ -164,6 +169,10 @@ QByteArray logiqxDat(const DatHeader &header, const std::vector<GameInfo> &games
                 xml.writeAttribute(u"crc"_s, QString::fromLatin1(crcText(rom.crc)));
             if (rom.noDump)
                 xml.writeAttribute(u"status"_s, u"nodump"_s);
+        }
+        for (const QString &sample : game.samples) {
+            xml.writeEmptyElement(u"sample"_s);
+            xml.writeAttribute(u"name"_s, xmlText(sample));
         }
         xml.writeEndElement();
     }

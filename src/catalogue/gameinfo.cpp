@@ -484,8 +484,16 @@ private:
                     return Outcome::Damaged;
             } else if (key.is("history")) {
                 game.history = textOf(value, kMaxHistoryChars, true);
+            } else if (key.is("sampleof")) {
+                if (!nameOf(value, game.sampleOf))
+                    return Outcome::Damaged;
+            } else if (key.is("sample")) {
+                QString sample;
+                if (game.samples.size() >= kMaxRomsPerGame || !nameOf(value, sample))
+                    return Outcome::Damaged;
+                game.samples.append(sample);
             }
-            // Other fields (sampleof, …) are not kept.
+            // Other fields are not kept.
         }
     }
 

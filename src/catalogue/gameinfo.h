@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -47,6 +48,10 @@ struct GameInfo {
     // its escapes resolved, its line breaks kept, at most kMaxHistoryChars.
     QString history;
     std::vector<RomFile> roms;
+    // The samples it plays ("sample fire.wav", in the order given) and the set whose samples it
+    // shares ("sampleof rallyx"); empty when none.
+    QString sampleOf;
+    QStringList samples;
 
     bool operator==(const GameInfo &) const = default;
 };

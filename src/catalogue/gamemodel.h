@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/playerrecord.h"
 #include "catalogue/gamefilter.h"
 #include "catalogue/gameinfo.h"
+#include "catalogue/playerrecord.h"
 #include "catalogue/romcheck.h"
 
 #include <QAbstractListModel>

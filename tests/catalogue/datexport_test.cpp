@@ -38,12 +38,14 @@ std::vector<GameInfo> sets()
     pacman.year = u"1980"_s;
     pacman.manufacturer = u"Namco (Midway license)"_s;
     pacman.roms = {rom("pacman.6e", 4096, 0xc1e6ab10), rom("82s123.7f", 32, 0x2fc650bd)};
+    pacman.samples = {u"fire.wav"_s, u"engine 1.wav"_s};
     GameInfo clone;
     clone.name = u"puckman"_s;
     clone.description = u"The \"Real\" PuckMan \\ caf\u00e9"_s;
     clone.year = u"198?"_s;
     clone.cloneOf = u"pacman"_s;
     clone.romOf = u"pacman"_s;
+    clone.sampleOf = u"pacman"_s;
     clone.roms = {rom("pm1.6e", 4096, 0xfee263b3), rom("82s123.7f", 32, 0x2fc650bd, false, "82s123.7f")};
     GameInfo nam;
     nam.name = u"nam1975"_s;
@@ -69,6 +71,8 @@ TEST(DatExport, ClrMameProReadsBackAsTheSameSets)
     EXPECT_TRUE(dat.contains("\trom ( name \"001 p1.bin\" size 524288 crc cc9fc951 )\r\n")); // quoted: a space
     EXPECT_TRUE(dat.contains("\trom ( name pal.bin size 260 crc 00000000 flags nodump )\r\n"));
     EXPECT_TRUE(dat.contains("resource (\r\n\tname neogeo\r\n"));
+    EXPECT_TRUE(dat.contains("\tsample fire.wav\r\n\tsample \"engine 1.wav\"\r\n)\r\n"));
+    EXPECT_TRUE(dat.contains("\tromof pacman\r\n\tsampleof pacman\r\n"));
     EXPECT_FALSE(dat.contains("\n\n")); // CR LF throughout
     const InfoListing back = parseListInfo(dat);
     EXPECT_EQ(back.damagedBlocks, 0);
@@ -88,6 +92,8 @@ TEST(DatExport, LogiqxXmlIsWellFormedAndHoldsTheSets)
     QString bios;
     QString cloneOf;
     QString description;
+    QString sampleOf;
+    QStringList samples;
     qsizetype roms = 0;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
@@ -99,6 +105,10 @@ TEST(DatExport, LogiqxXmlIsWellFormedAndHoldsTheSets)
                 bios = attributes.value(u"name"_s).toString();
             if (attributes.hasAttribute(u"cloneof"_s))
                 cloneOf = attributes.value(u"name"_s) + u'>' + attributes.value(u"cloneof"_s);
+            if (attributes.hasAttribute(u"sampleof"_s))
+                sampleOf = attributes.value(u"name"_s) + u'>' + attributes.value(u"sampleof"_s);
+        } else if (reader.name() == u"sample") {
+            samples << games.last() + u':' + attributes.value(u"name"_s);
         } else if (reader.name() == u"rom") {
             ++roms;
             if (attributes.value(u"status"_s) == u"nodump")
@@ -113,6 +123,8 @@ TEST(DatExport, LogiqxXmlIsWellFormedAndHoldsTheSets)
     EXPECT_EQ(cloneOf, u"puckman>pacman"_s);
     EXPECT_EQ(noDumps, (QStringList{u"pal.bin"_s, u"nocrc.bin"_s}));
     EXPECT_EQ(roms, 8);
+    EXPECT_EQ(sampleOf, u"puckman>pacman"_s);
+    EXPECT_EQ(samples, (QStringList{u"pacman:fire.wav"_s, u"pacman:engine 1.wav"_s}));
     EXPECT_EQ(description, u"The \"Real\" PuckMan \\ caf\u00e9"_s);
     EXPECT_TRUE(xml.contains("NAM-1975 &lt;&amp;&gt;"));
     EXPECT_TRUE(xml.contains("<!DOCTYPE datafile"));

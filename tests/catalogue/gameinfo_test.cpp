@@ -91,6 +91,7 @@ TEST(GameInfo, FieldOrderAndLayoutDoNotMatter)
     fuller.screen = u"raster"_s;
     fuller.orientation = u"vertical"_s;
     fuller.history = u"a ( tricky ) text"_s;
+    fuller.sampleOf = u"pacman"_s; // the samples of the DOS builds are words; a block of them is skipped
     for (const char *text : layouts) {
         SCOPED_TRACE(text);
         const InfoListing listing = parseListInfo(text);

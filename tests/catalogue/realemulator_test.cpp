@@ -1,6 +1,7 @@
 // What the real DOS emulator 0.37b16 answered, recorded beside the project: its information read
 // whole, and its sixteen free ROM sets checked as its own "-verifysets" found them.
 
+#include "catalogue/datexport.h"
 #include "catalogue/gameinfo.h"
 #include "catalogue/romcheck.h"
 #include "support/qtprint.h"
@@ -53,6 +54,20 @@ TEST(RealEmulator, ItsInformationIsReadWhole)
     EXPECT_EQ(pacman->description, u"PuckMan (Japan set 1)"_s);
     EXPECT_EQ(pacman->orientation, u"vertical"_s);
     EXPECT_FALSE(pacman->roms.empty());
+    // The samples, which a ROM manager's DAT carries on: 116 games share another's, 167 name theirs.
+    EXPECT_EQ(std::count_if(listing.games.begin(), listing.games.end(),
+                            [](const GameInfo &g) { return !g.sampleOf.isEmpty(); }),
+              116);
+    EXPECT_EQ(std::count_if(listing.games.begin(), listing.games.end(),
+                            [](const GameInfo &g) { return !g.samples.isEmpty(); }),
+              167);
+    const QByteArray dat = clrMameProDat(DatHeader{u"MAME.EXE"_s, u"0.37b16"_s, {}}, listing.games);
+    const InfoListing back = parseListInfo(dat);
+    ASSERT_EQ(back.games.size(), listing.games.size());
+    for (std::size_t i = 0; i < back.games.size(); ++i) {
+        EXPECT_EQ(back.games[i].sampleOf, listing.games[i].sampleOf) << i;
+        EXPECT_EQ(back.games[i].samples, listing.games[i].samples) << i;
+    }
 }
 
 TEST(RealEmulator, ItsFreeSetsAreCheckedAsItsOwnVerifySetsFoundThem)

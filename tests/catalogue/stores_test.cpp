@@ -34,6 +34,8 @@ InfoListing sampleListing()
     pacman.screen = u"raster"_s;
     pacman.orientation = u"vertical"_s;
     pacman.history = u"Pac-Man \u00a9 1980.\n\nA maze game."_s;
+    pacman.sampleOf = u"puckman"_s;
+    pacman.samples = {u"fire.wav"_s, u"engine 1.wav"_s};
     RomFile rom;
     rom.name = "pacman.6e";
     rom.size = 4096;
