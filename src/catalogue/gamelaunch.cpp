@@ -76,6 +76,8 @@ void GameLaunch::makeOutputFolders(const LaunchPlan &plan) const
 
 void GameLaunch::start(const LaunchPlan &plan)
 {
+    if (!plan.refusal.isEmpty())
+        throw Failure(plan.refusal);
     if (!plan.emulatorMissing.isEmpty())
         throw Failure(plan.emulatorMissing);
     makeOutputFolders(plan);

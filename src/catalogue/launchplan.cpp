@@ -182,7 +182,7 @@ void LaunchPlan::takeProfile(const QStringList &profileLines, const DosBoxDialec
                               "-soundcard %4). Rebuild the build's list so that Kivrel learns its version.")
                 .arg(location.folder(), item, soundCardNumber(*lineCard, SoundCardNumbers::WithAwe32), *lineCard);
     }
-    refusal = launchRefusal(romSet, options.text);
+    refusal = notListed.isEmpty() ? launchRefusal(romSet, options.text) : notListed;
     emulatorMissing = emulatorMissingText(location);
     missingDpmiHost =
         location.exec.isEmpty() ? QString() : missingDpmiHostText(location.folder() + location.exec, dialect);

@@ -45,6 +45,10 @@ struct LaunchPlan {
     // none), as DOS paths: the emulator writes only into folders that exist, so the start makes
     // those that are not there.
     QStringList outputFolders;
+    // The build's information does not list the set: what to say (the emulator would start another
+    // game, whose name its fuzzy match finds, in its place); empty: it lists it, or its
+    // information is not known.
+    QString notListed;
 
     // From the profile (takeProfile):
     // The profile as written, and as it holds for this game (the game's own values in place of

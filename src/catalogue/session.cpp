@@ -15,6 +15,7 @@
 #include "scripts/launch.h"
 #include "settings/profile.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -220,6 +221,15 @@ LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
     LaunchPlan plan =
         makeLaunchPlan(romSet, title, build, m_builds[std::size_t(build)], m_builds.size() > 1, own, std::move(check));
     plan.outputFolders = std::move(outputFolders);
+    // Given a name it does not list, the emulator runs the game whose title it matches best.
+    if (!romSet.isEmpty()) {
+        const BuildKnowledge &known = m_knowledge[std::size_t(build)];
+        if (known.checkPossible && !known.information.isEmpty() && !known.information.contains(romSet)) {
+            plan.notListed = tr("Kivrel did not start %1: the emulator in %2 does not list it, and would start "
+                                "another game of a similar name in its place.")
+                                 .arg(romSet, location.folder());
+        }
+    }
     return plan;
 }
 

@@ -562,3 +562,36 @@ TEST_F(GameLaunchTest, AVideoThatWouldNotStartWithVsyncOnNamesTheLikelyCause)
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_FALSE(ends.front().message->text.contains(cause));
 }
+
+// Given a set it does not list, the emulator runs the game whose title it matches best ("MAME
+// zzqqxx" runs zzyzzyx2): a build whose information does not list the set is never started with it.
+TEST_F(GameLaunchTest, ASetTheBuildDoesNotListIsNeverStarted)
+{
+    GameInfo pacman;
+    pacman.name = u"pacman"_s;
+    session.setInformation(0, {{u"pacman"_s, pacman}}, true);
+    const LaunchPlan listed = planned(session, {}, u"pacman"_s);
+    EXPECT_TRUE(listed.refusal.isEmpty()) << listed.refusal.toStdString();
+    const LaunchPlan unlisted = planned(session, {}, u"galaga"_s);
+    EXPECT_TRUE(unlisted.refusal.startsWith(u"Kivrel did not start galaga: the emulator in "_s))
+        << unlisted.refusal.toStdString();
+    EXPECT_THROW(launch.start(unlisted), Failure);
+    EXPECT_TRUE(programs.commands.empty());
+
+    // Information from -listclones names the clones alone: it decides nothing.
+    session.setInformation(0, {{u"pacman"_s, pacman}}, false);
+    EXPECT_TRUE(planned(session, {}, u"galaga"_s).refusal.isEmpty());
+
+    // With several builds, the build that runs the set is the one asked: the older lists galaga.
+    addNewerBuild();
+    GameInfo galaga;
+    galaga.name = u"galaga"_s;
+    session.setInformation(0, {{u"pacman"_s, pacman}, {u"galaga"_s, galaga}}, true);
+    session.setInformation(1, {{u"pacman"_s, pacman}}, true);
+    session.records().pinBuild(u"galaga"_s, 0);
+    EXPECT_TRUE(planned(session, {}, u"galaga"_s).refusal.isEmpty());
+    session.records().pinBuild(u"galaga"_s, 1);
+    const LaunchPlan pinned = planned(session, {}, u"galaga"_s);
+    EXPECT_EQ(pinned.build, 1);
+    EXPECT_TRUE(pinned.refusal.contains(newer.dos()));
+}
