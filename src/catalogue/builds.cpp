@@ -245,8 +245,9 @@ QHash<QString, SetCheck> bestChecks(const std::vector<const QHash<QString, SetCh
             const auto known = best.find(it.key());
             if (known == best.end())
                 best.insert(it.key(), it.value());
-            else if (isBetter(it->status, known->status))
-                *known = it.value();
+            else if (isBetter(it->status, known->status) ||
+                     (it->status == known->status && runsWithWarnings(*it) && !runsWithWarnings(*known)))
+                *known = it.value(); // a set the emulator runs with warnings before one it cannot run
         }
     }
     return best;

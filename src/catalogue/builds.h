@@ -74,7 +74,8 @@ qsizetype chooseBuild(const std::vector<Build> &builds, const std::vector<std::o
 // The better of two results: Good before Bad before Missing.
 bool isBetter(RomStatus a, RomStatus b);
 
-// For each set, the best result any build's check found (see isBetter).
+// For each set, the best result any build's check found (see isBetter; of two Bad ones, one the
+// emulator runs with warnings).
 QHash<QString, SetCheck> bestChecks(const std::vector<const QHash<QString, SetCheck> *> &builds);
 
 // Adds to a listing the games of the other builds' catalogues (in their folders) whose set it does

@@ -844,7 +844,10 @@ qsizetype Session::buildToRun(const QString &romSet) const
     statuses.reserve(m_builds.size());
     for (const BuildKnowledge &known : m_knowledge) {
         const auto check = known.checks.constFind(romSet);
-        statuses.push_back(check == known.checks.constEnd() ? std::nullopt : std::optional(check->status));
+        if (check == known.checks.constEnd())
+            statuses.push_back(std::nullopt);
+        else // a build whose emulator cannot run the set is no choice for it
+            statuses.push_back(emulatorRuns(*check) ? check->status : RomStatus::Missing);
     }
     const QString pinned = m_records->pinnedPath(romSet);
     const bool checkedSomewhere = std::any_of(

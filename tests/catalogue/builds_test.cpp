@@ -345,6 +345,29 @@ TEST_F(SessionBuildsTest, AddedBuildsAreKeptBesideTheLocationFile)
     EXPECT_TRUE(session->builds()[0].name.isEmpty());
 }
 
+// Of two builds where a set is Bad, the one whose emulator runs it (with warnings) is chosen over a
+// newer one that cannot (a file not found), and the list's mark is that one's.
+TEST_F(SessionBuildsTest, OfTwoBadBuildsTheOneWhoseEmulatorRunsTheSetIsChosen)
+{
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    session->noteListingMade(0, u"0.37b16"_s);
+    session->noteListingMade(1, u"0.60"_s);
+    session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    SetCheck notFound;
+    notFound.status = RomStatus::Bad;
+    notFound.problems.push_back({RomProblem::NotFound, "gg1-3", 0, 0, 4096, -1});
+    session->setCheckResults(0, {{u"galaga"_s, checked(RomStatus::Bad, "gg1-2")}, {u"dkong"_s, notFound}});
+    session->setCheckResults(1, {{u"galaga"_s, notFound}, {u"dkong"_s, notFound}});
+    EXPECT_EQ(session->buildToRun(u"galaga"_s), 0) << "the older build runs it";
+    ASSERT_NE(session->games().checkResult(u"galaga"_s), nullptr);
+    EXPECT_TRUE(runsWithWarnings(*session->games().checkResult(u"galaga"_s)));
+    EXPECT_TRUE(session->canRun(u"galaga"_s));
+    EXPECT_FALSE(session->canRun(u"dkong"_s)) << "neither build's emulator runs it";
+    EXPECT_EQ(session->checkSummaryOf(u"galaga"_s),
+              u"Bad (runs with warnings) in 0.37b16: gg1-2: wrong CRC (expected: 1a2b3c4d found: 00000000); Bad "
+              "(cannot run) in 0.60: gg1-3: not found"_s);
+}
+
 TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
 {
     session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
