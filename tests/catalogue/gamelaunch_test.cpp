@@ -463,6 +463,9 @@ TEST_F(GameLaunchTest, EveryGameGetsASoundCardByItsBuildsOwnNumber)
     EXPECT_EQ(planned(session, {u"soundcard 4"_s}, u"pacman"_s).gameProfile, QStringList{u"soundcard 4"_s});
     // No game: the script alone gets no card of its own.
     EXPECT_EQ(planned(session, {u"vsync"_s}, QString()).options.text, u"-vsync "_s);
+    // Saved (File > Save): the default build's script numbers the card as that build does.
+    EXPECT_EQ(session.writeLaunchScript(QStringList{u"soundcard 4"_s}).text, u"-soundcard 5 "_s);
+    EXPECT_TRUE(older.read(u"RUNMAME.BAT"_s).contains("MAME.EXE %1 -soundcard 5 \r\n"));
 }
 
 // A game's own section of MAME.CFG: a card of its own stays off the line (the section gives it) and
