@@ -45,8 +45,7 @@ std::size_t soundCardRow()
     return std::size_t(row - table.begin());
 }
 
-// Whether a line chooses a sound card, and the last safe one of the lines (the one the emulator
-// takes); nothing when none does.
+// Whether a line chooses a sound card.
 bool isCardLine(const QString &line)
 {
     const std::vector<LineMatch> matches = matchProfileLine(line);
@@ -54,6 +53,8 @@ bool isCardLine(const QString &line)
                        [](const LineMatch &match) { return match.row->kind == ValueKind::SoundCard; });
 }
 
+// The card the last safe line of the lines chooses (the one the emulator takes); nothing when none
+// does.
 std::optional<QString> lastSafeCard(const QStringList &lines)
 {
     std::optional<QString> card;
