@@ -175,7 +175,8 @@ void buildOptionPages(OptionControlSet &w, const std::array<QGroupBox *, 8> &fra
     cardDefault->setObjectName(u"lblSoundCardDefault"_s);
     cardDefault->setTextFormat(Qt::PlainText);
     cardDefault->setWordWrap(true);
-    placeTw(cardDefault, 120, 2700, 5295, 720);
+    cardDefault->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTw(cardDefault, 120, 2640, 5295, 1140);
     // The rules are connected once every field exists.
     for (const OptionControls &c : w)
         connectRule(w, c);
