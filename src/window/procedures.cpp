@@ -206,7 +206,7 @@ void FormMain::LoadProfile()
 
 void FormMain::WriteListScript()
 {
-    m_session->writeListScript();
+    m_session->writeListScript(location());
 }
 
 QString FormMain::tellLeftOut(const OptionLine &options)
@@ -230,7 +230,7 @@ QString FormMain::writeLaunchScriptAndTell(const QStringList &profile)
 void FormMain::saveCommand()
 {
     const QStringList profile = saveProfileLines();
-    m_session->requireReachableFolder();
+    Session::requireReachable(location());
     writeLaunchScriptAndTell(profile);
 }
 
