@@ -70,6 +70,14 @@ void QtMessageBox::openNext()
         if (!m_open)
             openNext();
     });
+    // A box that goes with its window before it is closed lets the next one open all the same.
+    QObject::connect(
+        box, &QObject::destroyed, &m_context,
+        [this] {
+            if (!m_open)
+                openNext();
+        },
+        Qt::QueuedConnection);
     box->open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <deque>
@@ -42,6 +43,7 @@ private:
 
     std::deque<Waiting> m_waiting;
     QPointer<QDialog> m_open;
+    QObject m_context; // the queued calls of the boxes end with it
 };
 
 // The box showWithQuote shows, not yet shown.

@@ -12,6 +12,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,25 @@ TEST(QtBoxes, MessagesOpenWithoutWaitingAndComeOneAfterAnotherInTheOrderSaid)
     auto *two = qobject_cast<QMessageBox *>(openDialog());
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->text(), u"Two."_s);
+    closeEveryBox();
+}
+
+TEST(QtBoxes, AMessageWaitingForABoxThatWentWithItsWindowOpensAllTheSame)
+{
+    QtMessageBox boxes;
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    boxes.show(u"Over the window."_s, u"Kivrel"_s);
+    boxes.show(u"After it."_s, u"Kivrel"_s);
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_EQ(openDialog()->parentWidget(), window.get()) << "modal to the window, not to another box";
+    window.reset(); // the window closes with its box open
+    QCoreApplication::processEvents();
+    auto *after = qobject_cast<QMessageBox *>(openDialog());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->text(), u"After it."_s);
     closeEveryBox();
 }
 
@@ -169,6 +191,27 @@ TEST(QtFileDialogs, TheFirstStartGoesOnWithTheEmulatorChosenOnceTheDialogCloses)
     EXPECT_EQ(window.session().games().rowCount(), 1) << "the chosen emulator's games are listed";
     closeEveryBox();
     window.session().database().finish();
+}
+
+TEST(QtFileDialogs, ADialogClosedAfterItsWindowWentDoesNothing)
+{
+    test::Harness h;
+    QtFileDialog dialogs;
+    Platform platform = h.platform();
+    platform.fileDialog = &dialogs;
+    auto window = std::make_unique<FormMain>(platform);
+    window->cmdSetPath_Click();
+    auto *dialog = qobject_cast<QFileDialog *>(openDialog());
+    ASSERT_NE(dialog, nullptr);
+    window->session().database().finish();
+    window.reset();
+    // The window was never shown, so the dialog belongs to no window and stays open.
+    const QPointer<QFileDialog> open(dialog);
+    ASSERT_TRUE(open);
+    h.emu.write(u"MAME.EXE"_s, "MZ");
+    choose(open, h.emu.host(u"MAME.EXE"_s)); // its choice has no window to go to
+    EXPECT_FALSE(h.program.exists(u"QXCONFIG.CFG"_s));
+    closeEveryBox();
 }
 
 } // namespace
