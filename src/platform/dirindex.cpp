@@ -31,10 +31,10 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
         const qsizetype at = qsizetype(m_entries.size());
         m_entries.push_back({info.fileName(), info.isFile(), info.isDir()});
         Entry &entry = m_entries.back();
-        QString folded = entry.name.toCaseFolded();
+        const QString folded = entry.name.toCaseFolded();
         const auto first = m_byFolded.find(folded);
         if (first == m_byFolded.end()) {
-            m_byFolded.insert(std::move(folded), at);
+            m_byFolded.insert(folded, at);
             continue;
         }
         // Names that differ only in case: the first in name order leads, the others follow it.

@@ -122,7 +122,7 @@ void QtMessageBox::askThen(const QString &text, const QString &title, const std:
          {}});
 }
 
-void QtFileDialog::take(QString chosen)
+void QtFileDialog::take(const QString &chosen)
 {
     m_fileName = dos::fromHost(chosen);
     m_fileTitle = dos::fileTitle(m_fileName);

@@ -61,7 +61,7 @@ public:
     QString fileTitle() const override { return m_fileTitle; }
 
 private:
-    void take(QString chosen);
+    void take(const QString &chosen);
 
     QString m_title;
     QStringList m_filters;
