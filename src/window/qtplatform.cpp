@@ -122,6 +122,12 @@ void QtMessageBox::askThen(const QString &text, const QString &title, const std:
          {}});
 }
 
+QtFileDialog::~QtFileDialog()
+{
+    // A dialog still open when the program ends goes with it, unanswered.
+    delete m_open.data();
+}
+
 void QtFileDialog::take(const QString &chosen)
 {
     m_fileName = dos::fromHost(chosen);
@@ -139,6 +145,7 @@ void QtFileDialog::open(std::function<void()> closed)
             take(chosen.front()); // cancelled: the previous choice stays
         closed();
     });
+    m_open = dialog;
     dialog->open();
 }
 
@@ -162,6 +169,7 @@ void QtFileDialog::save(const QString &suggestedName, std::function<void(bool ch
         take(file);
         chosen(true);
     });
+    m_open = dialog;
     dialog->open();
 }
 

@@ -53,6 +53,11 @@ std::unique_ptr<QDialog> quotingBox(const QString &text, const QString &quote, c
 // event loop of its own. It keeps the last choice when cancelled.
 class QtFileDialog final : public FileDialog {
 public:
+    QtFileDialog() = default;
+    ~QtFileDialog() override;
+    QtFileDialog(const QtFileDialog &) = delete;
+    QtFileDialog &operator=(const QtFileDialog &) = delete;
+
     void setDialogTitle(const QString &title) override { m_title = title; }
     void open(std::function<void()> closed) override;
     void save(const QString &suggestedName, std::function<void(bool chosen)> chosen) override;
@@ -63,6 +68,7 @@ public:
 private:
     void take(const QString &chosen);
 
+    QPointer<QDialog> m_open;
     QString m_title;
     QStringList m_filters;
     QString m_fileName;
