@@ -69,10 +69,10 @@ public:
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    bool ask(const QString &, const QString &) override
+    void askThen(const QString &, const QString &, const std::function<void(bool)> &answered) override
     {
         ++declined;
-        return false;
+        answered(false);
     }
     int declined = 0;
 };

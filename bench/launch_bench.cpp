@@ -64,10 +64,10 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         ++shown;
     }
-    bool ask(const QString &text, const QString &title) override
+    void askThen(const QString &text, const QString &title, const std::function<void(bool)> &answered) override
     {
         show(text, title);
-        return true;
+        answered(true);
     }
     int shown = 0;
 };

@@ -43,7 +43,10 @@ public:
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    bool ask(const QString &, const QString &) override { return true; } // OK in "ReBuilding List!"
+    void askThen(const QString &, const QString &, const std::function<void(bool)> &answered) override
+    {
+        answered(true); // OK in "ReBuilding List!"
+    }
 };
 // The emulator has already written its files: each start ends at once.
 class DoneProgramStart final : public ProgramStart {

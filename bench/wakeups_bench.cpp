@@ -47,7 +47,10 @@ public:
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    bool ask(const QString &, const QString &) override { return false; }
+    void askThen(const QString &, const QString &, const std::function<void(bool)> &answered) override
+    {
+        answered(false);
+    }
 };
 class NoProgramStart final : public ProgramStart {
 public:

@@ -16,14 +16,17 @@ namespace {
 class QuietMessageBox final : public MessageBox {
 public:
     void show(const QString &, const QString &) override {}
-    bool ask(const QString &, const QString &) override { return false; } // a rebuild is never started
+    void askThen(const QString &, const QString &, const std::function<void(bool)> &answered) override
+    {
+        answered(false); // a rebuild is never started
+    }
 };
 
 class NoDialog final : public FileDialog {
 public:
     void setDialogTitle(const QString &) override {}
-    void showOpen() override {}
-    bool showSave(const QString &) override { return false; }
+    void open(std::function<void()> closed) override { closed(); }
+    void save(const QString &, std::function<void(bool)> chosen) override { chosen(false); }
     QString fileName() const override { return {}; }
     QString fileTitle() const override { return {}; }
 };

@@ -145,19 +145,10 @@ void Session::chooseEmulator(const QString &fileName, const QString &fileTitle)
     writeLocationFile(m_fileSlot, m_programDir->dosPath(), chosen);
 }
 
-void Session::requireReachableFolder() const
-{
-    const QString dir = mameDir();
-    if (dir.isEmpty())
-        return; // no emulator yet: the scripts' own roads say so
-    if (const QString refusal = locationRefusal(dir, m_location.exec); !refusal.isEmpty())
-        throw Failure(refusal);
-}
-
 void Session::requireReachable(const Location &location)
 {
     if (location.folder().isEmpty())
-        return;
+        return; // no emulator yet: the scripts' own roads say so
     if (const QString refusal = locationRefusal(location.folder(), location.exec); !refusal.isEmpty())
         throw Failure(refusal);
 }
@@ -182,16 +173,10 @@ QStringList Session::readProfile()
     return kivrel::readProfile(m_fileSlot, m_programDir->dosPath());
 }
 
-void Session::writeListScript()
-{
-    requireReachableFolder();
-    kivrel::writeListScript(m_fileSlot, mameDir(), m_location.exec);
-}
-
 OptionLine Session::writeLaunchScript()
 {
     // From the profile on disk: the script follows what was saved, not unsaved changes.
-    requireReachableFolder();
+    requireReachable(m_location);
     return kivrel::writeLaunchScript(m_fileSlot, m_programDir->dosPath(), mameDir(), m_location.exec);
 }
 
@@ -235,14 +220,9 @@ LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
 
 void Session::planOptions(LaunchPlan &plan, const QStringList &profile, const DosBoxDialect &dialect) const
 {
-    requireReachableFolder();
+    requireReachable(m_location);
     requireReachable(plan.location);
     plan.takeProfile(profile, dialect);
-}
-
-void Session::writeInfoScript()
-{
-    kivrel::writeInfoScript(m_fileSlot, mameDir(), m_location.exec);
 }
 
 void Session::writeListScript(const Location &location)
@@ -257,11 +237,6 @@ void Session::writeInfoScript(const Location &location)
 }
 
 // ---- the games' own options ----------------------------------------------------------------------
-
-const MameCfg *Session::currentMameCfg()
-{
-    return currentMameCfg(mameDir());
-}
 
 const MameCfg *Session::currentMameCfg(const QString &dir)
 {
@@ -296,7 +271,7 @@ const MameCfg *Session::currentMameCfg(const QString &dir)
 
 void Session::changeGameOptions(const QString &romSet, const std::function<bool(MameCfg &)> &change)
 {
-    requireReachableFolder();
+    requireReachable(m_location);
     const QString path = mameCfgPath(mameDir());
     try {
         MameCfgFile file = changeMameCfg(path, change);
@@ -304,7 +279,7 @@ void Session::changeGameOptions(const QString &romSet, const std::function<bool(
     } catch (const Failure &) {
         // A file Kivrel cannot read was said once, when it was found so, and is not said again at
         // every change; a write refused (a read-only file, a link) is said each time.
-        if (currentMameCfg() || m_mameCfgProblem.isEmpty())
+        if (currentMameCfg(mameDir()) || m_mameCfgProblem.isEmpty())
             throw;
     }
     emit gameOptionsChanged(romSet);
@@ -314,7 +289,7 @@ GameOptions Session::gameOptions(const QString &romSet)
 {
     // The MAME.CFG of the build the game runs with.
     const MameCfg *cfg =
-        m_builds.size() > 1 ? currentMameCfg(locationOf(buildToRun(romSet)).folder()) : currentMameCfg();
+        m_builds.size() > 1 ? currentMameCfg(locationOf(buildToRun(romSet)).folder()) : currentMameCfg(mameDir());
     return cfg ? kivrel::gameOptions(*cfg, romSet) : GameOptions{};
 }
 
@@ -325,7 +300,7 @@ int Session::ownOptionCount(const QString &romSet) const
 
 QHash<QString, int> Session::ownOptionCounts()
 {
-    const MameCfg *cfg = currentMameCfg();
+    const MameCfg *cfg = currentMameCfg(mameDir());
     return cfg ? kivrel::ownOptionCounts(*cfg) : QHash<QString, int>{};
 }
 
@@ -611,7 +586,7 @@ void Session::selectRow(int row)
         return;
     m_selectedRow = row;
     updateSelectedPresent();
-    (void)currentMameCfg(); // the game's own options as MAME.CFG holds them now
+    (void)currentMameCfg(mameDir()); // the game's own options as MAME.CFG holds them now
     emit selectionChanged();
 }
 

@@ -62,9 +62,6 @@ public:
     // what to do, when DOS could not enter its folder or would read its name as a command; else
     // it becomes the location, the location file is written and so is the catalogue script.
     void chooseEmulator(const QString &fileName, const QString &fileTitle);
-    // Throw, with what to do, when DOS could not enter the emulator's folder or would read its name
-    // as a command (nothing when none is chosen).
-    void requireReachableFolder() const;
 
     // ---- the builds of the emulator
     // The builds, the default one (the location's) first, then the others in the order added.
@@ -105,10 +102,13 @@ public:
     bool isRomCheckPossible(qsizetype build) const;
     // A build's location, for its scripts and its start.
     const Location &locationOf(qsizetype build) const { return m_builds[std::size_t(build)].location; }
-    // The catalogue and information scripts in a build's folder (see writeListScript).
+    // The catalogue script (the catalogue, then whether each set is present) and the information
+    // script (the emulator's game information, then the catalogue) in a build's folder; the
+    // catalogue script is refused as requireReachable refuses.
     void writeListScript(const Location &location);
     void writeInfoScript(const Location &location);
-    // Throw as requireReachableFolder and requireEmulatorPresent do, for a build's location.
+    // Throw, with what to do, when DOS could not enter a build's folder or would read its name as
+    // a command (nothing when none is chosen); when its emulator is not there.
     static void requireReachable(const Location &location);
     static void requirePresent(const Location &location);
 
@@ -120,8 +120,7 @@ public:
     QStringList saveProfile(const OptionValues &values);
     // The profile's lines as the file holds them; a missing or unreadable profile throws.
     QStringList readProfile();
-    // The catalogue script; the launch script from the profile on disk, or from these lines.
-    void writeListScript();
+    // The launch script from the profile on disk, or from these lines.
     OptionLine writeLaunchScript();
     OptionLine writeLaunchScript(const QStringList &profile);
     // Run Game's plan for a set (empty: none selected; the launch script is written all the same):
@@ -132,8 +131,6 @@ public:
     LaunchPlan planLaunch(const QString &romSet, const QString &title = {});
     void planOptions(LaunchPlan &plan, const QStringList &profile,
                      const DosBoxDialect &dialect = dosBoxDialect(DosBoxKind::Classic)) const;
-    // The information script (asking the emulator for its game information, then for the catalogue).
-    void writeInfoScript();
 
     // ---- the games' own options, in the emulator's MAME.CFG
     // The options a game's section sets, as MAME.CFG is now (read again only when it changed).
@@ -320,7 +317,6 @@ private:
     std::unique_ptr<LearningPipeline> m_learning; // goes before the database it reaches
     LearningTarget learningTarget(const Build &build) const;
     // MAME.CFG as last read, and the last problem with it that was said.
-    const MameCfg *currentMameCfg();
     const MameCfg *currentMameCfg(const QString &dir);
     struct CfgRead {
         QString path;

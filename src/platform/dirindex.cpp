@@ -23,18 +23,29 @@ DirectoryIndex::DirectoryIndex(const QString &dosFolder) : m_dosFolder(dos::with
     m_hostFolder = *host;
     if (!m_hostFolder.endsWith(u'/'))
         m_hostFolder += u'/';
-    const QFileInfoList entries =
-        QDir(m_hostFolder)
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    m_entries.reserve(std::size_t(entries.size()));
-    m_exact.reserve(entries.size());
-    for (const QFileInfo &info : entries) {
+    QDirIterator entries(m_hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        // The kind comes with the name from the listing; only a link is looked at further.
+        const QFileInfo info = entries.fileInfo();
         const qsizetype at = qsizetype(m_entries.size());
         m_entries.push_back({info.fileName(), info.isFile(), info.isDir()});
-        m_exact.insert(m_entries.back().name, at);
-        const QString folded = m_entries.back().name.toCaseFolded();
-        if (!m_folded.contains(folded))
-            m_folded.insert(folded, at); // the first in name order stays
+        Entry &entry = m_entries.back();
+        const QString folded = entry.name.toCaseFolded();
+        const auto first = m_byFolded.find(folded);
+        if (first == m_byFolded.end()) {
+            m_byFolded.insert(folded, at);
+            continue;
+        }
+        // Names that differ only in case: the first in name order leads, the others follow it.
+        Entry &lead = m_entries[std::size_t(*first)];
+        if (entry.name < lead.name) {
+            entry.nextAlike = *first;
+            *first = at;
+        } else {
+            entry.nextAlike = lead.nextAlike;
+            lead.nextAlike = at;
+        }
     }
 }
 
@@ -52,13 +63,15 @@ bool DirectoryIndex::isPlainName(QStringView name)
 const DirectoryIndex::Entry *DirectoryIndex::resolve(QStringView name) const
 {
     // The exact name wins; else the first in name order of those that fold alike.
-    auto found = m_exact.constFind(name.toString());
-    if (found == m_exact.constEnd()) {
-        found = m_folded.constFind(name.toString().toCaseFolded());
-        if (found == m_folded.constEnd())
-            return nullptr;
+    const auto found = m_byFolded.constFind(name.toString().toCaseFolded());
+    if (found == m_byFolded.constEnd())
+        return nullptr;
+    const Entry &lead = m_entries[std::size_t(*found)];
+    for (qsizetype at = *found; at >= 0; at = m_entries[std::size_t(at)].nextAlike) {
+        if (m_entries[std::size_t(at)].name == name)
+            return &m_entries[std::size_t(at)];
     }
-    return &m_entries[std::size_t(*found)];
+    return &lead;
 }
 
 bool DirectoryIndex::searched(const QString &dosPattern) const

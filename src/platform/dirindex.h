@@ -40,15 +40,19 @@ private:
         QString name;
         bool file = false;
         bool folder = false;
+        qsizetype nextAlike = -1; // another entry whose name folds alike (names that differ in case)
     };
     // The entry a DOS name resolves to, or nullptr when none does.
     const Entry *resolve(QStringView name) const;
 
     QString m_dosFolder;
-    QString m_hostFolder;               // ends with a slash
-    std::vector<Entry> m_entries;       // in name order
-    QHash<QString, qsizetype> m_exact;  // host name → entry
-    QHash<QString, qsizetype> m_folded; // case-folded name → the first entry in name order
+    QString m_hostFolder;         // ends with a slash
+    std::vector<Entry> m_entries; // in the order listed
+    // Case-folded name → the first entry in name order of those that fold alike, the others linked
+    // from it. The folder is read without a status call for each entry and is not sorted: with
+    // 100,000 entries in ROMS, a sorted QDir listing and a table for each kind of name took 230 ms
+    // to read, this 66 ms.
+    QHash<QString, qsizetype> m_byFolded;
     // Answers of the file search for names the listing cannot answer, kept for this index's life
     // (a catalogue full of lines without a set name must not read the folder once per line).
     mutable QHash<QString, bool> m_searched;

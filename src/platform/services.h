@@ -16,13 +16,12 @@ namespace kivrel {
 // window at construction, so that tests can replace them with fakes that record what they were
 // asked.
 
-// The program's modal message box: a text, a title, an OK button and no icon.
+// The program's message box: a text, a title, an OK button and no icon. None of its calls waits
+// for the user: each returns with the box open, and the event loop runs on while it is.
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
     virtual void show(const QString &text, const QString &title) = 0;
-    // The same box with OK and Cancel; true when the user pressed OK.
-    virtual bool ask(const QString &text, const QString &title) = 0;
     // A message that quotes a text from outside after its own words (the emulator's words after a
     // failed start): the quote is shown as written, its columns kept. A box that cannot set it
     // apart shows it after a blank line.
@@ -30,31 +29,31 @@ public:
     {
         show(quote.isEmpty() ? text : text + QStringLiteral("\n\n") + quote, title);
     }
-    // The same message and question without waiting for the user: then, or answered with whether
-    // the user pressed OK, is called once the box is closed, from the event loop. A box that can
-    // only wait calls it at once.
+    // The same message, and the box with OK and Cancel: then, or answered with whether the user
+    // pressed OK, is called once the box is closed, from the event loop. A box that closes at once
+    // calls it at once.
     virtual void showThen(const QString &text, const QString &title, const std::function<void()> &then)
     {
         show(text, title);
         then();
     }
-    virtual void askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered)
-    {
-        answered(ask(text, title));
-    }
+    virtual void askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered) = 0;
 };
 
 // The system's file dialog, as the program uses it: a title, showing it for opening or saving,
 // and afterwards the chosen file's full DOS path and its name without folder. A cancelled dialog
-// keeps the previous choice; both texts are empty until a file has been chosen.
+// keeps the previous choice; both texts are empty until a file has been chosen. It does not wait
+// for the user: the call returns with the dialog open, and its continuation is called once the
+// dialog is closed, from the event loop (at once by a dialog that closes at once).
 class FileDialog {
 public:
     virtual ~FileDialog() = default;
     virtual void setDialogTitle(const QString &title) = 0;
-    virtual void showOpen() = 0;
-    // Asks where to save, offering suggestedName; true when a file was chosen (fileName() names
-    // it), false when the dialog was cancelled.
-    virtual bool showSave(const QString &suggestedName) = 0;
+    // Asks for a file to open; closed is called whether a file was chosen or not.
+    virtual void open(std::function<void()> closed) = 0;
+    // Asks where to save, offering suggestedName; chosen is called with true when a file was chosen
+    // (fileName() names it), with false when the dialog was cancelled.
+    virtual void save(const QString &suggestedName, std::function<void(bool chosen)> chosen) = 0;
     // The kinds of file the next dialog offers ("Logiqx XML (*.xml)"); a name chosen without an
     // extension gets the one of the kind chosen. None: any file.
     virtual void setNameFilters(const QStringList &filters) { (void)filters; }

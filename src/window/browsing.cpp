@@ -162,13 +162,13 @@ void FormMain::chooseCategoryFile()
 {
     FileDialog &dialog = *m_platform.fileDialog;
     dialog.setDialogTitle(u"Choose catver.ini"_s);
-    dialog.showOpen();
-    if (dialog.fileName().isEmpty())
-        return;
-    const std::optional<QString> host = dos::toHost(dialog.fileName());
-    if (!host)
-        return;
-    m_session->chooseCategoryFile(*host);
+    dialog.open(commandLater([this] {
+        const QString chosen = m_platform.fileDialog->fileName();
+        if (chosen.isEmpty())
+            return;
+        if (const std::optional<QString> host = dos::toHost(chosen))
+            m_session->chooseCategoryFile(*host);
+    }));
 }
 
 void FormMain::showHistory()
@@ -221,12 +221,24 @@ void FormMain::exportRomListOf(qsizetype build)
     dialog.setDialogTitle(u"Export ROM List"_s);
     dialog.setNameFilters({u"clrmamepro DAT (*.dat)"_s, u"Logiqx XML (*.xml)"_s});
     const QString exec = location.exec.isEmpty() ? u"MAME"_s : QFileInfo(location.exec).completeBaseName();
-    if (!dialog.showSave(exec + u".dat"_s) || dialog.fileName().isEmpty())
+    dialog.save(exec + u".dat"_s, [later = commandLater([this, build] {
+                                       exportRomListTo(build, m_platform.fileDialog->fileName());
+                                   })](bool chosen) {
+        if (chosen)
+            later();
+    });
+}
+
+void FormMain::exportRomListTo(qsizetype build, const QString &fileName)
+{
+    if (fileName.isEmpty() || build >= qsizetype(m_session->builds().size()))
         return;
-    const std::optional<QString> host = dos::toHost(dialog.fileName());
+    const std::optional<QString> host = dos::toHost(fileName);
     if (!host)
         return;
-    const bool xml = dialog.fileName().endsWith(u".xml"_s, Qt::CaseInsensitive);
+    const Location &location = m_session->locationOf(build);
+    const QString label = m_session->builds().size() > 1 ? m_session->builds()[std::size_t(build)].label() : QString();
+    const bool xml = fileName.endsWith(u".xml"_s, Qt::CaseInsensitive);
     const DatHeader header{location.exec, u"%1 (%2)"_s.arg(location.exec, location.folder()),
                            QDate::currentDate().toString(Qt::ISODate)};
     // The sets with their files as the database keeps them, read on its thread; the file written
@@ -235,7 +247,7 @@ void FormMain::exportRomListOf(qsizetype build)
     // The answer is the cache's informationLoaded for this emulator, taken once.
     using Stored = std::shared_ptr<const StoredInfo>;
     const EmulatorKey key = EmulatorKey::of(m_session->builds()[std::size_t(build)].hostPath());
-    const QString written = dialog.fileName();
+    const QString written = fileName;
     CacheStore *cache = database().cache();
     auto answer = std::make_shared<QMetaObject::Connection>();
     *answer = connect(cache, &CacheStore::informationLoaded, this,

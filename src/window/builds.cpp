@@ -83,7 +83,12 @@ void FormMain::AddEmulator()
 {
     FileDialog &dialog = *m_platform.fileDialog;
     dialog.setDialogTitle(u"Choose Your MAME Executable"_s);
-    dialog.showOpen();
+    dialog.open(commandLater([this] { addChosenEmulator(); }));
+}
+
+void FormMain::addChosenEmulator()
+{
+    const FileDialog &dialog = *m_platform.fileDialog;
     if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
         return; // cancelled: nothing changes
     const bool first = location().path.isEmpty();

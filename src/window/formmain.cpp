@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -528,6 +529,14 @@ void FormMain::runCommand(const std::function<void()> &command)
     }
 }
 
+std::function<void()> FormMain::commandLater(std::function<void()> command)
+{
+    return [window = QPointer<FormMain>(this), command = std::move(command)] {
+        if (window)
+            window->runCommand(command);
+    };
+}
+
 void FormMain::Form_Load()
 {
     fillNumericLists(optionControls);
@@ -537,10 +546,14 @@ void FormMain::Form_Load()
     if (!games.isEmpty())
         listMain->setCurrentItem(games.first());
     showOrder();
-    runCommand([this] { LoadSettings(); });
-    runCommand([this] { ShowAllGames(); });
-    m_startReading = nullptr; // the start's files are read; later commands read them anew
-    runCommand([this] { loadKnowledge(); });
+    // At the first start the games are shown once the emulator has been chosen (or not).
+    runCommand([this] {
+        LoadSettings([this] {
+            runCommand([this] { ShowAllGames(); });
+            m_startReading = nullptr; // the start's files are read; later commands read them anew
+            runCommand([this] { loadKnowledge(); });
+        });
+    });
     // Shown centred on the screen once the sequence has finished (by the caller).
     if (QScreen *screen = QApplication::primaryScreen()) {
         adjustSize();

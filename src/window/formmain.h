@@ -84,10 +84,12 @@ public:
     void listGames_Click();
 
     // The procedures.
-    void LoadSettings();
-    void FirstRunSetup();
+    // The three that ask the user go on with then (when given) once the user has answered, from the
+    // event loop, whatever was chosen.
+    void LoadSettings(const std::function<void()> &then = {});
+    void FirstRunSetup(const std::function<void()> &then = {});
     void ReadLocationFile();
-    void ChooseEmulator();
+    void ChooseEmulator(const std::function<void()> &then = {});
     void SaveProfile();
     void LoadProfile();
     void WriteListScript();
@@ -104,6 +106,9 @@ public:
     // Runs a command; a failure that nothing inside caught is shown in a message box, so that no
     // command fails silently. The program goes on afterwards.
     void runCommand(const std::function<void()> &command);
+    // The same for a command that goes on once a box or dialog is closed: it runs as runCommand
+    // runs it, and not at all when the window has gone meanwhile.
+    std::function<void()> commandLater(std::function<void()> command);
 
     // The message box title of every message the program shows.
     static QString messageTitle();
@@ -289,6 +294,8 @@ private:
     void gameEnded(const GameEnd &end);
     // Says what to do when the emulator needs a DPMI host and its folder has none.
     void tellMissingDpmiHost();
+    // ChooseEmulator's part once the dialog is closed: the file chosen becomes the location.
+    void takeChosenEmulator();
     // Throws the emulator's error text, found in the catalogue instead of a listing, as a
     // Failure with what to do.
     [[noreturn]] void failOnCatalogueError(const QString &errorText);
@@ -329,7 +336,8 @@ private:
     void exportRomList();
     // The ROM list of one build, written where the player chooses.
     void exportRomListOf(qsizetype build);
-    QAction *menuExportRomList = nullptr; // File > Export ROM List…
+    void exportRomListTo(qsizetype build, const QString &fileName); // once the dialog is closed
+    QAction *menuExportRomList = nullptr;                           // File > Export ROM List…
 
     // The builds of the emulator (builds.cpp): File > "Add Emulator…" and "Emulators…", and
     // "Run with ▸" for the selected game.
@@ -338,6 +346,7 @@ private:
     void menuAddEmulator_Click();
     void menuEmulators_Click();
     void AddEmulator();
+    void addChosenEmulator(); // once the dialog is closed
     // Asks before a build is taken off the list, saying what stays.
     void askToRemoveBuild(qsizetype build);
     void buildsListChanged();

@@ -102,7 +102,6 @@ public:
         if (!m_view->showMessage(text, quote))
             m_inner->showWithQuote(text, quote, title);
     }
-    bool ask(const QString &text, const QString &title) override { return m_inner->ask(text, title); }
     void showThen(const QString &text, const QString &title, const std::function<void()> &then) override
     {
         if (m_view->showMessage(text))

@@ -115,10 +115,18 @@ void FormMain::exportMyGames()
 {
     FileDialog &dialog = *m_platform.fileDialog;
     dialog.setDialogTitle(u"Export My Games"_s);
-    if (!dialog.showSave(u"My Games.csv"_s) || dialog.fileName().isEmpty())
-        return;
-    m_session->fileSlot().writeFile(dialog.fileName(), m_session->records().myGamesCsv(m_session->ownOptionCounts()));
-    m_platform.messageBox->show(tr("Kivrel wrote your games to %1.").arg(dialog.fileName()), messageTitle());
+    dialog.save(u"My Games.csv"_s,
+                [later = commandLater([this] {
+                     const QString chosen = m_platform.fileDialog->fileName();
+                     if (chosen.isEmpty())
+                         return;
+                     m_session->fileSlot().writeFile(chosen,
+                                                     m_session->records().myGamesCsv(m_session->ownOptionCounts()));
+                     m_platform.messageBox->show(tr("Kivrel wrote your games to %1.").arg(chosen), messageTitle());
+                 })](bool chosen) {
+                    if (chosen)
+                        later();
+                });
 }
 
 } // namespace kivrel

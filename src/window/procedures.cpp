@@ -92,29 +92,37 @@ void FormMain::loadKnowledge()
     m_session->recallKnowledge();
 }
 
-void FormMain::LoadSettings()
+void FormMain::LoadSettings(const std::function<void()> &then)
 {
     // Only the file's existence decides; an existing file is read whatever it holds. A location
     // that cannot be read is reported, and the profile is applied all the same. A folder, a pipe
     // or a device in the file's place is named, and neither read nor written over.
-    runCommand([this] {
+    bool firstRun = false;
+    runCommand([this, &firstRun] {
         const QString programDir = m_platform.programDir->dosPath();
         if (const QString notAFile = locationFileNotAFile(programDir); !notAFile.isNull())
             throw Failure(notAFile);
         if (locationFileExists(programDir))
             ReadLocationFile();
         else
-            FirstRunSetup();
+            firstRun = true;
     });
-    LoadProfile();
+    const auto loadProfile = [this, then] {
+        LoadProfile();
+        if (then)
+            then();
+    };
+    if (firstRun)
+        FirstRunSetup(loadProfile);
+    else
+        loadProfile();
 }
 
-void FormMain::FirstRunSetup()
+void FormMain::FirstRunSetup(const std::function<void()> &then)
 {
-    m_platform.messageBox->show(
+    m_platform.messageBox->showThen(
         u"It appears you have never run Kivrel before. You will now be prompted to set up the program."_s,
-        messageTitle());
-    ChooseEmulator();
+        messageTitle(), commandLater([this, then] { ChooseEmulator(then); }));
 }
 
 void FormMain::ReadLocationFile()
@@ -123,11 +131,21 @@ void FormMain::ReadLocationFile()
     m_session->readLocationFile(m_startReading);
 }
 
-void FormMain::ChooseEmulator()
+void FormMain::ChooseEmulator(const std::function<void()> &then)
 {
     FileDialog &dialog = *m_platform.fileDialog;
     dialog.setDialogTitle(u"Choose Your MAME Executable"_s);
-    dialog.showOpen();
+    dialog.open(commandLater([this, then] {
+        // What follows the choice goes on whether it was taken, refused or cancelled.
+        runCommand([this] { takeChosenEmulator(); });
+        if (then)
+            then();
+    }));
+}
+
+void FormMain::takeChosenEmulator()
+{
+    const FileDialog &dialog = *m_platform.fileDialog;
     if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
         return; // cancelled before any file was chosen in this run: nothing changes
     // A folder DOS cannot enter, or a name it would read as a command, is refused before anything
@@ -206,7 +224,7 @@ void FormMain::LoadProfile()
 
 void FormMain::WriteListScript()
 {
-    m_session->writeListScript();
+    m_session->writeListScript(location());
 }
 
 QString FormMain::tellLeftOut(const OptionLine &options)
@@ -230,7 +248,7 @@ QString FormMain::writeLaunchScriptAndTell(const QStringList &profile)
 void FormMain::saveCommand()
 {
     const QStringList profile = saveProfileLines();
-    m_session->requireReachableFolder();
+    Session::requireReachable(location());
     writeLaunchScriptAndTell(profile);
 }
 

@@ -28,31 +28,32 @@ QStringList FakeMessageBox::texts() const
     return list;
 }
 
-void FakeFileDialog::showOpen()
+void FakeFileDialog::open(std::function<void()> closed)
 {
     ++opened;
-    if (choices.empty())
-        return;
-    const QString choice = choices.front();
-    choices.pop_front();
-    if (choice.isEmpty())
-        return;
-    m_fileName = choice;
-    m_fileTitle = dos::fileTitle(choice);
+    if (!choices.empty()) {
+        const QString choice = choices.front();
+        choices.pop_front();
+        if (!choice.isEmpty()) {
+            m_fileName = choice;
+            m_fileTitle = dos::fileTitle(choice);
+        }
+    }
+    closed();
 }
 
-bool FakeFileDialog::showSave(const QString &suggestedName)
+void FakeFileDialog::save(const QString &suggestedName, std::function<void(bool chosen)> chosen)
 {
     suggestedNames.append(suggestedName);
     if (saveChoices.empty())
-        return false;
+        return chosen(false);
     const QString choice = saveChoices.front();
     saveChoices.pop_front();
     if (choice.isEmpty())
-        return false;
+        return chosen(false);
     m_fileName = choice;
     m_fileTitle = dos::fileTitle(choice);
-    return true;
+    chosen(true);
 }
 
 void FakeProgramStart::start(const DosCommand &command, WindowStyle style, const StartSetup &setup)

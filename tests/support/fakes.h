@@ -16,7 +16,8 @@
 
 namespace kivrel::test {
 
-// A message box that records every message and answers ask() from a queue (OK when empty).
+// A message box that records every message and answers each question at once from a queue (OK
+// when empty); every box closes as soon as it is shown.
 class FakeMessageBox final : public MessageBox {
 public:
     struct Shown {
@@ -30,14 +31,15 @@ public:
     {
         shown.push_back({QuotingText{text, quote}.joined(), title, false, quote});
     }
-    bool ask(const QString &text, const QString &title) override
+    void askThen(const QString &text, const QString &title, const std::function<void(bool ok)> &answered) override
     {
         shown.push_back({text, title, true, {}});
-        if (answers.empty())
-            return true;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
+        bool answer = true;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        answered(answer);
     }
     QStringList texts() const;
 
@@ -45,14 +47,14 @@ public:
     std::deque<bool> answers;
 };
 
-// A file dialog with pre-set choices: each showOpen() takes the next of choices, each showSave()
-// the next of saveChoices (and records the name it offered); an empty DOS path stands for Cancel,
-// which keeps the previous choice.
+// A file dialog with pre-set choices, closed as soon as it is opened: each open() takes the next of
+// choices, each save() the next of saveChoices (and records the name it offered); an empty DOS path
+// stands for Cancel, which keeps the previous choice.
 class FakeFileDialog final : public FileDialog {
 public:
     void setDialogTitle(const QString &title) override { titles.append(title); }
-    void showOpen() override;
-    bool showSave(const QString &suggestedName) override;
+    void open(std::function<void()> closed) override;
+    void save(const QString &suggestedName, std::function<void(bool chosen)> chosen) override;
     QString fileName() const override { return m_fileName; }
     QString fileTitle() const override { return m_fileTitle; }
 

@@ -402,8 +402,8 @@ TEST(BuildsFocus, AfterEmulatorsAndAddEmulatorTheKeyboardIsWithKivrelsWindow)
         QTest::keyClick(name, Qt::Key_Return);
         chosen = true;
     });
-    control<QAction>(w, "menuAddEmulator")->trigger();
-    ASSERT_TRUE(chosen);
+    control<QAction>(w, "menuAddEmulator")->trigger(); // returns with the dialog open
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; }));
     ASSERT_EQ(w.session().builds().size(), 2u);
     QMessageBox *box = nullptr;
     ASSERT_TRUE(

@@ -82,7 +82,10 @@ TEST(QuotingBox, WithoutAQuoteItIsThePlainMessage)
     // A message box that cannot set a quote apart puts it after a blank line.
     struct Joining final : MessageBox {
         void show(const QString &text, const QString &) override { shown = text; }
-        bool ask(const QString &, const QString &) override { return true; }
+        void askThen(const QString &, const QString &, const std::function<void(bool)> &answered) override
+        {
+            answered(true);
+        }
         QString shown;
     } box;
     box.showWithQuote(kWords, kColumns, u"Kivrel"_s);
