@@ -291,6 +291,7 @@ PlayerRecord joinedRecords(const PlayerRecord &a, const PlayerRecord &b)
     joined.lastPlayed = !a.lastPlayed.isValid() || (b.lastPlayed.isValid() && b.lastPlayed > a.lastPlayed)
                             ? b.lastPlayed
                             : a.lastPlayed;
+    joined.speed = !a.speed || (b.speed && b.speed->measured > a.speed->measured) ? b.speed : a.speed;
     return joined;
 }
 

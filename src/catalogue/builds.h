@@ -85,7 +85,7 @@ QHash<QString, SetCheck> bestChecks(const std::vector<const QHash<QString, SetCh
 void addOtherBuildsSets(GameListing &listing, const QStringList &mameDirs);
 
 // One record of a set from the records made with two builds: a favourite in either, the plays of
-// both, the later last play.
+// both, the later last play and the later speed measured.
 PlayerRecord joinedRecords(const PlayerRecord &a, const PlayerRecord &b);
 
 // The details' "ROM check:" text with several builds: each build's result in the list's order,

@@ -21,7 +21,7 @@ StoreFile::Schema cacheSchema()
                 {u"emulators"_s, u"id, path, size, modified, info_source, info_read"_s},
                 {u"games"_s,
                  u"emulator, position, name, description, year, manufacturer, cloneof, romof, is_bios, "
-                 "driver_status, players, control, buttons, coins, screen, orientation, history, sampleof, samples"_s},
+                 "driver_status, players, control, buttons, coins, screen, orientation, history, sampleof, samples, refresh"_s},
                 {u"roms"_s, u"emulator, game, position, name, merge, size, crc, has_crc, no_dump"_s},
                 {u"archives"_s, u"emulator, set_name, zip_size, zip_time, folder_size, folder_files, folder_time"_s},
                 {u"checks"_s, u"emulator, set_name, status"_s},
@@ -274,7 +274,8 @@ bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing
         RowsInsert games(db, u"games"_s, *id,
                          {u"position"_s, u"name"_s, u"description"_s, u"year"_s, u"manufacturer"_s, u"cloneof"_s,
                           u"romof"_s, u"is_bios"_s, u"driver_status"_s, u"players"_s, u"control"_s, u"buttons"_s,
-                          u"coins"_s, u"screen"_s, u"orientation"_s, u"history"_s, u"sampleof"_s, u"samples"_s});
+                          u"coins"_s, u"screen"_s, u"orientation"_s, u"history"_s, u"sampleof"_s, u"samples"_s,
+                          u"refresh"_s});
         RowsInsert roms(
             db, u"roms"_s, *id,
             {u"game"_s, u"position"_s, u"name"_s, u"merge"_s, u"size"_s, u"crc"_s, u"has_crc"_s, u"no_dump"_s});
@@ -298,6 +299,7 @@ bool CacheStore::storeInformation(const EmulatorKey &emulator, const InfoListing
             games.set(15, g.history);
             games.set(16, g.sampleOf);
             games.set(17, g.samples.join(u'\n')); // a sample's name holds no line end
+            games.set(18, g.refreshRate > 0 ? QVariant(g.refreshRate) : QVariant());
             if (!games.endRow())
                 return fail(games.error());
             qint64 rom = 0;
@@ -353,7 +355,7 @@ std::shared_ptr<const StoredInfo> CacheStore::loadInformation(const EmulatorKey 
         read->readAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC);
         q.prepare(
             u"SELECT name, description, year, manufacturer, cloneof, romof, is_bios, driver_status, players, "
-            "control, buttons, coins, screen, orientation, history, sampleof, samples FROM games WHERE emulator = ? "
+            "control, buttons, coins, screen, orientation, history, sampleof, samples, refresh FROM games WHERE emulator = ? "
             "ORDER BY "
             "position"_s);
         q.addBindValue(*id);
@@ -382,6 +384,7 @@ std::shared_ptr<const StoredInfo> CacheStore::loadInformation(const EmulatorKey 
             g.sampleOf = q.value(15).toString();
             if (const QString samples = q.value(16).toString(); !samples.isEmpty())
                 g.samples = samples.split(u'\n');
+            g.refreshRate = q.value(17).toDouble();
         }
         q.prepare(u"SELECT game, name, merge, size, crc, has_crc, no_dump FROM roms WHERE emulator = ? ORDER BY game, "
                   "position"_s);

@@ -37,7 +37,7 @@ class CacheStore : public QObject {
 
 public:
     // The schema's version: the number of the last file in ":/schema/cache".
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
 
     // A store of the file in that folder, not open yet (open() opens it).
     explicit CacheStore(const QString &folder, QObject *parent = nullptr);

@@ -293,6 +293,16 @@ bool numberOf(const Token &t, int base, quint64 limit, quint64 &value)
 }
 
 // A small count (players, buttons, coins): 0 when it is not a number or is beyond reason.
+// A game's refresh rate ("60.606060"): a number above 0 and at most 1,000; 0 for anything else.
+double rateOf(const Token &t)
+{
+    if (t.kind != Token::Word || t.size > 32)
+        return 0;
+    bool ok = false;
+    const double rate = t.bytes().toDouble(&ok);
+    return ok && rate > 0 && rate <= 1000 ? rate : 0;
+}
+
 int countOf(const Token &t)
 {
     quint64 value = 0;
@@ -699,7 +709,7 @@ private:
         }
     }
 
-    // "video ( screen raster orientation vertical x 224 y 288 … )" after its "(".
+    // "video ( screen raster orientation vertical x 224 y 288 … freq 60.606060 )" after its "(".
     bool readVideo(GameInfo &game)
     {
         return readPairs([&](const Token &key, const Token &value) {
@@ -707,6 +717,8 @@ private:
                 game.screen = m_words.get(value, [&] { return textOf(value).left(32); }).left(16);
             else if (key.is("orientation"))
                 game.orientation = m_words.get(value, [&] { return textOf(value).left(32); }).left(16);
+            else if (key.is("freq"))
+                game.refreshRate = rateOf(value);
         });
     }
 

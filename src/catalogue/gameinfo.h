@@ -41,9 +41,10 @@ struct GameInfo {
     QString control; // "joy8way", "trackball", "dial", …, as written
     int buttons = 0;
     int coins = 0;
-    // "video ( screen raster orientation vertical … )": empty when not given.
-    QString screen;      // "raster" or "vector"
-    QString orientation; // "horizontal" or "vertical"
+    // "video ( screen raster orientation vertical … freq … )": empty when not given.
+    QString screen;         // "raster" or "vector"
+    QString orientation;    // "horizontal" or "vertical"
+    double refreshRate = 0; // "freq 60.606060": frames a second at full speed; 0 when not given
     // The game's history text ("history \"…\"", given when HISTORY.DAT lay beside the emulator):
     // its escapes resolved, its line breaks kept, at most kMaxHistoryChars.
     QString history;

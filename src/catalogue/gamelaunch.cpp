@@ -1,6 +1,8 @@
 #include "catalogue/gamelaunch.h"
 
 #include "catalogue/builds.h"
+#include "catalogue/playerrecords.h"
+#include "catalogue/playspeed.h"
 #include "catalogue/session.h"
 #include "platform/dospath.h"
 #include "platform/failure.h"
@@ -97,7 +99,7 @@ void GameLaunch::finish()
         return;
     const Playing playing = *std::exchange(m_playing, std::nullopt);
     const LaunchPlan &plan = playing.plan;
-    GameEnd end{plan, m_programs.lastEnd(), false, {}, {}};
+    GameEnd end{plan, m_programs.lastEnd(), false, std::nullopt, {}, {}};
 
     // With several builds, what is said of the game names the build it ran with, as it is named now.
     const qsizetype build = plan.buildLabel.isEmpty() ? -1 : m_session.buildOf(plan.buildPath);
@@ -109,9 +111,12 @@ void GameLaunch::finish()
     // A run that ended otherwise, or without a code, is not a play.
     if (end.emulator.exitCode == 0) {
         const qint64 seconds = (playing.clock.elapsed() + 500) / 1000;
-        m_session.records().recordPlay(plan.romSet, plan.buildPath,
-                                       QDateTime::fromSecsSinceEpoch(playing.started.toSecsSinceEpoch(), Qt::UTC),
-                                       seconds);
+        const QDateTime started = QDateTime::fromSecsSinceEpoch(playing.started.toSecsSinceEpoch(), Qt::UTC);
+        end.speed = speedShare(averageFpsIn(end.emulator.output), plan.refreshRate);
+        std::optional<PlaySpeed> speed;
+        if (end.speed)
+            speed = PlaySpeed{*end.speed, plan.buildPath, plan.tuning, started};
+        m_session.records().recordPlay(plan.romSet, plan.buildPath, started, seconds, speed);
         end.playCounted = true;
     }
     end.message = gameEndText(game, end.emulator);

@@ -24,6 +24,10 @@ struct GameEnd {
     EmulatorEnd emulator;
     // A play is each run whose emulator ended with code 0.
     bool playCounted = false;
+    // The share of full speed the play ran at, from the rate the emulator printed at its end and
+    // the game's refresh rate; nothing when it printed none (it ended before a frame), when the
+    // rate is not known or the run was no play: the set's speed stays as it was.
+    std::optional<double> speed;
     // The options the build refused as unknown, learnt from this end: left out of its launch line
     // from now on.
     QStringList learntOptions;

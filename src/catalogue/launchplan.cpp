@@ -149,6 +149,9 @@ void LaunchPlan::takeProfile(const QStringList &profileLines, const DosBoxDialec
 {
     dosBoxKind = dialect.kind;
     profile = profileLines;
+    // The emulator's frameskip is an option of its command line, after the profile's.
+    if (!romSet.isEmpty() && tuning.frameskip >= 0)
+        profile.append(u"frameskip %1"_s.arg(tuning.frameskip));
     gameProfile = romSet.isEmpty() ? profile : profileForGame(profile, own);
     leftOut = romSet.isEmpty() ? OptionMask{} : ownMask(own);
     const auto &table = optionTable();
@@ -187,7 +190,7 @@ void LaunchPlan::takeProfile(const QStringList &profileLines, const DosBoxDialec
     emulatorMissing = emulatorMissingText(location);
     missingDpmiHost =
         location.exec.isEmpty() ? QString() : missingDpmiHostText(location.folder() + location.exec, dialect);
-    dosbox = dosBoxSetup(gameProfile, true, dialect);
+    dosbox = dosBoxSetup(gameProfile, true, dialect, tuning);
     command = startCommand(location.folder(), romSet);
 }
 

@@ -49,10 +49,16 @@ struct LaunchPlan {
     // game, whose name its fuzzy match finds, in its place); empty: it lists it, or its
     // information is not known.
     QString notListed;
+    // The DOSBox settings the player gave the set for that build (the default when none), and the
+    // game's refresh rate from that build's information (0: not known), which makes the rate the
+    // emulator prints at the end a share of full speed.
+    DosBoxTuning tuning{};
+    double refreshRate = 0;
 
     // From the profile (takeProfile):
-    // The profile as written, and as it holds for this game (the game's own values in place of
-    // those it sets), from which DOSBox's configuration follows.
+    // The profile as written (with the game's own frameskip after it), and as it holds for this
+    // game (the game's own values in place of those it sets), from which DOSBox's configuration
+    // follows.
     QStringList profile;
     QStringList gameProfile;
     // The profile's lines as the launch line takes them: the profile's, and where neither they

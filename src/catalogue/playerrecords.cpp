@@ -4,6 +4,7 @@
 #include "catalogue/windowsettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,9 +102,10 @@ bool PlayerRecords::isFavourite(const QString &romSet) const
 
 // ---- plays ---------------------------------------------------------------------------------------
 
-void PlayerRecords::recordPlay(const QString &romSet, const QString &emulator, const QDateTime &started, qint64 seconds)
+void PlayerRecords::recordPlay(const QString &romSet, const QString &emulator, const QDateTime &started, qint64 seconds,
+                               const std::optional<PlaySpeed> &speed)
 {
-    storePlay(emulator, romSet, started, seconds);
+    storePlay(emulator, romSet, started, seconds, speed);
     // The model holds the records of the builds and of those removed since (a build removed while
     // its game ran among them); a play made with another emulator altogether is not its own.
     if (emulator.isEmpty() || !recordPaths().contains(emulator))
@@ -114,7 +116,49 @@ void PlayerRecords::recordPlay(const QString &romSet, const QString &emulator, c
     record.totalSeconds += seconds;
     if (!record.lastPlayed.isValid() || record.lastPlayed < started)
         record.lastPlayed = started;
+    if (speed && (!record.speed || record.speed->measured <= speed->measured))
+        record.speed = speed;
     m_games.setPlayerRecord(romSet, record);
+    emit recordsChanged();
+}
+
+// ---- the DOSBox settings -------------------------------------------------------------------------
+
+namespace {
+
+QString tuningKey(const QString &emulator, const QString &romSet)
+{
+    return emulator + u'\n' + romSet;
+}
+
+} // namespace
+
+DosBoxTuning PlayerRecords::tuning(const QString &romSet, const QString &emulator) const
+{
+    return m_tunings.value(emulator).value(romSet);
+}
+
+bool PlayerRecords::hasOwnTuning(const QString &romSet, const QString &emulator) const
+{
+    return m_tunings.value(emulator).contains(romSet);
+}
+
+void PlayerRecords::setTuning(const QString &romSet, const QString &emulator, const DosBoxTuning &tuning)
+{
+    if (emulator.isEmpty() || romSet.isEmpty() || this->tuning(romSet, emulator) == tuning)
+        return;
+    m_tuningsChanged.insert(tuningKey(emulator, romSet));
+    if (tuning.isDefault()) {
+        auto path = m_tunings.find(emulator);
+        if (path != m_tunings.end()) {
+            path->remove(romSet);
+            if (path->isEmpty())
+                m_tunings.erase(path);
+        }
+    } else {
+        m_tunings[emulator].insert(romSet, tuning);
+    }
+    storeTuning(emulator, romSet, tuning);
     emit recordsChanged();
 }
 
@@ -193,13 +237,14 @@ QStringList PlayerRecords::myGamesCsv(const QHash<QString, int> &ownOptions) con
     }
     QStringList sets = records.keys();
     std::sort(sets.begin(), sets.end());
-    QStringList lines{u"set,title,favourite,times played,total seconds,last played,own options"_s};
+    QStringList lines{u"set,title,favourite,times played,total seconds,last played,own options,speed"_s};
     for (const QString &set : sets) {
         const PlayerRecord &r = records[set];
         lines.append(QStringList{csvField(set), csvField(titles.value(set)), r.favourite ? u"yes"_s : u"no"_s,
                                  QString::number(r.timesPlayed), QString::number(r.totalSeconds),
                                  r.lastPlayed.isValid() ? r.lastPlayed.toUTC().toString(Qt::ISODate) : QString(),
-                                 QString::number(ownOptions.value(set.toLower()))}
+                                 QString::number(ownOptions.value(set.toLower())),
+                                 r.speed ? QString::number(std::llround(r.speed->share * 100)) + u'%' : QString()}
                          .join(u','));
     }
     return lines;
@@ -224,10 +269,17 @@ void PlayerRecords::readStored(const QStringList &paths)
 }
 
 void PlayerRecords::recordsRead(const QStringList &paths, const RecordsByPath &byPath,
-                                const QHash<QString, QString> &pins)
+                                const QHash<QString, QString> &pins, const TuningsByPath &tunings)
 {
     if (paths.isEmpty() || paths.first() != emulator())
         return; // asked for another emulator: its own reading follows
+    // Settings given or let go of since the reading was asked for hold over what was read.
+    for (auto path = tunings.begin(); path != tunings.end(); ++path) {
+        for (auto it = path->begin(); it != path->end(); ++it) {
+            if (!m_tuningsChanged.contains(tuningKey(path.key(), it.key())))
+                m_tunings[path.key()].insert(it.key(), it.value());
+        }
+    }
     // A set's records made with any build (or with one removed since) are one record.
     QHash<QString, PlayerRecord> records = byPath.value(paths.first());
     for (const QString &path : paths.sliced(1)) {
@@ -257,12 +309,23 @@ void PlayerRecords::storeFavourite(const QStringList &paths, const QString &romS
         Qt::QueuedConnection);
 }
 
-void PlayerRecords::storePlay(const QString &emulator, const QString &romSet, const QDateTime &started, qint64 seconds)
+void PlayerRecords::storePlay(const QString &emulator, const QString &romSet, const QDateTime &started, qint64 seconds,
+                              const std::optional<PlaySpeed> &speed)
 {
     PlayerStore *player = store();
     QMetaObject::invokeMethod(
         player,
-        [player, emulator, romSet, started, seconds] { player->recordPlay(emulator, romSet, started, seconds); },
+        [player, emulator, romSet, started, seconds, speed] {
+            player->recordPlay(emulator, romSet, started, seconds, speed);
+        },
+        Qt::QueuedConnection);
+}
+
+void PlayerRecords::storeTuning(const QString &emulator, const QString &romSet, const DosBoxTuning &tuning)
+{
+    PlayerStore *player = store();
+    QMetaObject::invokeMethod(
+        player, [player, emulator, romSet, tuning] { player->setTuning(emulator, romSet, tuning); },
         Qt::QueuedConnection);
 }
 

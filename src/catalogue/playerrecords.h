@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kivrel {
@@ -47,7 +48,16 @@ public:
 
     // ---- plays
     // One play of a set, made with an emulator (its host path), counted in the store and the model.
-    void recordPlay(const QString &romSet, const QString &emulator, const QDateTime &started, qint64 seconds);
+    // With how fast it ran, when the emulator said it: the set's speed from then on.
+    void recordPlay(const QString &romSet, const QString &emulator, const QDateTime &started, qint64 seconds,
+                    const std::optional<PlaySpeed> &speed = std::nullopt);
+
+    // ---- the DOSBox settings of a set, for one build (its host path)
+    // As the player gave them; the default (cycles max, core auto, the emulator's frameskip) when none.
+    DosBoxTuning tuning(const QString &romSet, const QString &emulator) const;
+    bool hasOwnTuning(const QString &romSet, const QString &emulator) const;
+    // Gives a set its own settings for a build (kept for the next start); the default lets go of them.
+    void setTuning(const QString &romSet, const QString &emulator, const DosBoxTuning &tuning);
 
     // ---- pins: the build a set runs with, chosen by the player
     // The build pinned (its place in the list); -1 when none, or when it is not on the list.
@@ -71,7 +81,8 @@ public:
     // ---- "Export My Games…"
     // The CSV file's lines: a heading, then each set with a record in set-name order, its title
     // as the listing has it (without its quotes), whether it is a favourite, its plays, their
-    // seconds, the last (UTC) and how many options it has of its own (by set name in lower case).
+    // seconds, the last (UTC), how many options it has of its own (by set name in lower case) and
+    // the share of full speed it ran at last ("97%"; empty: not measured).
     QStringList myGamesCsv(const QHash<QString, int> &ownOptions) const;
 
 signals:
@@ -92,9 +103,12 @@ private:
     // records it reads come back through recordsRead.
     PlayerStore *store();
     void readStored(const QStringList &paths); // the default build's path first
-    void recordsRead(const QStringList &paths, const RecordsByPath &byPath, const QHash<QString, QString> &pins);
+    void recordsRead(const QStringList &paths, const RecordsByPath &byPath, const QHash<QString, QString> &pins,
+                     const TuningsByPath &tunings);
     void storeFavourite(const QStringList &paths, const QString &romSet, bool favourite);
-    void storePlay(const QString &emulator, const QString &romSet, const QDateTime &started, qint64 seconds);
+    void storePlay(const QString &emulator, const QString &romSet, const QDateTime &started, qint64 seconds,
+                   const std::optional<PlaySpeed> &speed);
+    void storeTuning(const QString &emulator, const QString &romSet, const DosBoxTuning &tuning);
     void storePins(const QHash<QString, QString> &pins); // set: host path, empty to let go
 
     GameModel &m_games;
@@ -104,6 +118,8 @@ private:
     PlayerStore *m_store = nullptr; // once reached
     QHash<QString, QString> m_pins; // set name: the build's host path
     QSet<QString> m_pinsChanged;    // the sets pinned or let go in this session
+    TuningsByPath m_tunings;        // host path: set name: its own DOSBox settings
+    QSet<QString> m_tuningsChanged; // host path and set name, given or let go in this session
 };
 
 // A title as the listing writes it, without the quotes around it.

@@ -24,6 +24,8 @@ StoreFile::Schema playerSchema()
                 {u"favourites"_s, u"emulator_path, set_name, added"_s},
                 {u"plays"_s, u"id, emulator_path, set_name, started, seconds"_s},
                 {u"pins"_s, u"set_name, emulator_path"_s},
+                {u"speeds"_s, u"play, share, cycles, core, frameskip"_s},
+                {u"tunings"_s, u"emulator_path, set_name, cycles, core, frameskip"_s},
             },
             true,
             true};
@@ -257,6 +259,35 @@ bool PlayerStore::applyChange(QSqlDatabase &db, const Change &change, QSqlError 
         q.addBindValue(change.set);
         q.addBindValue(change.when);
         q.addBindValue(std::max<qint64>(change.seconds, 0));
+        if (change.speed) {
+            if (!q.exec()) {
+                error = q.lastError();
+                return false;
+            }
+            const QVariant play = q.lastInsertId();
+            q.prepare(u"INSERT OR REPLACE INTO speeds (play, share, cycles, core, frameskip) VALUES (?, ?, ?, ?, ?)"_s);
+            q.addBindValue(play);
+            q.addBindValue(change.speed->share);
+            q.addBindValue(cyclesText(change.speed->tuning));
+            q.addBindValue(change.speed->tuning.core);
+            q.addBindValue(change.speed->tuning.frameskip);
+        }
+        break;
+    case Change::Tune:
+        if (change.tuning.isDefault()) {
+            q.prepare(u"DELETE FROM tunings WHERE emulator_path = ? AND set_name = ?"_s);
+            q.addBindValue(change.emulatorPath);
+            q.addBindValue(change.set);
+        } else {
+            q.prepare(
+                u"INSERT OR REPLACE INTO tunings (emulator_path, set_name, cycles, core, frameskip) VALUES (?, ?, "
+                "?, ?, ?)"_s);
+            q.addBindValue(change.emulatorPath);
+            q.addBindValue(change.set);
+            q.addBindValue(cyclesText(change.tuning));
+            q.addBindValue(change.tuning.core);
+            q.addBindValue(change.tuning.frameskip);
+        }
         break;
     case Change::Pin:
         if (change.emulatorPath.isEmpty()) {
@@ -347,6 +378,7 @@ bool PlayerStore::writeChange(const Change &change)
     case Change::Unmark: what = u"taking the favourite mark off \"%1\""_s.arg(change.set); break;
     case Change::Play: what = u"your play of \"%1\""_s.arg(change.set); break;
     case Change::Pin: what = u"the build you chose for \"%1\""_s.arg(change.set); break;
+    case Change::Tune: what = u"the DOSBox settings you gave \"%1\""_s.arg(change.set); break;
     }
     say(u"Kivrel could not write %1 to \"%2\" (%3). It is kept and written with your next change or when Kivrel "
         "ends; if the file still refuses then, it is lost when Kivrel ends."_s.arg(
@@ -360,9 +392,15 @@ bool PlayerStore::markFavourite(const QString &emulatorPath, const QString &set,
         {favourite ? Change::Mark : Change::Unmark, emulatorPath, set, QDateTime::currentSecsSinceEpoch(), 0});
 }
 
-bool PlayerStore::recordPlay(const QString &emulatorPath, const QString &set, const QDateTime &started, qint64 seconds)
+bool PlayerStore::recordPlay(const QString &emulatorPath, const QString &set, const QDateTime &started, qint64 seconds,
+                             const std::optional<PlaySpeed> &speed)
 {
-    return writeChange({Change::Play, emulatorPath, set, started.toSecsSinceEpoch(), seconds});
+    return writeChange({Change::Play, emulatorPath, set, started.toSecsSinceEpoch(), seconds, speed});
+}
+
+bool PlayerStore::setTuning(const QString &emulatorPath, const QString &set, const DosBoxTuning &tuning)
+{
+    return writeChange({Change::Tune, emulatorPath, set, 0, 0, std::nullopt, tuning});
 }
 
 bool PlayerStore::pinBuild(const QString &set, const QString &emulatorPath)
@@ -441,7 +479,55 @@ QHash<QString, PlayerRecord> PlayerStore::records(const QString &emulatorPath)
         r.totalSeconds = qint64(q.value(2).toDouble());
         r.lastPlayed = QDateTime::fromSecsSinceEpoch(q.value(3).toLongLong(), Qt::UTC);
     }
+    readSpeeds(emulatorPath, {}, records);
     return records;
+}
+
+bool PlayerStore::readSpeeds(const QString &emulatorPath, const QString &set, QHash<QString, PlayerRecord> &records)
+{
+    // Each set's last play that measured its speed.
+    QSqlQuery q(m_file.database());
+    q.setForwardOnly(true);
+    q.prepare(u"SELECT p.set_name, s.share, s.cycles, s.core, s.frameskip, p.started FROM speeds s JOIN plays p ON "
+              "p.id = s.play WHERE p.emulator_path = ? AND (? = '' OR p.set_name = ?) AND p.id = (SELECT p2.id FROM "
+              "plays p2 JOIN speeds s2 ON s2.play = p2.id WHERE p2.emulator_path = p.emulator_path AND p2.set_name = "
+              "p.set_name ORDER BY p2.started DESC, p2.id DESC LIMIT 1)"_s);
+    const QString one = set.isEmpty() ? u""_s : set; // never NULL, which equals nothing
+    q.addBindValue(emulatorPath);
+    q.addBindValue(one);
+    q.addBindValue(one);
+    if (!q.exec())
+        return failed(q.lastError());
+    while (q.next()) {
+        const std::optional<DosBoxTuning> tuning =
+            tuningFrom(q.value(2).toString(), q.value(3).toString(), q.value(4).toInt());
+        const double share = q.value(1).toDouble();
+        if (!tuning || !(share > 0))
+            continue; // not as Kivrel writes it
+        records[q.value(0).toString()].speed =
+            PlaySpeed{share, emulatorPath, *tuning, QDateTime::fromSecsSinceEpoch(q.value(5).toLongLong(), Qt::UTC)};
+    }
+    return true;
+}
+
+QHash<QString, DosBoxTuning> PlayerStore::tunings(const QString &emulatorPath)
+{
+    const SettleOnReturn settle(*this);
+    QHash<QString, DosBoxTuning> tunings;
+    QSqlQuery q(m_file.database());
+    q.setForwardOnly(true);
+    q.prepare(u"SELECT set_name, cycles, core, frameskip FROM tunings WHERE emulator_path = ?"_s);
+    q.addBindValue(emulatorPath);
+    if (!q.exec()) {
+        failed(q.lastError());
+        return tunings;
+    }
+    while (q.next()) {
+        if (const std::optional<DosBoxTuning> tuning =
+                tuningFrom(q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()))
+            tunings.insert(q.value(0).toString(), *tuning);
+    }
+    return tunings;
 }
 
 PlayerRecord PlayerStore::record(const QString &emulatorPath, const QString &set)
@@ -467,16 +553,24 @@ PlayerRecord PlayerStore::record(const QString &emulatorPath, const QString &set
     r.totalSeconds = qint64(q.value(2).toDouble());
     if (!q.isNull(3))
         r.lastPlayed = QDateTime::fromSecsSinceEpoch(q.value(3).toLongLong(), Qt::UTC);
+    q.finish();
+    QHash<QString, PlayerRecord> speeds;
+    if (readSpeeds(emulatorPath, set, speeds))
+        r.speed = speeds.value(set).speed;
     return r;
 }
 
 void PlayerStore::loadRecords(const QStringList &emulatorPaths)
 {
     RecordsByPath read;
-    for (const QString &path : emulatorPaths)
+    TuningsByPath tuned;
+    for (const QString &path : emulatorPaths) {
         read.insert(path, records(path));
+        if (QHash<QString, DosBoxTuning> given = tunings(path); !given.isEmpty())
+            tuned.insert(path, std::move(given));
+    }
     const QHash<QString, QString> chosen = pins();
-    emit recordsLoaded(emulatorPaths, read, chosen);
+    emit recordsLoaded(emulatorPaths, read, chosen, tuned);
 }
 
 } // namespace kivrel

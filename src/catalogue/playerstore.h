@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kivrel {
@@ -33,7 +34,7 @@ class PlayerStore : public QObject {
 
 public:
     // The schema's version: the number of the last file in ":/schema/player".
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // A store of the file in that folder, not open yet (open() opens it).
     explicit PlayerStore(const QString &folder, QObject *parent = nullptr);
@@ -54,6 +55,8 @@ public:
     PlayerRecord record(const QString &emulatorPath, const QString &set);
     QHash<QString, PlayerRecord> records(const QString &emulatorPath);
     QHash<QString, QString> pins();
+    // The DOSBox settings the player gave the sets of an emulator path.
+    QHash<QString, DosBoxTuning> tunings(const QString &emulatorPath);
 
 public slots:
     // Opens the file (making the folder and the file when missing, upgrading an older one in place).
@@ -64,27 +67,34 @@ public slots:
     // The changes, by the emulator's path and the set. A change the file does not take now is kept
     // in memory, tried again with every later change and at the end, and said; false then.
     bool markFavourite(const QString &emulatorPath, const QString &set, bool favourite);
-    bool recordPlay(const QString &emulatorPath, const QString &set, const QDateTime &started, qint64 seconds);
+    // A play, with how fast it ran when that was measured (its build is the emulator path's).
+    bool recordPlay(const QString &emulatorPath, const QString &set, const QDateTime &started, qint64 seconds,
+                    const std::optional<PlaySpeed> &speed = std::nullopt);
+    // The DOSBox settings the player gave a set for one emulator path; the default lets go of them.
+    bool setTuning(const QString &emulatorPath, const QString &set, const DosBoxTuning &tuning);
     // The build (its emulator's path) the player chose for a set; an empty path lets go of it.
     bool pinBuild(const QString &set, const QString &emulatorPath);
     // Tries to write the changes that wait now; true when none waits any more.
     bool writeWaitingChanges();
 
-    // The records of each of these emulator paths and every set's chosen build: recordsLoaded.
+    // The records and DOSBox settings of each of these emulator paths and every set's chosen build:
+    // recordsLoaded.
     void loadRecords(const QStringList &emulatorPaths);
 
 signals:
     void recordsLoaded(const QStringList &emulatorPaths, const kivrel::RecordsByPath &records,
-                       const QHash<QString, QString> &pins);
+                       const QHash<QString, QString> &pins, const kivrel::TuningsByPath &tunings);
     void notice(const QString &text);
 
 private:
     struct Change {
-        enum Kind { Mark, Unmark, Play, Pin } kind;
+        enum Kind { Mark, Unmark, Play, Pin, Tune } kind;
         QString emulatorPath;
         QString set;
         qint64 when = 0; // seconds since 1970: when marked, or when the play began
         qint64 seconds = 0;
+        std::optional<PlaySpeed> speed{}; // of a play, when measured
+        DosBoxTuning tuning{};
     };
     // What was carried over from another file.
     struct Carried {
@@ -102,6 +112,8 @@ private:
     static bool applyChange(QSqlDatabase &db, const Change &change, QSqlError &error);
     bool applyWaiting(QSqlDatabase db);
     bool failed(const QSqlError &error);
+    // Adds each set's last measured speed (of one set; empty: of every set) of an emulator path.
+    bool readSpeeds(const QString &emulatorPath, const QString &set, QHash<QString, PlayerRecord> &records);
     void settle();
     void say(const QString &text);
 

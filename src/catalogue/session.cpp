@@ -215,7 +215,23 @@ LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
                                  .arg(romSet, location.folder());
         }
     }
+    if (!romSet.isEmpty()) {
+        plan.tuning = m_records->tuning(romSet, plan.buildPath);
+        plan.refreshRate = refreshRateIn(build, romSet);
+    }
     return plan;
+}
+
+double Session::refreshRateIn(qsizetype build, const QString &romSet) const
+{
+    // The build's own information, else what the list shows of the set.
+    if (build >= 0 && std::size_t(build) < m_knowledge.size()) {
+        const QHash<QString, GameInfo> &information = m_knowledge[std::size_t(build)].information;
+        if (const auto found = information.constFind(romSet); found != information.constEnd() && found->refreshRate > 0)
+            return found->refreshRate;
+    }
+    const GameInfo *shown = m_games->information(romSet);
+    return shown ? shown->refreshRate : 0;
 }
 
 void Session::planOptions(LaunchPlan &plan, const QStringList &profile, const DosBoxDialect &dialect) const

@@ -90,6 +90,8 @@ public:
     // The build a set runs with: the one pinned, else the newest where the check found it Good
     // (see chooseBuild).
     qsizetype buildToRun(const QString &romSet) const;
+    // A set's refresh rate in a build's information (else in what the list shows); 0: not known.
+    double refreshRateIn(qsizetype build, const QString &romSet) const;
     // What a build's check found of a set; nullptr when it has no result.
     const SetCheck *checkIn(qsizetype build, const QString &romSet) const;
     // The details' "ROM check:" text for a set with several builds (see checkSummary); empty with

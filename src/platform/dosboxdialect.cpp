@@ -25,7 +25,8 @@ namespace {
 //   (a tenth of a second) unless a program is named on its command line or startup_verbosity
 //   says otherwise; takes cpu_cycles and cpu_cycles_protected ("cycles" with a warning); has no
 //   "surface" output ("texture" in a window) and a pcspeaker model instead of true/false, the
-//   Disney sound source as lpt_dac; aborts on SDL's dummy video driver.
+//   Disney sound source as lpt_dac; aborts on SDL's dummy video driver; has no "auto" cycles
+//   (DOSBox's auto is 3000 in real mode and max in protected mode, which its two keys say).
 // - DOSBox-X opens a "choose working directory" dialog without -conf (Kivrel always gives one),
 //   shows a BIOS logo for a second unless -fastlaunch, honours only the first eleven -c, and
 //   carries CWSDPMI.EXE on its DOS PATH.
@@ -48,6 +49,8 @@ const std::array<DosBoxDialect, 3> dialects{{
         false,
         false,
         false,
+        {u"cycles=auto"_s},
+        {u"cycles=fixed %1"_s},
     },
     {
         DosBoxKind::Staging,
@@ -67,6 +70,8 @@ const std::array<DosBoxDialect, 3> dialects{{
         false,
         true,
         true,
+        {u"cpu_cycles=3000"_s, u"cpu_cycles_protected=max"_s},
+        {u"cpu_cycles=%1"_s, u"cpu_cycles_protected=%1"_s},
     },
     {
         DosBoxKind::X,
@@ -86,6 +91,8 @@ const std::array<DosBoxDialect, 3> dialects{{
         true,
         true,
         false,
+        {u"cycles=auto"_s},
+        {u"cycles=fixed %1"_s},
     },
 }};
 

@@ -50,6 +50,12 @@ struct DosBoxDialect {
     bool asciiMountsOnly = false;
     // It does not run on SDL's dummy video driver (DOSBox Staging aborts): it needs a display.
     bool needsDisplay = false;
+
+    // The other speeds of the CPU, in [cpu] as cpuCycles is: DOSBox's own choice (3000 in real
+    // mode, as fast as the host allows in protected mode), and a fixed number a millisecond (each
+    // line's %1).
+    QStringList cyclesAuto;
+    QStringList cyclesFixed;
 };
 
 // The dialect of a kind; an unknown kind gets DOSBox 0.74's.

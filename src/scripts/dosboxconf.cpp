@@ -46,9 +46,62 @@ std::optional<Size> parseResolution(const QString &text)
     return Size{width, height};
 }
 
+// The lines of [cpu] that set the cycles, in a dialect's words.
+QStringList cyclesLines(const DosBoxTuning &tuning, const DosBoxDialect &dialect)
+{
+    switch (tuning.cycles) {
+    case DosBoxTuning::Cycles::Max: break;
+    case DosBoxTuning::Cycles::Auto: return dialect.cyclesAuto;
+    case DosBoxTuning::Cycles::Fixed: {
+        QStringList lines;
+        for (const QString &line : dialect.cyclesFixed)
+            lines.append(line.arg(tuning.fixedCycles));
+        return lines;
+    }
+    }
+    return dialect.cpuCycles;
+}
+
 } // namespace
 
-DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen, const DosBoxDialect &dialect)
+const QStringList &dosBoxCores()
+{
+    static const QStringList cores{u"auto"_s, u"dynamic"_s, u"normal"_s, u"simple"_s};
+    return cores;
+}
+
+QString cyclesText(const DosBoxTuning &tuning)
+{
+    switch (tuning.cycles) {
+    case DosBoxTuning::Cycles::Max: break;
+    case DosBoxTuning::Cycles::Auto: return u"auto"_s;
+    case DosBoxTuning::Cycles::Fixed: return QString::number(tuning.fixedCycles);
+    }
+    return u"max"_s;
+}
+
+std::optional<DosBoxTuning> tuningFrom(const QString &cycles, const QString &core, int frameskip)
+{
+    DosBoxTuning tuning;
+    if (cycles == "auto"_L1) {
+        tuning.cycles = DosBoxTuning::Cycles::Auto;
+    } else if (cycles != "max"_L1) {
+        bool number = false;
+        const int fixed = cycles.toInt(&number);
+        if (!number || fixed < kFewestCycles || fixed > kMostCycles)
+            return std::nullopt;
+        tuning.cycles = DosBoxTuning::Cycles::Fixed;
+        tuning.fixedCycles = fixed;
+    }
+    if (!dosBoxCores().contains(core) || frameskip < -1 || frameskip > kMostFrameskip)
+        return std::nullopt;
+    tuning.core = core;
+    tuning.frameskip = frameskip;
+    return tuning;
+}
+
+DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen, const DosBoxDialect &dialect,
+                        const DosBoxTuning &tuning)
 {
     QHash<QString, QString> chosen; // keyword -> value, the last line winning
     for (const QString &line : profileLines) {
@@ -112,8 +165,9 @@ DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen, const 
         u"memsize=63"_s,
     };
     lines += dialect.dosboxSection;
-    lines << u"[cpu]"_s << u"core=auto"_s << u"cputype=auto"_s;
-    lines += dialect.cpuCycles;
+    lines << u"[cpu]"_s << u"core=%1"_s.arg(dosBoxCores().contains(tuning.core) ? tuning.core : u"auto"_s)
+          << u"cputype=auto"_s;
+    lines += cyclesLines(tuning, dialect);
     lines << u"[sblaster]"_s << u"sbtype=%1"_s.arg(soundBlaster ? u"sb16"_s : u"none"_s);
     lines << u"[gus]"_s << u"gus=%1"_s.arg(ultrasound ? u"true"_s : u"false"_s);
     lines << u"[speaker]"_s

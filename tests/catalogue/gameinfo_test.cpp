@@ -82,7 +82,7 @@ TEST(GameInfo, FieldOrderAndLayoutDoNotMatter)
         "romof pacman rom ( name pm1.6e merge pacman.6e size 4096 crc FEE263B3 ) rom ( name pm1.6f size 4096 crc "
         "39d1fc83 ) driver ( status good ) )",
     };
-    // The second layout also gives the controls, the screen and a history text.
+    // The second layout also gives the controls, the screen (its refresh rate too) and a history text.
     GameInfo fuller = expected;
     fuller.players = 2;
     fuller.control = u"joy8way"_s;
@@ -90,6 +90,7 @@ TEST(GameInfo, FieldOrderAndLayoutDoNotMatter)
     fuller.coins = 2;
     fuller.screen = u"raster"_s;
     fuller.orientation = u"vertical"_s;
+    fuller.refreshRate = 60.606061;
     fuller.history = u"a ( tricky ) text"_s;
     fuller.sampleOf = u"pacman"_s; // the samples of the DOS builds are words; a block of them is skipped
     for (const char *text : layouts) {

@@ -210,15 +210,17 @@ TEST_F(PlayerRecordsTest, TheExportHasOneRowASetWithItsTitleQuotedAsCsvNeeds)
     FileSlot slot;
     games.setListing(readAllTitles(slot, emu.dos() + u'\\').games, GameModel::Shown::All);
     const QDateTime last(QDate(2026, 3, 2), QTime(7, 1), Qt::UTC);
+    PlayerRecord measured{false, 1, 5, last.addDays(-1)};
+    measured.speed = PlaySpeed{0.874, u"/mame/MAME.EXE"_s, {}, last.addDays(-1)};
     games.setPlayerRecords({{u"mspacman"_s, PlayerRecord{true, 2, 120, last}},
-                            {u"pacmanes"_s, PlayerRecord{false, 1, 5, last.addDays(-1)}},
+                            {u"pacmanes"_s, measured},
                             {u"formula"_s, PlayerRecord{true, 0, 0, {}}},
                             {u"plain"_s, PlayerRecord{true, 0, 0, {}}},
                             {u"gone"_s, PlayerRecord{true, 0, 0, {}}}}); // no longer listed
-    EXPECT_EQ(
-        records.myGamesCsv({{u"plain"_s, 2}}),
-        (QStringList{u"set,title,favourite,times played,total seconds,last played,own options"_s,
-                     u"formula,'=1+1,yes,0,0,,0"_s, u"gone,,yes,0,0,,0"_s,
-                     u"mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z,0"_s,
-                     u"pacmanes,Pac-Man (España) Über,no,1,5,2026-03-01T07:01:00Z,0"_s, u"plain,Galaga,yes,0,0,,2"_s}));
+    EXPECT_EQ(records.myGamesCsv({{u"plain"_s, 2}}),
+              (QStringList{u"set,title,favourite,times played,total seconds,last played,own options,speed"_s,
+                           u"formula,'=1+1,yes,0,0,,0,"_s, u"gone,,yes,0,0,,0,"_s,
+                           u"mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z,0,"_s,
+                           u"pacmanes,Pac-Man (España) Über,no,1,5,2026-03-01T07:01:00Z,0,87%"_s,
+                           u"plain,Galaga,yes,0,0,,2,"_s}));
 }

@@ -33,6 +33,7 @@ InfoListing sampleListing()
     pacman.coins = 2;
     pacman.screen = u"raster"_s;
     pacman.orientation = u"vertical"_s;
+    pacman.refreshRate = 60.606060;
     pacman.history = u"Pac-Man \u00a9 1980.\n\nA maze game."_s;
     pacman.sampleOf = u"puckman"_s;
     pacman.samples = {u"fire.wav"_s, u"engine 1.wav"_s};
@@ -145,6 +146,42 @@ TEST_F(StoresTest, FavouritesAndPlaysOutliveANewEmulatorBuild)
     EXPECT_EQ(all.value(u"dkong"_s), db.player.record(kEmulator, u"dkong"_s));
     EXPECT_EQ(db.player.records(u"D:\\OTHER\\MAME.EXE"_s).keys(), QStringList{u"dkong"_s});
     EXPECT_TRUE(db.player.records(u"E:\\NONE.EXE"_s).isEmpty());
+}
+
+// A play's speed is kept with it, with the DOSBox settings it ran with; a later play that measured
+// none leaves the speed as it was; a set's own settings are kept for each build, and let go of.
+TEST_F(StoresTest, SpeedsAndASetsOwnDosBoxSettingsOutliveARestart)
+{
+    DosBoxTuning fixed;
+    fixed.cycles = DosBoxTuning::Cycles::Fixed;
+    fixed.fixedCycles = 35000;
+    fixed.core = u"dynamic"_s;
+    fixed.frameskip = 1;
+    const QString other = u"D:\\OTHER\\MAME.EXE"_s;
+    {
+        test::Stores db(folder());
+        EXPECT_TRUE(
+            db.player.recordPlay(kEmulator, u"pacman"_s, kStarted, 60, PlaySpeed{0.5, kEmulator, {}, kStarted}));
+        EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(1), 60,
+                                         PlaySpeed{0.97, kEmulator, fixed, kStarted.addDays(1)}));
+        EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(2), 60)); // printed no rate
+        EXPECT_TRUE(db.player.recordPlay(other, u"pacman"_s, kStarted.addDays(3), 60,
+                                         PlaySpeed{0.25, other, {}, kStarted.addDays(3)}));
+        EXPECT_TRUE(db.player.setTuning(kEmulator, u"pacman"_s, fixed));
+        EXPECT_TRUE(db.player.setTuning(kEmulator, u"dkong"_s, fixed));
+        EXPECT_TRUE(db.player.setTuning(kEmulator, u"dkong"_s, DosBoxTuning())); // let go of
+    }
+    test::Stores db(folder());
+    const PlayerRecord pacman = db.player.record(kEmulator, u"pacman"_s);
+    EXPECT_EQ(pacman.timesPlayed, 3);
+    ASSERT_TRUE(pacman.speed);
+    EXPECT_EQ(*pacman.speed, (PlaySpeed{0.97, kEmulator, fixed, kStarted.addDays(1)}));
+    EXPECT_EQ(db.player.records(kEmulator).value(u"pacman"_s), pacman);
+    ASSERT_TRUE(db.player.record(other, u"pacman"_s).speed); // each build its own
+    EXPECT_EQ(db.player.record(other, u"pacman"_s).speed->share, 0.25);
+    EXPECT_FALSE(db.player.record(kEmulator, u"dkong"_s).speed);
+    EXPECT_EQ(db.player.tunings(kEmulator), (QHash<QString, DosBoxTuning>{{u"pacman"_s, fixed}}));
+    EXPECT_TRUE(db.player.tunings(other).isEmpty());
 }
 
 TEST_F(StoresTest, DeletedBetweenStartsIsBegunAgainQuietly)

@@ -242,3 +242,58 @@ TEST(DosBoxSetupTest, EachKindGetsTheKeysAndValuesItReads)
         }
     }
 }
+
+// A game's own DOSBox settings: its cycles in each kind's words, its core; the default is the
+// configuration every game had before.
+TEST(DosBoxSetupTest, AGamesOwnCyclesAndCoreAreWrittenInEachKindsWords)
+{
+    DosBoxTuning fixed;
+    fixed.cycles = DosBoxTuning::Cycles::Fixed;
+    fixed.fixedCycles = 20000;
+    fixed.core = u"dynamic"_s;
+    DosBoxTuning automatic;
+    automatic.cycles = DosBoxTuning::Cycles::Auto;
+    struct Row {
+        DosBoxKind kind;
+        const DosBoxTuning &tuning;
+        QString cycles, protectedCycles, core; // a null text: the key is not written
+    };
+    const Row rows[] = {
+        {DosBoxKind::Classic, fixed, u"fixed 20000"_s, {}, u"dynamic"_s},
+        {DosBoxKind::X, fixed, u"fixed 20000"_s, {}, u"dynamic"_s},
+        {DosBoxKind::Staging, fixed, u"20000"_s, u"20000"_s, u"dynamic"_s},
+        {DosBoxKind::Classic, automatic, u"auto"_s, {}, u"auto"_s},
+        {DosBoxKind::Staging, automatic, u"3000"_s, u"max"_s, u"auto"_s},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(dosBoxDialect(row.kind).name.toStdString() + ' ' + cyclesText(row.tuning).toStdString());
+        const QStringList conf = dosBoxSetup({}, true, dosBoxDialect(row.kind), row.tuning).configuration;
+        const bool staging = row.kind == DosBoxKind::Staging;
+        EXPECT_EQ(setting(conf, u"cpu"_s, staging ? u"cpu_cycles"_s : u"cycles"_s), row.cycles);
+        EXPECT_EQ(setting(conf, u"cpu"_s, u"cpu_cycles_protected"_s), row.protectedCycles);
+        EXPECT_EQ(setting(conf, u"cpu"_s, u"core"_s), row.core);
+    }
+    for (const DosBoxKind kind : {DosBoxKind::Classic, DosBoxKind::Staging, DosBoxKind::X})
+        EXPECT_EQ(dosBoxSetup({}, true, dosBoxDialect(kind), DosBoxTuning()).configuration,
+                  dosBoxSetup({}, true, dosBoxDialect(kind)).configuration);
+}
+
+// The settings as the store keeps them come back as they were; words that cannot be settings give
+// none.
+TEST(DosBoxSetupTest, StoredSettingsAreReadBackOrRefused)
+{
+    for (const QString &cycles : {u"max"_s, u"auto"_s, u"100"_s, u"35000"_s, u"2000000"_s}) {
+        const std::optional<DosBoxTuning> tuning = tuningFrom(cycles, u"normal"_s, 2);
+        ASSERT_TRUE(tuning) << cycles.toStdString();
+        EXPECT_EQ(cyclesText(*tuning), cycles);
+        EXPECT_EQ(tuning->core, u"normal"_s);
+        EXPECT_EQ(tuning->frameskip, 2);
+    }
+    EXPECT_FALSE(tuningFrom(u"99"_s, u"auto"_s, -1));
+    EXPECT_FALSE(tuningFrom(u"fast"_s, u"auto"_s, -1));
+    EXPECT_FALSE(tuningFrom(u"-5"_s, u"auto"_s, -1));
+    EXPECT_FALSE(tuningFrom(u"max"_s, u"full"_s, -1)); // DOSBox-X's alone
+    EXPECT_FALSE(tuningFrom(u"max"_s, u"auto"_s, 12));
+    EXPECT_FALSE(tuningFrom(u"max"_s, u"auto"_s, -2));
+    EXPECT_EQ(tuningFrom(u"max"_s, u"auto"_s, -1), DosBoxTuning());
+}

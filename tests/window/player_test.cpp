@@ -404,10 +404,10 @@ TEST_F(Player, ExportWritesTheFavouritesAndHistoryAsCsv)
     entry->trigger();
     EXPECT_EQ(h.fileDialog.titles.last(), u"Export My Games"_s);
     EXPECT_EQ(h.program.read(u"my games.csv"_s),
-              "set,title,favourite,times played,total seconds,last played,own options\r\n"
-              "galaga,Galaga,yes,0,0,,2\r\n"
-              "gone,,yes,0,0,,0\r\n"
-              "mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z,0\r\n");
+              "set,title,favourite,times played,total seconds,last played,own options,speed\r\n"
+              "galaga,Galaga,yes,0,0,,2,\r\n"
+              "gone,,yes,0,0,,0,\r\n"
+              "mspacman,\"Ms. Pac-Man, the \"\"Plus\"\" edition\",yes,2,120,2026-03-02T07:01:00Z,0,\r\n");
     // It says where it wrote.
     EXPECT_EQ(h.messageBox.texts(),
               QStringList{u"Kivrel wrote your games to %1."_s.arg(h.program.dos(u"my games.csv"_s))});
@@ -447,12 +447,12 @@ TEST_F(Player, ExportedTitlesNeverBecomeFormulas)
     h.fileDialog.saveChoices = {h.program.dos(u"mine.csv"_s)};
     control<QAction>(w, "menuExport")->trigger();
     EXPECT_EQ(h.program.read(u"mine.csv"_s),
-              "set,title,favourite,times played,total seconds,last played,own options\r\n"
-              "calc,'@SUM(1+1)*cmd|' /C calc'!A0,yes,0,0,,0\r\n"
-              "equals,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",yes,0,0,,0\r\n"
-              "minus,'-2+3,yes,0,0,,0\r\n"
-              "plain,Pac-Man = Fun @ Home,yes,0,0,,0\r\n"
-              "plus,'+1+1,yes,0,0,,0\r\n");
+              "set,title,favourite,times played,total seconds,last played,own options,speed\r\n"
+              "calc,'@SUM(1+1)*cmd|' /C calc'!A0,yes,0,0,,0,\r\n"
+              "equals,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",yes,0,0,,0,\r\n"
+              "minus,'-2+3,yes,0,0,,0,\r\n"
+              "plain,Pac-Man = Fun @ Home,yes,0,0,,0,\r\n"
+              "plus,'+1+1,yes,0,0,,0,\r\n");
 }
 
 TEST_F(Player, ADatabaseGoneDamagedOrReadOnlyBetweenStartsIsSaidOnceAndTheProfileStays)
