@@ -110,6 +110,8 @@ std::pair<std::vector<qsizetype>, qsizetype> GameModel::filtered() const
         std::vector<qsizetype> kept = keptByFilters();
         if (m_shown != Shown::All)
             std::erase_if(kept, [this](qsizetype game) { return !keeps(game); });
+        if (m_filters.runsSlowly)
+            std::erase_if(kept, [this](qsizetype game) { return !runsSlowly(m_listing.romSet(game)); });
         listed = qsizetype(kept.size());
         if (m_findText.isEmpty()) {
             rows = std::move(kept);
@@ -125,10 +127,14 @@ std::pair<std::vector<qsizetype>, qsizetype> GameModel::filtered() const
         keyed.reserve(rows.size());
         for (const qsizetype game : rows)
             keyed.emplace_back(game, m_players.value(m_listing.romSet(game)));
-        const bool mostPlayed = m_order == Order::MostPlayed;
-        std::stable_sort(keyed.begin(), keyed.end(), [mostPlayed](const auto &a, const auto &b) {
-            if (mostPlayed)
+        const Order order = m_order;
+        std::stable_sort(keyed.begin(), keyed.end(), [order](const auto &a, const auto &b) {
+            if (order == Order::MostPlayed)
                 return a.second.timesPlayed > b.second.timesPlayed;
+            if (order == Order::Slowest) {
+                const std::optional<PlaySpeed> &x = a.second.speed, &y = b.second.speed;
+                return x && (!y || x->share < y->share);
+            }
             const QDateTime &x = a.second.lastPlayed, &y = b.second.lastPlayed;
             return x.isValid() && (!y.isValid() || x > y);
         });
@@ -391,7 +397,7 @@ void GameModel::setPlayerRecord(const QString &romSet, const PlayerRecord &recor
         m_players.remove(romSet);
     else
         m_players.insert(romSet, record);
-    if (m_shown == Shown::Favourites || m_order != Order::Title) {
+    if (m_shown == Shown::Favourites || m_order != Order::Title || m_filters.runsSlowly) {
         reshow();
         return;
     }
@@ -411,6 +417,12 @@ const SetCheck *GameModel::checkResult(const QString &romSet) const
 {
     const auto found = m_checks.constFind(romSet);
     return found == m_checks.constEnd() ? nullptr : &*found;
+}
+
+bool GameModel::runsSlowly(const QString &romSet) const
+{
+    const auto record = m_players.constFind(romSet);
+    return record != m_players.constEnd() && record->speed && record->speed->share < kSlowShare;
 }
 
 PlayerRecord GameModel::playerRecord(const QString &romSet) const

@@ -34,6 +34,9 @@ struct GameFilters {
     QString status;          // the driver's status ("good", …); empty: any
     QString category;        // a category of catver.ini ("Maze / Collect") or its genre ("Maze"); empty: any
     bool hideMature = false; // leaves out the titles catver.ini marks as mature
+    // Lets through only the games whose last measured speed was below kSlowShare of full speed
+    // (the player's records, not the information, tell it).
+    bool runsSlowly = false;
 
     bool isAny() const { return *this == GameFilters(); }
     // Whether they let through a game with this information (nothing: none is known), this
@@ -80,8 +83,9 @@ public:
     // whose set is present, those the ROM check found Good, the player's favourites.
     enum class Shown { All, Available, Working, Favourites };
     // The order of what is shown: the list's order of titles, most played first, last played
-    // first (games never played after the others, in the list's order).
-    enum class Order { Title, MostPlayed, LastPlayed };
+    // first, slowest first by the last speed measured (games never played, or never measured,
+    // after the others, in the list's order).
+    enum class Order { Title, MostPlayed, LastPlayed, Slowest };
 
     explicit GameModel(QObject *parent = nullptr);
     ~GameModel() override;
@@ -124,6 +128,8 @@ public:
     const QHash<QString, GameInfo> &allInformation() const { return m_information; }
     const SetCheck *checkResult(const QString &romSet) const;
     PlayerRecord playerRecord(const QString &romSet) const;
+    // Whether the set's last measured speed was below kSlowShare of full speed.
+    bool runsSlowly(const QString &romSet) const;
     bool hasInformation() const { return !m_information.isEmpty(); }
     bool hasCheckResults() const { return !m_checks.isEmpty(); }
     const QHash<QString, PlayerRecord> &playerRecords() const { return m_players; }

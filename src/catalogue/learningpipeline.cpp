@@ -38,6 +38,7 @@ LearntInformation learntFrom(InfoSource source, const std::vector<GameInfo> &gam
         details.coins = game.coins;
         details.screen = game.screen;
         details.orientation = game.orientation;
+        details.refreshRate = game.refreshRate;
         details.history = game.history;
         learnt.details.insert(game.name, details);
     }

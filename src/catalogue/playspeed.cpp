@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 
 #include <cmath>
 
@@ -52,6 +53,37 @@ std::optional<double> speedShare(std::optional<double> averageFps, double refres
 QString speedPercent(double share)
 {
     return QCoreApplication::translate("PlaySpeed", "%1%").arg(QLocale().toString(qint64(std::llround(share * 100))));
+}
+
+} // namespace kivrel
+
+namespace kivrel {
+
+QString tuningText(const DosBoxTuning &tuning)
+{
+    QString cycles;
+    switch (tuning.cycles) {
+    case DosBoxTuning::Cycles::Max: cycles = QCoreApplication::translate("PlaySpeed", "cycles max"); break;
+    case DosBoxTuning::Cycles::Auto: cycles = QCoreApplication::translate("PlaySpeed", "cycles auto"); break;
+    case DosBoxTuning::Cycles::Fixed:
+        cycles = QCoreApplication::translate("PlaySpeed", "cycles %1").arg(tuning.fixedCycles);
+        break;
+    }
+    QStringList parts{cycles};
+    if (tuning.core != "auto"_L1)
+        parts.append(QCoreApplication::translate("PlaySpeed", "core %1").arg(tuning.core));
+    if (tuning.frameskip >= 0)
+        parts.append(QCoreApplication::translate("PlaySpeed", "frameskip %1").arg(tuning.frameskip));
+    return parts.join(QCoreApplication::translate("PlaySpeed", ", ", "between DOSBox's settings"));
+}
+
+QString speedText(const PlaySpeed &speed, const QString &buildLabel)
+{
+    if (buildLabel.isEmpty())
+        return QCoreApplication::translate("PlaySpeed", "%1 (%2)", "the speed, the DOSBox settings")
+            .arg(speedPercent(speed.share), tuningText(speed.tuning));
+    return QCoreApplication::translate("PlaySpeed", "%1 (%2, %3)", "the speed, the build, the DOSBox settings")
+        .arg(speedPercent(speed.share), buildLabel, tuningText(speed.tuning));
 }
 
 } // namespace kivrel

@@ -40,4 +40,12 @@ std::optional<double> speedShare(std::optional<double> averageFps, double refres
 // The share as the player reads it: a whole percentage ("100%").
 QString speedPercent(double share);
 
+// DOSBox's settings as the player reads them: "cycles max", "cycles 20000, core dynamic,
+// frameskip 2" (the core and frameskip only where they are not the default).
+QString tuningText(const DosBoxTuning &tuning);
+
+// A speed as the details show it: "100% (0.37b16, cycles max)", with the build's name as the player
+// knows it (empty: the build is no longer on the list, and is not named).
+QString speedText(const PlaySpeed &speed, const QString &buildLabel);
+
 } // namespace kivrel

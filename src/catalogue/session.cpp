@@ -222,6 +222,26 @@ LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
     return plan;
 }
 
+DosBoxTuning Session::gameTuning(const QString &romSet) const
+{
+    if (romSet.isEmpty() || m_builds.empty())
+        return {};
+    return m_records->tuning(romSet, m_builds[std::size_t(buildToRun(romSet))].hostPath());
+}
+
+bool Session::hasOwnTuning(const QString &romSet) const
+{
+    return !romSet.isEmpty() && !m_builds.empty() &&
+           m_records->hasOwnTuning(romSet, m_builds[std::size_t(buildToRun(romSet))].hostPath());
+}
+
+void Session::setGameTuning(const QString &romSet, const DosBoxTuning &tuning)
+{
+    if (romSet.isEmpty() || m_builds.empty())
+        return;
+    m_records->setTuning(romSet, m_builds[std::size_t(buildToRun(romSet))].hostPath(), tuning);
+}
+
 double Session::refreshRateIn(qsizetype build, const QString &romSet) const
 {
     // The build's own information, else what the list shows of the set.

@@ -138,6 +138,12 @@ public:
     // The options a game's section sets, as MAME.CFG is now (read again only when it changed).
     // A file Kivrel cannot read or must not edit gives none, and is said once (notice) with why.
     GameOptions gameOptions(const QString &romSet);
+    // ---- a game's own DOSBox settings, kept in the player's store for the build it runs with
+    // (see buildToRun); the default when it has none. Setting the default lets go of them.
+    DosBoxTuning gameTuning(const QString &romSet) const;
+    bool hasOwnTuning(const QString &romSet) const;
+    void setGameTuning(const QString &romSet, const DosBoxTuning &tuning);
+
     // Why the MAME.CFG read last (for gameOptions, the selection) gives no options, as said; empty
     // when it was read.
     const QString &mameCfgProblem() const { return m_mameCfgProblem; }

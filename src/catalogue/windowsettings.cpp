@@ -53,10 +53,11 @@ DosBoxKind dosBoxKindOf(const QString &name)
 }
 
 // The orders as the file names them.
-constexpr std::array<std::pair<GameModel::Order, const char16_t *>, 3> kOrders{{
+constexpr std::array<std::pair<GameModel::Order, const char16_t *>, 4> kOrders{{
     {GameModel::Order::Title, u"title"},
     {GameModel::Order::MostPlayed, u"most played"},
     {GameModel::Order::LastPlayed, u"last played"},
+    {GameModel::Order::Slowest, u"slowest"},
 }};
 
 QString screenKey(GameFilters::Screen screen)
@@ -237,6 +238,7 @@ GameFilters WindowSettings::filters() const
     filters.status = text(u"status"_s);
     filters.category = text(u"category"_s);
     filters.hideMature = settings->value(u"hideMature"_s).toBool();
+    filters.runsSlowly = settings->value(u"runsSlowly"_s).toBool();
     return filters;
 }
 
@@ -255,6 +257,7 @@ void WindowSettings::setFilters(const GameFilters &filters)
     settings->setValue(u"status"_s, filters.status);
     settings->setValue(u"category"_s, filters.category);
     settings->setValue(u"hideMature"_s, filters.hideMature);
+    settings->setValue(u"runsSlowly"_s, filters.runsSlowly);
     settings->endGroup();
     settings->sync();
 }

@@ -104,6 +104,7 @@ void FormMain::buildBrowsing()
     for (int i = 0; i < Panel::FilterCount; ++i)
         connect(gameDetails->filter(Panel::Filter(i)), &QComboBox::activated, this, &FormMain::filtersChosen);
     connect(gameDetails->hideMature(), &QCheckBox::clicked, this, &FormMain::filtersChosen);
+    connect(gameDetails->runsSlowly(), &QCheckBox::clicked, this, &FormMain::filtersChosen);
     connect(gameDetails->clearFilters(), &QPushButton::clicked, this,
             [this] { runCommand([this] { m_session->setFilters(GameFilters()); }); });
     connect(gameDetails->categoryFile(), &QPushButton::clicked, this,
@@ -139,6 +140,8 @@ void FormMain::showFilters()
     const QSignalBlocker quiet(gameDetails->hideMature());
     gameDetails->hideMature()->setChecked(filters.hideMature);
     gameDetails->hideMature()->setEnabled(categories || filters.hideMature);
+    const QSignalBlocker quietSlow(gameDetails->runsSlowly());
+    gameDetails->runsSlowly()->setChecked(filters.runsSlowly);
 }
 
 void FormMain::filtersChosen()
@@ -155,6 +158,7 @@ void FormMain::filtersChosen()
     filters.status = text(Panel::FilterStatus);
     filters.category = text(Panel::FilterCategory);
     filters.hideMature = gameDetails->hideMature()->isChecked();
+    filters.runsSlowly = gameDetails->runsSlowly()->isChecked();
     runCommand([this, filters] { m_session->setFilters(filters); });
 }
 

@@ -5,7 +5,9 @@
 
 #include "catalogue/gamemodel.h"
 #include "catalogue/playerrecords.h"
+#include "catalogue/playspeed.h"
 #include "catalogue/romcheck.h"
+#include "catalogue/session.h"
 #include "platform/dospath.h"
 #include "platform/fileslot.h"
 #include "window/formmain.h"
@@ -108,6 +110,20 @@ DetailTexts detailTexts(const Session &session)
     set(GameDetailsPanel::LastPlayed, record.lastPlayed.isValid()
                                           ? QLocale().toString(record.lastPlayed.toLocalTime(), QLocale::ShortFormat)
                                           : QString());
+    // The last speed measured, with the build it was measured with as it is named now.
+    if (record.speed) {
+        const qsizetype build = session.buildOf(record.speed->emulatorPath);
+        set(GameDetailsPanel::Speed,
+            speedText(*record.speed, build >= 0 ? session.builds()[std::size_t(build)].label() : QString()));
+    } else {
+        set(GameDetailsPanel::Speed, GameDetailsPanel::tr("not measured yet"));
+    }
+    // DOSBox's settings for the game with the build it runs with.
+    if (session.hasOwnTuning(selected->romSet))
+        set(GameDetailsPanel::DosBox,
+            GameDetailsPanel::tr("own (%1)").arg(tuningText(session.gameTuning(selected->romSet))));
+    else
+        set(GameDetailsPanel::DosBox, GameDetailsPanel::tr("as for all games (%1)").arg(tuningText(DosBoxTuning())));
     // The options the game's own section of MAME.CFG sets, which hold for it over the profile's.
     if (const int own = session.ownOptionCount(selected->romSet); own > 0)
         set(GameDetailsPanel::Options, u"own (%1)"_s.arg(own),

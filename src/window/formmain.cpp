@@ -128,6 +128,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     buildSystemPage();
     buildOptionPages(optionControls, frames);
     buildScopeChoice();
+    buildTuningControls();
     buildMenus();
     buildFullScreenView();
     buildGameMenu();

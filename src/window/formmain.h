@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QSpinBox;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -326,6 +327,20 @@ private:
     // The user changed a control while a game's options are shown: what changed becomes its own.
     void gameOptionEdited();
     void resetPageOptions(OptionPage page);
+    // A game's own DOSBox settings on the Misc page (dosboxtuning.cpp): offered with "This game",
+    // kept for the build the game runs with, applied at once; with "All games" they show what
+    // every game runs with.
+    struct TuningControls {
+        QLabel *caption = nullptr;
+        QComboBox *cycles = nullptr;
+        QSpinBox *fixedCycles = nullptr;
+        QComboBox *core = nullptr;
+        QComboBox *frameskip = nullptr;
+    };
+    TuningControls m_tuningControls{};
+    void buildTuningControls();
+    void showTuning();
+    void tuningEdited();
     // Browsing (browsing.cpp): the filters shown from the session and chosen into it, the
     // catver.ini chosen, the history text, and the ROM list's export.
     void buildBrowsing();

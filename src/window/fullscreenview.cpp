@@ -75,10 +75,12 @@ GameDetails sessionDetails(const Session &session, const QModelIndex &current)
     details.lines = {{u"ROM set:"_s, bounded(selected->romSet)},
                      {u"Available:"_s, session.isSelectedPresent() ? u"Yes"_s : u"No"_s}};
     const DetailTexts texts = detailTexts(session);
-    // Options are named here only where the game has its own.
+    // Options and DOSBox's settings are named here only where the game has its own.
     const bool ownOptions = session.ownOptionCount(selected->romSet) > 0;
+    const bool ownTuning = texts[std::size_t(GameDetailsPanel::DosBox)].value.startsWith(
+        GameDetailsPanel::tr("own (%1)").section(u'%', 0, 0));
     for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
-        if (row == GameDetailsPanel::Options && !ownOptions)
+        if ((row == GameDetailsPanel::Options && !ownOptions) || (row == GameDetailsPanel::DosBox && !ownTuning))
             continue;
         if (const QString &value = texts[std::size_t(row)].value; !value.isEmpty())
             details.lines.emplace_back(GameDetailsPanel::caption(GameDetailsPanel::Row(row)), bounded(value));

@@ -1,5 +1,7 @@
 #include "window/gamedetails.h"
 
+#include "catalogue/playspeed.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -26,8 +28,11 @@ constexpr int kCaptionWidth = 88;
 const std::array<QString, GameDetailsPanel::RowCount> &captions()
 {
     static const std::array<QString, GameDetailsPanel::RowCount> texts{
-        u"Year:"_s,      u"Manufacturer:"_s, u"Clone of:"_s,    u"Driver:"_s,
-        u"ROM check:"_s, u"Played:"_s,       u"Last played:"_s, u"Options:"_s,
+        u"Year:"_s,        u"Manufacturer:"_s,
+        u"Clone of:"_s,    u"Driver:"_s,
+        u"ROM check:"_s,   u"Played:"_s,
+        u"Last played:"_s, GameDetailsPanel::tr("Speed:"),
+        u"Options:"_s,     GameDetailsPanel::tr("DOSBox:"),
     };
     return texts;
 }
@@ -35,8 +40,8 @@ const std::array<QString, GameDetailsPanel::RowCount> &captions()
 const std::array<QString, GameDetailsPanel::RowCount> &valueNames()
 {
     static const std::array<QString, GameDetailsPanel::RowCount> names{
-        u"lblYear"_s,     u"lblManufacturer"_s, u"lblCloneOf"_s,    u"lblDriver"_s,
-        u"lblRomCheck"_s, u"lblPlayed"_s,       u"lblLastPlayed"_s, u"lblOptions"_s,
+        u"lblYear"_s,   u"lblManufacturer"_s, u"lblCloneOf"_s, u"lblDriver"_s,  u"lblRomCheck"_s,
+        u"lblPlayed"_s, u"lblLastPlayed"_s,   u"lblSpeed"_s,   u"lblOptions"_s, u"lblDosBoxSettings"_s,
     };
     return names;
 }
@@ -80,7 +85,7 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_order->setObjectName(u"cmbOrder"_s);
     m_order->setAccessibleName(u"Order"_s);
     m_orderCaption->setBuddy(m_order);
-    m_order->addItems({u"Title"_s, u"Most played"_s, u"Last played"_s});
+    m_order->addItems({u"Title"_s, u"Most played"_s, u"Last played"_s, tr("Slowest first")});
     for (std::size_t i = 0; i < captions().size(); ++i) {
         m_captions[i] = new QLabel(captions()[i], this);
         m_captions[i]->setObjectName(valueNames()[i] + u"Caption"_s);
@@ -149,6 +154,10 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_hideMature = new QCheckBox(u"Hide mature"_s, m_filterPage);
     m_hideMature->setObjectName(u"chkHideMature"_s);
     m_hideMature->setToolTip(u"Leaves out the titles catver.ini marks as mature."_s);
+    m_runsSlowly = new QCheckBox(tr("Runs slowly"), m_filterPage);
+    m_runsSlowly->setObjectName(u"chkRunsSlowly"_s);
+    m_runsSlowly->setToolTip(
+        tr("Lists only the games whose last play measured less than %1 of full speed.").arg(speedPercent(kSlowShare)));
     m_categoryFile = new QPushButton(u"catver.ini…"_s, m_filterPage);
     m_categoryFile->setObjectName(u"cmdCategoryFile"_s);
     m_categoryFile->setToolTip(u"Choose the catver.ini the categories are read from."_s);
@@ -221,6 +230,8 @@ void GameDetailsPanel::place()
     m_hideMature->setGeometry(0, fy, third + 10, 22);
     m_categoryFile->setGeometry(third + 10, fy, third, 22);
     m_clearFilters->setGeometry(2 * third + 12, fy, std::max(0, inner - 2 * third - 12), 22);
+    fy += kFilterRow;
+    m_runsSlowly->setGeometry(0, fy, inner, 22);
     fy += kFilterRow;
     m_filterPage->resize(inner, fy);
     setPicture(m_image);

@@ -29,7 +29,7 @@ public:
     explicit GameDetailsPanel(QWidget *parent);
 
     // The rows, in their order on the panel.
-    enum Row { Year, Manufacturer, CloneOf, Driver, RomCheck, Played, LastPlayed, Options, RowCount };
+    enum Row { Year, Manufacturer, CloneOf, Driver, RomCheck, Played, LastPlayed, Speed, Options, DosBox, RowCount };
 
     // Sets a row's value (plain text, elided to the panel's width; the whole text in its tooltip
     // when tip is empty, else tip).
@@ -76,6 +76,7 @@ public:
     };
     QComboBox *filter(Filter which) const { return m_filters[std::size_t(which)]; }
     QCheckBox *hideMature() const { return m_hideMature; }
+    QCheckBox *runsSlowly() const { return m_runsSlowly; }
     QPushButton *categoryFile() const { return m_categoryFile; }
     QPushButton *clearFilters() const { return m_clearFilters; }
 
@@ -107,6 +108,7 @@ private:
     std::array<QComboBox *, FilterCount> m_filters{};
     std::array<QLabel *, FilterCount> m_filterCaptions{};
     QCheckBox *m_hideMature = nullptr;
+    QCheckBox *m_runsSlowly = nullptr;
     QPushButton *m_categoryFile = nullptr;
     QPushButton *m_clearFilters = nullptr;
     QImage m_image;

@@ -153,6 +153,7 @@ void FormMain::chooseScope(bool thisGame)
             }
             for (const ScopeControls &scope : m_scopeControls)
                 scope.reset->setVisible(false);
+            showTuning();
         }
     }
     for (const ScopeControls &scope : m_scopeControls) {
@@ -198,10 +199,13 @@ void FormMain::showGameOptions()
         if (own[i])
             pageOwns[std::size_t(c.row->page) - 1] = true;
     }
+    pageOwns[std::size_t(OptionPage::Misc) - 1] =
+        pageOwns[std::size_t(OptionPage::Misc) - 1] || m_session->hasOwnTuning(romSet); // its DOSBox settings
     for (std::size_t i = 0; i < m_scopeControls.size(); ++i) {
         m_scopeControls[i].reset->setVisible(true);
         m_scopeControls[i].reset->setEnabled(pageOwns[i]);
     }
+    showTuning();
 }
 
 void FormMain::gameOptionEdited()
@@ -235,6 +239,8 @@ void FormMain::resetPageOptions(OptionPage page)
         if (m_gameScope && m_session->selected())
             showGameOptions();
     });
+    if (page == OptionPage::Misc)
+        m_session->setGameTuning(m_scopeSet, DosBoxTuning());
     m_session->resetGameOptions(m_scopeSet, rows);
 }
 

@@ -27,8 +27,8 @@ namespace kivrel {
 namespace {
 
 // The orders as cmbOrder lists them.
-constexpr std::array<GameModel::Order, 3> kOrders{GameModel::Order::Title, GameModel::Order::MostPlayed,
-                                                  GameModel::Order::LastPlayed};
+constexpr std::array<GameModel::Order, 4> kOrders{GameModel::Order::Title, GameModel::Order::MostPlayed,
+                                                  GameModel::Order::LastPlayed, GameModel::Order::Slowest};
 
 } // namespace
 

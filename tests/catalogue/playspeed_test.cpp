@@ -80,3 +80,18 @@ TEST(PlaySpeed, TheShareIsTheRateOverTheGamesRefreshRateUncapped)
     EXPECT_LT(*speedShare(53.9, 60.0), kSlowShare);
     EXPECT_GE(*speedShare(54.0, 60.0), kSlowShare - 1e-12);
 }
+
+TEST(PlaySpeed, TheDetailsNameTheBuildAndTheSettingsItRanWith)
+{
+    DosBoxTuning fixed;
+    fixed.cycles = DosBoxTuning::Cycles::Fixed;
+    fixed.fixedCycles = 20000;
+    fixed.core = u"dynamic"_s;
+    fixed.frameskip = 2;
+    EXPECT_EQ(speedText(PlaySpeed{1.0, {}, {}, {}}, u"0.37b16"_s), u"100% (0.37b16, cycles max)"_s);
+    EXPECT_EQ(speedText(PlaySpeed{0.5, {}, fixed, {}}, u"0.60"_s),
+              u"50% (0.60, cycles 20000, core dynamic, frameskip 2)"_s);
+    DosBoxTuning automatic;
+    automatic.cycles = DosBoxTuning::Cycles::Auto;
+    EXPECT_EQ(speedText(PlaySpeed{0.8749, {}, automatic, {}}, {}), u"87% (cycles auto)"_s);
+}

@@ -137,14 +137,14 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
     EXPECT_EQ(text("fullScreenFind"), QString());
     EXPECT_EQ(text("fullScreenTitle"), u"Ms. Pac-Man"_s);
     EXPECT_EQ(detailLines(), (QStringList{u"ROM set: mspacman"_s, u"Available: No"_s, u"ROM check: " + unknownCheck,
-                                          u"Played: Never"_s}));
+                                          u"Played: Never"_s, u"Speed: not measured yet"_s}));
 
     key(Qt::Key_Down);
     EXPECT_EQ(current(), kPacMan);
     EXPECT_EQ(control<QLabel>(w, "lblRomSet")->text(), u"pacman"_s) << "Run Game follows the view's selection";
     EXPECT_EQ(text("fullScreenTitle"), u"Pac-Man (Midway)"_s);
     EXPECT_EQ(detailLines(), (QStringList{u"ROM set: pacman"_s, u"Available: Yes"_s, u"ROM check: " + unknownCheck,
-                                          u"Played: Never"_s}));
+                                          u"Played: Never"_s, u"Speed: not measured yet"_s}));
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(view->isOpen());

@@ -81,6 +81,12 @@ TEST(OptionPagesCreated, ControlsAndInitialStates)
                 EXPECT_EQ(l->currentText(), u"All games"_s);
                 continue;
             }
+            // A game's own DOSBox settings: shown as for all games, offered only for one game.
+            if (l->objectName().startsWith(u"cmbDosBox"_s) || l->objectName() == u"cmbFrameskip"_s) {
+                EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
+                EXPECT_EQ(l->currentIndex(), 0) << l->objectName().toStdString();
+                continue;
+            }
             ++lists;
             EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
             EXPECT_FALSE(l->isEditable());
@@ -88,6 +94,8 @@ TEST(OptionPagesCreated, ControlsAndInitialStates)
             EXPECT_EQ(l->currentText(), QString());
         }
         for (QLineEdit *t : page->findChildren<QLineEdit *>()) {
+            if (t->objectName() == u"qt_spinbox_lineedit"_s)
+                continue; // the fixed cycles' number, not an option's text
             ++texts;
             EXPECT_FALSE(t->isEnabled());
             EXPECT_EQ(t->text(), u"Set Offset"_s);

@@ -299,9 +299,10 @@ TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
         return names;
     };
     select(u"\"Galaga\""_s);
-    EXPECT_EQ(heard(), (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"Clone of"_s, u"Driver: good"_s,
-                                    u"ROM check: Good"_s, u"Played: Never"_s, u"Last played"_s,
-                                    u"Options: as for all games"_s}));
+    EXPECT_EQ(heard(),
+              (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"Clone of"_s, u"Driver: good"_s,
+                           u"ROM check: Good"_s, u"Played: Never"_s, u"Last played"_s, u"Speed: not measured yet"_s,
+                           u"Options: as for all games"_s, u"DOSBox: as for all games (cycles max)"_s}));
     select(u"\"Space Invaders\""_s);
     EXPECT_EQ(heard()[GameDetailsPanel::Year], u"Year"_s) << "nothing shown, only the caption heard";
     EXPECT_EQ(heard()[GameDetailsPanel::RomCheck], u"ROM check: Missing"_s);

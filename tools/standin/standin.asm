@@ -30,6 +30,9 @@
 ;                          that file, which it can only where the CFG folder exists. (The real one
 ;                          waits for "OK" at the disclaimer; the stand-in goes on, so that a test
 ;                          sees it without a keyboard.)
+;                          Each game that runs prints the rate it ran at as it ends, as the
+;                          emulator does ("Average FPS: 60.000000"; FPS.TXT beside it chooses
+;                          another, see print_fps).
 ;   STANDIN chatter        (not listed) prints 5000 numbered lines, then the emulator's error, and
 ;                          ends with errorlevel 1: an emulator that writes far more than the
 ;                          output mirror keeps.
@@ -411,8 +414,67 @@ append_tail:
         jc fail
         mov ah, 0x3E                ; close
         int 0x21
+        cmp word [setlen], 0
+        je .end                     ; no game, no frames
+        call print_fps
+.end:
         mov ax, 0x4C00
         int 0x21
+
+; The rate the emulator prints as a game ends, back in text mode, when frames were shown:
+; "Average FPS: <rate>" (CR LF). FPS.TXT in the current folder, when there, gives the rate: its
+; first line, at most FPS_MAX bytes; an empty one, no line at all (a game that ended before its
+; first frame). Without it the rate is 60.000000.
+print_fps:
+        mov ax, 0x3D00              ; open for reading
+        mov dx, fps_file
+        int 0x21
+        jc .default
+        mov bx, ax
+        mov ah, 0x3F
+        mov cx, FPS_MAX
+        mov dx, fps_rate
+        int 0x21
+        pushf
+        push ax
+        mov ah, 0x3E                ; close
+        int 0x21
+        pop cx                      ; the bytes read
+        popf
+        jc .default
+        xor bx, bx
+.scan:
+        cmp bx, cx
+        jae .counted
+        cmp byte [fps_rate + bx], 13
+        je .counted
+        cmp byte [fps_rate + bx], 10
+        je .counted
+        inc bx
+        jmp .scan
+.counted:
+        or bx, bx
+        jz .none
+        mov dx, fps_rate
+        mov cx, bx
+        jmp .line
+.default:
+        mov dx, fps_default
+        mov cx, fps_default_len
+.line:
+        push dx
+        push cx
+        mov dx, fps_word
+        mov cx, fps_word_len
+        call print
+        pop cx
+        pop dx
+        call print
+        mov dx, crlf
+        mov cx, 2
+        call print
+.none:
+        ret
 
 fail:
         mov ax, 0x4C01
@@ -600,6 +662,14 @@ listfull:       db '-LISTFULL'
 listfull_len    equ $ - listfull
 lastrun:        db 'LASTRUN.TXT', 0
 crlf:           db 13, 10
+
+FPS_MAX         equ 40
+fps_file:       db 'FPS.TXT', 0
+fps_word:       db 'Average FPS: '
+fps_word_len    equ $ - fps_word
+fps_default:    db '60.000000'
+fps_default_len equ $ - fps_default
+fps_rate:       times FPS_MAX db 0
 
 set_pacman:     db 6, 'pacman'
 set_galaga:     db 6, 'galaga'
