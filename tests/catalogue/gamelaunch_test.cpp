@@ -597,4 +597,70 @@ TEST_F(GameLaunchTest, ASetTheBuildDoesNotListIsNeverStarted)
     const LaunchPlan pinned = planned(session, {}, u"galaga"_s);
     EXPECT_EQ(pinned.build, 1);
     EXPECT_TRUE(pinned.refusal.contains(newer.dos()));
+
+// The speed of a play: the rate the emulator printed over the refresh rate of the build that ran
+// it, kept with that build and the game's own DOSBox settings there; a play that printed none, and
+// a run that was no play, leave it as it was.
+TEST_F(GameLaunchTest, APlaysSpeedIsItsRateOverTheBuildsRefreshRateAndStaysWithThatBuild)
+{
+    addNewerBuild();
+    session.showListing(session.readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    const auto game = [](double refresh) {
+        GameInfo info;
+        info.name = u"dkong"_s;
+        info.refreshRate = refresh;
+        return QHash<QString, GameInfo>{{u"dkong"_s, info}};
+    };
+    session.setInformation(0, game(60.0), true);
+    session.setInformation(1, game(50.0), true); // another build, another rate
+    DosBoxTuning fixed;
+    fixed.cycles = DosBoxTuning::Cycles::Fixed;
+    fixed.fixedCycles = 9000;
+    session.setGameTuning(u"dkong"_s, fixed); // for 0.60, where dkong runs
+    EXPECT_EQ(session.records().tuning(u"dkong"_s, session.builds()[0].hostPath()), DosBoxTuning());
+
+    struct Row {
+        const char *name;
+        std::optional<int> code;
+        QByteArray output;
+        std::optional<double> speed; // of the end
+        double shown;                // the set's speed afterwards
+    };
+    const Row rows[] = {
+        {"half of 0.60's 50", 0, "Average FPS: 25.000000\r\n", 0.5, 0.5},
+        {"no rate: as it was", 0, "bye\r\n", {}, 0.5},
+        {"no play: as it was", 1, "Average FPS: 50.000000\r\nERROR: it broke\r\n", {}, 0.5},
+        {"faster than the game", 0, "Average FPS: 75.000000\r\n", 1.5, 1.5},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ends.clear();
+        const LaunchPlan plan = planned(session, {}, u"dkong"_s, u"\"Donkey Kong\""_s);
+        EXPECT_EQ(plan.build, 1);
+        EXPECT_EQ(plan.refreshRate, 50.0);
+        EXPECT_EQ(plan.tuning, fixed);
+        EXPECT_TRUE(plan.dosbox.configuration.contains(u"cycles=fixed 9000"_s));
+        launch.start(plan);
+        programs.endWith(EmulatorEnd{row.code, row.output, false});
+        ASSERT_EQ(ends.size(), 1u);
+        ASSERT_EQ(ends.front().speed.has_value(), row.speed.has_value());
+        if (row.speed) {
+            EXPECT_DOUBLE_EQ(*ends.front().speed, *row.speed);
+        }
+        const std::optional<PlaySpeed> speed = session.games().playerRecord(u"dkong"_s).speed;
+        ASSERT_TRUE(speed);
+        EXPECT_DOUBLE_EQ(speed->share, row.shown);
+        EXPECT_EQ(speed->emulatorPath, session.builds()[1].hostPath());
+        EXPECT_EQ(speed->tuning, fixed);
+    }
+    // Another game with the same build has settings as for all games; dkong with the other build too.
+    const LaunchPlan pacman = planned(session, {}, u"pacman"_s);
+    EXPECT_EQ(pacman.build, 1);
+    EXPECT_EQ(pacman.tuning, DosBoxTuning());
+    EXPECT_TRUE(pacman.dosbox.configuration.contains(u"cycles=max"_s));
+    session.records().pinBuild(u"dkong"_s, 0);
+    const LaunchPlan older = planned(session, {}, u"dkong"_s);
+    EXPECT_EQ(older.build, 0);
+    EXPECT_EQ(older.tuning, DosBoxTuning());
+    EXPECT_EQ(older.refreshRate, 60.0);
 }

@@ -168,6 +168,35 @@ TEST(GameModel, OrdersSortAsNamedOverAHistory)
     EXPECT_EQ(model.index(0).data(GameModel::TimesPlayedRole).toLongLong(), 6);
 }
 
+// "Slowest first" and "Runs slowly" look at the last speed measured: below nine tenths of full
+// speed is slow; a game never measured is neither slow nor ordered before a measured one.
+TEST(GameModel, SlowestFirstAndRunsSlowlyFollowTheLastSpeedMeasured)
+{
+    const QDateTime when(QDate(2026, 3, 1), QTime(20, 0), Qt::UTC);
+    const auto measured = [&when](double share) {
+        PlayerRecord record{false, 1, 60, when};
+        record.speed = PlaySpeed{share, u"/mame/MAME.EXE"_s, {}, when};
+        return record;
+    };
+    GameModel model;
+    model.setListing(catalogue(), GameModel::Shown::All);
+    model.setPlayerRecords({{u"galaga"_s, measured(0.95)},
+                            {u"pacman"_s, measured(0.5)},
+                            {u"twin1"_s, measured(0.899)},
+                            {u"mspacman"_s, PlayerRecord{false, 3, 60, when}}});
+    model.setOrder(GameModel::Order::Slowest);
+    EXPECT_EQ(model.shownTitles(),
+              (QStringList{u"\"Pac-Man\""_s, u"Twin"_s, u"\"Galaga\""_s, u"\"Ms. Pac-Man\""_s, u"TWIN"_s, u"Twin"_s}));
+    GameFilters slow;
+    slow.runsSlowly = true;
+    model.setFilters(slow);
+    EXPECT_EQ(model.shownTitles(), (QStringList{u"\"Pac-Man\""_s, u"Twin"_s}));
+    EXPECT_EQ(model.listedCount(), 2);
+    // A play at full speed takes a game off the list at once.
+    model.setPlayerRecord(u"pacman"_s, measured(1.0));
+    EXPECT_EQ(model.shownTitles(), QStringList{u"Twin"_s});
+}
+
 TEST(GameModel, ThePlayersRecordsLaidOverTheSameRowsChangeWhatTheyShowNotTheList)
 {
     GameModel model;
