@@ -567,7 +567,7 @@ void PlayerStore::loadRecords(const QStringList &emulatorPaths)
     for (const QString &path : emulatorPaths) {
         read.insert(path, records(path));
         if (QHash<QString, DosBoxTuning> given = tunings(path); !given.isEmpty())
-            tuned.insert(path, std::move(given));
+            tuned.insert(path, given);
     }
     const QHash<QString, QString> chosen = pins();
     emit recordsLoaded(emulatorPaths, read, chosen, tuned);
