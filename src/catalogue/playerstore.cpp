@@ -170,8 +170,11 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
                  {{u"emulator_path"_s, 1}, {u"set_name"_s, 2}, {u"started"_s, 3}, {u"seconds"_s, 4}}, 2);
     const std::vector<QVariantList> pins =
         readRows(db, sourceSchema + u".pins"_s, {{u"set_name"_s, 0}, {u"emulator_path"_s, 1}}, 2);
+    const std::vector<QVariantList> tunings = readRows(
+        db, sourceSchema + u".tunings"_s,
+        {{u"emulator_path"_s, 0}, {u"set_name"_s, 1}, {u"cycles"_s, 2}, {u"core"_s, 3}, {u"frameskip"_s, 4}}, 4);
     Carried carried;
-    if (favourites.empty() && plays.empty() && pins.empty())
+    if (favourites.empty() && plays.empty() && pins.empty() && tunings.empty())
         return carried;
     db.transaction();
     {
@@ -202,6 +205,16 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
             write.bindValue(1, row[1]);
             if (write.exec() && write.numRowsAffected() > 0)
                 ++carried.pins;
+        }
+        // A set's own DOSBox settings, when they are settings Kivrel can give.
+        write.prepare(u"INSERT OR IGNORE INTO main.tunings (emulator_path, set_name, cycles, core, frameskip) VALUES "
+                      "(?, ?, ?, ?, ?)"_s);
+        for (const QVariantList &row : tunings) {
+            if (!tuningFrom(row[2].toString(), row[3].toString(), row[4].toInt()))
+                continue;
+            for (int i = 0; i < 5; ++i)
+                write.bindValue(i, row[i]);
+            write.exec();
         }
     }
     if (!db.commit())

@@ -77,8 +77,7 @@ GameDetails sessionDetails(const Session &session, const QModelIndex &current)
     const DetailTexts texts = detailTexts(session);
     // Options and DOSBox's settings are named here only where the game has its own.
     const bool ownOptions = session.ownOptionCount(selected->romSet) > 0;
-    const bool ownTuning = texts[std::size_t(GameDetailsPanel::DosBox)].value.startsWith(
-        GameDetailsPanel::tr("own (%1)").section(u'%', 0, 0));
+    const bool ownTuning = session.hasOwnTuning(selected->romSet);
     for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
         if ((row == GameDetailsPanel::Options && !ownOptions) || (row == GameDetailsPanel::DosBox && !ownTuning))
             continue;

@@ -444,6 +444,9 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
         for (const char *set : {"galaga", "dkong", "invaders"})
             ASSERT_TRUE(db.player.markFavourite(kEmulator, QString::fromLatin1(set), true));
         ASSERT_TRUE(db.player.pinBuild(u"galaga"_s, kEmulator));
+        DosBoxTuning own;
+        own.core = u"normal"_s;
+        ASSERT_TRUE(db.player.setTuning(kEmulator, u"galaga"_s, own));
     }
     damageTable(player(), u"plays"_s);
     const QByteArray before = [&] {
@@ -460,6 +463,7 @@ TEST_F(PlayerData, ADamagedPlayersFileIsBegunAgainWithWhatCanBeRead)
         EXPECT_TRUE(notice->contains(u"4 favourites"_s)) << notice->toStdString();
         EXPECT_EQ(db.player.records(kEmulator).size(), 4);
         EXPECT_EQ(db.player.pins(), (QHash<QString, QString>{{u"galaga"_s, kEmulator}}));
+        EXPECT_EQ(db.player.tunings(kEmulator).value(u"galaga"_s).core, u"normal"_s);
         EXPECT_TRUE(db.cache.loadInformation(kBuild)) << "the cache is not touched";
         EXPECT_TRUE(db.player.markFavourite(kEmulator, u"mspacman"_s, true));
     }
