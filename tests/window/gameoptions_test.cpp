@@ -241,3 +241,44 @@ TEST_F(GameOptionsPages, AFileThatCannotBeReadIsSaidOnceAndGivesNoOptions)
         QDir().rmdir(host);
     }
 }
+
+// A game's own DOSBox settings on the Misc page: offered only for one game, kept for it (never in
+// MAME.CFG), named in the details, given to its start, dropped with the page's reset.
+TEST_F(GameOptionsPages, AGamesOwnDosBoxSettingsAreKeptForItAndDroppedWithTheMiscPagesReset)
+{
+    auto *cycles = control<QComboBox>(w, "cmbDosBoxCycles");
+    auto *frameskip = control<QComboBox>(w, "cmbFrameskip");
+    EXPECT_FALSE(cycles->isEnabled()) << "for all games, DOSBox runs every game as fast as it can";
+    EXPECT_EQ(cycles->currentText(), u"max"_s);
+    selectAsIf(*w, u"pacman"_s);
+    step(control<QComboBox>(w, "cmbOptionsForMisc"), Qt::Key_Down);
+    ASSERT_TRUE(cycles->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "cmdResetOptionsMisc")->isEnabled());
+    step(cycles, Qt::Key_Down);   // auto
+    step(frameskip, Qt::Key_End); // 11
+    EXPECT_EQ(cfg(), cfgBytes) << "MAME.CFG keeps the emulator's own options alone";
+    EXPECT_EQ(control<QLabel>(w, "lblDosBoxSettings")->text(), u"own (cycles auto, frameskip 11)"_s);
+    EXPECT_TRUE(cycles->font().bold());
+    EXPECT_TRUE(control<QPushButton>(w, "cmdResetOptionsMisc")->isEnabled());
+    w->menuRun_Click();
+    ASSERT_EQ(h.programStart.setups.size(), 1u);
+    EXPECT_TRUE(h.programStart.setups.back().configuration.contains(u"cycles=auto"_s));
+    EXPECT_EQ(h.emu.read(u"MAME/RUNMAME.BAT"_s),
+              crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-vsync -sr 22050 -cheat -frameskip 11 "_s)));
+
+    // Another game has none of them.
+    selectAsIf(*w, u"galaga"_s);
+    EXPECT_EQ(cycles->currentText(), u"max"_s);
+    EXPECT_EQ(frameskip->currentIndex(), 0);
+    EXPECT_EQ(control<QLabel>(w, "lblDosBoxSettings")->text(), u"as for all games (cycles max)"_s);
+
+    selectAsIf(*w, u"pacman"_s);
+    EXPECT_EQ(cycles->currentText(), u"auto"_s);
+    control<QPushButton>(w, "cmdResetOptionsMisc")->click();
+    EXPECT_EQ(cycles->currentText(), u"max"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblDosBoxSettings")->text(), u"as for all games (cycles max)"_s);
+    w->menuRun_Click();
+    EXPECT_TRUE(h.programStart.setups.back().configuration.contains(u"cycles=max"_s));
+    EXPECT_EQ(h.emu.read(u"MAME/RUNMAME.BAT"_s),
+              crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-vsync -sr 22050 -cheat "_s)));
+}
