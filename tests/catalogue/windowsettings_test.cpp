@@ -31,6 +31,7 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
     filters.manufacturer = u"Namco"_s;
     filters.category = u"Maze / Collect"_s;
     filters.hideMature = true;
+    filters.runsSlowly = true;
     {
         WindowSettings settings(data.host());
         settings.setPlacement({QSize(1000, 700), true});
@@ -53,6 +54,8 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
     ASSERT_TRUE(again.dosBox().has_value());
     EXPECT_EQ(again.dosBox()->command, u"flatpak run io.github.dosbox-staging"_s);
     EXPECT_EQ(again.dosBox()->kind, DosBoxKind::Staging);
+    again.setOrder(GameModel::Order::Slowest);
+    EXPECT_EQ(WindowSettings(data.host()).order(), GameModel::Order::Slowest);
     EXPECT_EQ(again.dosBox()->version, u"0.81.0"_s);
 }
 
