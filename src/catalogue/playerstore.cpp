@@ -273,10 +273,21 @@ bool PlayerStore::applyChange(QSqlDatabase &db, const Change &change, QSqlError 
         q.addBindValue(change.when);
         q.addBindValue(std::max<qint64>(change.seconds, 0));
         if (change.speed) {
-            if (!q.exec()) {
-                error = q.lastError();
+            // The play and its speed go in together or not at all: a play written without its speed
+            // would be written again with it when the change is tried again.
+            QSqlQuery savepoint(db);
+            if (!savepoint.exec(u"SAVEPOINT play"_s)) {
+                error = savepoint.lastError();
                 return false;
             }
+            const auto undo = [&savepoint, &q, &error] {
+                error = q.lastError();
+                savepoint.exec(u"ROLLBACK TO play"_s);
+                savepoint.exec(u"RELEASE play"_s);
+                return false;
+            };
+            if (!q.exec())
+                return undo();
             const QVariant play = q.lastInsertId();
             q.prepare(u"INSERT OR REPLACE INTO speeds (play, share, cycles, core, frameskip) VALUES (?, ?, ?, ?, ?)"_s);
             q.addBindValue(play);
@@ -284,6 +295,13 @@ bool PlayerStore::applyChange(QSqlDatabase &db, const Change &change, QSqlError 
             q.addBindValue(cyclesText(change.speed->tuning));
             q.addBindValue(change.speed->tuning.core);
             q.addBindValue(change.speed->tuning.frameskip);
+            if (!q.exec())
+                return undo();
+            if (!savepoint.exec(u"RELEASE play"_s)) {
+                error = savepoint.lastError();
+                return false;
+            }
+            return true;
         }
         break;
     case Change::Tune:
