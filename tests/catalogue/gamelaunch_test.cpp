@@ -597,6 +597,7 @@ TEST_F(GameLaunchTest, ASetTheBuildDoesNotListIsNeverStarted)
     const LaunchPlan pinned = planned(session, {}, u"galaga"_s);
     EXPECT_EQ(pinned.build, 1);
     EXPECT_TRUE(pinned.refusal.contains(newer.dos()));
+}
 
 // The speed of a play: the rate the emulator printed over the refresh rate of the build that ran
 // it, kept with that build and the game's own DOSBox settings there; a play that printed none, and

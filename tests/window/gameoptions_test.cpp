@@ -264,7 +264,7 @@ TEST_F(GameOptionsPages, AGamesOwnDosBoxSettingsAreKeptForItAndDroppedWithTheMis
     ASSERT_EQ(h.programStart.setups.size(), 1u);
     EXPECT_TRUE(h.programStart.setups.back().configuration.contains(u"cycles=auto"_s));
     EXPECT_EQ(h.emu.read(u"MAME/RUNMAME.BAT"_s),
-              crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-vsync -sr 22050 -cheat -frameskip 11 "_s)));
+              crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-vsync -sr 22050 -cheat -frameskip 11 -soundcard 1 "_s)));
 
     // Another game has none of them.
     selectAsIf(*w, u"galaga"_s);
@@ -280,5 +280,5 @@ TEST_F(GameOptionsPages, AGamesOwnDosBoxSettingsAreKeptForItAndDroppedWithTheMis
     w->menuRun_Click();
     EXPECT_TRUE(h.programStart.setups.back().configuration.contains(u"cycles=max"_s));
     EXPECT_EQ(h.emu.read(u"MAME/RUNMAME.BAT"_s),
-              crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-vsync -sr 22050 -cheat "_s)));
+              crlf(launchScriptLines(dir, u"MAME.EXE"_s, u"-vsync -sr 22050 -cheat -soundcard 1 "_s)));
 }

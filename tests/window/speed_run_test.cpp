@@ -183,7 +183,7 @@ TEST_F(SpeedThroughDosBox, APlayShowsItsSpeedAGameRunsWithItsOwnCyclesAndTheSpee
     play();
     EXPECT_EQ(cpuLines(starts->setups.back()),
               (QStringList{u"core=dynamic"_s, u"cputype=auto"_s, u"cycles=fixed 12000"_s}));
-    EXPECT_TRUE(h.emu.read(u"MAME/LASTRUN.TXT"_s).endsWith(" pacman -frameskip 2\r\n"));
+    EXPECT_TRUE(h.emu.read(u"MAME/LASTRUN.TXT"_s).endsWith(" pacman -frameskip 2 -soundcard 1\r\n"));
     EXPECT_EQ(speedShown(), u"50% (0.37b16, cycles max)"_s);
 
     // Its own settings are its own: its clone starts as every game does.
@@ -191,7 +191,7 @@ TEST_F(SpeedThroughDosBox, APlayShowsItsSpeedAGameRunsWithItsOwnCyclesAndTheSpee
     select(u"\"Ms. Pac-Man\""_s);
     play();
     EXPECT_EQ(cpuLines(starts->setups.back()), (QStringList{u"core=auto"_s, u"cputype=auto"_s, u"cycles=max"_s}));
-    EXPECT_TRUE(h.emu.read(u"MAME/LASTRUN.TXT"_s).endsWith(" mspacman\r\n"));
+    EXPECT_TRUE(h.emu.read(u"MAME/LASTRUN.TXT"_s).endsWith(" mspacman -soundcard 1\r\n"));
     EXPECT_TRUE(waitForSpeed(u"100% (0.37b16, cycles max)"_s)) << speedShown().toStdString();
 
     // pacman again, now at 58.18 frames a second with its own settings.
