@@ -2,6 +2,7 @@
 #include "platform/dosbox.h"
 #include "platform/dosboxlookup.h"
 #include "platform/gamepad.h"
+#include "platform/languagecatalogues.h"
 #include "platform/programdir.h"
 #include "window/formmain.h"
 #include "window/fullscreenview.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,6 +67,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kivrel"_s);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Kivrel's and Qt's catalogues for the system's languages, before any text is made.
+    kivrel::LanguageCatalogues::install(&app, QCoreApplication::applicationDirPath(), QLocale::system());
     kivrel::applyLook(app);
     if (!programDir)
         programDir.emplace();

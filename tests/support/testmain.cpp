@@ -1,3 +1,4 @@
+#include "support/testlocale.h"
 #include "window/look.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     // Every test runs headless, whatever the caller's environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    kivrel::test::useEnglishLocale();
     QApplication app(argc, argv);
     kivrel::applyLook(app);
     ::testing::InitGoogleTest(&argc, argv);
