@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -37,7 +38,7 @@ void fillChoices(QComboBox *box, const QStringList &texts, const QVariantList &v
 {
     const QSignalBlocker quiet(box);
     box->clear();
-    box->addItem(u"Any"_s, QVariant());
+    box->addItem(QCoreApplication::translate("FormMain", "Any"), QVariant());
     for (qsizetype i = 0; i < texts.size(); ++i)
         box->addItem(texts[i], values[i]);
     if (!chosen.isValid() || (chosen.typeId() == QMetaType::Int && chosen.toInt() == 0) ||
@@ -111,7 +112,7 @@ void FormMain::buildBrowsing()
             [this] { runCommand([this] { chooseCategoryFile(); }); });
     connect(m_session.get(), &Session::filtersChanged, this, &FormMain::showFilters);
     // File > Export ROM List…, after Export My Games….
-    menuExportRomList = new QAction(u"Export ROM List…"_s, this);
+    menuExportRomList = new QAction(tr("Export ROM List…"), this);
     menuExportRomList->setObjectName(u"menuExportRomList"_s);
     menuFile->insertAction(menuBar_, menuExportRomList);
     connect(menuExportRomList, &QAction::triggered, this, [this] { runCommand([this] { exportRomList(); }); });
@@ -165,7 +166,7 @@ void FormMain::filtersChosen()
 void FormMain::chooseCategoryFile()
 {
     FileDialog &dialog = *m_platform.fileDialog;
-    dialog.setDialogTitle(u"Choose catver.ini"_s);
+    dialog.setDialogTitle(tr("Choose catver.ini"));
     dialog.open(commandLater([this] {
         const QString chosen = m_platform.fileDialog->fileName();
         if (chosen.isEmpty())
@@ -218,12 +219,12 @@ void FormMain::exportRomListOf(qsizetype build)
                              "export. Choose \"Rebuild List\" for it in \"Emulators…\": it asks the emulator for "
                              "its game information.")
                               .arg(label));
-        throw Failure(u"Kivrel knows no ROM files of this emulator's sets yet, so there is no ROM list to export. "
-                      "Choose \"Rebuild List\" on the Games page: it asks the emulator for its game information."_s);
+        throw Failure(tr("Kivrel knows no ROM files of this emulator's sets yet, so there is no ROM list to export. "
+                         "Choose \"Rebuild List\" on the Games page: it asks the emulator for its game information."));
     }
     FileDialog &dialog = *m_platform.fileDialog;
-    dialog.setDialogTitle(u"Export ROM List"_s);
-    dialog.setNameFilters({u"clrmamepro DAT (*.dat)"_s, u"Logiqx XML (*.xml)"_s});
+    dialog.setDialogTitle(tr("Export ROM List"));
+    dialog.setNameFilters({tr("clrmamepro DAT (*.dat)"), tr("Logiqx XML (*.xml)")});
     const QString exec = location.exec.isEmpty() ? u"MAME"_s : QFileInfo(location.exec).completeBaseName();
     dialog.save(exec + u".dat"_s, [later = commandLater([this, build] {
                                        exportRomListTo(build, m_platform.fileDialog->fileName());
@@ -262,9 +263,9 @@ void FormMain::exportRomListTo(qsizetype build, const QString &fileName)
                           disconnect(*answer);
                           QtConcurrent::run(&workerPool(), [stored, header, xml, path]() -> QString {
                               if (!stored || stored->listing.games.empty())
-                                  return u"Kivrel's database holds no ROM files of this emulator's sets, so no ROM "
-                                         "list was written. Choose \"Rebuild List\" on the Games page, then export "
-                                         "again."_s;
+                                  return tr("Kivrel's database holds no ROM files of this emulator's sets, so no ROM "
+                                            "list was written. Choose \"Rebuild List\" on the Games page, then export "
+                                            "again.");
                               std::vector<GameInfo> games = stored->listing.games;
                               std::sort(games.begin(), games.end(),
                                         [](const GameInfo &a, const GameInfo &b) { return a.name < b.name; });

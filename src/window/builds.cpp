@@ -17,9 +17,9 @@ namespace kivrel {
 
 void FormMain::buildBuildMenus()
 {
-    menuAddEmulator = new QAction(u"Add Emulator…"_s, this);
+    menuAddEmulator = new QAction(tr("Add Emulator…"), this);
     menuAddEmulator->setObjectName(u"menuAddEmulator"_s);
-    menuEmulators = new QAction(u"Emulators…"_s, this);
+    menuEmulators = new QAction(tr("Emulators…"), this);
     menuEmulators->setObjectName(u"menuEmulators"_s);
     menuFile->insertAction(menuBar_, menuAddEmulator);
     menuFile->insertAction(menuBar_, menuEmulators);
@@ -27,7 +27,7 @@ void FormMain::buildBuildMenus()
     connect(menuEmulators, &QAction::triggered, this, &FormMain::menuEmulators_Click);
 
     // Offered once there are several builds: in the Game menu and the list's context menu.
-    menuRunWith = new QMenu(u"Run with"_s, this);
+    menuRunWith = new QMenu(tr("Run with"), this);
     menuRunWith->setObjectName(u"menuRunWith"_s);
     if (auto *game = menuBar()->findChild<QMenu *>(u"menuGame"_s))
         game->addMenu(menuRunWith);
@@ -67,7 +67,7 @@ void FormMain::showRunWith()
     }
     menuRunWith->addSeparator();
     QAction *any = menuRunWith->addAction(
-        u"Newest Build Where Good (now %1)"_s.arg(plainLabelText(builds[std::size_t(chosen)].label())));
+        tr("Newest Build Where Good (now %1)").arg(plainLabelText(builds[std::size_t(chosen)].label())));
     any->setObjectName(u"menuRunWithAny"_s);
     any->setCheckable(true);
     any->setChecked(pinned < 0);
@@ -82,7 +82,7 @@ void FormMain::menuAddEmulator_Click()
 void FormMain::AddEmulator()
 {
     FileDialog &dialog = *m_platform.fileDialog;
-    dialog.setDialogTitle(u"Choose Your MAME Executable"_s);
+    dialog.setDialogTitle(tr("Choose Your MAME Executable"));
     dialog.open(commandLater([this] { addChosenEmulator(); }));
 }
 

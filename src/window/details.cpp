@@ -15,6 +15,7 @@
 #include "window/gamedetails.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -36,19 +37,29 @@ namespace {
 // The largest picture file read for the details.
 constexpr qint64 kMostPictureBytes = qint64(16) * 1024 * 1024;
 
+// Kivrel's own texts of the details, in the main window's catalogue.
+QString detailsText(const char *text, const char *disambiguation = nullptr, int n = -1)
+{
+    return QCoreApplication::translate("FormMain", text, disambiguation, n);
+}
+
 } // namespace
 
 QString playedText(const PlayerRecord &record)
 {
     if (record.timesPlayed == 0)
-        return u"Never"_s;
+        return detailsText("Never");
     const qint64 minutes = record.totalSeconds / 60;
-    const QString times = record.timesPlayed == 1 ? u"once"_s : u"%1 times"_s.arg(record.timesPlayed);
+    const QLocale locale;
+    const QString times =
+        record.timesPlayed == 1 ? detailsText("once") : detailsText("%n times", "played", record.timesPlayed);
     // Seconds while the whole is under a minute: a short game is not "0 min".
-    const QString time = minutes >= 60 ? u"%1 h %2 min"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'))
-                         : minutes > 0 ? u"%1 min"_s.arg(minutes)
-                                       : u"%1 s"_s.arg(record.totalSeconds);
-    return times + u", "_s + time;
+    const QString time =
+        minutes >= 60 ? detailsText("%1 h %2 min")
+                            .arg(locale.toString(minutes / 60), locale.toString(minutes % 60).rightJustified(2, u'0'))
+        : minutes > 0 ? detailsText("%1 min").arg(locale.toString(minutes))
+                      : detailsText("%1 s").arg(locale.toString(record.totalSeconds));
+    return detailsText("%1, %2", "how often a game was played, how long in all").arg(times, time);
 }
 
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown)
@@ -56,10 +67,10 @@ QString romCheckText(const SetCheck *check, bool checkPossible, bool information
     if (check)
         return verdictWord(*check);
     if (checkPossible)
-        return u"Not checked yet"_s;
+        return detailsText("Not checked yet");
     if (informationKnown)
-        return u"Not possible: this emulator does not list its ROM files"_s;
-    return u"Unknown until \"Rebuild List\" has asked the emulator"_s;
+        return detailsText("Not possible: this emulator does not list its ROM files");
+    return detailsText("Unknown until \"Rebuild List\" has asked the emulator");
 }
 
 DetailTexts detailTexts(const Session &session)
@@ -79,7 +90,8 @@ DetailTexts detailTexts(const Session &session)
     if (info && !info->cloneOf.isEmpty()) {
         const GameInfo *parentInfo = games.information(info->cloneOf);
         parent = parentInfo && !parentInfo->description.isEmpty()
-                     ? u"%1 (%2)"_s.arg(unquotedTitle(parentInfo->description), info->cloneOf)
+                     ? detailsText("%1 (%2)", "a parent's title and its ROM set")
+                           .arg(unquotedTitle(parentInfo->description), info->cloneOf)
                      : info->cloneOf;
     }
     set(GameDetailsPanel::CloneOf, parent);
@@ -90,7 +102,7 @@ DetailTexts detailTexts(const Session &session)
     QString problems;
     // Rebuild List asked the emulator, and what it answered could not be read: why, in the tooltip.
     if (!result && !games.hasInformation() && !session.informationUnread().isEmpty()) {
-        check = u"Unknown: the emulator's answer could not be read"_s;
+        check = detailsText("Unknown: the emulator's answer could not be read");
         problems = session.informationUnread();
     }
     // With several builds, each build's result by its name.
@@ -100,7 +112,7 @@ DetailTexts detailTexts(const Session &session)
         problems.replace(u"; "_s, u"\n"_s);
     } else if (result && result->status == RomStatus::Bad) {
         const QStringList lines = problemLines(*result);
-        check += u": "_s + lines.join(u"; "_s);
+        check = detailsText("%1: %2", "a ROM check's result: its problems").arg(check, lines.join(u"; "_s));
         problems = lines.join(u'\n');
     }
     set(GameDetailsPanel::RomCheck, check, problems);
@@ -126,10 +138,10 @@ DetailTexts detailTexts(const Session &session)
         set(GameDetailsPanel::DosBox, GameDetailsPanel::tr("as for all games (%1)").arg(tuningText(DosBoxTuning())));
     // The options the game's own section of MAME.CFG sets, which hold for it over the profile's.
     if (const int own = session.ownOptionCount(selected->romSet); own > 0)
-        set(GameDetailsPanel::Options, u"own (%1)"_s.arg(own),
-            u"Its own values in MAME.CFG's [%1] section"_s.arg(selected->romSet));
+        set(GameDetailsPanel::Options, detailsText("own (%1)").arg(own),
+            detailsText("Its own values in MAME.CFG's [%1] section").arg(selected->romSet));
     else
-        set(GameDetailsPanel::Options, u"as for all games"_s);
+        set(GameDetailsPanel::Options, detailsText("as for all games"));
     return texts;
 }
 

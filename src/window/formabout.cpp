@@ -15,7 +15,7 @@ namespace kivrel {
 FormAbout::FormAbout(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"formAbout"_s);
-    setWindowTitle(u"About Kivrel"_s);
+    setWindowTitle(tr("About Kivrel"));
     // A fixed dialog border with a close box only; as a dialog of the main window it has no
     // task-bar button of its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -25,15 +25,15 @@ FormAbout::FormAbout(QWidget *owner) : QDialog(owner)
     if (owner)
         setWindowIcon(owner->windowIcon());
 
-    Label1 = new QLabel(u"Kivrel v1.0"_s, this);
+    Label1 = new QLabel(tr("Kivrel v1.0"), this);
     Label1->setObjectName(u"Label1"_s);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setTextFormat(Qt::PlainText);
     placeTw(Label1, 120, 240, 4455, 255);
 
     const QString credits[6] = {
-        u"A front end for the DOS build"_s, u"of the MAME arcade emulator"_s, u"Runs the emulator through"_s,
-        u"a DOS command interpreter"_s,     u"Written with C++ and Qt"_s,     u"by the Kivrel team"_s,
+        tr("A front end for the DOS build"), tr("of the MAME arcade emulator"), tr("Runs the emulator through"),
+        tr("a DOS command interpreter"),     tr("Written with C++ and Qt"),     tr("by the Kivrel team"),
     };
     const int tops[6] = {600, 840, 1200, 1440, 1800, 2040};
     for (int i = 0; i < 6; ++i) {
@@ -44,7 +44,7 @@ FormAbout::FormAbout(QWidget *owner) : QDialog(owner)
         placeTw(line, 0, tops[i], 4695, 255);
     }
 
-    cmdDone = new QPushButton(u"Done!"_s, this);
+    cmdDone = new QPushButton(tr("Done!"), this);
     cmdDone->setObjectName(u"cmdDone"_s);
     cmdDone->setAutoDefault(false);
     cmdDone->setDefault(false);

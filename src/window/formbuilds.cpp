@@ -37,12 +37,12 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
     : QDialog(parent), m_session(session), m_run(std::move(run))
 {
     setObjectName(u"formBuilds"_s);
-    setWindowTitle(u"Emulators"_s);
+    setWindowTitle(tr("Emulators"));
     tblBuilds = new QTableWidget(0, ColumnCount, this);
     tblBuilds->setObjectName(u"tblBuilds"_s);
-    tblBuilds->setAccessibleName(u"Emulators"_s);
+    tblBuilds->setAccessibleName(tr("Emulators"));
     tblBuilds->setHorizontalHeaderLabels(
-        {u"Name"_s, u"Version"_s, u"Folder"_s, u"Listing made"_s, u"Options it does not know"_s});
+        {tr("Name"), tr("Version"), tr("Folder"), tr("Listing made"), tr("Options it does not know")});
     tblBuilds->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblBuilds->setSelectionMode(QAbstractItemView::SingleSelection);
     tblBuilds->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -61,10 +61,10 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
         made->setObjectName(name);
         return made;
     };
-    cmdBuildDefault = button(u"Make Default"_s, u"cmdBuildDefault"_s);
-    cmdBuildRebuild = button(u"Rebuild List"_s, u"cmdBuildRebuild"_s);
-    cmdBuildRemove = button(u"Remove"_s, u"cmdBuildRemove"_s);
-    cmdBuildClose = button(u"Close"_s, u"cmdBuildClose"_s);
+    cmdBuildDefault = button(tr("Make Default"), u"cmdBuildDefault"_s);
+    cmdBuildRebuild = button(tr("Rebuild List"), u"cmdBuildRebuild"_s);
+    cmdBuildRemove = button(tr("Remove"), u"cmdBuildRemove"_s);
+    cmdBuildClose = button(tr("Close"), u"cmdBuildClose"_s);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *each : {cmdBuildDefault, cmdBuildRebuild, cmdBuildRemove})
         buttons->addWidget(each);
@@ -145,7 +145,7 @@ void FormBuilds::showBuilds()
         tblBuilds->setItem(row, ListedColumn,
                            readOnlyCell(build.listed.isValid()
                                             ? locale.toString(build.listed.toLocalTime(), QLocale::ShortFormat)
-                                            : u"not yet"_s));
+                                            : tr("not yet")));
         QStringList leftOut;
         for (const QString &option : build.unknownOptions)
             leftOut.append(u"-"_s + option);

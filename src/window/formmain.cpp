@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -48,18 +49,37 @@ struct PageEntry {
     bool visibleWhenCreated;
 };
 
-const std::array<PageEntry, 8> &pageEntries()
+// The pages' names and captions, in the language of the catalogue loaded when asked.
+std::array<PageEntry, 8> pageEntries()
 {
-    static const std::array<PageEntry, 8> entries{{
-        {u"Games"_s, u"frameGames"_s, u"Games"_s, false},
-        {u"Video"_s, u"frameVideo"_s, u"Video Configuration"_s, true},
-        {u"  Advanced"_s, u"frameVAdvanced"_s, u"Video Confiuration - Advanced"_s, false},
-        {u"  Vectors"_s, u"frameVectors"_s, u"Video Configuration - Vectors"_s, true},
-        {u"Audio"_s, u"frameAudio"_s, u"Audio Configuration"_s, false},
-        {u"Controls"_s, u"frameControls"_s, u"Control Configuration"_s, true},
-        {u"Miscellaneous"_s, u"frameMisc"_s, u"Miscellaneous Configuration"_s, true},
-        {u"System"_s, u"frameMain"_s, u"System Configuration"_s, false},
+    struct Entry {
+        const char *name;
+        const char16_t *frameName;
+        const char *caption;
+        bool visibleWhenCreated;
+    };
+    static constexpr std::array<Entry, 8> kEntries{{
+        {QT_TRANSLATE_NOOP("FormMain", "Games"), u"frameGames", QT_TRANSLATE_NOOP("FormMain", "Games"), false},
+        {QT_TRANSLATE_NOOP("FormMain", "Video"), u"frameVideo", QT_TRANSLATE_NOOP("FormMain", "Video Configuration"),
+         true},
+        {QT_TRANSLATE_NOOP("FormMain", "  Advanced"), u"frameVAdvanced",
+         QT_TRANSLATE_NOOP("FormMain", "Video Confiuration - Advanced"), false},
+        {QT_TRANSLATE_NOOP("FormMain", "  Vectors"), u"frameVectors",
+         QT_TRANSLATE_NOOP("FormMain", "Video Configuration - Vectors"), true},
+        {QT_TRANSLATE_NOOP("FormMain", "Audio"), u"frameAudio", QT_TRANSLATE_NOOP("FormMain", "Audio Configuration"),
+         false},
+        {QT_TRANSLATE_NOOP("FormMain", "Controls"), u"frameControls",
+         QT_TRANSLATE_NOOP("FormMain", "Control Configuration"), true},
+        {QT_TRANSLATE_NOOP("FormMain", "Miscellaneous"), u"frameMisc",
+         QT_TRANSLATE_NOOP("FormMain", "Miscellaneous Configuration"), true},
+        {QT_TRANSLATE_NOOP("FormMain", "System"), u"frameMain", QT_TRANSLATE_NOOP("FormMain", "System Configuration"),
+         false},
     }};
+    std::array<PageEntry, 8> entries;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = {QCoreApplication::translate("FormMain", kEntries[i].name),
+                      QString::fromUtf16(kEntries[i].frameName),
+                      QCoreApplication::translate("FormMain", kEntries[i].caption), kEntries[i].visibleWhenCreated};
     return entries;
 }
 
@@ -102,7 +122,7 @@ void placeTw(QWidget *widget, int left, int top, int width, int height)
 
 QString FormMain::messageTitle()
 {
-    return u"Kivrel MSG!"_s;
+    return tr("Kivrel MSG!");
 }
 
 FormMain::FormMain(const Platform &platform, QWidget *parent)
@@ -110,7 +130,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
       m_session(std::make_unique<Session>(platform.programDir, platform.dataDir))
 {
     setObjectName(u"formMain"_s);
-    setWindowTitle(u"Kivrel"_s);
+    setWindowTitle(tr("Kivrel"));
     setWindowIcon(QIcon(u":/kivrel/icons/kivrel.png"_s));
     // A sizeable border with a close box and a maximise button: the Games page grows with the
     // window, the option pages keep their places.
@@ -293,7 +313,7 @@ void FormMain::showAvailability()
 {
     const bool present = m_session->isSelectedPresent();
     menuRun->setEnabled(present);
-    lblAvail->setText(present ? u"Yes"_s : u"No"_s);
+    lblAvail->setText(present ? tr("Yes") : tr("No"));
 }
 
 void FormMain::showListedCount()
@@ -347,7 +367,7 @@ void FormMain::buildGamesPage()
     QGroupBox *page = frameGames;
     placeTw(page, 1560, 0, 5535, 4695); // taller than the other pages by the find field
     listGames = named(new GameListView(page), u"listGames"_s);
-    listGames->setAccessibleName(u"Games"_s);
+    listGames->setAccessibleName(tr("Games"));
     listGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listGames->setSelectionMode(QAbstractItemView::SingleSelection);
     listGames->setUniformItemSizes(true);
@@ -368,29 +388,29 @@ void FormMain::buildGamesPage()
     connect(gameFind, &GameFind::runRequested, this, &FormMain::menuRun_Click);
     connect(gameFind, &GameFind::pageWanted, this, [this] { listMain->setCurrentRow(0); }); // "Games" is first
 
-    optShowAll = named(new QRadioButton(u"Show All ROMs"_s, page), u"optShowAll"_s);
+    optShowAll = named(new QRadioButton(tr("Show All ROMs"), page), u"optShowAll"_s);
     placeTw(optShowAll, 3120, 300, 2295, 285);
     optShowAll->setChecked(true);
-    optShowAvail = named(new QRadioButton(u"Show Available ROMs"_s, page), u"optShowAvail"_s);
+    optShowAvail = named(new QRadioButton(tr("Show Available ROMs"), page), u"optShowAvail"_s);
     placeTw(optShowAvail, 3120, 600, 2295, 285);
     connect(optShowAll, &QRadioButton::clicked, this, &FormMain::optShowAll_Click);
     connect(optShowAvail, &QRadioButton::clicked, this, &FormMain::optShowAvail_Click);
 
-    cmdReBuild = named(new QPushButton(u"Rebuild List"_s, page), u"cmdReBuild"_s);
+    cmdReBuild = named(new QPushButton(tr("Rebuild List"), page), u"cmdReBuild"_s);
     placeTw(cmdReBuild, 3120, 960, 1335, 375);
     connect(cmdReBuild, &QPushButton::clicked, this, &FormMain::cmdReBuild_Click);
 
-    placeTw(label(page, u"lblMisc1"_s, u"Available:"_s), 3120, 1560, 975, 255);
-    lblAvail = label(page, u"lblAvail"_s, u"No"_s);
+    placeTw(label(page, u"lblMisc1"_s, tr("Available:")), 3120, 1560, 975, 255);
+    lblAvail = label(page, u"lblAvail"_s, tr("No"));
     placeTw(lblAvail, 4200, 1560, 1215, 255);
-    placeTw(label(page, u"lblMisc2"_s, u"Total:"_s), 3120, 1860, 975, 255);
+    placeTw(label(page, u"lblMisc2"_s, tr("Total:")), 3120, 1860, 975, 255);
     lblListedCount = label(page, u"lblTotalAvail"_s, u"0"_s);
     placeTw(lblListedCount, 4200, 1860, 1215, 255);
-    placeTw(label(page, u"lblMisc3"_s, u"Current ROMSet Name:"_s), 3120, 2280, 2295, 255);
+    placeTw(label(page, u"lblMisc3"_s, tr("Current ROMSet Name:")), 3120, 2280, 2295, 255);
     lblRomSet = label(page, u"lblRomSet"_s, noSelection());
     lblRomSet->setTextFormat(Qt::PlainText);
     placeTw(lblRomSet, 3120, 2520, 2295, 255);
-    placeTw(label(page, u"lblMisc7"_s, u"Current Game Name:"_s), 3120, 2880, 2295, 255);
+    placeTw(label(page, u"lblMisc7"_s, tr("Current Game Name:")), 3120, 2880, 2295, 255);
     lblGame = label(page, u"lblGame"_s, noSelection());
     lblGame->setTextFormat(Qt::PlainText);
     lblGame->setWordWrap(true);
@@ -410,15 +430,15 @@ void FormMain::buildGamesPage()
 void FormMain::buildSystemPage()
 {
     QGroupBox *page = frameSystem;
-    placeTw(label(page, u"lblMisc5"_s, u"Current MAME Full Path:"_s), 120, 360, 1815, 255);
+    placeTw(label(page, u"lblMisc5"_s, tr("Current MAME Full Path:")), 120, 360, 1815, 255);
     lblMamePath = label(page, u"lblMamePath"_s, QString());
     placeTw(lblMamePath, 120, 600, 5295, 255);
-    QLabel *dirCaption = label(page, u"lblMisc4"_s, u"Current MAME Directory:"_s);
+    QLabel *dirCaption = label(page, u"lblMisc4"_s, tr("Current MAME Directory:"));
     placeTw(dirCaption, 120, 960, 1755, 195);
     dirCaption->adjustSize(); // this caption sizes itself to its text
     lblMameDir = label(page, u"lblMameDir"_s, QString());
     placeTw(lblMameDir, 120, 1200, 5295, 255);
-    placeTw(label(page, u"lblMisc6"_s, u"Current MAME Executable:"_s), 120, 1560, 2055, 255);
+    placeTw(label(page, u"lblMisc6"_s, tr("Current MAME Executable:")), 120, 1560, 2055, 255);
     lblMameExec = label(page, u"lblMameExec"_s, QString());
     placeTw(lblMameExec, 120, 1800, 5295, 255);
     // The location labels grow with their text up to the frame's edge; their text can be selected
@@ -428,10 +448,10 @@ void FormMain::buildSystemPage()
         value->setFocusPolicy(Qt::StrongFocus);
     }
 
-    cmdSetPath = named(new QPushButton(u"Set Mame Path"_s, page), u"cmdSetPath"_s);
+    cmdSetPath = named(new QPushButton(tr("Set Mame Path"), page), u"cmdSetPath"_s);
     placeTw(cmdSetPath, 1200, 3600, 1335, 495);
     connect(cmdSetPath, &QPushButton::clicked, this, &FormMain::cmdSetPath_Click);
-    cmdSave = named(new QPushButton(u"Save Config"_s, page), u"cmdSave"_s);
+    cmdSave = named(new QPushButton(tr("Save Config"), page), u"cmdSave"_s);
     placeTw(cmdSave, 3120, 3600, 1335, 495);
     connect(cmdSave, &QPushButton::clicked, this, &FormMain::cmdSave_Click);
     buildDosBoxChoice(page);
@@ -441,15 +461,15 @@ void FormMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"formMainMenuBar"_s);
-    menuFile = named(bar->addMenu(u"File"_s), u"menuFile"_s);
-    menuLoad = named(menuFile->addAction(u"Load"_s), u"menuRevert"_s);
-    menuSave = named(menuFile->addAction(u"Save"_s), u"menuSave"_s);
-    menuExport = named(menuFile->addAction(u"Export My Games…"_s), u"menuExport"_s);
+    menuFile = named(bar->addMenu(tr("File")), u"menuFile"_s);
+    menuLoad = named(menuFile->addAction(tr("Load")), u"menuRevert"_s);
+    menuSave = named(menuFile->addAction(tr("Save")), u"menuSave"_s);
+    menuExport = named(menuFile->addAction(tr("Export My Games…")), u"menuExport"_s);
     menuBar_ = named(menuFile->addSeparator(), u"menuBar"_s);
-    menuExit = named(menuFile->addAction(u"Exit"_s), u"menuExit"_s);
-    menuRun = named(bar->addAction(u"Run Game"_s), u"menuRun"_s);
+    menuExit = named(menuFile->addAction(tr("Exit")), u"menuExit"_s);
+    menuRun = named(bar->addAction(tr("Run Game")), u"menuRun"_s);
     menuRun->setEnabled(false);
-    menuAbout = named(bar->addAction(u"About"_s), u"menuAbout"_s);
+    menuAbout = named(bar->addAction(tr("About")), u"menuAbout"_s);
 
     connect(menuLoad, &QAction::triggered, this, &FormMain::menuRevert_Click);
     connect(menuSave, &QAction::triggered, this, &FormMain::menuSave_Click);
@@ -470,8 +490,8 @@ void FormMain::buildMenus()
 void FormMain::buildGameMenu()
 {
     // After the program's own menus: what the player does with the games.
-    QMenu *game = named(menuBar()->addMenu(u"Game"_s), u"menuGame"_s);
-    menuRandom = named(game->addAction(u"Random Game"_s), u"menuRandom"_s);
+    QMenu *game = named(menuBar()->addMenu(tr("Game")), u"menuGame"_s);
+    menuRandom = named(game->addAction(tr("Random Game")), u"menuRandom"_s);
     menuRandom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(menuRandom, &QAction::triggered, this, &FormMain::menuRandom_Click);
 }
@@ -487,7 +507,7 @@ void FormMain::buildFullScreenView()
 {
     fullScreenView = new FullScreenView(*m_session, m_platform.programStart, this);
     // The "View" menu after the entries above.
-    QMenu *view = menuBar()->addMenu(u"View"_s);
+    QMenu *view = menuBar()->addMenu(tr("View"));
     view->setObjectName(u"menuView"_s);
     view->addAction(fullScreenView->fullScreenAction());
     connect(fullScreenView, &FullScreenView::runWanted, this, &FormMain::menuRun_Click);
@@ -543,7 +563,7 @@ void FormMain::Form_Load()
     fillNumericLists(optionControls);
     frameGames->setVisible(true);
     // Selecting "Games" runs the page switch, which leaves only the Games page visible.
-    const QList<QListWidgetItem *> games = listMain->findItems(u"Games"_s, Qt::MatchExactly);
+    const QList<QListWidgetItem *> games = listMain->findItems(tr("Games"), Qt::MatchExactly);
     if (!games.isEmpty())
         listMain->setCurrentItem(games.first());
     showOrder();
@@ -570,7 +590,7 @@ void FormMain::listMain_Click()
     if (!item)
         return;
     const QString text = item->text();
-    const auto &entries = pageEntries();
+    const auto entries = pageEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].text != text)
             continue;

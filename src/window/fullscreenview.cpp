@@ -72,8 +72,10 @@ GameDetails sessionDetails(const Session &session, const QModelIndex &current)
         return {};
     GameDetails details;
     details.title = bounded(withoutQuotes(current.data(Qt::DisplayRole).toString()));
-    details.lines = {{u"ROM set:"_s, bounded(selected->romSet)},
-                     {u"Available:"_s, session.isSelectedPresent() ? u"Yes"_s : u"No"_s}};
+    details.lines = {{QCoreApplication::translate("FullScreenView", "ROM set:"), bounded(selected->romSet)},
+                     {QCoreApplication::translate("FullScreenView", "Available:"),
+                      session.isSelectedPresent() ? QCoreApplication::translate("FullScreenView", "Yes")
+                                                  : QCoreApplication::translate("FullScreenView", "No")}};
     const DetailTexts texts = detailTexts(session);
     // Options and DOSBox's settings are named here only where the game has its own.
     const bool ownOptions = session.ownOptionCount(selected->romSet) > 0;
@@ -125,7 +127,7 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
       m_details([&session](const QModelIndex &current) { return sessionDetails(session, current); })
 {
     setObjectName(u"fullScreenView"_s);
-    setWindowTitle(u"Kivrel"_s);
+    setWindowTitle(tr("Kivrel"));
 
     // Light text on a dark ground, the selected game in amber, whether the list has the focus
     // or not.
@@ -153,7 +155,7 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     auto *body = new QHBoxLayout;
     m_list = new UniformListView(this);
     m_list->setObjectName(u"fullScreenList"_s);
-    m_list->setAccessibleName(u"Games"_s);
+    m_list->setAccessibleName(tr("Games"));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // One height for every row: moving through 45,000 titles lays out nothing.
@@ -200,14 +202,14 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     m_messageText->quoteLabel()->setObjectName(u"fullScreenMessageQuote"_s);
     // In letters this large the emulator's lines are wider than the box: wrapped, every word seen.
     m_messageText->setQuoteWrapped(true);
-    m_messageHint = new QLabel(u"Press A or Enter to close."_s, m_message);
+    m_messageHint = new QLabel(tr("Press A or Enter to close."), m_message);
     m_messageHint->setTextFormat(Qt::PlainText);
     m_messageHint->setAlignment(Qt::AlignRight);
     messageLayout->addWidget(m_messageText);
     messageLayout->addWidget(m_messageHint);
     m_message->hide();
 
-    m_action = new QAction(u"Full Screen"_s, this);
+    m_action = new QAction(tr("Full Screen"), this);
     m_action->setObjectName(u"menuFullScreen"_s);
     m_action->setShortcut(QKeySequence(Qt::Key_F11));
     connect(m_action, &QAction::triggered, this, &FullScreenView::open);
@@ -236,9 +238,10 @@ void FullScreenView::showChoice()
     // The "Show …" choice, and the players the filter asks for when it asks.
     QString text = shownChoiceCaption(m_session.games().shown());
     if (const int players = m_session.filters().players; players > 0)
-        text += u"  ·  Players: %1"_s.arg(players);
+        text = tr("%1  ·  Players: %2", "the games shown, the players the filter asks for")
+                   .arg(text, QLocale().toString(players));
     if (!m_session.filters().isAny())
-        text += u"  ·  filtered"_s;
+        text = tr("%1  ·  filtered", "the games shown").arg(text);
     m_show->setText(text);
 }
 
@@ -272,10 +275,10 @@ void FullScreenView::followSelection()
 QString shownChoiceCaption(GameModel::Shown shown)
 {
     switch (shown) {
-    case GameModel::Shown::All: return u"Show All ROMs"_s;
-    case GameModel::Shown::Available: return u"Show Available ROMs"_s;
-    case GameModel::Shown::Working: return u"Show Working ROMs"_s;
-    case GameModel::Shown::Favourites: return u"Show Favourites"_s;
+    case GameModel::Shown::All: return QCoreApplication::translate("FormMain", "Show All ROMs");
+    case GameModel::Shown::Available: return QCoreApplication::translate("FormMain", "Show Available ROMs");
+    case GameModel::Shown::Working: return QCoreApplication::translate("FormMain", "Show Working ROMs");
+    case GameModel::Shown::Favourites: return QCoreApplication::translate("FormMain", "Show Favourites");
     }
     return {};
 }
@@ -486,7 +489,7 @@ void FullScreenView::showFindText()
     if (text.isEmpty())
         m_find->clear();
     else
-        m_find->setText(u"Find: %1   %2"_s.arg(bounded(text), shownCountText(m_session.games())));
+        m_find->setText(tr("Find: %1   %2").arg(bounded(text), shownCountText(m_session.games())));
 }
 
 void FullScreenView::followFind()

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -25,15 +26,19 @@ namespace {
 constexpr int kRowHeight = 17;
 constexpr int kCaptionWidth = 88;
 
-const std::array<QString, GameDetailsPanel::RowCount> &captions()
+// The rows' captions, in the language of the catalogue loaded when asked.
+std::array<QString, GameDetailsPanel::RowCount> captions()
 {
-    static const std::array<QString, GameDetailsPanel::RowCount> texts{
-        u"Year:"_s,        u"Manufacturer:"_s,
-        u"Clone of:"_s,    u"Driver:"_s,
-        u"ROM check:"_s,   u"Played:"_s,
-        u"Last played:"_s, GameDetailsPanel::tr("Speed:"),
-        u"Options:"_s,     GameDetailsPanel::tr("DOSBox:"),
+    static constexpr std::array<const char *, GameDetailsPanel::RowCount> kTexts{
+        QT_TRANSLATE_NOOP("GameDetailsPanel", "Year:"),        QT_TRANSLATE_NOOP("GameDetailsPanel", "Manufacturer:"),
+        QT_TRANSLATE_NOOP("GameDetailsPanel", "Clone of:"),    QT_TRANSLATE_NOOP("GameDetailsPanel", "Driver:"),
+        QT_TRANSLATE_NOOP("GameDetailsPanel", "ROM check:"),   QT_TRANSLATE_NOOP("GameDetailsPanel", "Played:"),
+        QT_TRANSLATE_NOOP("GameDetailsPanel", "Last played:"), QT_TRANSLATE_NOOP("GameDetailsPanel", "Speed:"),
+        QT_TRANSLATE_NOOP("GameDetailsPanel", "Options:"),     QT_TRANSLATE_NOOP("GameDetailsPanel", "DOSBox:"),
     };
+    std::array<QString, GameDetailsPanel::RowCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = QCoreApplication::translate("GameDetailsPanel", kTexts[i]);
     return texts;
 }
 
@@ -74,21 +79,21 @@ const std::array<FilterControl, GameDetailsPanel::FilterCount> &filterControls()
 GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"gameDetails"_s);
-    m_showWorking = new QRadioButton(u"Show Working ROMs"_s, parent); // with the page's other choices
+    m_showWorking = new QRadioButton(tr("Show Working ROMs"), parent); // with the page's other choices
     m_showWorking->setObjectName(u"optShowWorking"_s);
-    m_showFavourites = new QRadioButton(u"Show Favourites"_s, parent);
+    m_showFavourites = new QRadioButton(tr("Show Favourites"), parent);
     m_showFavourites->setObjectName(u"optShowFavourites"_s);
-    m_orderCaption = new QLabel(u"Order:"_s, this);
+    m_orderCaption = new QLabel(tr("Order:"), this);
     m_orderCaption->setObjectName(u"lblOrder"_s);
     m_orderCaption->setTextFormat(Qt::PlainText);
     m_order = new QComboBox(this);
     m_order->setObjectName(u"cmbOrder"_s);
-    m_order->setAccessibleName(u"Order"_s);
+    m_order->setAccessibleName(tr("Order"));
     m_orderCaption->setBuddy(m_order);
-    m_order->addItems({u"Title"_s, u"Most played"_s, u"Last played"_s, tr("Slowest first")});
+    m_order->addItems({tr("Title"), tr("Most played"), tr("Last played"), tr("Slowest first")});
     for (std::size_t i = 0; i < captions().size(); ++i) {
         m_captions[i] = new QLabel(captions()[i], this);
-        m_captions[i]->setObjectName(valueNames()[i] + u"Caption"_s);
+        m_captions[i]->setObjectName(valueNames()[i] + tr("Caption"));
         m_captions[i]->setTextFormat(Qt::PlainText);
         m_values[i] = new QLabel(this);
         m_values[i]->setObjectName(valueNames()[i]);
@@ -98,43 +103,43 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     // as its tooltip while it has the focus.
     m_values[RomCheck]->setFocusPolicy(Qt::TabFocus);
     m_values[RomCheck]->installEventFilter(this);
-    m_favourite = new QCheckBox(u"Favourite"_s, this);
+    m_favourite = new QCheckBox(tr("Favourite"), this);
     m_favourite->setObjectName(u"chkFavourite"_s);
     m_picture = new QLabel(this);
     m_picture->setObjectName(u"imgPicture"_s);
     m_picture->setTextFormat(Qt::PlainText);
     m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setAccessibleName(u"Picture"_s);
+    m_picture->setAccessibleName(tr("Picture"));
     m_progress = new QLabel(this);
     m_progress->setObjectName(u"lblCheckProgress"_s);
     m_progress->setTextFormat(Qt::PlainText);
     m_progress->hide();
     m_pages = new QTabBar(this);
     m_pages->setObjectName(u"tabDetails"_s);
-    m_pages->setAccessibleName(u"Details page"_s);
+    m_pages->setAccessibleName(tr("Details page"));
     m_pages->setDrawBase(false);
     m_pages->setExpanding(false);
-    m_pages->addTab(u"Picture"_s);
-    m_pages->addTab(u"History"_s);
-    m_pages->addTab(u"Filters"_s);
+    m_pages->addTab(tr("Picture"));
+    m_pages->addTab(tr("History"));
+    m_pages->addTab(tr("Filters"));
     connect(m_pages, &QTabBar::currentChanged, this, [this](int page) { showPage(Page(page)); });
     m_history = new QPlainTextEdit(this);
     m_history->setObjectName(u"txtHistory"_s);
-    m_history->setAccessibleName(u"History"_s);
+    m_history->setAccessibleName(tr("History"));
     m_history->setReadOnly(true);
     m_history->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_history->setPlaceholderText(u"No history known for this game."_s);
+    m_history->setPlaceholderText(tr("No history known for this game."));
     m_filterArea = new QScrollArea(this);
     m_filterArea->setObjectName(u"areaFilters"_s);
     m_filterArea->setFrameShape(QFrame::NoFrame);
     m_filterArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_filterPage = new QWidget;
     m_filterPage->setObjectName(u"pageFilters"_s);
-    const QString unknown = u"A game Kivrel has no information on is not listed while this filter is set."_s;
+    const QString unknown = tr("A game Kivrel has no information on is not listed while this filter is set.");
     for (std::size_t i = 0; i < m_filters.size(); ++i) {
         const FilterControl &c = filterControls()[i];
         m_filterCaptions[i] = new QLabel(QString::fromUtf8(c.caption), m_filterPage);
-        m_filterCaptions[i]->setObjectName(QString::fromLatin1(c.name) + u"Caption"_s);
+        m_filterCaptions[i]->setObjectName(QString::fromLatin1(c.name) + tr("Caption"));
         m_filterCaptions[i]->setTextFormat(Qt::PlainText);
         m_filters[i] = new QComboBox(m_filterPage);
         m_filters[i]->setObjectName(QString::fromLatin1(c.name));
@@ -144,26 +149,26 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
         m_filters[i]->setToolTip(unknown);
         m_filters[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_filters[i]->setMinimumContentsLength(4);
-        m_filters[i]->addItem(u"Any"_s);
+        m_filters[i]->addItem(tr("Any"));
     }
     m_filterCaptions[FilterYearTo]->setText(u"to"_s);
     m_filterCaptions[FilterYearTo]->setAlignment(Qt::AlignCenter);
-    m_filters[FilterScreen]->addItems({u"Horizontal"_s, u"Vertical"_s});
+    m_filters[FilterScreen]->addItems({tr("Horizontal"), tr("Vertical")});
     m_filters[FilterCategory]->setToolTip(
-        u"The categories of catver.ini, beside the emulator or chosen with \"catver.ini…\". "_s + unknown);
-    m_hideMature = new QCheckBox(u"Hide mature"_s, m_filterPage);
+        tr("The categories of catver.ini, beside the emulator or chosen with \"catver.ini…\". ") + unknown);
+    m_hideMature = new QCheckBox(tr("Hide mature"), m_filterPage);
     m_hideMature->setObjectName(u"chkHideMature"_s);
-    m_hideMature->setToolTip(u"Leaves out the titles catver.ini marks as mature."_s);
+    m_hideMature->setToolTip(tr("Leaves out the titles catver.ini marks as mature."));
     m_runsSlowly = new QCheckBox(tr("Runs slowly"), m_filterPage);
     m_runsSlowly->setObjectName(u"chkRunsSlowly"_s);
     m_runsSlowly->setToolTip(
         tr("Lists only the games whose last play measured less than %1 of full speed.").arg(speedPercent(kSlowShare)));
-    m_categoryFile = new QPushButton(u"catver.ini…"_s, m_filterPage);
+    m_categoryFile = new QPushButton(tr("catver.ini…"), m_filterPage);
     m_categoryFile->setObjectName(u"cmdCategoryFile"_s);
-    m_categoryFile->setToolTip(u"Choose the catver.ini the categories are read from."_s);
-    m_clearFilters = new QPushButton(u"All Any"_s, m_filterPage);
+    m_categoryFile->setToolTip(tr("Choose the catver.ini the categories are read from."));
+    m_clearFilters = new QPushButton(tr("All Any"), m_filterPage);
     m_clearFilters->setObjectName(u"cmdClearFilters"_s);
-    m_clearFilters->setToolTip(u"Sets every filter back to Any."_s);
+    m_clearFilters->setToolTip(tr("Sets every filter back to Any."));
     m_filterArea->setWidget(m_filterPage);
     setPicture(QImage());
     place();
@@ -302,7 +307,7 @@ void GameDetailsPanel::setPicture(const QImage &picture)
     m_image = picture;
     if (picture.isNull() || m_picture->width() <= 0 || m_picture->height() <= 0) {
         m_picture->setPixmap(QPixmap());
-        m_picture->setText(picture.isNull() ? u"no picture"_s : QString());
+        m_picture->setText(picture.isNull() ? tr("no picture") : QString());
         return;
     }
     m_picture->setText(QString());

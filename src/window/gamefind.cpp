@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,8 +121,8 @@ GameFind::GameFind(QWidget *page, QListView *list, Session &session) : QObject(p
     setObjectName(u"gameFind"_s);
     m_field = new QLineEdit(page);
     m_field->setObjectName(u"txtFind"_s);
-    m_field->setPlaceholderText(u"Find game"_s);
-    m_field->setAccessibleName(u"Find game"_s);
+    m_field->setPlaceholderText(tr("Find game"));
+    m_field->setAccessibleName(tr("Find game"));
     m_field->setClearButtonEnabled(true);
     placeTw(m_field, 120, 4290, 2895, 330);
     m_field->installEventFilter(this);
@@ -162,8 +163,9 @@ QString shownCountText(const GameModel &games)
 {
     if (!games.isFinding())
         return {};
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return u"%1 of %2 shown"_s.arg(english.toString(games.shownCount()), english.toString(games.listedCount()));
+    const QLocale locale;
+    return QCoreApplication::translate("GameFind", "%1 of %2 shown")
+        .arg(locale.toString(games.shownCount()), locale.toString(games.listedCount()));
 }
 
 void GameFind::showCount()

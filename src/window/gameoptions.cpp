@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ constexpr std::array<const char16_t *, 6> kPageNames{u"Video", u"VAdvanced", u"V
 
 QString asForAllGames()
 {
-    return u"as for all games"_s;
+    return QCoreApplication::translate("FormMain", "as for all games");
 }
 
 } // namespace
@@ -39,20 +40,20 @@ void FormMain::buildScopeChoice()
     for (std::size_t i = 0; i < m_scopeControls.size(); ++i) {
         QGroupBox *page = frames[i + 1];
         const QString name = QString::fromUtf16(kPageNames[i]);
-        auto *caption = new QLabel(u"Options for:"_s, page);
+        auto *caption = new QLabel(tr("Options for:"), page);
         caption->setObjectName(u"lblOptionsFor"_s + name);
         caption->setTextFormat(Qt::PlainText);
         placeTw(caption, 120, 3915, 1035, 255);
         ScopeControls &scope = m_scopeControls[i];
         scope.choice = new QComboBox(page);
         scope.choice->setObjectName(u"cmbOptionsFor"_s + name);
-        scope.choice->setAccessibleName(u"Options for"_s);
-        scope.choice->addItems({u"All games"_s, u"This game"_s});
+        scope.choice->setAccessibleName(tr("Options for"));
+        scope.choice->addItems({tr("All games"), tr("This game")});
         placeTw(scope.choice, 1200, 3870, 2295, 315);
         caption->setBuddy(scope.choice);
-        scope.reset = new QPushButton(u"Reset to all games"_s, page);
+        scope.reset = new QPushButton(tr("Reset to all games"), page);
         scope.reset->setObjectName(u"cmdResetOptions"_s + name);
-        scope.reset->setToolTip(u"The options of this page hold for this game as for all games again"_s);
+        scope.reset->setToolTip(tr("The options of this page hold for this game as for all games again"));
         placeTw(scope.reset, 3600, 3855, 1815, 345);
         scope.reset->setVisible(false);
         connect(scope.choice, &QComboBox::activated, this,
@@ -117,7 +118,7 @@ void FormMain::showScopeChoice()
         chooseScope(false);
     else if (m_gameScope)
         showGameOptions(); // another game, or the same one's section as MAME.CFG holds it now
-    const QString text = selected ? u"This game (%1)"_s.arg(plainLabelText(selected->romSet)) : u"This game"_s;
+    const QString text = selected ? tr("This game (%1)").arg(plainLabelText(selected->romSet)) : tr("This game");
     for (const ScopeControls &scope : m_scopeControls) {
         const QSignalBlocker quiet(scope.choice);
         scope.choice->setItemText(1, text);
@@ -180,7 +181,7 @@ void FormMain::showGameOptions()
     m_fillingPages = false;
     m_shownGame = controlValues();
     std::array<bool, 6> pageOwns{};
-    const QString ownTip = u"This game's own, from MAME.CFG's [%1] section"_s.arg(plainLabelText(romSet));
+    const QString ownTip = tr("This game's own, from MAME.CFG's [%1] section").arg(plainLabelText(romSet));
     for (std::size_t i = 0; i < optionControls.size(); ++i) {
         const OptionControls &c = optionControls[i];
         const bool holdable = !c.row->cfgKey.isEmpty();
@@ -192,7 +193,7 @@ void FormMain::showGameOptions()
         font.setBold(own[i].has_value());
         font.setItalic(!own[i].has_value());
         c.box->setFont(font);
-        c.box->setToolTip(!holdable           ? asForAllGames() + u": MAME.CFG cannot hold it for one game"_s
+        c.box->setToolTip(!holdable           ? tr("%1: MAME.CFG cannot hold it for one game").arg(asForAllGames())
                           : !unread.isEmpty() ? asForAllGames() + u": "_s + unread
                           : own[i]            ? ownTip
                                               : asForAllGames());

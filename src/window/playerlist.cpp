@@ -40,7 +40,7 @@ void FormMain::buildPlayerList()
     connect(gameDetails->order(), &QComboBox::activated, this, &FormMain::cmbOrder_Click);
 
     // The list's context menu, and Ctrl+D anywhere in the window.
-    menuFavourite = new QAction(u"Favourite"_s, this);
+    menuFavourite = new QAction(tr("Favourite"), this);
     menuFavourite->setObjectName(u"menuFavourite"_s);
     menuFavourite->setCheckable(true);
     menuFavourite->setEnabled(false);
@@ -114,8 +114,8 @@ void FormMain::menuExport_Click()
 void FormMain::exportMyGames()
 {
     FileDialog &dialog = *m_platform.fileDialog;
-    dialog.setDialogTitle(u"Export My Games"_s);
-    dialog.save(u"My Games.csv"_s,
+    dialog.setDialogTitle(tr("Export My Games"));
+    dialog.save(tr("My Games.csv"),
                 [later = commandLater([this] {
                      const QString chosen = m_platform.fileDialog->fileName();
                      if (chosen.isEmpty())

@@ -47,16 +47,17 @@ void FormMain::failOnCatalogueError(const QString &errorText)
     if (error->contains(u"no DPMI"_s, Qt::CaseInsensitive)) {
         advice = missingDpmiHostText(dir + location().exec, m_platform.programStart->dosBox().dialect());
         if (advice.isEmpty())
-            advice = u"The emulator needs CWSDPMI.EXE in its folder."_s;
+            advice = tr("The emulator needs CWSDPMI.EXE in its folder.");
     } else if (error->contains(u"Illegal command"_s, Qt::CaseInsensitive)) {
-        advice = u"DOSBox found no emulator %1 in %2. Choose it again with \"Set Mame Path\" on the System page."_s.arg(
-            location().exec, dir);
+        advice = tr("DOSBox found no emulator %1 in %2. Choose it again with \"Set Mame Path\" on the System page.")
+                     .arg(location().exec, dir);
     } else {
-        advice = u"Check on the System page that the emulator's path is right."_s;
+        advice = tr("Check on the System page that the emulator's path is right.");
     }
     // The emulator's words come last, as it wrote them.
-    throw Failure(u"The emulator did not list its games; the game list file QZFLIST.MGL holds its message instead, "
-                  "below. %1 Then press \"Rebuild List\"."_s.arg(advice),
+    throw Failure(tr("The emulator did not list its games; the game list file QZFLIST.MGL holds its message instead, "
+                     "below. %1 Then press \"Rebuild List\".")
+                      .arg(advice),
                   *error);
 }
 

@@ -121,7 +121,7 @@ void FormMain::LoadSettings(const std::function<void()> &then)
 void FormMain::FirstRunSetup(const std::function<void()> &then)
 {
     m_platform.messageBox->showThen(
-        u"It appears you have never run Kivrel before. You will now be prompted to set up the program."_s,
+        tr("It appears you have never run Kivrel before. You will now be prompted to set up the program."),
         messageTitle(), commandLater([this, then] { ChooseEmulator(then); }));
 }
 
@@ -134,7 +134,7 @@ void FormMain::ReadLocationFile()
 void FormMain::ChooseEmulator(const std::function<void()> &then)
 {
     FileDialog &dialog = *m_platform.fileDialog;
-    dialog.setDialogTitle(u"Choose Your MAME Executable"_s);
+    dialog.setDialogTitle(tr("Choose Your MAME Executable"));
     dialog.open(commandLater([this, then] {
         // What follows the choice goes on whether it was taken, refused or cancelled.
         runCommand([this] { takeChosenEmulator(); });
@@ -272,12 +272,12 @@ void FormMain::runGameCommand()
     const auto askDpmiHost = step([this, plan, start] {
         if (plan->missingDpmiHost.isEmpty())
             return start();
-        m_platform.messageBox->askThen(plan->missingDpmiHost +
-                                           u"\n\nPress OK to start the game all the same, or Cancel to leave it."_s,
-                                       messageTitle(), [start](bool ok) {
-                                           if (ok)
-                                               start();
-                                       });
+        m_platform.messageBox->askThen(
+            tr("%1\n\nPress OK to start the game all the same, or Cancel to leave it.").arg(plan->missingDpmiHost),
+            messageTitle(), [start](bool ok) {
+                if (ok)
+                    start();
+            });
     });
     const auto checkPlan = step([this, plan, askDpmiHost] {
         if (plan->romSet.isEmpty())
@@ -382,7 +382,7 @@ void FormMain::ShowAvailableGames()
 
 QString FormMain::noSelection()
 {
-    return u"None Selected"_s;
+    return tr("None Selected");
 }
 
 void FormMain::SelectGame()
@@ -414,8 +414,8 @@ void FormMain::rebuildBuild(qsizetype build)
     const Location location = m_session->locationOf(build);
     const QString dir = location.folder();
     if (dir.isEmpty()) {
-        throw Failure(u"Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with "
-                      "\"Set Mame Path\" on the System page, then press \"Rebuild List\"."_s);
+        throw Failure(tr("Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with "
+                         "\"Set Mame Path\" on the System page, then press \"Rebuild List\"."));
     }
     Session::requireReachable(location);
     Session::requirePresent(location);
@@ -461,7 +461,7 @@ void FormMain::rebuildAttempt(const std::shared_ptr<Rebuild> &run)
     m_session->writeInfoScript(run->location);
     m_platform.programStart->start(infoCommand(run->dir), WindowStyle::NormalNoFocus);
     const QPointer<FormMain> window(this);
-    m_platform.messageBox->askThen(u"ReBuilding List!"_s, messageTitle(), [window, run](bool ok) {
+    m_platform.messageBox->askThen(tr("ReBuilding List!"), messageTitle(), [window, run](bool ok) {
         if (!window)
             return;
         window->rebuildStep(run, [&] {
@@ -469,7 +469,7 @@ void FormMain::rebuildAttempt(const std::shared_ptr<Rebuild> &run)
                 return window->endRebuild(run); // the user stopped the rebuild; the list stays as it is
             // The interpreter writes the redirected listing only when the emulator ends: read it after.
             window->waitForLastProgramThen(
-                u"The emulator is making the game list. Kivrel lists the games when it is done."_s, kListingWaitMs,
+                tr("The emulator is making the game list. Kivrel lists the games when it is done."), kListingWaitMs,
                 [window, run](Waited waited) {
                     if (window)
                         window->rebuildStep(run, [&] { window->rebuildRead(run, waited); });
@@ -506,13 +506,14 @@ void FormMain::rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, 
         m_session->learnInformation(run->build);
     if (waited != Waited::Ended) {
         endRebuild(run);
-        const QString why =
+        const QString text =
             waited == Waited::TimedOut
-                ? u"The emulator was still making the game list after %1 seconds"_s.arg(kListingWaitMs / 1000)
-                : u"Kivrel stopped waiting for the emulator to make the game list"_s;
-        m_platform.messageBox->show(why + u", so the list may be incomplete. Press \"Rebuild List\" again once the "
-                                          "emulator's window has closed."_s,
-                                    messageTitle());
+                ? tr("The emulator was still making the game list after %n seconds, so the list may be incomplete. "
+                     "Press \"Rebuild List\" again once the emulator's window has closed.",
+                     nullptr, kListingWaitMs / 1000)
+                : tr("Kivrel stopped waiting for the emulator to make the game list, so the list may be incomplete. "
+                     "Press \"Rebuild List\" again once the emulator's window has closed.");
+        m_platform.messageBox->show(text, messageTitle());
         return;
     }
     if (!failure)
@@ -522,19 +523,19 @@ void FormMain::rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, 
         return rebuildAttempt(run);
     endRebuild(run);
     m_platform.messageBox->show(
-        u"The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times "
-        "through %4. %3 Check on the System page that the emulator's path is right, that the emulator starts from "
-        "MAKELIST.BAT "
-        "in that folder, and that the folder can be written; then press \"Rebuild List\"."_s.arg(
-            run->dir, QString::number(kRebuildAttempts), run->lastFailure,
-            m_platform.programStart->dosBox().displayName()), // one pass: a "%" in a path stays as it is
+        tr("The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times "
+           "through %4. %3 Check on the System page that the emulator's path is right, that the emulator starts from "
+           "MAKELIST.BAT "
+           "in that folder, and that the folder can be written; then press \"Rebuild List\".")
+            .arg(run->dir, QString::number(kRebuildAttempts), run->lastFailure,
+                 m_platform.programStart->dosBox().displayName()), // one pass: a "%" in a path stays as it is
         messageTitle());
 }
 
 void FormMain::waitForLastProgramThen(const QString &text, int timeoutMs, const std::function<void(Waited)> &done)
 {
     // A small window says what Kivrel waits for, with "Stop waiting"; the window answers meanwhile.
-    auto *progress = new QProgressDialog(text, u"Stop waiting"_s, 0, 0, this);
+    auto *progress = new QProgressDialog(text, tr("Stop waiting"), 0, 0, this);
     progress->setObjectName(u"waitProgress"_s);
     progress->setWindowTitle(messageTitle());
     progress->setWindowModality(Qt::WindowModal);

@@ -37,8 +37,8 @@ bool FormMain::isCheckingRoms() const
 
 void FormMain::showCheckProgress(qsizetype done, qsizetype total)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    gameDetails->setProgress(u"Checking ROMs: %1 of %2"_s.arg(english.toString(done), english.toString(total)));
+    const QLocale locale;
+    gameDetails->setProgress(tr("Checking ROMs: %1 of %2").arg(locale.toString(done), locale.toString(total)));
 }
 
 void FormMain::ShowWorkingGames()
