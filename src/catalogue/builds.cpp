@@ -304,12 +304,12 @@ QString checkSummary(const std::vector<Build> &builds, const std::vector<const S
         if (i < uninformed.size() && uninformed[i] && !checks[i]) {
             parts.append(QCoreApplication::translate("Build", "not checked (no game information) in %1").arg(label));
         } else if (const SetCheck *check = checks[i]) {
-            QString part = u"%1 in %2"_s.arg(verdictWord(*check), label);
+            QString part = QCoreApplication::translate("Builds", "%1 in %2").arg(verdictWord(*check), label);
             if (check->status == RomStatus::Bad)
                 part += u": "_s + problemLines(*check).join(u", "_s);
             parts.append(part);
         } else if (i < knows.size() && !knows[i]) {
-            parts.append(u"not in %1"_s.arg(label));
+            parts.append(QCoreApplication::translate("Builds", "not in %1").arg(label));
         }
     }
     return parts.join(u"; "_s);

@@ -1,5 +1,6 @@
 #include "catalogue/cachestore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,14 +115,16 @@ CacheStore::~CacheStore() = default;
 void CacheStore::open()
 {
     if (!QDir().mkpath(m_folder)) {
-        say(u"Kivrel's game database cannot be kept: the folder \"%1\" cannot be made. What Kivrel learns about the "
-            "games is kept until Kivrel ends."_s.arg(QDir::toNativeSeparators(m_folder)));
+        say(QCoreApplication::translate(
+                "CacheStore",
+                "Kivrel's game database cannot be kept: the folder \"%1\" cannot be made. What Kivrel learns about the "
+                "games is kept until Kivrel ends.")
+                .arg(QDir::toNativeSeparators(m_folder)));
         m_state = StoreState::Unavailable;
         m_file.openInMemory();
         return;
     }
     const QString file = QDir::toNativeSeparators(m_file.path());
-    const QString kept = u" What Kivrel learns about the games is kept until Kivrel ends."_s;
     switch (m_file.openFile()) {
     case StoreFile::Opened::Ok: return;
     case StoreFile::Opened::Damaged:
@@ -129,15 +132,23 @@ void CacheStore::open()
             return;
         break;
     case StoreFile::Opened::Unwritable:
-        say(u"Kivrel's game database \"%1\" cannot be written (it is read-only, or another program holds it)."_s.arg(
-                file) +
-            kept);
+        say(QCoreApplication::translate("CacheStore",
+                                        "Kivrel's game database \"%1\" cannot be written (it is read-only, or "
+                                        "another program holds it). What Kivrel learns about the games is "
+                                        "kept until Kivrel ends.")
+                .arg(file));
         break;
     case StoreFile::Opened::Newer:
-        say(u"Kivrel's game database \"%1\" was made by a newer Kivrel and is left as it is."_s.arg(file) + kept);
+        say(QCoreApplication::translate("CacheStore",
+                                        "Kivrel's game database \"%1\" was made by a newer Kivrel and is left as "
+                                        "it is. What Kivrel learns about the games is kept until Kivrel ends.")
+                .arg(file));
         break;
     case StoreFile::Opened::NotAFile:
-        say(u"Kivrel's game database \"%1\" cannot be used: it is not an ordinary file."_s.arg(file) + kept);
+        say(QCoreApplication::translate("CacheStore",
+                                        "Kivrel's game database \"%1\" cannot be used: it is not an ordinary "
+                                        "file. What Kivrel learns about the games is kept until Kivrel ends.")
+                .arg(file));
         break;
     }
     m_state = StoreState::Unavailable;
@@ -149,13 +160,18 @@ bool CacheStore::rebuild()
     const std::optional<QString> aside = m_file.moveAside();
     if (aside && m_file.openFile() == StoreFile::Opened::Ok) {
         m_state = StoreState::Rebuilt;
-        say(u"Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel knew "
-            "about the games is learnt again. Your favourites and plays are kept apart and were not touched."_s.arg(
-                QDir::toNativeSeparators(*aside)));
+        say(QCoreApplication::translate(
+                "CacheStore",
+                "Kivrel's game database was damaged. It was moved aside as \"%1\" and a new one begun: what Kivrel "
+                "knew "
+                "about the games is learnt again. Your favourites and plays are kept apart and were not touched.")
+                .arg(QDir::toNativeSeparators(*aside)));
         return true;
     }
-    say(u"Kivrel's game database \"%1\" is damaged and cannot be replaced. What Kivrel learns about the games is kept "
-        "until Kivrel ends."_s.arg(QDir::toNativeSeparators(m_file.path())));
+    say(QCoreApplication::translate("CacheStore", "Kivrel's game database \"%1\" is damaged and cannot be replaced. "
+                                                  "What Kivrel learns about the games is kept "
+                                                  "until Kivrel ends.")
+            .arg(QDir::toNativeSeparators(m_file.path())));
     return false;
 }
 
@@ -181,8 +197,11 @@ bool CacheStore::failed(const QSqlError &error)
         m_writeFailureSaid = true;
         const QString file = QDir::toNativeSeparators(m_file.path());
         say(StoreFile::isReadOnly(error)
-                ? u"Kivrel's game database \"%1\" cannot be written (it is read-only)."_s.arg(file)
-                : u"Kivrel's game database \"%1\" cannot be written: %2"_s.arg(file, StoreFile::writeFailure(error)));
+                ? QCoreApplication::translate("CacheStore",
+                                              "Kivrel's game database \"%1\" cannot be written (it is read-only).")
+                      .arg(file)
+                : QCoreApplication::translate("CacheStore", "Kivrel's game database \"%1\" cannot be written: %2")
+                      .arg(file, StoreFile::writeFailure(error)));
     }
     return false;
 }

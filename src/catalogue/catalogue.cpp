@@ -9,6 +9,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <QCoreApplication>
+
 namespace kivrel {
 
 namespace {
@@ -37,14 +39,17 @@ void forEachDataLine(FileSlot &slot, F &&f)
 // to f, with room made in games for what it holds. A catalogue that cannot be opened fails with a
 // text that says what could not be done and what helps; the file is closed again whatever happens.
 template <typename F>
-void readCatalogueOrExplain(FileSlot &slot, const QString &mameDir, const QString &what, GameListing &games, F &&f)
+void readCatalogueOrExplain(FileSlot &slot, const QString &mameDir, GameListing &games, F &&f)
 {
     const FileSlotGuard guard(slot);
     try {
         slot.openRead(catalogueFilePath(mameDir), Encoding::CodePage437);
     } catch (const Failure &failure) {
-        throw Failure(u"Kivrel could not %1. %2 Press \"Rebuild List\" on the Games page to have the emulator write "
-                      "the game list again."_s.arg(what, failure.text()));
+        throw Failure(QCoreApplication::translate("Catalogue",
+                                                  "Kivrel could not list the available games. %1 Press "
+                                                  "\"Rebuild List\" on the Games page to have the emulator "
+                                                  "write the game list again.")
+                          .arg(failure.text()));
     }
     reserveFor(games, slot.readSize());
     forEachDataLine(slot, std::forward<F>(f));
@@ -103,14 +108,13 @@ AvailableListing readAvailableGames(FileSlot &slot, const QString &mameDir)
     std::vector<bool> present;
     QString archive; // the set's archive name, its storage reused
     QString romSet;
-    readCatalogueOrExplain(slot, mameDir, u"list the available games"_s, available.games,
-                           [&](const DataLineBytes &line) {
-                               cp437::decode(line.romSet, romSet);
-                               archive.resize(0);
-                               archive.append(romSet).append(".zip"_L1);
-                               present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(romSet));
-                               available.games.append(line.title, line.romSet);
-                           });
+    readCatalogueOrExplain(slot, mameDir, available.games, [&](const DataLineBytes &line) {
+        cp437::decode(line.romSet, romSet);
+        archive.resize(0);
+        archive.append(romSet).append(".zip"_L1);
+        present.push_back(roms.hasFile(archive) || roms.folderHoldsFile(romSet));
+        available.games.append(line.title, line.romSet);
+    });
     // The flags follow their games into the list's order.
     const std::vector<qsizetype> order = available.games.sortByTitle();
     available.present.reserve(present.size());

@@ -2,6 +2,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <QCoreApplication>
+
 namespace kivrel {
 
 DosBoxChoices findDosBoxChoices(const DosBoxLookup &lookup, const std::optional<DosBoxIdentity> &kept)
@@ -30,14 +32,20 @@ DosBoxChoices findDosBoxChoices(const DosBoxLookup &lookup, const std::optional<
 QString dosBoxNotice(const DosBoxIdentity &identity)
 {
     if (!identity.found) {
-        return u"Kivrel could not run the DOSBox \"%1\". Choose another DOSBox on the System page, or install one (on "
-               "Debian or Ubuntu: sudo apt-get install dosbox)."_s.arg(identity.command);
+        return QCoreApplication::translate("DosBoxChoice", "Kivrel could not run the DOSBox \"%1\". Choose another "
+                                                           "DOSBox on the System page, or install one (on "
+                                                           "Debian or Ubuntu: sudo apt-get install dosbox).")
+            .arg(identity.command);
     }
     if (identity.kind != DosBoxKind::Unknown)
         return {};
-    return u"Kivrel does not know the DOSBox \"%1\" (it says \"%2\"): Kivrel knows DOSBox 0.74, DOSBox Staging and "
-           "DOSBox-X, and starts this one as it starts DOSBox 0.74."_s.arg(
-               identity.command, identity.versionLine.isEmpty() ? u"nothing of its version"_s : identity.versionLine);
+    return QCoreApplication::translate(
+               "DosBoxChoice",
+               "Kivrel does not know the DOSBox \"%1\" (it says \"%2\"): Kivrel knows DOSBox 0.74, DOSBox Staging and "
+               "DOSBox-X, and starts this one as it starts DOSBox 0.74.")
+        .arg(identity.command, identity.versionLine.isEmpty()
+                                   ? QCoreApplication::translate("DosBoxChoice", "nothing of its version")
+                                   : identity.versionLine);
 }
 
 } // namespace kivrel

@@ -6,7 +6,7 @@
 #include "platform/dosname.h"
 #include "platform/failure.h"
 
-#include <QLocale>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -69,14 +69,9 @@ QList<QStringView> splitLines(QStringView text)
     return lines;
 }
 
-QString counted(qsizetype count)
+QString text(const char *source, qsizetype count = -1)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(count));
-}
-
-QString moreLines(qsizetype count)
-{
-    return u"… and %1 more %2"_s.arg(counted(count), count == 1 ? u"line"_s : u"lines"_s);
+    return QCoreApplication::translate("EmulatorText", source, nullptr, int(count));
 }
 
 } // namespace
@@ -113,13 +108,14 @@ QString quoteLines(const QStringList &lines, bool fromEnd, bool earlierNotKept)
     if (fromEnd) {
         std::reverse(quoted.begin(), quoted.end());
         if (earlierNotKept && left > 0)
-            quoted.prepend(u"… and more than %1 lines before these, the earliest not kept"_s.arg(counted(left)));
+            quoted.prepend(text("… and more than %Ln lines before these, the earliest not kept", left));
         else if (earlierNotKept)
-            quoted.prepend(u"… and more lines before these, not kept"_s);
+            quoted.prepend(text("… and more lines before these, not kept"));
         else if (left > 0)
-            quoted.prepend(moreLines(left) + u" before these"_s);
+            quoted.prepend(left == 1 ? text("… and %Ln more line before these", left)
+                                     : text("… and %Ln more lines before these", left));
     } else if (left > 0) {
-        quoted.append(moreLines(left));
+        quoted.append(left == 1 ? text("… and %Ln more line", left) : text("… and %Ln more lines", left));
     }
     return quoted.join(u'\n');
 }
@@ -147,11 +143,13 @@ std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &e
                 said.append(shownLine(line.trimmed()));
         }
         if (said.isEmpty()) {
-            return QuotingText{u"%1 ended before the emulator started %2, and wrote no message of its own. Check on "
-                               "the System page that the DOSBox chosen there starts."_s.arg(dosBox, shownLine(game)),
-                               {}};
+            return QuotingText{
+                text("%1 ended before the emulator started %2, and wrote no message of its own. Check on "
+                     "the System page that the DOSBox chosen there starts.")
+                    .arg(dosBox, shownLine(game)),
+                {}};
         }
-        return QuotingText{u"%1 ended before the emulator started %2. It said:"_s.arg(dosBox, shownLine(game)),
+        return QuotingText{text("%1 ended before the emulator started %2. It said:").arg(dosBox, shownLine(game)),
                            quoteLines(said, true)};
     }
     if (!end.exitCode || *end.exitCode == 0)
@@ -160,11 +158,11 @@ std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &e
     QString said = emulatorWords(end.output, end.outputCut);
     if (said.isEmpty()) {
         return QuotingText{
-            u"%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote."_s.arg(
-                name, QString::number(*end.exitCode)),
+            text("%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote.")
+                .arg(name, QString::number(*end.exitCode)),
             {}};
     }
-    return QuotingText{u"%1 did not start. The emulator said:"_s.arg(name), std::move(said)};
+    return QuotingText{text("%1 did not start. The emulator said:").arg(name), std::move(said)};
 }
 
 std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir)

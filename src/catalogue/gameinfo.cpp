@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
@@ -401,7 +402,9 @@ private:
             if (outcome == Outcome::Done) {
                 if (std::ssize(m_out.games) >= kMaxGames) {
                     m_out.failure =
-                        u"The game information lists more than %1 sets; the rest is not read."_s.arg(kMaxGames);
+                        QCoreApplication::translate(
+                            "GameInfo", "The game information lists more than %1 sets; the rest is not read.")
+                            .arg(kMaxGames);
                     return false;
                 }
                 m_out.games.push_back(std::move(game));
@@ -781,7 +784,9 @@ InfoListing parseListClones(QByteArrayView bytes)
             continue;
         }
         if (std::ssize(out.games) >= kMaxGames) {
-            out.failure = u"The list of clones names more than %1 sets; the rest is not read."_s.arg(kMaxGames);
+            out.failure = QCoreApplication::translate(
+                              "GameInfo", "The list of clones names more than %1 sets; the rest is not read.")
+                              .arg(kMaxGames);
             break;
         }
         GameInfo game;

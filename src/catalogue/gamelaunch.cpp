@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "scripts/launch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -106,7 +107,8 @@ void GameLaunch::finish()
     QString game =
         plan.title.isEmpty() || plan.title == plan.romSet ? plan.romSet : u"%1 (%2)"_s.arg(plan.title, plan.romSet);
     if (build >= 0)
-        game += u" with the build %1"_s.arg(m_session.builds()[std::size_t(build)].label());
+        game = QCoreApplication::translate("GameLaunch", "%1 with the build %2", "a game, the build it ran with")
+                   .arg(game, m_session.builds()[std::size_t(build)].label());
 
     // A run that ended otherwise, or without a code, is not a play.
     if (end.emulator.exitCode == 0) {
@@ -138,8 +140,11 @@ void GameLaunch::finish()
             QStringList named;
             for (const QString &option : end.learntOptions)
                 named.append(u"-"_s + option);
-            end.message->text += u" Kivrel leaves %1 out of the build %2's launch line from now on: start the game "
-                                 "again."_s.arg(named.join(u", "_s), m_session.builds()[std::size_t(build)].label());
+            end.message->text =
+                QCoreApplication::translate("GameLaunch",
+                                            "%1 Kivrel leaves %2 out of the build %3's launch line from now "
+                                            "on: start the game again.")
+                    .arg(end.message->text, named.join(u", "_s), m_session.builds()[std::size_t(build)].label());
         }
     }
     emit ended(end);

@@ -11,6 +11,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <QCoreApplication>
+
 namespace kivrel {
 
 namespace {
@@ -122,8 +124,11 @@ QString emulatorMissingText(const Location &location)
     const QString &exec = location.exec;
     if (dir.isEmpty() || (!exec.isEmpty() && !findFirstFile(dir + exec).isEmpty()))
         return {};
-    return u"Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again with "
-           "\"Set Mame Path\" on the System page."_s.arg(exec.isEmpty() ? u"(no name)"_s : exec, dir);
+    return QCoreApplication::translate(
+               "LaunchPlan",
+               "Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again with "
+               "\"Set Mame Path\" on the System page.")
+        .arg(exec.isEmpty() ? QCoreApplication::translate("LaunchPlan", "(no name)") : exec, dir);
 }
 
 LaunchPlan makeLaunchPlan(const QString &romSet, const QString &title, qsizetype buildIndex, const Build &build,

@@ -1,5 +1,6 @@
 #include "catalogue/playerstore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -96,9 +97,11 @@ PlayerStore::~PlayerStore()
 void PlayerStore::open()
 {
     if (!QDir().mkpath(m_folder)) {
-        say(u"Kivrel's file of your favourites and plays cannot be kept: the folder \"%1\" cannot be made. Your "
-            "favourites and plays of this session are kept until Kivrel ends."_s.arg(
-                QDir::toNativeSeparators(m_folder)));
+        say(QCoreApplication::translate(
+                "PlayerStore",
+                "Kivrel's file of your favourites and plays cannot be kept: the folder \"%1\" cannot be made. Your "
+                "favourites and plays of this session are kept until Kivrel ends.")
+                .arg(QDir::toNativeSeparators(m_folder)));
         m_state = StoreState::Unavailable;
         m_file.openInMemory();
         return;
@@ -119,18 +122,26 @@ void PlayerStore::open()
         break;
     case StoreFile::Opened::Unwritable:
         m_retryFile = true;
-        say(u"Kivrel's file of your favourites and plays \"%1\" cannot be written (it is read-only, or another program "
-            "holds it). What it holds is shown; your changes are kept until Kivrel ends, and written to it as soon as "
-            "it can be written again."_s.arg(file));
+        say(QCoreApplication::translate("PlayerStore", "Kivrel's file of your favourites and plays \"%1\" cannot be "
+                                                       "written (it is read-only, or another program "
+                                                       "holds it). What it holds is shown; your changes are kept until "
+                                                       "Kivrel ends, and written to it as soon as "
+                                                       "it can be written again.")
+                .arg(file));
         break;
     case StoreFile::Opened::Newer:
-        say(u"Kivrel's file of your favourites and plays \"%1\" was made by a newer Kivrel and is left as it is. What "
-            "it holds is shown; your changes are kept until Kivrel ends."_s.arg(file));
+        say(QCoreApplication::translate("PlayerStore", "Kivrel's file of your favourites and plays \"%1\" was made by "
+                                                       "a newer Kivrel and is left as it is. What "
+                                                       "it holds is shown; your changes are kept until Kivrel ends.")
+                .arg(file));
         break;
     case StoreFile::Opened::NotAFile:
         readFile = false;
-        say(u"Kivrel's file of your favourites and plays \"%1\" cannot be used: it is not an ordinary file. Your "
-            "favourites and plays of this session are kept until Kivrel ends."_s.arg(file));
+        say(QCoreApplication::translate(
+                "PlayerStore",
+                "Kivrel's file of your favourites and plays \"%1\" cannot be used: it is not an ordinary file. Your "
+                "favourites and plays of this session are kept until Kivrel ends.")
+                .arg(file));
         break;
     }
     m_state = StoreState::Unavailable;
@@ -147,14 +158,24 @@ bool PlayerStore::rebuild()
     if (aside && m_file.openFile() == StoreFile::Opened::Ok) {
         const Carried carried = carryOverFile(*aside);
         m_state = StoreState::Rebuilt;
-        say(u"Kivrel's file of your favourites and plays \"%1\" was damaged. It was moved aside as \"%2\" and a new "
-            "one begun with what could still be read of it: %3 favourites, %4 plays and %5 builds chosen for "
-            "games."_s.arg(file, QDir::toNativeSeparators(*aside), QString::number(carried.favourites),
-                           QString::number(carried.plays), QString::number(carried.pins)));
+        const auto counted = [](const char *text, qsizetype n) {
+            return QCoreApplication::translate("PlayerStore", text, nullptr, int(n));
+        };
+        say(QCoreApplication::translate("PlayerStore",
+                                        "Kivrel's file of your favourites and plays \"%1\" was damaged. It was "
+                                        "moved aside as \"%2\" and a new one begun with what could still be "
+                                        "read of it: %3, %4 and %5.")
+                .arg(file, QDir::toNativeSeparators(*aside),
+                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln favourites"), carried.favourites),
+                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln plays"), carried.plays),
+                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln builds chosen for games"), carried.pins)));
         return true;
     }
-    say(u"Kivrel's file of your favourites and plays \"%1\" is damaged and cannot be replaced. Your favourites and "
-        "plays of this session are kept until Kivrel ends."_s.arg(file));
+    say(QCoreApplication::translate(
+            "PlayerStore",
+            "Kivrel's file of your favourites and plays \"%1\" is damaged and cannot be replaced. Your favourites and "
+            "plays of this session are kept until Kivrel ends.")
+            .arg(file));
     return false;
 }
 
@@ -400,20 +421,30 @@ bool PlayerStore::writeChange(const Change &change)
             return false;
         }
     } else {
-        error = QSqlError(QString(), u"earlier changes are still waiting"_s);
+        error = QSqlError(QString(), QCoreApplication::translate("PlayerStore", "earlier changes are still waiting"));
     }
     m_waiting.push_back(change);
     QString what;
     switch (change.kind) {
-    case Change::Mark: what = u"your favourite mark on \"%1\""_s.arg(change.set); break;
-    case Change::Unmark: what = u"taking the favourite mark off \"%1\""_s.arg(change.set); break;
-    case Change::Play: what = u"your play of \"%1\""_s.arg(change.set); break;
-    case Change::Pin: what = u"the build you chose for \"%1\""_s.arg(change.set); break;
-    case Change::Tune: what = u"the DOSBox settings you gave \"%1\""_s.arg(change.set); break;
+    case Change::Mark:
+        what = QCoreApplication::translate("PlayerStore", "your favourite mark on \"%1\"").arg(change.set);
+        break;
+    case Change::Unmark:
+        what = QCoreApplication::translate("PlayerStore", "taking the favourite mark off \"%1\"").arg(change.set);
+        break;
+    case Change::Play: what = QCoreApplication::translate("PlayerStore", "your play of \"%1\"").arg(change.set); break;
+    case Change::Pin:
+        what = QCoreApplication::translate("PlayerStore", "the build you chose for \"%1\"").arg(change.set);
+        break;
+    case Change::Tune:
+        what = QCoreApplication::translate("PlayerStore", "the DOSBox settings you gave \"%1\"").arg(change.set);
+        break;
     }
-    say(u"Kivrel could not write %1 to \"%2\" (%3). It is kept and written with your next change or when Kivrel "
-        "ends; if the file still refuses then, it is lost when Kivrel ends."_s.arg(
-            what, QDir::toNativeSeparators(m_file.path()), StoreFile::writeFailure(error)));
+    say(QCoreApplication::translate(
+            "PlayerStore",
+            "Kivrel could not write %1 to \"%2\" (%3). It is kept and written with your next change or when Kivrel "
+            "ends; if the file still refuses then, it is lost when Kivrel ends.")
+            .arg(what, QDir::toNativeSeparators(m_file.path()), StoreFile::writeFailure(error)));
     return false;
 }
 

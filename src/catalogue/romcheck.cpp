@@ -444,7 +444,8 @@ public:
                 } else if (!wrongSize && rom.hasCrc) {
                     const std::optional<quint32> crc = crcOf(*e);
                     if (!crc)
-                        result.damaged << u"%1: cannot be read"_s.arg(QString::fromLatin1(rom.name));
+                        result.damaged << QCoreApplication::translate("RomCheck", "%1: cannot be read")
+                                              .arg(QString::fromLatin1(rom.name));
                     else if (*crc != rom.crc)
                         result.problems.push_back({RomProblem::WrongCrc, rom.name, rom.crc, *crc, rom.size, e->size});
                 }
@@ -658,14 +659,16 @@ private:
         ++archivesRead;
         c.present = true;
         if (!read.folderFailure.isNull()) {
-            c.damaged << u"%1\\: cannot be read (%2)"_s.arg(QFile::decodeName(folderName(place)), read.folderFailure);
+            c.damaged << QCoreApplication::translate("RomCheck", "%1\\: cannot be read (%2)")
+                             .arg(QFile::decodeName(folderName(place)), read.folderFailure);
             return;
         }
         const std::vector<FolderFile> &files = read.folderFiles;
         const fs::path folder = hostPath(folderName(place));
         for (const FolderFile &file : files) {
             if (std::ssize(c.entries) >= kMaxEntries) {
-                c.damaged << u"%1\\: too many files"_s.arg(QFile::decodeName(folderName(place)));
+                c.damaged << QCoreApplication::translate("RomCheck", "%1\\: too many files")
+                                 .arg(QFile::decodeName(folderName(place)));
                 return;
             }
             Entry e;
@@ -708,7 +711,8 @@ private:
         // archive replaced by a pipe since ROMS was listed is refused, never waited on.
         OrdinaryFile file(m_fd, zipName(place));
         if (!file.isOpen()) {
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, file.why());
+            c.damaged << QCoreApplication::translate("RomCheck", "%1: the archive cannot be read (%2)")
+                             .arg(hostName, file.why());
             return;
         }
         int error = 0;
@@ -718,8 +722,8 @@ private:
         if (!archive) {
             zip_error_t e;
             zip_error_init_with_code(&e, error);
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName,
-                                                                      QString::fromLocal8Bit(zip_error_strerror(&e)));
+            c.damaged << QCoreApplication::translate("RomCheck", "%1: the archive cannot be read (%2)")
+                             .arg(hostName, QString::fromLocal8Bit(zip_error_strerror(&e)));
             zip_error_fini(&e);
             return;
         }
@@ -727,7 +731,7 @@ private:
         const zip_int64_t count = zip_get_num_entries(archive, 0);
         QString damage;
         if (count < 0 || count > kMaxEntries)
-            damage = u"too many files"_s;
+            damage = QCoreApplication::translate("RomCheck", "too many files");
         const std::size_t before = c.entries.size();
         for (zip_int64_t i = 0; damage.isEmpty() && i < count; ++i) {
             zip_stat_t st;
@@ -737,7 +741,7 @@ private:
             }
             const zip_uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
             if ((st.valid & wanted) != wanted) {
-                damage = u"a file without its size or CRC"_s;
+                damage = QCoreApplication::translate("RomCheck", "a file without its size or CRC");
                 break;
             }
             const QByteArrayView name(st.name);
@@ -749,7 +753,7 @@ private:
             }
             if (st.size > zip_uint64_t(kMaxEntrySize) ||
                 (archiveSize >= 0 && st.comp_size > zip_uint64_t(archiveSize))) {
-                damage = u"a file's size does not fit the archive"_s;
+                damage = QCoreApplication::translate("RomCheck", "a file's size does not fit the archive");
                 break;
             }
             Entry e;
@@ -762,7 +766,8 @@ private:
         zip_discard(archive);
         if (!damage.isEmpty()) {
             c.entries.resize(before);
-            c.damaged << u"%1: the archive cannot be read (%2)"_s.arg(hostName, damage);
+            c.damaged
+                << QCoreApplication::translate("RomCheck", "%1: the archive cannot be read (%2)").arg(hostName, damage);
         }
     }
 
@@ -838,14 +843,18 @@ QStringList problemLines(const SetCheck &check)
     for (const RomProblem &p : check.problems) {
         const QString file = QString::fromLatin1(p.file);
         switch (p.kind) {
-        case RomProblem::NotFound: lines << u"%1: not found"_s.arg(file); break;
+        case RomProblem::NotFound: lines << QCoreApplication::translate("RomCheck", "%1: not found").arg(file); break;
         case RomProblem::WrongCrc:
-            lines << u"%1: wrong CRC (expected: %2 found: %3)"_s.arg(file)
+            lines << QCoreApplication::translate("RomCheck", "%1: wrong CRC (expected: %2 found: %3)")
+                         .arg(file)
                          .arg(p.expectedCrc, 8, 16, QChar(u'0'))
                          .arg(p.foundCrc, 8, 16, QChar(u'0'));
             break;
         case RomProblem::WrongSize:
-            lines << u"%1: wrong size (expected: %2 found: %3)"_s.arg(file).arg(p.expectedSize).arg(p.foundSize);
+            lines << QCoreApplication::translate("RomCheck", "%1: wrong size (expected: %2 found: %3)")
+                         .arg(file)
+                         .arg(p.expectedSize)
+                         .arg(p.foundSize);
             break;
         }
     }

@@ -31,20 +31,29 @@ namespace {
 QString locationRefusal(const QString &folder, const QString &exec)
 {
     if (const DosNameRefusal refusal = folderRefusal(folder); !refusal.isNull()) {
-        return u"Kivrel cannot use the folder %1: %2. DOS could not enter it, so neither the game list nor a game "
-               "would start. Move the emulator's folder, or rename it, to plain letters and digits, then choose "
-               "the emulator again with \"Set Mame Path\" on the System page."_s.arg(folder, refusal.reason);
+        return QCoreApplication::translate(
+                   "Session",
+                   "Kivrel cannot use the folder %1: %2. DOS could not enter it, so neither the game list nor a game "
+                   "would start. Move the emulator's folder, or rename it, to plain letters and digits, then choose "
+                   "the emulator again with \"Set Mame Path\" on the System page.")
+            .arg(folder, refusal.reason);
     }
     for (const QChar c : exec) {
         if (isControl(c) || kDosShellCharacters.contains(c)) {
-            return u"Kivrel cannot use the emulator \"%1\": its name holds \"%2\", which DOS reads as part of the "
-                   "command, not of a name. Rename the file, then choose it again with \"Set Mame Path\" on the "
-                   "System page."_s.arg(withVisibleControls(exec), withVisibleControls(QStringView(&c, 1)));
+            return QCoreApplication::translate(
+                       "Session",
+                       "Kivrel cannot use the emulator \"%1\": its name holds \"%2\", which DOS reads as part of the "
+                       "command, not of a name. Rename the file, then choose it again with \"Set Mame Path\" on the "
+                       "System page.")
+                .arg(withVisibleControls(exec), withVisibleControls(QStringView(&c, 1)));
         }
     }
     if (const DosNameRefusal refusal = commandNameRefusal(exec); !refusal.isNull()) {
-        return u"Kivrel cannot use the emulator \"%1\": %2. Rename it (MAME.EXE, for example), then choose it again "
-               "with \"Set Mame Path\" on the System page."_s.arg(withVisibleControls(exec), refusal.reason);
+        return QCoreApplication::translate(
+                   "Session",
+                   "Kivrel cannot use the emulator \"%1\": %2. Rename it (MAME.EXE, for example), then choose it again "
+                   "with \"Set Mame Path\" on the System page.")
+            .arg(withVisibleControls(exec), refusal.reason);
     }
     return {};
 }
@@ -295,8 +304,9 @@ const MameCfg *Session::currentMameCfg(const QString &dir)
     } catch (const Failure &failure) {
         // Said once for each file and problem, for as long as the file stays so; the games run with
         // the profile's options.
-        m_mameCfgProblem = failure.text() + u" Kivrel leaves the file as it is and starts every game with the "
-                                            "options for all games."_s;
+        m_mameCfgProblem = QCoreApplication::translate("Session", "%1 Kivrel leaves the file as it is and starts every "
+                                                                  "game with the options for all games.")
+                               .arg(failure.text());
         if (m_mameCfgProblemsSaid.value(path) != m_mameCfgProblem) {
             m_mameCfgProblemsSaid.insert(path, m_mameCfgProblem);
             emit notice(m_mameCfgProblem);
@@ -765,8 +775,11 @@ void Session::addBuild(const QString &fileName, const QString &fileTitle)
     }
     for (const Build &build : m_builds) {
         if (build.location.path.compare(chosen.path, Qt::CaseInsensitive) == 0) {
-            throw Failure(u"Kivrel has the emulator %1 on its list already, as \"%2\". Choose another build "
-                          "of the emulator, in a folder of its own."_s.arg(chosen.path, build.label()));
+            throw Failure(QCoreApplication::translate(
+                              "Session",
+                              "Kivrel has the emulator %1 on its list already, as \"%2\". Choose another build "
+                              "of the emulator, in a folder of its own.")
+                              .arg(chosen.path, build.label()));
         }
     }
     m_builds.push_back(Build{chosen, {}, {}, {}, {}});

@@ -1,5 +1,6 @@
 #include "catalogue/storefile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -231,9 +232,9 @@ QString StoreFile::writeFailure(const QSqlError &error)
 {
     switch (sqliteCode(error)) {
     case kSqliteBusy:
-    case kSqliteLocked: return u"another program holds the file"_s;
-    case kSqliteReadOnly: return u"the file is read-only"_s;
-    case kSqliteFull: return u"the disk is full"_s;
+    case kSqliteLocked: return QCoreApplication::translate("StoreFile", "another program holds the file");
+    case kSqliteReadOnly: return QCoreApplication::translate("StoreFile", "the file is read-only");
+    case kSqliteFull: return QCoreApplication::translate("StoreFile", "the disk is full");
     default: return error.databaseText().isEmpty() ? error.text() : error.databaseText();
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/fileslot.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,14 +73,15 @@ SupportBytes readSupportBytes(const QString &hostPath)
     } catch (const Failure &failure) {
         const QFileInfo info(hostPath);
         if (info.exists() || info.isSymLink())
-            read.unread = failure.text() + u" Kivrel shows nothing from it."_s;
+            read.unread =
+                QCoreApplication::translate("SupportFiles", "%1 Kivrel shows nothing from it.").arg(failure.text());
     }
     return read;
 }
 
 QString fileOr(const QString &described)
 {
-    return described.isEmpty() ? u"the file"_s : described;
+    return described.isEmpty() ? QCoreApplication::translate("SupportFiles", "the file") : described;
 }
 
 QByteArray lowerName(QStringView set)
@@ -263,15 +265,21 @@ CategoryFile CategoryFile::parse(QByteArray bytes, const QString &described)
     sortByName(file.m_sets, file.m_bytes);
     sortByName(file.m_versions, file.m_bytes);
     QStringList leftOut;
-    for (const auto &[lines, section, texts, none] :
-         {std::tuple(categoryLinesLeft, "[Category]", "categories", "no category"),
-          std::tuple(versionLinesLeft, "[VerAdded]", "versions", "no version")}) {
-        if (lines > 0) {
-            leftOut << u"Kivrel left out %1 of the lines of %2: its %3 section names more than %4 %5, more than Kivrel "
-                       "keeps, and the sets of the others show %6."_s.arg(
-                           QString::number(lines), fileOr(described), QLatin1StringView(section),
-                           QString::number(0xFFFF), QLatin1StringView(texts), QLatin1StringView(none));
-        }
+    if (categoryLinesLeft > 0) {
+        leftOut << QCoreApplication::translate(
+                       "SupportFiles", "Kivrel left out %1 of the lines of %2: its %3 section names more than %4 "
+                                       "categories, more than Kivrel keeps, and the sets of the others show no "
+                                       "category.")
+                       .arg(QString::number(categoryLinesLeft), fileOr(described), u"[Category]"_s,
+                            QString::number(0xFFFF));
+    }
+    if (versionLinesLeft > 0) {
+        leftOut << QCoreApplication::translate(
+                       "SupportFiles", "Kivrel left out %1 of the lines of %2: its %3 section names more than %4 "
+                                       "versions, more than Kivrel keeps, and the sets of the others show no "
+                                       "version.")
+                       .arg(QString::number(versionLinesLeft), fileOr(described), u"[VerAdded]"_s,
+                            QString::number(0xFFFF));
     }
     file.m_leftOut = leftOut.join(u' ');
     return file;
@@ -447,23 +455,34 @@ HistoryFile HistoryFile::parse(QByteArrayView bytes, const QString &described)
     const QString most = QString::number(kMaxGames);
     QStringList leftOut;
     if (textsLeft > 0) {
-        leftOut << u"Kivrel left out %1 of the entries of %2: it holds more than %3, more than Kivrel keeps, and "
-                   "the sets of those left out show no text from it."_s.arg(QString::number(textsLeft), name, most);
+        leftOut << QCoreApplication::translate(
+                       "SupportFiles",
+                       "Kivrel left out %1 of the entries of %2: it holds more than %3, more than Kivrel keeps, and "
+                       "the sets of those left out show no text from it.")
+                       .arg(QString::number(textsLeft), name, most);
     }
     if (setsLeft > 0) {
-        leftOut << u"Kivrel left out %1 of the sets %2 names: it names more than %3, more than Kivrel keeps, and "
-                   "those left out show no text from it."_s.arg(QString::number(setsLeft), name, most);
+        leftOut << QCoreApplication::translate(
+                       "SupportFiles",
+                       "Kivrel left out %1 of the sets %2 names: it names more than %3, more than Kivrel keeps, and "
+                       "those left out show no text from it.")
+                       .arg(QString::number(setsLeft), name, most);
     }
     if (entriesCut > 0) {
         const QString mostOfAnEntry = QString::number(kMaxSetsOfAnEntry);
         leftOut << (entriesCut == 1
-                        ? u"An entry of %1 names more than %2 sets on its \"$info=\" lines (its first: %3), more "
-                          "than Kivrel keeps: Kivrel left out the sets after its first %2, and they show no text "
-                          "from it."_s.arg(name, mostOfAnEntry, firstCut)
-                        : u"%4 entries of %1 name more than %2 sets on their \"$info=\" lines (the first's first: "
-                          "%3), more than Kivrel keeps: Kivrel left out the sets after the first %2 of each, and "
-                          "they show no text from it."_s.arg(name, mostOfAnEntry, firstCut,
-                                                             QString::number(entriesCut)));
+                        ? QCoreApplication::translate(
+                              "SupportFiles",
+                              "An entry of %1 names more than %2 sets on its \"$info=\" lines (its first: %3), more "
+                              "than Kivrel keeps: Kivrel left out the sets after its first %2, and they show no text "
+                              "from it.")
+                              .arg(name, mostOfAnEntry, firstCut)
+                        : QCoreApplication::translate(
+                              "SupportFiles",
+                              "%4 entries of %1 name more than %2 sets on their \"$info=\" lines (the first's first: "
+                              "%3), more than Kivrel keeps: Kivrel left out the sets after the first %2 of each, and "
+                              "they show no text from it.")
+                              .arg(name, mostOfAnEntry, firstCut, QString::number(entriesCut)));
     }
     file.m_leftOut = leftOut.join(u' ');
     return file;

@@ -3,6 +3,7 @@
 #include "catalogue/gameinfo.h"
 #include "platform/dosname.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -84,26 +85,29 @@ QString buildEntryRefusal(const QString &path, const QVariant &isDefault)
     if (isDefault.isValid()) {
         const QString text = isDefault.toString();
         if (text != u"true"_s && text != u"false"_s) {
-            return u"its \"default\" is \"%1\", where Kivrel writes true or false"_s.arg(
-                withVisibleControls(text.left(kMostBuildText)));
+            return QCoreApplication::translate("WindowSettings",
+                                               "its \"default\" is \"%1\", where Kivrel writes true or false")
+                .arg(withVisibleControls(text.left(kMostBuildText)));
         }
     }
     if (path.isEmpty())
-        return u"it names no emulator"_s;
+        return QCoreApplication::translate("WindowSettings", "it names no emulator");
     if (path.size() < 3 || path.at(0).toUpper() != u'C' || path.at(1) != u':' || path.at(2) != u'\\') {
-        return u"a build is a full DOS path on drive C: (Kivrel's C: is the root of the disk), such as "
-               "C:\\EMU\\MAME060\\MAME.EXE"_s;
+        return QCoreApplication::translate(
+            "WindowSettings", "a build is a full DOS path on drive C: (Kivrel's C: is the root of the disk), such as "
+                              "C:\\EMU\\MAME060\\MAME.EXE");
     }
     const qsizetype slash = path.lastIndexOf(u'\\');
     const QString exec = path.mid(slash + 1);
     if (exec.isEmpty())
-        return u"it names a folder, not the emulator's file"_s;
+        return QCoreApplication::translate("WindowSettings", "it names a folder, not the emulator's file");
     if (const DosNameRefusal refusal = folderRefusal(path.left(slash + 1)); !refusal.isNull())
         return refusal.reason;
     for (const QChar c : exec) {
         if (isControl(c) || kDosShellCharacters.contains(c))
-            return u"its file's name holds \"%1\", which DOS reads as part of the command"_s.arg(
-                withVisibleControls(QStringView(&c, 1)));
+            return QCoreApplication::translate("WindowSettings",
+                                               "its file's name holds \"%1\", which DOS reads as part of the command")
+                .arg(withVisibleControls(QStringView(&c, 1)));
     }
     if (const DosNameRefusal refusal = commandNameRefusal(exec); !refusal.isNull())
         return refusal.reason;
@@ -405,10 +409,14 @@ QString WindowSettings::refusedBuildsText(const std::vector<RefusedBuild> &refus
         return {};
     QStringList entries;
     for (const RefusedBuild &entry : refused)
-        entries.append(u"entry %1 (\"%2\"): %3"_s.arg(entry.entry).arg(withVisibleControls(entry.path), entry.reason));
-    return u"Kivrel cannot use these builds of the emulator that %1 lists, and leaves them in the file as they "
-           "are: %2. Correct them there, or add each build again with \"Add Emulator…\" in the File menu."_s.arg(
-               m_path, entries.join(u"; "_s));
+        entries.append(QCoreApplication::translate("WindowSettings", "entry %1 (\"%2\"): %3")
+                           .arg(entry.entry)
+                           .arg(withVisibleControls(entry.path), entry.reason));
+    return QCoreApplication::translate(
+               "WindowSettings",
+               "Kivrel cannot use these builds of the emulator that %1 lists, and leaves them in the file as they "
+               "are: %2. Correct them there, or add each build again with \"Add Emulator…\" in the File menu.")
+        .arg(m_path, entries.join(u"; "_s));
 }
 
 QStringList WindowSettings::retiredBuilds() const
