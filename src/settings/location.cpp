@@ -5,6 +5,7 @@
 #include "platform/filesearch.h"
 #include "settings/locationtext.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -42,14 +43,14 @@ QString locationFileKind(const QString &programDir)
     if (::stat(QFile::encodeName(*host).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
     if (S_ISDIR(info.st_mode))
-        return u"a folder"_s;
+        return QCoreApplication::translate("Location", "a folder");
     if (S_ISFIFO(info.st_mode))
-        return u"a pipe (FIFO)"_s;
+        return QCoreApplication::translate("Location", "a pipe (FIFO)");
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return u"a device"_s;
+        return QCoreApplication::translate("Location", "a device");
     if (S_ISSOCK(info.st_mode))
-        return u"a socket"_s;
-    return u"no ordinary file"_s;
+        return QCoreApplication::translate("Location", "a socket");
+    return QCoreApplication::translate("Location", "no ordinary file");
 }
 
 QString locationFileNotAFile(const QString &programDir)
@@ -57,9 +58,12 @@ QString locationFileNotAFile(const QString &programDir)
     const QString kind = locationFileKind(programDir);
     if (kind.isNull())
         return {};
-    return u"Kivrel keeps where the emulator is in %1, but that is %2, not a file: Kivrel did not read it and "
-           "has not written over it. Remove it or rename it, then choose the emulator with \"Set Mame Path\" on "
-           "the System page."_s.arg(dos::describe(locationFilePath(programDir)), kind);
+    return QCoreApplication::translate(
+               "Location",
+               "Kivrel keeps where the emulator is in %1, but that is %2, not a file: Kivrel did not read it and "
+               "has not written over it. Remove it or rename it, then choose the emulator with \"Set Mame Path\" on "
+               "the System page.")
+        .arg(dos::describe(locationFilePath(programDir)), kind);
 }
 
 namespace {
@@ -76,9 +80,11 @@ Location readLocationFile(FileSlot &slot, const QString &programDir, Location lo
             continue;
         // No path a system can use is this long: such a line is damage, not a location.
         if (line->value.size() > kMostPathCharacters) {
-            throw Failure(u"The location file %1 holds a line of %2 characters, too long to be a path. Choose the "
-                          "emulator again with \"Set Mame Path\" on the System page."_s.arg(
-                              locationFilePath(programDir), QString::number(line->value.size())));
+            throw Failure(QCoreApplication::translate(
+                              "Location",
+                              "The location file %1 holds a line of %2 characters, too long to be a path. Choose the "
+                              "emulator again with \"Set Mame Path\" on the System page.")
+                              .arg(locationFilePath(programDir), QString::number(line->value.size())));
         }
         switch (line->key) {
         case LocationKey::MamePath: location.path = line->value; break;
@@ -98,9 +104,13 @@ Location chosenLocation(const QString &path, const QString &exec)
 void writeLocationFile(FileSlot &slot, const QString &programDir, const Location &location)
 {
     if (const QString kind = locationFileKind(programDir); !kind.isNull()) {
-        throw Failure(u"Kivrel did not write where the emulator is: %1 is %2, not a file, and Kivrel does not write "
-                      "over it. Remove it or rename it, then choose the emulator again with \"Set Mame Path\" on the "
-                      "System page."_s.arg(dos::describe(locationFilePath(programDir)), kind));
+        throw Failure(
+            QCoreApplication::translate(
+                "Location",
+                "Kivrel did not write where the emulator is: %1 is %2, not a file, and Kivrel does not write "
+                "over it. Remove it or rename it, then choose the emulator again with \"Set Mame Path\" on the "
+                "System page.")
+                .arg(dos::describe(locationFilePath(programDir)), kind));
     }
     slot.writeFile(locationFilePath(programDir), locationFileLines(location.path, location.exec, location.dir));
 }
@@ -109,9 +119,11 @@ QString execNameWarning(const QString &exec)
 {
     if (isDosShortName(exec))
         return {};
-    return u"Kivrel will use %1, but DOS can only start a program whose name has at most 8 characters, "
-           "a dot and at most 3 more (such as MAME.EXE), without spaces. The game list and the games "
-           "will not start until the emulator has such a name."_s.arg(exec);
+    return QCoreApplication::translate(
+               "Location", "Kivrel will use %1, but DOS can only start a program whose name has at most 8 characters, "
+                           "a dot and at most 3 more (such as MAME.EXE), without spaces. The game list and the games "
+                           "will not start until the emulator has such a name.")
+        .arg(exec);
 }
 
 } // namespace kivrel

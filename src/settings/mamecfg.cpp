@@ -50,8 +50,11 @@ std::optional<QByteArray> readCfgBytes(const QString &dosPath, const QString &ho
         return std::nullopt;
     QByteArray bytes = readFileBytes(dosPath, kMaxMameCfgBytes);
     if (bytes.contains('\0')) {
-        throw Failure(u"Kivrel could not read the file %1: it holds bytes no text file holds (a NUL byte), so it is "
-                      "damaged or no configuration file."_s.arg(describeCfg(dosPath)));
+        throw Failure(QCoreApplication::translate(
+                          "MameCfg",
+                          "Kivrel could not read the file %1: it holds bytes no text file holds (a NUL byte), so it is "
+                          "damaged or no configuration file.")
+                          .arg(describeCfg(dosPath)));
     }
     return bytes;
 }
@@ -60,7 +63,9 @@ QString hostOf(const QString &dosPath)
 {
     const std::optional<QString> host = dos::toHost(dosPath);
     if (!host)
-        throw Failure(u"Kivrel could not read the file %1: it is not on drive C:."_s.arg(dosPath));
+        throw Failure(
+            QCoreApplication::translate("MameCfg", "Kivrel could not read the file %1: it is not on drive C:.")
+                .arg(dosPath));
     return *host;
 }
 
@@ -186,14 +191,18 @@ bool MameCfg::set(QByteArrayView section, QByteArrayView key, const QString &val
 {
     const QString trimmed = value.trimmed();
     if (trimmed.contains(u'\r') || trimmed.contains(u'\n')) {
-        throw Failure(u"Kivrel did not write \"%1\" into MAME.CFG: the value holds a line break."_s.arg(
-            QString::fromLatin1(key)));
+        throw Failure(QCoreApplication::translate(
+                          "MameCfg", "Kivrel did not write \"%1\" into MAME.CFG: the value holds a line break.")
+                          .arg(QString::fromLatin1(key)));
     }
     const std::optional<QByteArray> encoded = cp437::encode(trimmed);
     if (!encoded) {
-        throw Failure(u"Kivrel did not write \"%1\" into MAME.CFG: the value holds \"%2\", which DOS (code page 437) "
-                      "cannot hold."_s.arg(QString::fromLatin1(key),
-                                           cp437::characterAt(trimmed, cp437::firstUnencodable(trimmed))));
+        throw Failure(
+            QCoreApplication::translate(
+                "MameCfg",
+                "Kivrel did not write \"%1\" into MAME.CFG: the value holds \"%2\", which DOS (code page 437) "
+                "cannot hold.")
+                .arg(QString::fromLatin1(key), cp437::characterAt(trimmed, cp437::firstUnencodable(trimmed))));
     }
     if (encoded->isEmpty())
         return remove(section, key);
@@ -297,13 +306,20 @@ MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameC
             return read;
         const QFileInfo info(host);
         if (info.isSymLink()) {
-            throw Failure(u"Kivrel did not change %1: it is a symbolic link, and Kivrel neither writes through a link "
-                          "nor replaces it. Put the file itself in the emulator's folder and try again."_s.arg(file));
+            throw Failure(
+                QCoreApplication::translate(
+                    "MameCfg",
+                    "Kivrel did not change %1: it is a symbolic link, and Kivrel neither writes through a link "
+                    "nor replaces it. Put the file itself in the emulator's folder and try again.")
+                    .arg(file));
         }
         if (read.exists &&
             !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther))) {
-            throw Failure(u"Kivrel did not change %1: the file is read-only. Make it writable and try again; it was "
-                          "left as it was."_s.arg(file));
+            throw Failure(QCoreApplication::translate(
+                              "MameCfg",
+                              "Kivrel did not change %1: the file is read-only. Make it writable and try again; it was "
+                              "left as it was.")
+                              .arg(file));
         }
         // Read once more right before the write: what someone else wrote meanwhile is kept, and the
         // change made again on top of it.
@@ -315,8 +331,11 @@ MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameC
         read.look = FileLook::of(host);
         return read;
     }
-    throw Failure(u"Kivrel did not change %1: the file kept changing while Kivrel wrote it. Try again once the "
-                  "program writing it has ended."_s.arg(file));
+    throw Failure(QCoreApplication::translate(
+                      "MameCfg",
+                      "Kivrel did not change %1: the file kept changing while Kivrel wrote it. Try again once the "
+                      "program writing it has ended.")
+                      .arg(file));
 }
 
 // ---- a game's own options

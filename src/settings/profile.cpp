@@ -4,6 +4,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <QCoreApplication>
+
 namespace kivrel {
 
 QString profilePath(const QString &programDir)
@@ -22,8 +24,11 @@ QStringList profileLines(const OptionValues &values, const QStringList &previous
         // A line break in a value would make a second line, which the next load reads as an
         // option of its own.
         if (values[i].field.contains(u'\r') || values[i].field.contains(u'\n')) {
-            throw Failure(u"Kivrel did not save the options: the value of \"%1\" holds a line break. Take it out "
-                          "and save again; the option profile was left as it was."_s.arg(table[i].caption.trimmed()));
+            throw Failure(
+                QCoreApplication::translate(
+                    "Profile", "Kivrel did not save the options: the value of \"%1\" holds a line break. Take it out "
+                               "and save again; the option profile was left as it was.")
+                    .arg(QCoreApplication::translate("OptionTable", table[i].caption.toUtf8().constData()).trimmed()));
         }
         const QString line = profileLine(table[i], values[i].field);
         if (offersValue(table[i], lineValue(line))) {

@@ -88,11 +88,17 @@ struct Making {
     const Place &place() const { return field ? row->fieldPlace : row->boxPlace; }
 };
 
+// An option's caption in the player's language: the table holds the English one.
+QString shownCaption(const OptionRow &row)
+{
+    return QCoreApplication::translate("OptionTable", row.caption.toUtf8().constData());
+}
+
 QWidget *make(const Making &m, QWidget *page, OptionControls &c)
 {
     const OptionRow &row = *m.row;
     if (!m.field) {
-        c.box = new QCheckBox(row.caption, page);
+        c.box = new QCheckBox(shownCaption(row), page);
         c.box->setObjectName(row.checkBox);
         return c.box;
     }
@@ -120,7 +126,7 @@ QWidget *make(const Making &m, QWidget *page, OptionControls &c)
     }
     field->setObjectName(row.valueField);
     // Announced by its check box's caption rather than by its page's title.
-    field->setAccessibleName(row.caption.trimmed());
+    field->setAccessibleName(shownCaption(row).trimmed());
     // Every value field starts disabled; every check box enabled and unchecked.
     field->setEnabled(false);
     return field;
