@@ -9,6 +9,7 @@
 #include "platform/mirrorlog.h"
 #include "platform/outputmirror.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -61,21 +62,22 @@ QString cause(int error)
 {
     switch (error) {
     case EEXIST:
-    case ENOTDIR: return u"something that is not a folder is in the way"_s;
+    case ENOTDIR: return QCoreApplication::translate("DosBox", "something that is not a folder is in the way");
     case ENOSPC:
-    case EDQUOT: return u"the disk is full"_s;
+    case EDQUOT: return QCoreApplication::translate("DosBox", "the disk is full");
     case EACCES:
-    case EPERM: return u"Kivrel may not write there"_s;
-    case EROFS: return u"the disk is read-only"_s;
-    case ELOOP: return u"a symbolic link is in the way"_s;
-    case ENAMETOOLONG: return u"the path is too long"_s;
+    case EPERM: return QCoreApplication::translate("DosBox", "Kivrel may not write there");
+    case EROFS: return QCoreApplication::translate("DosBox", "the disk is read-only");
+    case ELOOP: return QCoreApplication::translate("DosBox", "a symbolic link is in the way");
+    case ENAMETOOLONG: return QCoreApplication::translate("DosBox", "the path is too long");
     default: return qt_error_string(error);
     }
 }
 
 Failure treeFailure(const QString &path, const QString &why)
 {
-    return Failure(u"Kivrel could not prepare DOSBox's drive C: at %1: %2."_s.arg(QDir::toNativeSeparators(path), why));
+    return Failure(QCoreApplication::translate("DosBox", "Kivrel could not prepare DOSBox's drive C: at %1: %2.")
+                       .arg(QDir::toNativeSeparators(path), why));
 }
 
 Failure treeFailure(const QString &path, int error)
@@ -359,24 +361,33 @@ void clearScriptFiles(const DosCommand &command, const QString &dosFolder, const
         const QString file = dos::describe(dosFolder + name);
         if (runs) {
             if (S_ISLNK(info.st_mode) || !S_ISREG(info.st_mode)) {
-                throw Failure(u"Kivrel did not start %1: %2 is %3, not a batch file of its own, and DOS would run "
-                              "whatever it leads to. Remove it and try again; Kivrel writes its batch files anew "
-                              "where they are missing."_s.arg(commandText, file,
-                                                              S_ISLNK(info.st_mode) ? u"a symbolic link"_s
-                                                                                    : u"no ordinary file"_s));
+                throw Failure(
+                    QCoreApplication::translate(
+                        "DosBox", "Kivrel did not start %1: %2 is %3, not a batch file of its own, and DOS would run "
+                                  "whatever it leads to. Remove it and try again; Kivrel writes its batch files anew "
+                                  "where they are missing.")
+                        .arg(commandText, file,
+                             S_ISLNK(info.st_mode) ? QCoreApplication::translate("DosBox", "a symbolic link")
+                                                   : QCoreApplication::translate("DosBox", "no ordinary file")));
             }
             continue;
         }
         if (S_ISREG(info.st_mode) && info.st_nlink == 1)
             continue;
         if (S_ISDIR(info.st_mode)) {
-            throw Failure(u"Kivrel did not start %1: %2 is a folder, where DOS writes a file of that name. Move the "
-                          "folder away and try again."_s.arg(commandText, file));
+            throw Failure(QCoreApplication::translate(
+                              "DosBox",
+                              "Kivrel did not start %1: %2 is a folder, where DOS writes a file of that name. Move the "
+                              "folder away and try again.")
+                              .arg(commandText, file));
         }
         if (::unlinkat(at, entry.constData(), 0) != 0 && errno != ENOENT) {
-            throw Failure(u"Kivrel did not start %1: %2 is not a file of its own (a link, a pipe or a second name of "
-                          "another file), and Kivrel could not take it away: %3. Remove it and try again."_s.arg(
-                              commandText, file, cause(errno)));
+            throw Failure(
+                QCoreApplication::translate(
+                    "DosBox",
+                    "Kivrel did not start %1: %2 is not a file of its own (a link, a pipe or a second name of "
+                    "another file), and Kivrel could not take it away: %3. Remove it and try again.")
+                    .arg(commandText, file, cause(errno)));
         }
     }
 }
@@ -457,8 +468,11 @@ QStringList DosBoxProgramStart::findDosBox() const
         found = QStandardPaths::findExecutable(named, path.split(u':', Qt::SkipEmptyParts));
     }
     if (found.isEmpty()) {
-        throw Failure(u"Kivrel runs DOS programs through DOSBox, and DOSBox (%1) is not installed. Install it "
-                      "(on Debian or Ubuntu: sudo apt-get install dosbox) and try again."_s.arg(program));
+        throw Failure(QCoreApplication::translate(
+                          "DosBox",
+                          "Kivrel runs DOS programs through DOSBox, and DOSBox (%1) is not installed. Install it "
+                          "(on Debian or Ubuntu: sudo apt-get install dosbox) and try again.")
+                          .arg(program));
     }
     command[0] = found; // not empty: found is not
     return command;
@@ -488,7 +502,9 @@ QString DosBoxProgramStart::makeTree() const
     // The starts folder is Kivrel's own: never a link to somewhere else.
     struct stat info {};
     if (::lstat(hostName(starts).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw treeFailure(starts, u"a symbolic link or a file is in the way, not a folder of Kivrel's own"_s);
+        throw treeFailure(starts,
+                          QCoreApplication::translate(
+                              "DosBox", "a symbolic link or a file is in the way, not a folder of Kivrel's own"));
     removeStale(starts, m_options.staleRemovalMs);
     // A name no tree has: this process's stamp and the number of the start. A name taken (a tree
     // left by an earlier process with the same stamp) is passed over.
@@ -499,7 +515,7 @@ QString DosBoxProgramStart::makeTree() const
         if (errno != EEXIST)
             throw treeFailure(tree, errno);
     }
-    throw treeFailure(starts, u"every name Kivrel tried there is taken"_s);
+    throw treeFailure(starts, QCoreApplication::translate("DosBox", "every name Kivrel tried there is taken"));
 }
 
 void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, const StartSetup &setup)
@@ -509,13 +525,18 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         return command.folder.size() >= 3 && command.folder.at(1) == u':' && command.folder.at(2) == u'\\';
     };
     if (!dosFolder() || command.file.isEmpty() || command.file.contains(u'\\')) {
-        throw Failure(u"Kivrel could not start %1: it names no batch file by its full path."_s.arg(commandText));
+        throw Failure(
+            QCoreApplication::translate("DosBox", "Kivrel could not start %1: it names no batch file by its full path.")
+                .arg(commandText));
     }
     if (!command.argument.isEmpty() && !isSafeSetName(command.argument)) {
-        throw Failure(u"Kivrel did not start %1: the argument may hold only letters, digits and _."_s.arg(commandText));
+        throw Failure(QCoreApplication::translate(
+                          "DosBox", "Kivrel did not start %1: the argument may hold only letters, digits and _.")
+                          .arg(commandText));
     }
     if (const DosNameRefusal refusal = programNameRefusal(command.file); !refusal.isNull())
-        throw Failure(u"Kivrel did not start %1: %2."_s.arg(commandText, refusal.reason));
+        throw Failure(
+            QCoreApplication::translate("DosBox", "Kivrel did not start %1: %2.").arg(commandText, refusal.reason));
     const QString folder = dos::withTrailingBackslash(command.folder);
     const QStringList dosbox = findDosBox();
     if (!m_kindKnown) {
@@ -528,21 +549,25 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
     // The scripts change folder one level at a time: a "." or ".." level would lead them (and the
     // drive tree) somewhere other than the folder the path names.
     if (const QString level = misleadingLevel(folder); !level.isNull()) {
-        throw Failure(u"Kivrel did not start %1: the folder %2 holds the level \"%3\", which DOS reads as a "
-                      "step to another folder, not as a folder's name. Choose the emulator again with \"Set Mame "
-                      "Path\" on the System page."_s.arg(commandText, folder, level));
+        throw Failure(QCoreApplication::translate(
+                          "DosBox",
+                          "Kivrel did not start %1: the folder %2 holds the level \"%3\", which DOS reads as a "
+                          "step to another folder, not as a folder's name. Choose the emulator again with \"Set Mame "
+                          "Path\" on the System page.")
+                          .arg(commandText, folder, level));
     }
     const QStringList levels = shortLevels(folder);
     for (const QString &level : levels) {
         if (!isPlainLevel(level))
-            throw Failure(
-                u"Kivrel did not start %1: DOS cannot enter the folder level \"%2\"."_s.arg(commandText, level));
+            throw Failure(QCoreApplication::translate(
+                              "DosBox", "Kivrel did not start %1: DOS cannot enter the folder level \"%2\".")
+                              .arg(commandText, level));
     }
 
     const std::optional<QString> hostFolder = dos::toHost(folder);
     if (!hostFolder || !QFileInfo(*hostFolder).isDir() || findFirstFile(folder + command.file).isEmpty()) {
-        throw Failure(u"Kivrel could not start %1: the file %2 does not exist."_s.arg(
-            commandText, dos::describe(folder + command.file)));
+        throw Failure(QCoreApplication::translate("DosBox", "Kivrel could not start %1: the file %2 does not exist.")
+                          .arg(commandText, dos::describe(folder + command.file)));
     }
     clearScriptFiles(command, folder, *hostFolder);
     // The start's own copy of the script: read now, whole, so that a rewrite beside the emulator
@@ -597,10 +622,11 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
             for (const QString &folder : {mount, dos}) {
                 if (!isAscii(folder)) {
                     throw Failure(
-                        u"Kivrel did not start %1: %2 mounts no folder whose path holds letters outside "
-                        "ASCII, and Kivrel's folder for DOSBox is %3. Give Kivrel a cache folder of an "
-                        "ASCII name (XDG_CACHE_HOME) and try again."_s.arg(
-                            commandText, dosBox().displayName(), QDir::toNativeSeparators(m_options.cacheDir)));
+                        QCoreApplication::translate(
+                            "DosBox", "Kivrel did not start %1: %2 mounts no folder whose path holds letters outside "
+                                      "ASCII, and Kivrel's folder for DOSBox is %3. Give Kivrel a cache folder of an "
+                                      "ASCII name (XDG_CACHE_HOME) and try again.")
+                            .arg(commandText, dosBox().displayName(), QDir::toNativeSeparators(m_options.cacheDir)));
                 }
             }
         }
@@ -616,8 +642,8 @@ void DosBoxProgramStart::start(const DosCommand &command, WindowStyle style, con
         process.setStandardOutputFile(tree + u"/dosbox.log"_s);
         process.setStandardErrorFile(tree + u"/dosbox-errors.log"_s);
         if (!process.startDetached(&pid)) {
-            throw Failure(u"Kivrel could not start %1 (%2) for %3: %4."_s.arg(dosBox().displayName(), dosbox.first(),
-                                                                              commandText, process.errorString()));
+            throw Failure(QCoreApplication::translate("DosBox", "Kivrel could not start %1 (%2) for %3: %4.")
+                              .arg(dosBox().displayName(), dosbox.first(), commandText, process.errorString()));
         }
     } catch (...) {
         removeTree(startsDir(), QFileInfo(tree).fileName());

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -111,7 +112,9 @@ const DosBoxDialect &dosBoxDialect(DosBoxKind kind)
 
 QString DosBoxIdentity::displayName() const
 {
-    const QString name = kind == DosBoxKind::Unknown ? u"DOSBox (%1)"_s.arg(command) : dialect().name;
+    const QString name = kind == DosBoxKind::Unknown
+                             ? QCoreApplication::translate("DosBoxDialect", "DOSBox (%1)").arg(command)
+                             : dialect().name;
     return version.isEmpty() ? name : name + u' ' + version;
 }
 
@@ -179,9 +182,10 @@ QStringList dosBoxArguments(const DosBoxDialect &dialect, const DosBoxStartLine 
     if (!dialect.exitCommand.isEmpty())
         commands << dialect.exitCommand;
     if (dialect.mostCommands > 0 && commands.size() > dialect.mostCommands) {
-        throw Failure(
-            u"Kivrel could not start %1: the start needs %2 commands, and %1 honours only the first %3."_s.arg(
-                dialect.name, QString::number(commands.size()), QString::number(dialect.mostCommands)));
+        throw Failure(QCoreApplication::translate(
+                          "DosBoxDialect",
+                          "Kivrel could not start %1: the start needs %2 commands, and %1 honours only the first %3.")
+                          .arg(dialect.name, QString::number(commands.size()), QString::number(dialect.mostCommands)));
     }
     for (const QString &command : std::as_const(commands))
         arguments << u"-c"_s << command;

@@ -5,6 +5,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <QCoreApplication>
+
 namespace kivrel {
 
 QString shortName(const QString &level)
@@ -36,11 +38,16 @@ QString characterRefusal(const QString &name, QChar c)
 {
     const QString shown = u"\""_s + withVisibleControls(name) + u'"';
     if (isControl(c))
-        return u"%1 holds a control character (%2)"_s.arg(shown, withVisibleControls(QStringView(&c, 1)));
+        return QCoreApplication::translate("DosName", "%1 holds a control character (%2)")
+            .arg(shown, withVisibleControls(QStringView(&c, 1)));
     if (kDosShellCharacters.contains(c))
-        return u"%1 holds \"%2\", which DOS reads as part of the command, not of a name"_s.arg(shown, c);
+        return QCoreApplication::translate("DosName",
+                                           "%1 holds \"%2\", which DOS reads as part of the command, not of a name")
+            .arg(shown, c);
     if (c == u':' || c == u'/' || c == u'\\')
-        return u"%1 holds \"%2\", which DOS reads as part of the path, not of a name"_s.arg(shown, c);
+        return QCoreApplication::translate("DosName",
+                                           "%1 holds \"%2\", which DOS reads as part of the path, not of a name")
+            .arg(shown, c);
     return {};
 }
 
@@ -68,13 +75,16 @@ QString nameRefusal(const QString &name)
             return why;
     }
     if (const qsizetype at = cp437::firstUnencodable(name); at >= 0) {
-        return u"\"%1\" holds \"%2\", a letter DOS (code page 437) cannot hold"_s.arg(name,
-                                                                                      cp437::characterAt(name, at));
+        return QCoreApplication::translate("DosName", "\"%1\" holds \"%2\", a letter DOS (code page 437) cannot hold")
+            .arg(name, cp437::characterAt(name, at));
     }
     if (name.count(u'.') > 1)
-        return u"\"%1\" holds more than one dot, and a DOS name has at most one"_s.arg(name);
+        return QCoreApplication::translate("DosName", "\"%1\" holds more than one dot, and a DOS name has at most one")
+            .arg(name);
     if (name.startsWith(u'.'))
-        return u"\"%1\" begins with a dot, and a DOS name needs a letter before it"_s.arg(name);
+        return QCoreApplication::translate("DosName",
+                                           "\"%1\" begins with a dot, and a DOS name needs a letter before it")
+            .arg(name);
     return {};
 }
 
@@ -156,27 +166,35 @@ QString dosLevelName(const QString &level)
 DosNameRefusal folderRefusal(const QString &dosFolder)
 {
     if (dosFolder.size() < 3 || dosFolder.at(1) != u':' || dosFolder.at(2) != u'\\')
-        return {dosFolder, u"it is no full DOS path (a drive, \":\\\" and the folders)"_s};
+        return {dosFolder,
+                QCoreApplication::translate("DosName", "it is no full DOS path (a drive, \":\\\" and the folders)")};
     QStringList levels = dosFolder.mid(3).split(u'\\');
     if (levels.last().isEmpty())
         levels.removeLast(); // the backslash at the end, or the drive's root itself
     for (const QString &level : levels) {
         if (level.isEmpty())
-            return {level, u"it holds two backslashes in a row, an empty level DOS cannot enter"_s};
+            return {level, QCoreApplication::translate(
+                               "DosName", "it holds two backslashes in a row, an empty level DOS cannot enter")};
         const QString name = dosLevelName(level);
         if (name == "."_L1 || name == ".."_L1) {
-            return {level, u"the level \"%1\" is a step to another folder for DOS, not a folder's name"_s.arg(level)};
+            return {level, QCoreApplication::translate(
+                               "DosName", "the level \"%1\" is a step to another folder for DOS, not a folder's name")
+                               .arg(level)};
         }
         for (const QChar c : level) {
             if (isControl(c) || c == u'/') {
-                return {level, u"the level "_s + characterRefusal(level, c)};
+                return {level,
+                        QCoreApplication::translate("DosName", "the level %1", "a folder level: why DOS cannot take it")
+                            .arg(characterRefusal(level, c))};
             }
         }
     }
     const QString shortForm = shortLevels(dosFolder).join(u'\\');
     if (shortForm.size() > kMaxDosFolderLength) {
         return {QString(),
-                u"for DOS it is %1%2, %3 characters after \"%4\", and DOS keeps no current folder longer than %5"_s
+                QCoreApplication::translate(
+                    "DosName",
+                    "for DOS it is %1%2, %3 characters after \"%4\", and DOS keeps no current folder longer than %5")
                     .arg(dosFolder.left(3), shortForm)
                     .arg(shortForm.size())
                     .arg(dosFolder.left(3))
@@ -210,9 +228,11 @@ DosNameRefusal commandNameRefusal(const QString &fileName)
         const QString word = fileName.mid(begin, end - begin).toUpper();
         if (!DosInternalCommands.contains(word))
             return {};
-        return {fileName, u"the name \"%1\" begins with \"%2\", which DOS reads as its own command %3: the line "
-                          "meant to start the emulator would run %3 on the rest of the line instead"_s.arg(
-                              withVisibleControls(fileName), fileName.mid(begin, end - begin), word)};
+        return {fileName,
+                QCoreApplication::translate(
+                    "DosName", "the name \"%1\" begins with \"%2\", which DOS reads as its own command %3: the line "
+                               "meant to start the emulator would run %3 on the rest of the line instead")
+                    .arg(withVisibleControls(fileName), fileName.mid(begin, end - begin), word)};
     };
     qsizetype end = begin;
     for (; end < fileName.size(); ++end) {
@@ -230,24 +250,32 @@ DosNameRefusal commandNameRefusal(const QString &fileName)
 DosNameRefusal programNameRefusal(const QString &fileName)
 {
     if (fileName.isEmpty())
-        return {fileName, u"the program has no file name"_s};
+        return {fileName, QCoreApplication::translate("DosName", "the program has no file name")};
     if (DosNameRefusal why = commandNameRefusal(fileName); !why.isNull())
         return why;
     if (fileName.contains(u' '))
-        return {fileName, u"the name \"%1\" holds a space, which ends a command's name for DOS"_s.arg(fileName)};
+        return {fileName, QCoreApplication::translate(
+                              "DosName", "the name \"%1\" holds a space, which ends a command's name for DOS")
+                              .arg(fileName)};
     if (const QString why = nameRefusal(fileName); !why.isNull())
-        return {fileName, u"the name "_s + why};
+        return {
+            fileName,
+            QCoreApplication::translate("DosName", "the name %1", "a program's name: why DOS cannot take it").arg(why)};
     const qsizetype dot = fileName.indexOf(u'.');
     const QString base = dot < 0 ? fileName : fileName.left(dot);
     const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
     if (base.size() > 8 || extension.size() > 3) {
-        return {fileName, u"the name \"%1\" is longer than DOS names are: at most 8 characters, a dot and 3 more"_s.arg(
-                              fileName)};
+        return {fileName,
+                QCoreApplication::translate(
+                    "DosName", "the name \"%1\" is longer than DOS names are: at most 8 characters, a dot and 3 more")
+                    .arg(fileName)};
     }
     const QString upper = extension.toUpper();
     if (upper != "EXE"_L1 && upper != "COM"_L1 && upper != "BAT"_L1) {
         return {fileName,
-                u"the name \"%1\" does not end in .EXE, .COM or .BAT, and DOS starts no other program"_s.arg(fileName)};
+                QCoreApplication::translate(
+                    "DosName", "the name \"%1\" does not end in .EXE, .COM or .BAT, and DOS starts no other program")
+                    .arg(fileName)};
     }
     return {};
 }

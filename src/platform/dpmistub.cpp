@@ -7,6 +7,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <QCoreApplication>
+
 namespace kivrel {
 
 namespace {
@@ -40,10 +42,12 @@ QString missingDpmiHostText(const QString &dosExecPath, const DosBoxDialect &dia
     const QString folder = dosExecPath.left(dosExecPath.lastIndexOf(u'\\') + 1);
     if (!findFirstFile(folder + u"CWSDPMI.EXE"_s).isEmpty())
         return {};
-    return u"%1 needs a DPMI host to run, and %3 has none of its own: put CWSDPMI.EXE into %2 (it comes in "
-           "csdpmi7b.zip, for example from the DJGPP archive, or with many DOS builds of MAME). Without it the "
-           "emulator only prints \"Load error: no DPMI\" and ends."_s.arg(dos::fileTitle(dosExecPath), folder,
-                                                                          dialect.name);
+    return QCoreApplication::translate(
+               "DpmiStub",
+               "%1 needs a DPMI host to run, and %3 has none of its own: put CWSDPMI.EXE into %2 (it comes in "
+               "csdpmi7b.zip, for example from the DJGPP archive, or with many DOS builds of MAME). Without it the "
+               "emulator only prints \"Load error: no DPMI\" and ends.")
+        .arg(dos::fileTitle(dosExecPath), folder, dialect.name);
 }
 
 } // namespace kivrel

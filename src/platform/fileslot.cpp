@@ -4,6 +4,7 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -26,16 +27,27 @@ namespace {
 
 constexpr qint64 MiB = qint64(1024) * 1024;
 
-QString hostOrFail(const QString &dosPath, const QString &action)
+enum class Access { Read, Write };
+
+QString hostOrFail(const QString &dosPath, Access access)
 {
-    if (dosPath.contains(QChar(0)))
+    const bool read = access == Access::Read;
+    if (dosPath.contains(QChar(0))) {
         throw Failure(
-            u"Kivrel could not %1 the file %2: no file name can hold a NUL character."_s.arg(action, dosPath));
+            (read ? QCoreApplication::translate(
+                        "FileSlot", "Kivrel could not read the file %1: no file name can hold a NUL character.")
+                  : QCoreApplication::translate(
+                        "FileSlot", "Kivrel could not write the file %1: no file name can hold a NUL character."))
+                .arg(dosPath));
+    }
     const std::optional<QString> host = dos::toHost(dosPath);
     if (!host) {
         throw Failure(
-            u"Kivrel could not %1 the file %2: only drive C: exists here, and it is the root of the disk."_s.arg(
-                action, dosPath));
+            (read ? QCoreApplication::translate("FileSlot", "Kivrel could not read the file %1: only drive C: exists "
+                                                            "here, and it is the root of the disk.")
+                  : QCoreApplication::translate("FileSlot", "Kivrel could not write the file %1: only drive C: exists "
+                                                            "here, and it is the root of the disk."))
+                .arg(dosPath));
     }
     return *host;
 }
@@ -63,14 +75,17 @@ QString notOrdinary(mode_t mode)
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
-        return u"it is a folder"_s;
+        return QCoreApplication::translate("FileSlot", "it is a folder");
     if (S_ISFIFO(mode))
-        return u"it is a pipe (FIFO), not an ordinary file, and Kivrel reads only ordinary files"_s;
+        return QCoreApplication::translate(
+            "FileSlot", "it is a pipe (FIFO), not an ordinary file, and Kivrel reads only ordinary files");
     if (S_ISSOCK(mode))
-        return u"it is a socket, not an ordinary file, and Kivrel reads only ordinary files"_s;
+        return QCoreApplication::translate(
+            "FileSlot", "it is a socket, not an ordinary file, and Kivrel reads only ordinary files");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return u"it is a device, not an ordinary file, and Kivrel reads only ordinary files"_s;
-    return u"it is not an ordinary file, and Kivrel reads only ordinary files"_s;
+        return QCoreApplication::translate(
+            "FileSlot", "it is a device, not an ordinary file, and Kivrel reads only ordinary files");
+    return QCoreApplication::translate("FileSlot", "it is not an ordinary file, and Kivrel reads only ordinary files");
 }
 
 // The file at host opened for reading, when it is an ordinary file; -1 and why not (in the user's
@@ -81,7 +96,8 @@ int openOrdinary(const QString &host, struct stat &info, QString &why)
 {
     const QByteArray name = QFile::encodeName(host);
     if (::stat(name.constData(), &info) != 0) {
-        why = errno == ENOENT || errno == ENOTDIR ? u"it does not exist"_s : qt_error_string(errno);
+        why = errno == ENOENT || errno == ENOTDIR ? QCoreApplication::translate("FileSlot", "it does not exist")
+                                                  : qt_error_string(errno);
         return -1;
     }
     why = notOrdinary(info.st_mode);
@@ -106,14 +122,17 @@ int openOrdinary(const QString &host, struct stat &info, QString &why)
 // Why a file could not be read, in the user's words.
 Failure readFailure(const QString &dosPath, const QString &why)
 {
-    return Failure(u"Kivrel could not read the file %1: %2."_s.arg(dos::describe(dosPath), why));
+    return Failure(QCoreApplication::translate("FileSlot", "Kivrel could not read the file %1: %2.")
+                       .arg(dos::describe(dosPath), why));
 }
 
 QString tooLargeWhy(qint64 limit)
 {
     if (limit >= MiB)
-        return u"it holds more than %1 MiB, and Kivrel reads no file that large"_s.arg(limit / MiB);
-    return u"it holds more than %1 bytes, and Kivrel reads no file that large"_s.arg(limit);
+        return QCoreApplication::translate("FileSlot", "it holds more than %1 MiB, and Kivrel reads no file that large")
+            .arg(limit / MiB);
+    return QCoreApplication::translate("FileSlot", "it holds more than %1 bytes, and Kivrel reads no file that large")
+        .arg(limit);
 }
 
 // The ordinary file at host opened for reading, and its status in info; throws when it is none.
@@ -308,7 +327,7 @@ public:
     QString errorString() const
     {
         if (m_errno == ENOSPC || m_errno == EFBIG || m_errno == EDQUOT)
-            return u"the disk is full, or the file may not grow any larger"_s;
+            return QCoreApplication::translate("FileSlot", "the disk is full, or the file may not grow any larger");
         return qt_error_string(m_errno);
     }
 
@@ -322,7 +341,7 @@ private:
 QByteArray readFileBytes(const QString &dosPath, qint64 limit, ReadPart part)
 {
     QByteArray data;
-    readOrdinaryFile(data, hostOrFail(dosPath, u"read"_s), dosPath, limit, part);
+    readOrdinaryFile(data, hostOrFail(dosPath, Access::Read), dosPath, limit, part);
     return data;
 }
 
@@ -343,7 +362,8 @@ OrdinaryFile::OrdinaryFile(int folderFd, const char *name)
 {
     m_fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0) {
-        m_why = errno == ENOENT || errno == ENOTDIR ? u"it does not exist"_s : qt_error_string(errno);
+        m_why = errno == ENOENT || errno == ENOTDIR ? QCoreApplication::translate("FileSlot", "it does not exist")
+                                                    : qt_error_string(errno);
         return;
     }
     struct stat info {};
@@ -378,7 +398,8 @@ std::unique_ptr<QFile> OrdinaryFile::takeDevice()
 void replaceFile(const QString &hostPath, const QByteArray &bytes, Durability durability)
 {
     const auto failure = [&hostPath](const QString &why) {
-        return Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dos::fromHost(hostPath)), why));
+        return Failure(QCoreApplication::translate("FileSlot", "Kivrel could not write the file %1: %2.")
+                           .arg(dos::describe(dos::fromHost(hostPath)), why));
     };
     ReplacingFile file(hostPath);
     if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit(durability))
@@ -407,14 +428,16 @@ FileSlot::~FileSlot()
 void FileSlot::requireFree(const QString &dosPath) const
 {
     if (m_mode != Mode::Free) {
-        throw Failure(u"Kivrel could not open the file %1: the file %2 is still open."_s.arg(dosPath, m_path));
+        throw Failure(
+            QCoreApplication::translate("FileSlot", "Kivrel could not open the file %1: the file %2 is still open.")
+                .arg(dosPath, m_path));
     }
 }
 
 void FileSlot::openRead(const QString &dosPath, Encoding encoding)
 {
     requireFree(dosPath);
-    const QString host = hostOrFail(dosPath, u"read"_s);
+    const QString host = hostOrFail(dosPath, Access::Read);
     QByteArray data;
     readOrdinaryFile(data, host, dosPath, MaxFileBytes, ReadPart::Whole);
     // A byte-order mark from a text editor is no part of the first line.
@@ -439,10 +462,14 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
     for (qsizetype number = 1; pos < data.size(); ++number) {
         const auto [length, next] = nextLine(data, pos, ends);
         if (length > kMaxLineBytes) {
-            throw Failure(u"Kivrel could not read the file %1: its line %2 is longer than %3 MiB, and Kivrel reads no "
-                          "line that long."_s.arg(dos::describe(dosPath))
-                              .arg(number)
-                              .arg(kMaxLineBytes / MiB));
+            throw Failure(
+                QCoreApplication::translate(
+                    "FileSlot",
+                    "Kivrel could not read the file %1: its line %2 is longer than %3 MiB, and Kivrel reads no "
+                    "line that long.")
+                    .arg(dos::describe(dosPath))
+                    .arg(number)
+                    .arg(kMaxLineBytes / MiB));
         }
         pos = next;
     }
@@ -457,22 +484,25 @@ void FileSlot::openRead(const QString &dosPath, Encoding encoding)
 void FileSlot::openWrite(const QString &dosPath, Encoding encoding)
 {
     requireFree(dosPath);
-    const QString host = hostOrFail(dosPath, u"write"_s);
+    const QString host = hostOrFail(dosPath, Access::Write);
     const QFileInfo info(host);
     // A link in the file's place is replaced, whatever it points at; only a folder itself stays.
     if (info.isDir() && !info.isSymLink())
-        throw Failure(u"Kivrel could not write the file %1: it is a folder."_s.arg(dos::describe(dosPath)));
+        throw Failure(QCoreApplication::translate("FileSlot", "Kivrel could not write the file %1: it is a folder.")
+                          .arg(dos::describe(dosPath)));
     // The system's own word for a missing folder is "No such file or directory", which does not
     // say which is missing.
     if (!QFileInfo(info.absolutePath()).isDir()) {
         const QString folder = dosPath.left(std::max<qsizetype>(dosPath.lastIndexOf(u'\\'), 0));
         throw Failure(
-            u"Kivrel could not write the file %1: its folder %2 does not exist."_s.arg(dos::describe(dosPath), folder));
+            QCoreApplication::translate("FileSlot", "Kivrel could not write the file %1: its folder %2 does not exist.")
+                .arg(dos::describe(dosPath), folder));
     }
     auto out = std::make_unique<ReplacingFile>(host);
     // Every line reaches the file at once, so that a short write (a full disk) shows as one.
     if (!out->open()) {
-        throw Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dosPath), out->errorString()));
+        throw Failure(QCoreApplication::translate("FileSlot", "Kivrel could not write the file %1: %2.")
+                          .arg(dos::describe(dosPath), out->errorString()));
     }
     m_out = std::move(out);
     m_encoding = encoding;
@@ -524,9 +554,12 @@ void FileSlot::readLine(QString &line)
 QByteArrayView FileSlot::readLineBytes()
 {
     if (m_mode != Mode::Read)
-        throw Failure(u"Kivrel tried to read a line while no file was open for reading."_s);
+        throw Failure(
+            QCoreApplication::translate("FileSlot", "Kivrel tried to read a line while no file was open for reading."));
     if (m_pos >= m_data.size())
-        throw Failure(u"Kivrel could not read the file %1: it ended before the line Kivrel expected."_s.arg(m_path));
+        throw Failure(QCoreApplication::translate(
+                          "FileSlot", "Kivrel could not read the file %1: it ended before the line Kivrel expected.")
+                          .arg(m_path));
     const auto [length, next] = nextLine(m_data, m_pos, m_ends);
     const char *begin = m_data.constData() + m_pos;
     m_pos = next;
@@ -536,7 +569,8 @@ QByteArrayView FileSlot::readLineBytes()
 void FileSlot::writeLine(const QString &line)
 {
     if (m_mode != Mode::Write)
-        throw Failure(u"Kivrel tried to write a line while no file was open for writing."_s);
+        throw Failure(QCoreApplication::translate("FileSlot",
+                                                  "Kivrel tried to write a line while no file was open for writing."));
     ++m_linesWritten;
     QByteArray bytes;
     if (m_encoding == Encoding::CodePage437) {
@@ -546,8 +580,11 @@ void FileSlot::writeLine(const QString &line)
             const QString path = m_path;
             const qsizetype number = m_linesWritten;
             release();
-            throw Failure(u"Kivrel could not write the file %1: its line %2 holds \"%3\", which DOS (code page 437) "
-                          "cannot hold. The file was left as it was."_s.arg(dos::describe(path))
+            throw Failure(QCoreApplication::translate(
+                              "FileSlot",
+                              "Kivrel could not write the file %1: its line %2 holds \"%3\", which DOS (code page 437) "
+                              "cannot hold. The file was left as it was.")
+                              .arg(dos::describe(path))
                               .arg(number)
                               .arg(character));
         }
@@ -560,8 +597,9 @@ void FileSlot::writeLine(const QString &line)
         const QString why = m_out->errorString();
         const QString path = m_path;
         release();
-        throw Failure(
-            u"Kivrel could not write the file %1: %2. The file was left as it was."_s.arg(dos::describe(path), why));
+        throw Failure(QCoreApplication::translate(
+                          "FileSlot", "Kivrel could not write the file %1: %2. The file was left as it was.")
+                          .arg(dos::describe(path), why));
     }
 }
 
@@ -581,8 +619,9 @@ void FileSlot::close()
         const QString path = m_path;
         release();
         if (!ok) {
-            throw Failure(u"Kivrel could not write the file %1: %2. The file was left as it was."_s.arg(
-                dos::describe(path), why));
+            throw Failure(QCoreApplication::translate(
+                              "FileSlot", "Kivrel could not write the file %1: %2. The file was left as it was.")
+                              .arg(dos::describe(path), why));
         }
         return;
     }

@@ -30,9 +30,12 @@ ExecutableProgramDir::Choice ExecutableProgramDir::choose(const QString &executa
     if (QDir().mkpath(configDir) && canWriteIn(configDir))
         return {configDir, {}};
     return {configDir,
-            u"Kivrel can keep its files neither beside the program, in %1, which cannot be written, nor in %2, "
-            "which could not be made or written. The options and the emulator's place will not be kept until one "
-            "of them can be written."_s.arg(dos::fromHost(executableDir), dos::fromHost(configDir))};
+            QCoreApplication::translate(
+                "ProgramDir",
+                "Kivrel can keep its files neither beside the program, in %1, which cannot be written, nor in %2, "
+                "which could not be made or written. The options and the emulator's place will not be kept until one "
+                "of them can be written.")
+                .arg(dos::fromHost(executableDir), dos::fromHost(configDir))};
 }
 
 ExecutableProgramDir::ExecutableProgramDir() : ExecutableProgramDir(QCoreApplication::applicationDirPath()) {}

@@ -2,6 +2,7 @@
 
 #include "settings/optiontable.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <optional>
@@ -120,8 +121,11 @@ DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen, const 
         ultrasound = true;
     } else if (chosen.contains(u"soundcard"_s) && card != "0"_L1) {
         const std::optional<QString> item = soundCardItemFor(card);
-        notHonoured.append(u"the sound card %1 (DOSBox emulates the Sound Blaster and the Ultrasound; choose one of "
-                           "those on the Audio page)"_s.arg(item ? item->mid(2) : card));
+        notHonoured.append(QCoreApplication::translate(
+                               "DosBoxConf",
+                               "the sound card %1 (DOSBox emulates the Sound Blaster and the Ultrasound; choose one of "
+                               "those on the Audio page)")
+                               .arg(item ? item->mid(2) : card));
     }
 
     QString joystick = u"none"_s;
@@ -133,8 +137,11 @@ DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen, const 
             joystick = *type;
         } else {
             joystick = u"auto"_s;
-            notHonoured.append(u"the joystick \"%1\" (DOSBox emulates analogue PC joysticks only: standard, dual, "
-                               "4button, 6button, fspro or wingex)"_s.arg(joy));
+            notHonoured.append(QCoreApplication::translate(
+                                   "DosBoxConf",
+                                   "the joystick \"%1\" (DOSBox emulates analogue PC joysticks only: standard, dual, "
+                                   "4button, 6button, fspro or wingex)")
+                                   .arg(joy));
         }
     }
 
@@ -143,13 +150,21 @@ DosBoxSetup dosBoxSetup(const QStringList &profileLines, bool fullScreen, const 
     const qint64 bytesPerPixel = chosen.value(u"depth"_s) == "16"_L1 ? 2 : 1;
     if (size) {
         const qint64 picture = size->width * size->height * bytesPerPixel;
-        const QString mode = u"%1x%2 at %3 bits"_s.arg(size->width).arg(size->height).arg(bytesPerPixel * 8);
+        const QString mode = QCoreApplication::translate("DosBoxConf", "%1x%2 at %3 bits")
+                                 .arg(size->width)
+                                 .arg(size->height)
+                                 .arg(bytesPerPixel * 8);
         if (picture > kVideoMemory) {
             notHonoured.append(
-                u"the resolution %1 (DOSBox's video card has 2 MB: 1280x1024 works only at 8 bits)"_s.arg(mode));
+                QCoreApplication::translate(
+                    "DosBoxConf", "the resolution %1 (DOSBox's video card has 2 MB: 1280x1024 works only at 8 bits)")
+                    .arg(mode));
         } else if (chosen.contains(u"triplebuffer"_s) && 3 * picture > kVideoMemory) {
             notHonoured.append(
-                u"triple buffering at %1 (three pictures do not fit into DOSBox's 2 MB of video memory)"_s.arg(mode));
+                QCoreApplication::translate(
+                    "DosBoxConf",
+                    "triple buffering at %1 (three pictures do not fit into DOSBox's 2 MB of video memory)")
+                    .arg(mode));
         }
     }
 
@@ -181,8 +196,11 @@ QString notHonouredMessage(const QStringList &notHonoured)
 {
     if (notHonoured.isEmpty())
         return {};
-    return u"DOSBox cannot give the emulator %1. The game starts all the same; change these options if it does not "
-           "run as you expect. Kivrel says this again only when the options change."_s.arg(notHonoured.join(u"; "_s));
+    return QCoreApplication::translate(
+               "DosBoxConf",
+               "DOSBox cannot give the emulator %1. The game starts all the same; change these options if it does not "
+               "run as you expect. Kivrel says this again only when the options change.")
+        .arg(notHonoured.join(u"; "_s));
 }
 
 } // namespace kivrel

@@ -9,6 +9,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <QCoreApplication>
+
 namespace kivrel {
 
 namespace {
@@ -109,27 +111,36 @@ QString emulatorTail(const QString &romSet, const QString &optionLine)
 QString launchRefusal(const QString &romSet, const QString &optionLine)
 {
     if (!isSafeSetName(romSet)) {
-        return u"Kivrel did not start the game: the ROM set name \"%1\" may hold only letters, digits and _."_s.arg(
-            romSet);
+        return QCoreApplication::translate(
+                   "LaunchText",
+                   "Kivrel did not start the game: the ROM set name \"%1\" may hold only letters, digits and _.")
+            .arg(romSet);
     }
     const QString tail = emulatorTail(romSet, optionLine);
     for (const QChar c : tail) {
         if (isControl(c)) {
-            return u"Kivrel did not start the game: the options hold a control character (%1), which DOS would "
-                   "read as the end of the line or of the file."_s.arg(withVisibleControls(QStringView(&c, 1)));
+            return QCoreApplication::translate(
+                       "LaunchText",
+                       "Kivrel did not start the game: the options hold a control character (%1), which DOS would "
+                       "read as the end of the line or of the file.")
+                .arg(withVisibleControls(QStringView(&c, 1)));
         }
     }
     const std::optional<QByteArray> bytes = cp437::encode(tail);
     if (!bytes) {
-        return u"Kivrel did not start the game: the options hold \"%1\", which DOS (code page 437) cannot hold."_s.arg(
-            cp437::characterAt(tail, cp437::firstUnencodable(tail)));
+        return QCoreApplication::translate(
+                   "LaunchText",
+                   "Kivrel did not start the game: the options hold \"%1\", which DOS (code page 437) cannot hold.")
+            .arg(cp437::characterAt(tail, cp437::firstUnencodable(tail)));
     }
     const qsizetype length = bytes->size();
     if (length > kMaxCommandTail) {
-        return u"Kivrel did not start the game: the ROM set name and the options make %1 characters, but DOS "
-               "passes at most %2 to the emulator and would drop the rest. Turn off some options and try again."_s
-                   .arg(length)
-                   .arg(kMaxCommandTail);
+        return QCoreApplication::translate(
+                   "LaunchText",
+                   "Kivrel did not start the game: the ROM set name and the options make %1 characters, but DOS "
+                   "passes at most %2 to the emulator and would drop the rest. Turn off some options and try again.")
+            .arg(length)
+            .arg(kMaxCommandTail);
     }
     return {};
 }
@@ -154,24 +165,39 @@ QString leftOutMessage(const QStringList &leftOut)
     }
     QStringList sentences;
     if (!shell.isEmpty()) {
-        sentences.append(u"Kivrel left these options out of the launch script, because DOS would read <, >, | or % in "
-                         "them as a command of its own: %1."_s.arg(shell.join(u", "_s)));
+        sentences.append(
+            QCoreApplication::translate(
+                "LaunchText",
+                "Kivrel left these options out of the launch script, because DOS would read <, >, | or % in "
+                "them as a command of its own: %1.")
+                .arg(shell.join(u", "_s)));
     }
     if (!control.isEmpty()) {
-        sentences.append(u"Kivrel left these options out of the launch script, because they hold control characters, "
-                         "which DOS reads as the end of a line (<CR>) or of the file (^Z), not as part of an option: "
-                         "%1."_s.arg(control.join(u", "_s)));
+        sentences.append(
+            QCoreApplication::translate(
+                "LaunchText",
+                "Kivrel left these options out of the launch script, because they hold control characters, "
+                "which DOS reads as the end of a line (<CR>) or of the file (^Z), not as part of an option: "
+                "%1.")
+                .arg(control.join(u", "_s)));
     }
     if (!notDos.isEmpty()) {
-        sentences.append(u"Kivrel left these options out of the launch script, because they hold characters DOS (code "
-                         "page 437) cannot hold: %1."_s.arg(notDos.join(u", "_s)));
+        sentences.append(
+            QCoreApplication::translate(
+                "LaunchText",
+                "Kivrel left these options out of the launch script, because they hold characters DOS (code "
+                "page 437) cannot hold: %1.")
+                .arg(notDos.join(u", "_s)));
     }
     if (!notOffered.isEmpty()) {
-        sentences.append(u"Kivrel left these options out of the launch script, because they have no value the "
-                         "emulator could take (none, or one the option's list does not offer): %1. Choose or type "
-                         "a value on the option's page and save, or correct the line."_s.arg(notOffered.join(u", "_s)));
+        sentences.append(QCoreApplication::translate(
+                             "LaunchText",
+                             "Kivrel left these options out of the launch script, because they have no value the "
+                             "emulator could take (none, or one the option's list does not offer): %1. Choose or type "
+                             "a value on the option's page and save, or correct the line.")
+                             .arg(notOffered.join(u", "_s)));
     }
-    sentences.append(u"The option profile still holds them."_s);
+    sentences.append(QCoreApplication::translate("LaunchText", "The option profile still holds them."));
     return sentences.join(u' ');
 }
 
