@@ -38,7 +38,7 @@ void fillChoices(QComboBox *box, const QStringList &texts, const QVariantList &v
 {
     const QSignalBlocker quiet(box);
     box->clear();
-    box->addItem(QCoreApplication::translate("FormMain", "Any"), QVariant());
+    box->addItem(QCoreApplication::translate("kivrel::FormMain", "Any"), QVariant());
     for (qsizetype i = 0; i < texts.size(); ++i)
         box->addItem(texts[i], values[i]);
     if (!chosen.isValid() || (chosen.typeId() == QMetaType::Int && chosen.toInt() == 0) ||

@@ -40,7 +40,7 @@ constexpr qint64 kMostPictureBytes = qint64(16) * 1024 * 1024;
 // Kivrel's own texts of the details, in the main window's catalogue.
 QString detailsText(const char *text, const char *disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("FormMain", text, disambiguation, n);
+    return QCoreApplication::translate("kivrel::FormMain", text, disambiguation, n);
 }
 
 } // namespace

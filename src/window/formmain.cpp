@@ -59,27 +59,29 @@ std::array<PageEntry, 8> pageEntries()
         bool visibleWhenCreated;
     };
     static constexpr std::array<Entry, 8> kEntries{{
-        {QT_TRANSLATE_NOOP("FormMain", "Games"), u"frameGames", QT_TRANSLATE_NOOP("FormMain", "Games"), false},
-        {QT_TRANSLATE_NOOP("FormMain", "Video"), u"frameVideo", QT_TRANSLATE_NOOP("FormMain", "Video Configuration"),
-         true},
-        {QT_TRANSLATE_NOOP("FormMain", "  Advanced"), u"frameVAdvanced",
-         QT_TRANSLATE_NOOP("FormMain", "Video Confiuration - Advanced"), false},
-        {QT_TRANSLATE_NOOP("FormMain", "  Vectors"), u"frameVectors",
-         QT_TRANSLATE_NOOP("FormMain", "Video Configuration - Vectors"), true},
-        {QT_TRANSLATE_NOOP("FormMain", "Audio"), u"frameAudio", QT_TRANSLATE_NOOP("FormMain", "Audio Configuration"),
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "Games"), u"frameGames", QT_TRANSLATE_NOOP("kivrel::FormMain", "Games"),
          false},
-        {QT_TRANSLATE_NOOP("FormMain", "Controls"), u"frameControls",
-         QT_TRANSLATE_NOOP("FormMain", "Control Configuration"), true},
-        {QT_TRANSLATE_NOOP("FormMain", "Miscellaneous"), u"frameMisc",
-         QT_TRANSLATE_NOOP("FormMain", "Miscellaneous Configuration"), true},
-        {QT_TRANSLATE_NOOP("FormMain", "System"), u"frameMain", QT_TRANSLATE_NOOP("FormMain", "System Configuration"),
-         false},
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "Video"), u"frameVideo",
+         QT_TRANSLATE_NOOP("kivrel::FormMain", "Video Configuration"), true},
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "  Advanced"), u"frameVAdvanced",
+         QT_TRANSLATE_NOOP("kivrel::FormMain", "Video Confiuration - Advanced"), false},
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "  Vectors"), u"frameVectors",
+         QT_TRANSLATE_NOOP("kivrel::FormMain", "Video Configuration - Vectors"), true},
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "Audio"), u"frameAudio",
+         QT_TRANSLATE_NOOP("kivrel::FormMain", "Audio Configuration"), false},
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "Controls"), u"frameControls",
+         QT_TRANSLATE_NOOP("kivrel::FormMain", "Control Configuration"), true},
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "Miscellaneous"), u"frameMisc",
+         QT_TRANSLATE_NOOP("kivrel::FormMain", "Miscellaneous Configuration"), true},
+        {QT_TRANSLATE_NOOP("kivrel::FormMain", "System"), u"frameMain",
+         QT_TRANSLATE_NOOP("kivrel::FormMain", "System Configuration"), false},
     }};
     std::array<PageEntry, 8> entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] = {QCoreApplication::translate("FormMain", kEntries[i].name),
+        entries[i] = {QCoreApplication::translate("kivrel::FormMain", kEntries[i].name),
                       QString::fromUtf16(kEntries[i].frameName),
-                      QCoreApplication::translate("FormMain", kEntries[i].caption), kEntries[i].visibleWhenCreated};
+                      QCoreApplication::translate("kivrel::FormMain", kEntries[i].caption),
+                      kEntries[i].visibleWhenCreated};
     return entries;
 }
 

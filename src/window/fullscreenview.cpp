@@ -72,10 +72,10 @@ GameDetails sessionDetails(const Session &session, const QModelIndex &current)
         return {};
     GameDetails details;
     details.title = bounded(withoutQuotes(current.data(Qt::DisplayRole).toString()));
-    details.lines = {{QCoreApplication::translate("FullScreenView", "ROM set:"), bounded(selected->romSet)},
-                     {QCoreApplication::translate("FullScreenView", "Available:"),
-                      session.isSelectedPresent() ? QCoreApplication::translate("FullScreenView", "Yes")
-                                                  : QCoreApplication::translate("FullScreenView", "No")}};
+    details.lines = {{QCoreApplication::translate("kivrel::FullScreenView", "ROM set:"), bounded(selected->romSet)},
+                     {QCoreApplication::translate("kivrel::FullScreenView", "Available:"),
+                      session.isSelectedPresent() ? QCoreApplication::translate("kivrel::FullScreenView", "Yes")
+                                                  : QCoreApplication::translate("kivrel::FullScreenView", "No")}};
     const DetailTexts texts = detailTexts(session);
     // Options and DOSBox's settings are named here only where the game has its own.
     const bool ownOptions = session.ownOptionCount(selected->romSet) > 0;
@@ -275,10 +275,10 @@ void FullScreenView::followSelection()
 QString shownChoiceCaption(GameModel::Shown shown)
 {
     switch (shown) {
-    case GameModel::Shown::All: return QCoreApplication::translate("FormMain", "Show All ROMs");
-    case GameModel::Shown::Available: return QCoreApplication::translate("FormMain", "Show Available ROMs");
-    case GameModel::Shown::Working: return QCoreApplication::translate("FormMain", "Show Working ROMs");
-    case GameModel::Shown::Favourites: return QCoreApplication::translate("FormMain", "Show Favourites");
+    case GameModel::Shown::All: return QCoreApplication::translate("kivrel::FormMain", "Show All ROMs");
+    case GameModel::Shown::Available: return QCoreApplication::translate("kivrel::FormMain", "Show Available ROMs");
+    case GameModel::Shown::Working: return QCoreApplication::translate("kivrel::FormMain", "Show Working ROMs");
+    case GameModel::Shown::Favourites: return QCoreApplication::translate("kivrel::FormMain", "Show Favourites");
     }
     return {};
 }

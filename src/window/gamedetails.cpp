@@ -30,15 +30,20 @@ constexpr int kCaptionWidth = 88;
 std::array<QString, GameDetailsPanel::RowCount> captions()
 {
     static constexpr std::array<const char *, GameDetailsPanel::RowCount> kTexts{
-        QT_TRANSLATE_NOOP("GameDetailsPanel", "Year:"),        QT_TRANSLATE_NOOP("GameDetailsPanel", "Manufacturer:"),
-        QT_TRANSLATE_NOOP("GameDetailsPanel", "Clone of:"),    QT_TRANSLATE_NOOP("GameDetailsPanel", "Driver:"),
-        QT_TRANSLATE_NOOP("GameDetailsPanel", "ROM check:"),   QT_TRANSLATE_NOOP("GameDetailsPanel", "Played:"),
-        QT_TRANSLATE_NOOP("GameDetailsPanel", "Last played:"), QT_TRANSLATE_NOOP("GameDetailsPanel", "Speed:"),
-        QT_TRANSLATE_NOOP("GameDetailsPanel", "Options:"),     QT_TRANSLATE_NOOP("GameDetailsPanel", "DOSBox:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Year:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Manufacturer:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Clone of:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Driver:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "ROM check:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Played:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Last played:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Speed:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Options:"),
+        QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "DOSBox:"),
     };
     std::array<QString, GameDetailsPanel::RowCount> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = QCoreApplication::translate("GameDetailsPanel", kTexts[i]);
+        texts[i] = QCoreApplication::translate("kivrel::GameDetailsPanel", kTexts[i]);
     return texts;
 }
 
@@ -62,14 +67,21 @@ struct FilterControl {
 const std::array<FilterControl, GameDetailsPanel::FilterCount> &filterControls()
 {
     static const std::array<FilterControl, GameDetailsPanel::FilterCount> controls{{
-        {"Players:", "cmbPlayers", "Players"},
-        {"Controls:", "cmbControls", "Controls"},
-        {"Screen:", "cmbScreen", "Screen"},
-        {"Year:", "cmbYearFrom", "Year from"},
-        {"", "cmbYearTo", "Year to"},
-        {"Manufacturer:", "cmbManufacturerFilter", "Manufacturer"},
-        {"Status:", "cmbStatus", "Status"},
-        {"Category:", "cmbCategory", "Category"},
+        {QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Players:"), "cmbPlayers",
+         QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Players")},
+        {QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Controls:"), "cmbControls",
+         QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Controls")},
+        {QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Screen:"), "cmbScreen",
+         QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Screen")},
+        {QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Year:"), "cmbYearFrom",
+         QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Year from")},
+        {"", "cmbYearTo", QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Year to")},
+        {QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Manufacturer:"), "cmbManufacturerFilter",
+         QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Manufacturer")},
+        {QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Status:"), "cmbStatus",
+         QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Status")},
+        {QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Category:"), "cmbCategory",
+         QT_TRANSLATE_NOOP("kivrel::GameDetailsPanel", "Category")},
     }};
     return controls;
 }
@@ -93,7 +105,7 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_order->addItems({tr("Title"), tr("Most played"), tr("Last played"), tr("Slowest first")});
     for (std::size_t i = 0; i < captions().size(); ++i) {
         m_captions[i] = new QLabel(captions()[i], this);
-        m_captions[i]->setObjectName(valueNames()[i] + tr("Caption"));
+        m_captions[i]->setObjectName(valueNames()[i] + u"Caption"_s);
         m_captions[i]->setTextFormat(Qt::PlainText);
         m_values[i] = new QLabel(this);
         m_values[i]->setObjectName(valueNames()[i]);
@@ -138,12 +150,12 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     const QString unknown = tr("A game Kivrel has no information on is not listed while this filter is set.");
     for (std::size_t i = 0; i < m_filters.size(); ++i) {
         const FilterControl &c = filterControls()[i];
-        m_filterCaptions[i] = new QLabel(QString::fromUtf8(c.caption), m_filterPage);
-        m_filterCaptions[i]->setObjectName(QString::fromLatin1(c.name) + tr("Caption"));
+        m_filterCaptions[i] = new QLabel(*c.caption ? tr(c.caption) : QString(), m_filterPage);
+        m_filterCaptions[i]->setObjectName(QString::fromLatin1(c.name) + u"Caption"_s);
         m_filterCaptions[i]->setTextFormat(Qt::PlainText);
         m_filters[i] = new QComboBox(m_filterPage);
         m_filters[i]->setObjectName(QString::fromLatin1(c.name));
-        m_filters[i]->setAccessibleName(QString::fromLatin1(c.heard));
+        m_filters[i]->setAccessibleName(tr(c.heard));
         // The caption labels its box for assistive technology, which names a closed box by its value.
         m_filterCaptions[i]->setBuddy(m_filters[i]);
         m_filters[i]->setToolTip(unknown);

@@ -164,7 +164,7 @@ QString shownCountText(const GameModel &games)
     if (!games.isFinding())
         return {};
     const QLocale locale;
-    return QCoreApplication::translate("GameFind", "%1 of %2 shown")
+    return QCoreApplication::translate("kivrel::GameFind", "%1 of %2 shown")
         .arg(locale.toString(games.shownCount()), locale.toString(games.listedCount()));
 }
 

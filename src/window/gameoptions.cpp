@@ -30,7 +30,7 @@ constexpr std::array<const char16_t *, 6> kPageNames{u"Video", u"VAdvanced", u"V
 
 QString asForAllGames()
 {
-    return QCoreApplication::translate("FormMain", "as for all games");
+    return QCoreApplication::translate("kivrel::FormMain", "as for all games");
 }
 
 } // namespace

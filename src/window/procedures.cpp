@@ -523,11 +523,11 @@ void FormMain::rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, 
         return rebuildAttempt(run);
     endRebuild(run);
     m_platform.messageBox->show(
-        tr("The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %2 times "
-           "through %4. %3 Check on the System page that the emulator's path is right, that the emulator starts from "
-           "MAKELIST.BAT "
-           "in that folder, and that the folder can be written; then press \"Rebuild List\".")
-            .arg(run->dir, QString::number(kRebuildAttempts), run->lastFailure,
+        tr("The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %n times "
+           "through %3. %2 Check on the System page that the emulator's path is right, that the emulator starts from "
+           "MAKELIST.BAT in that folder, and that the folder can be written; then press \"Rebuild List\".",
+           nullptr, kRebuildAttempts)
+            .arg(run->dir, run->lastFailure,
                  m_platform.programStart->dosBox().displayName()), // one pass: a "%" in a path stays as it is
         messageTitle());
 }
