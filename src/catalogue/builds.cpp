@@ -304,10 +304,12 @@ QString checkSummary(const std::vector<Build> &builds, const std::vector<const S
         if (i < uninformed.size() && uninformed[i] && !checks[i]) {
             parts.append(QCoreApplication::translate("Build", "not checked (no game information) in %1").arg(label));
         } else if (const SetCheck *check = checks[i]) {
-            QString part = QCoreApplication::translate("Builds", "%1 in %2").arg(verdictWord(*check), label);
-            if (check->status == RomStatus::Bad)
-                part += u": "_s + problemLines(*check).join(u", "_s);
-            parts.append(part);
+            parts.append(check->status == RomStatus::Bad
+                             ? QCoreApplication::translate("Builds", "%1 in %2: %3",
+                                                           "a ROM check's result, the build, the problems")
+                                   .arg(verdictWord(*check), label, problemLines(*check).join(u", "_s))
+                             : QCoreApplication::translate("Builds", "%1 in %2", "a ROM check's result, the build")
+                                   .arg(verdictWord(*check), label));
         } else if (i < knows.size() && !knows[i]) {
             parts.append(QCoreApplication::translate("Builds", "not in %1").arg(label));
         }

@@ -108,14 +108,18 @@ QString quoteLines(const QStringList &lines, bool fromEnd, bool earlierNotKept)
     if (fromEnd) {
         std::reverse(quoted.begin(), quoted.end());
         if (earlierNotKept && left > 0)
-            quoted.prepend(text("… and more than %Ln lines before these, the earliest not kept", left));
+            quoted.prepend(text(
+                QT_TRANSLATE_N_NOOP("EmulatorText", "… and more than %Ln lines before these, the earliest not kept"),
+                left));
         else if (earlierNotKept)
-            quoted.prepend(text("… and more lines before these, not kept"));
+            quoted.prepend(text(QT_TRANSLATE_NOOP("EmulatorText", "… and more lines before these, not kept")));
         else if (left > 0)
-            quoted.prepend(left == 1 ? text("… and %Ln more line before these", left)
-                                     : text("… and %Ln more lines before these", left));
+            quoted.prepend(left == 1
+                               ? text(QT_TRANSLATE_N_NOOP("EmulatorText", "… and %Ln more line before these"), left)
+                               : text(QT_TRANSLATE_N_NOOP("EmulatorText", "… and %Ln more lines before these"), left));
     } else if (left > 0) {
-        quoted.append(left == 1 ? text("… and %Ln more line", left) : text("… and %Ln more lines", left));
+        quoted.append(left == 1 ? text(QT_TRANSLATE_N_NOOP("EmulatorText", "… and %Ln more line"), left)
+                                : text(QT_TRANSLATE_N_NOOP("EmulatorText", "… and %Ln more lines"), left));
     }
     return quoted.join(u'\n');
 }
@@ -144,12 +148,15 @@ std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &e
         }
         if (said.isEmpty()) {
             return QuotingText{
-                text("%1 ended before the emulator started %2, and wrote no message of its own. Check on "
-                     "the System page that the DOSBox chosen there starts.")
+                text(QT_TRANSLATE_NOOP(
+                         "EmulatorText",
+                         "%1 ended before the emulator started %2, and wrote no message of its own. Check on "
+                         "the System page that the DOSBox chosen there starts."))
                     .arg(dosBox, shownLine(game)),
                 {}};
         }
-        return QuotingText{text("%1 ended before the emulator started %2. It said:").arg(dosBox, shownLine(game)),
+        return QuotingText{text(QT_TRANSLATE_NOOP("EmulatorText", "%1 ended before the emulator started %2. It said:"))
+                               .arg(dosBox, shownLine(game)),
                            quoteLines(said, true)};
     }
     if (!end.exitCode || *end.exitCode == 0)
@@ -158,11 +165,14 @@ std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &e
     QString said = emulatorWords(end.output, end.outputCut);
     if (said.isEmpty()) {
         return QuotingText{
-            text("%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote.")
+            text(QT_TRANSLATE_NOOP(
+                     "EmulatorText",
+                     "%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote."))
                 .arg(name, QString::number(*end.exitCode)),
             {}};
     }
-    return QuotingText{text("%1 did not start. The emulator said:").arg(name), std::move(said)};
+    return QuotingText{text(QT_TRANSLATE_NOOP("EmulatorText", "%1 did not start. The emulator said:")).arg(name),
+                       std::move(said)};
 }
 
 std::optional<QString> catalogueErrorText(FileSlot &slot, const QString &mameDir)

@@ -810,9 +810,9 @@ private:
 QString statusWord(RomStatus status)
 {
     switch (status) {
-    case RomStatus::Good: return u"Good"_s;
-    case RomStatus::Bad: return u"Bad"_s;
-    case RomStatus::Missing: return u"Missing"_s;
+    case RomStatus::Good: return QCoreApplication::translate("RomCheck", "Good");
+    case RomStatus::Bad: return QCoreApplication::translate("RomCheck", "Bad");
+    case RomStatus::Missing: return QCoreApplication::translate("RomCheck", "Missing");
     }
     return QString();
 }

@@ -54,7 +54,7 @@ void FormMain::showRunWith()
         const qsizetype build = qsizetype(i);
         QString text = plainLabelText(builds[i].label());
         if (const SetCheck *check = m_session->checkIn(build, romSet))
-            text += u" (%1)"_s.arg(statusWord(check->status));
+            text = tr("%1 (%2)", "a build, its ROM check's result for the set").arg(text, statusWord(check->status));
         QAction *action = menuRunWith->addAction(text);
         action->setObjectName(u"menuRunWith%1"_s.arg(i));
         action->setCheckable(true);

@@ -37,29 +37,26 @@ namespace {
 // The largest picture file read for the details.
 constexpr qint64 kMostPictureBytes = qint64(16) * 1024 * 1024;
 
-// Kivrel's own texts of the details, in the main window's catalogue.
-QString detailsText(const char *text, const char *disambiguation = nullptr, int n = -1)
-{
-    return QCoreApplication::translate("kivrel::FormMain", text, disambiguation, n);
-}
-
 } // namespace
 
 QString playedText(const PlayerRecord &record)
 {
     if (record.timesPlayed == 0)
-        return detailsText("Never");
+        return QCoreApplication::translate("kivrel::FormMain", "Never");
     const qint64 minutes = record.totalSeconds / 60;
     const QLocale locale;
-    const QString times =
-        record.timesPlayed == 1 ? detailsText("once") : detailsText("%n times", "played", record.timesPlayed);
+    const QString times = record.timesPlayed == 1 ? QCoreApplication::translate("kivrel::FormMain", "once")
+                                                  : QCoreApplication::translate("kivrel::FormMain", "%n times",
+                                                                                "played", record.timesPlayed);
     // Seconds while the whole is under a minute: a short game is not "0 min".
     const QString time =
-        minutes >= 60 ? detailsText("%1 h %2 min")
+        minutes >= 60 ? QCoreApplication::translate("kivrel::FormMain", "%1 h %2 min")
                             .arg(locale.toString(minutes / 60), locale.toString(minutes % 60).rightJustified(2, u'0'))
-        : minutes > 0 ? detailsText("%1 min").arg(locale.toString(minutes))
-                      : detailsText("%1 s").arg(locale.toString(record.totalSeconds));
-    return detailsText("%1, %2", "how often a game was played, how long in all").arg(times, time);
+        : minutes > 0
+            ? QCoreApplication::translate("kivrel::FormMain", "%1 min").arg(locale.toString(minutes))
+            : QCoreApplication::translate("kivrel::FormMain", "%1 s").arg(locale.toString(record.totalSeconds));
+    return QCoreApplication::translate("kivrel::FormMain", "%1, %2", "how often a game was played, how long in all")
+        .arg(times, time);
 }
 
 QString romCheckText(const SetCheck *check, bool checkPossible, bool informationKnown)
@@ -67,10 +64,11 @@ QString romCheckText(const SetCheck *check, bool checkPossible, bool information
     if (check)
         return verdictWord(*check);
     if (checkPossible)
-        return detailsText("Not checked yet");
+        return QCoreApplication::translate("kivrel::FormMain", "Not checked yet");
     if (informationKnown)
-        return detailsText("Not possible: this emulator does not list its ROM files");
-    return detailsText("Unknown until \"Rebuild List\" has asked the emulator");
+        return QCoreApplication::translate("kivrel::FormMain",
+                                           "Not possible: this emulator does not list its ROM files");
+    return QCoreApplication::translate("kivrel::FormMain", "Unknown until \"Rebuild List\" has asked the emulator");
 }
 
 DetailTexts detailTexts(const Session &session)
@@ -90,7 +88,7 @@ DetailTexts detailTexts(const Session &session)
     if (info && !info->cloneOf.isEmpty()) {
         const GameInfo *parentInfo = games.information(info->cloneOf);
         parent = parentInfo && !parentInfo->description.isEmpty()
-                     ? detailsText("%1 (%2)", "a parent's title and its ROM set")
+                     ? QCoreApplication::translate("kivrel::FormMain", "%1 (%2)", "a parent's title and its ROM set")
                            .arg(unquotedTitle(parentInfo->description), info->cloneOf)
                      : info->cloneOf;
     }
@@ -102,7 +100,7 @@ DetailTexts detailTexts(const Session &session)
     QString problems;
     // Rebuild List asked the emulator, and what it answered could not be read: why, in the tooltip.
     if (!result && !games.hasInformation() && !session.informationUnread().isEmpty()) {
-        check = detailsText("Unknown: the emulator's answer could not be read");
+        check = QCoreApplication::translate("kivrel::FormMain", "Unknown: the emulator's answer could not be read");
         problems = session.informationUnread();
     }
     // With several builds, each build's result by its name.
@@ -112,7 +110,8 @@ DetailTexts detailTexts(const Session &session)
         problems.replace(u"; "_s, u"\n"_s);
     } else if (result && result->status == RomStatus::Bad) {
         const QStringList lines = problemLines(*result);
-        check = detailsText("%1: %2", "a ROM check's result: its problems").arg(check, lines.join(u"; "_s));
+        check = QCoreApplication::translate("kivrel::FormMain", "%1: %2", "a ROM check's result: its problems")
+                    .arg(check, lines.join(u"; "_s));
         problems = lines.join(u'\n');
     }
     set(GameDetailsPanel::RomCheck, check, problems);
@@ -138,10 +137,11 @@ DetailTexts detailTexts(const Session &session)
         set(GameDetailsPanel::DosBox, GameDetailsPanel::tr("as for all games (%1)").arg(tuningText(DosBoxTuning())));
     // The options the game's own section of MAME.CFG sets, which hold for it over the profile's.
     if (const int own = session.ownOptionCount(selected->romSet); own > 0)
-        set(GameDetailsPanel::Options, detailsText("own (%1)").arg(own),
-            detailsText("Its own values in MAME.CFG's [%1] section").arg(selected->romSet));
+        set(GameDetailsPanel::Options, QCoreApplication::translate("kivrel::FormMain", "own (%1)").arg(own),
+            QCoreApplication::translate("kivrel::FormMain", "Its own values in MAME.CFG's [%1] section")
+                .arg(selected->romSet));
     else
-        set(GameDetailsPanel::Options, detailsText("as for all games"));
+        set(GameDetailsPanel::Options, QCoreApplication::translate("kivrel::FormMain", "as for all games"));
     return texts;
 }
 
