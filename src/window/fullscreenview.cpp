@@ -455,7 +455,8 @@ void FullScreenView::refreshDetails()
         m_lineLabels[i].first->setText(caption);
         m_lineLabels[i].second->setText(value);
         // A screen reader hears the caption with the value: "ROM check: Good".
-        m_lineLabels[i].second->setAccessibleName(caption + u' ' + value);
+        m_lineLabels[i].second->setAccessibleName(
+            tr("%1 %2", "a detail's caption, its colon included, and its value").arg(caption, value));
         m_lineLabels[i].first->setVisible(used);
         m_lineLabels[i].second->setVisible(used);
     }

@@ -163,7 +163,7 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
         m_filters[i]->setMinimumContentsLength(4);
         m_filters[i]->addItem(tr("Any"));
     }
-    m_filterCaptions[FilterYearTo]->setText(u"to"_s);
+    m_filterCaptions[FilterYearTo]->setText(tr("to", "the year filter: from one year to another"));
     m_filterCaptions[FilterYearTo]->setAlignment(Qt::AlignCenter);
     m_filters[FilterScreen]->addItems({tr("Horizontal"), tr("Vertical")});
     m_filters[FilterCategory]->setToolTip(
@@ -277,9 +277,11 @@ void GameDetailsPanel::showValue(Row row)
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(0, label->width())));
     // A screen reader hears the caption and the value ("ROM check: Good"), whole where the
     // screen elides it.
-    const QString caption = captions()[std::size_t(row)].chopped(1);
+    const QString caption = captions()[std::size_t(row)];
     const QString whole = text.size() > 2000 ? text.first(2000) + u'…' : text; // as its tooltip bounds it
-    const QString heard = whole.isEmpty() ? caption : caption + u": "_s + whole;
+    const QString heard =
+        whole.isEmpty() ? (caption.endsWith(u':') ? caption.chopped(1) : caption)
+                        : tr("%1 %2", "a detail's caption, its colon included, and its value").arg(caption, whole);
     if (label->accessibleName() != heard) // each change is told to assistive technology
         label->setAccessibleName(heard);
 }
