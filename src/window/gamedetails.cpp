@@ -167,7 +167,7 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_filterCaptions[FilterYearTo]->setAlignment(Qt::AlignCenter);
     m_filters[FilterScreen]->addItems({tr("Horizontal"), tr("Vertical")});
     m_filters[FilterCategory]->setToolTip(
-        tr("The categories of catver.ini, beside the emulator or chosen with \"catver.ini…\". ") + unknown);
+        tr("The categories of catver.ini, beside the emulator or chosen with \"catver.ini…\". %1").arg(unknown));
     m_hideMature = new QCheckBox(tr("Hide mature"), m_filterPage);
     m_hideMature->setObjectName(u"chkHideMature"_s);
     m_hideMature->setToolTip(tr("Leaves out the titles catver.ini marks as mature."));
