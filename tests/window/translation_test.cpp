@@ -4,12 +4,16 @@
 // under the German catalogue the plurals and the order of a sentence's parts are German, and the
 // files written for DOS, DOSBox and the emulator stay byte for byte what they are in English.
 
+#include "platform/languagecatalogues.h"
 #include "settings/optiontable.h"
 #include "support/controls.h"
+#include "support/selection.h"
 #include "window/catalogueenv.h"
 #include "window/fullscreenview.h"
+#include "window/optionpages.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -22,6 +26,7 @@
 #include <QTableWidget>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -317,4 +322,119 @@ TEST_F(PseudoTranslation, MessagesAndQuestionsAreTranslatedAndTheEmulatorsWordsA
             found.append(shown.title);
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The German catalogue as the build made it.
+std::unique_ptr<QTranslator> germanCatalogue()
+{
+    auto catalogue = std::make_unique<QTranslator>();
+    const QString file = QStringLiteral(KIVREL_BINARY_DIR "/translations/kivrel_de.qm");
+    EXPECT_TRUE(catalogue->load(file)) << file.toStdString();
+    return catalogue;
+}
+
+} // namespace
+
+TEST(GermanCatalogue, CountsTakeGermanPluralsAndASentencesPartsTheirGermanPlaces)
+{
+    const InstalledTranslator german(germanCatalogue());
+    // The favourites carried over from a damaged file of the player's: one, two, five.
+    const auto favourites = [](int n) {
+        return QCoreApplication::translate("PlayerStore", "%Ln favourites", nullptr, n);
+    };
+    EXPECT_EQ(favourites(1), u"1 Favorit"_s);
+    EXPECT_EQ(favourites(2), u"2 Favoriten"_s);
+    EXPECT_EQ(favourites(5), u"5 Favoriten"_s);
+    // The details' "Played:", as a player reads them.
+    PlayerRecord record;
+    record.timesPlayed = 1;
+    record.totalSeconds = 42;
+    EXPECT_EQ(playedText(record), u"einmal, 42 Sek."_s);
+    record.timesPlayed = 5;
+    record.totalSeconds = 3900;
+    EXPECT_EQ(playedText(record), u"5-mal, 1 Std. 05 Min."_s);
+    // In German the folder comes before the emulator that is not in it.
+    const QString said =
+        QCoreApplication::translate("kivrel::FormMain", "DOSBox found no emulator %1 in %2. Choose it again with "
+                                                        "\"Set Mame Path\" on the System page.")
+            .arg(u"MAME.EXE"_s, u"C:\\EMU"_s);
+    EXPECT_EQ(said, u"DOSBox fand in C:\\EMU keinen Emulator MAME.EXE. Wähle ihn auf der Seite „System“ mit "
+                    "„MAME-Pfad festlegen“ erneut."_s);
+    EXPECT_LT(said.indexOf(u"C:\\EMU"_s), said.indexOf(u"MAME.EXE"_s));
+}
+
+// The start's loading: the built tree's own German catalogue for a German system, none of
+// Kivrel's own for a language it has no catalogue for (English stays).
+TEST(GermanCatalogue, TheStartLoadsTheBuildTreesCatalogueForTheSystemsLanguage)
+{
+    const auto takeAway = [] {
+        for (QTranslator *t : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly))
+            delete t;
+    };
+    const QStringList german = LanguageCatalogues::install(qApp, QStringLiteral(KIVREL_BINARY_DIR),
+                                                           QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_FALSE(german.isEmpty());
+    EXPECT_TRUE(german.first().endsWith(u"translations/kivrel_de.qm"_s)) << german.join(u' ').toStdString();
+    EXPECT_EQ(QCoreApplication::translate("kivrel::FormMain", "Run Game"), u"Spiel starten"_s);
+    takeAway();
+    const QStringList welsh = LanguageCatalogues::install(qApp, QStringLiteral(KIVREL_BINARY_DIR),
+                                                          QLocale(QLocale::Welsh, QLocale::UnitedKingdom));
+    EXPECT_TRUE(std::none_of(welsh.begin(), welsh.end(), [](const QString &f) { return f.contains(u"kivrel_"_s); }))
+        << welsh.join(u' ').toStdString();
+    EXPECT_EQ(QCoreApplication::translate("kivrel::FormMain", "Run Game"), u"Run Game"_s);
+    takeAway();
+}
+
+// What Kivrel writes for DOS, DOSBox and the emulator does not change with the language: the same
+// steps under the German catalogue write the same bytes as in English.
+TEST(GermanCatalogue, TheFilesWrittenForDosAndTheEmulatorAreTheSameBytesAsInEnglish)
+{
+    Harness h;
+    const QString dir = h.emu.dos(u"MAME"_s) + u'\\';
+    const QStringList files{u"MAME/RUNMAME.BAT"_s, u"MAME/MAKELIST.BAT"_s, u"MAME/MAKEINFO.BAT"_s,
+                            u"MAME/MAME.CFG"_s,    u"Kivrel.cfg"_s,        u"QXCONFIG.CFG"_s};
+    const auto written = [&](bool inGerman) {
+        std::unique_ptr<InstalledTranslator> german;
+        if (inGerman)
+            german = std::make_unique<InstalledTranslator>(germanCatalogue());
+        for (const QString &file : files)
+            QFile::remove(file.startsWith(u"MAME/"_s) ? h.emu.host(file) : h.program.host(file));
+        h.emu.write(u"MAME/MAME.EXE"_s, "emulator");
+        h.emu.write(u"MAME/MAME.CFG"_s, "[config]\r\nvsync = no\r\n");
+        h.program.write(u"Kivrel.cfg"_s, "vsync\r\nsr 22050\r\n");
+        FormMain *w = &h.make();
+        fillNumericLists(*w);
+        EXPECT_EQ(control<QAction>(w, "menuRun")->text(), inGerman ? u"Spiel &starten"_s : u"&Run Game"_s);
+        h.fileDialog.choices.push_back(dir + u"MAME.EXE"_s);
+        h.messageBox.answers.push_back(false); // no rebuild after choosing the emulator yet
+        w->cmdSetPath_Click();
+        h.settle();
+        w->LoadProfile();
+        control<QCheckBox>(w, "chkCheats")->click();
+        w->menuSave_Click();
+        w->cmdSave_Click();
+        selectAsIf(*w, u"pacman"_s);
+        auto *scope = control<QComboBox>(w, "cmbOptionsForVideo");
+        QTest::keyClick(scope, Qt::Key_Down); // this game
+        control<QCheckBox>(w, "chkVSync")->click();
+        QTest::keyClick(scope, Qt::Key_Up);
+        w->menuRun_Click();
+        h.messageBox.answers.push_back(true);
+        w->cmdReBuild_Click();
+        QCoreApplication::processEvents();
+        h.settle();
+        QHash<QString, QByteArray> bytes;
+        for (const QString &file : files)
+            bytes.insert(file, file.startsWith(u"MAME/"_s) ? h.emu.read(file) : h.program.read(file));
+        return bytes;
+    };
+    const QHash<QString, QByteArray> english = written(false);
+    const QHash<QString, QByteArray> german = written(true);
+    for (const QString &file : files) {
+        EXPECT_FALSE(english.value(file).isEmpty()) << file.toStdString() << " was not written";
+        EXPECT_EQ(german.value(file), english.value(file)) << file.toStdString();
+    }
+    EXPECT_TRUE(english.value(u"MAME/MAME.CFG"_s).contains("[pacman]")) << english.value(u"MAME/MAME.CFG"_s).data();
 }
