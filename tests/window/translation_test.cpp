@@ -361,7 +361,7 @@ TEST(GermanCatalogue, CountsTakeGermanPluralsAndASentencesPartsTheirGermanPlaces
                                                         "\"Set Mame Path\" on the System page.")
             .arg(u"MAME.EXE"_s, u"C:\\EMU"_s);
     EXPECT_EQ(said, u"DOSBox fand in C:\\EMU keinen Emulator MAME.EXE. Wähle ihn auf der Seite „System“ mit "
-                    "„MAME-Pfad festlegen“ erneut."_s);
+                    "„MAME-Pfad wählen“ erneut."_s);
     EXPECT_LT(said.indexOf(u"C:\\EMU"_s), said.indexOf(u"MAME.EXE"_s));
 }
 
