@@ -38,7 +38,7 @@ check() { # check <what> <command...>: runs the command and counts its outcome
 # The files a desktop looks for.
 for file in bin/kivrel share/applications/kivrel.desktop share/metainfo/io.github.kivrel.Kivrel.metainfo.xml \
     share/man/man1/kivrel.1.gz share/doc/kivrel/copyright share/doc/kivrel/changelog.gz \
-    share/kivrel/demo/MAME/MAME.EXE share/kivrel/demo/MAME060/MAME.EXE; do
+    share/kivrel/demo/MAME/MAME.EXE share/kivrel/demo/MAME060/MAME.EXE share/kivrel/translations/kivrel_de.qm; do
     check "installed: $file" test -f "$usr/$file"
 done
 check "the program can be run by everyone" test -x "$usr/bin/kivrel"
