@@ -1114,7 +1114,7 @@
     </message>
     <message>
         <source>Newest Build Where Good (now %1)</source>
-        <translation>Neuester Build, in dem gut (jetzt %1)</translation>
+        <translation>Neuester Build mit „Gut“ (jetzt %1)</translation>
     </message>
     <message>
         <source>Choose Your MAME Executable</source>
