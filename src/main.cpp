@@ -69,6 +69,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // Kivrel's and Qt's catalogues for the system's languages, before any text is made.
     kivrel::LanguageCatalogues::install(&app, QCoreApplication::applicationDirPath(), QLocale::system());
+    // The folder was chosen before the catalogues were loaded: a problem with it is made again, in
+    // the player's language.
+    if (programDir && !programDir->problem().isEmpty())
+        programDir.emplace(executableDir);
     kivrel::applyLook(app);
     if (!programDir)
         programDir.emplace();
