@@ -59,8 +59,10 @@ std::optional<Location> StartReading::takeLocation(const QString &programDir)
     m_locationTaken = true;
     // A copy: the catalogue's reading is given the same result.
     ReadLocation read = m_location.result();
+    // The reading began before the catalogues of the player's language were loaded: a file that
+    // could not be read is read again by the start, which says why in that language.
     if (!read.failure.isEmpty())
-        throw Failure(read.failure);
+        return std::nullopt;
     return std::move(read.location);
 }
 

@@ -27,7 +27,8 @@ public:
     StartReading &operator=(const StartReading &) = delete;
 
     // The location file of programDir read over an empty location, once; nullopt when it was not
-    // read ahead (or was taken already, or is another folder's). Throws the reading's Failure.
+    // read ahead (or was taken already, or is another folder's), and when it could not be read (the
+    // start reads it again and says why, in the player's language).
     std::optional<Location> takeLocation(const QString &programDir);
     // The catalogue of mameDir as readAllTitles gives it, once; nullopt when it was not read ahead
     // for that folder.

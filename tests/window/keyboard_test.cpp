@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -148,16 +149,10 @@ void expectEachItsOwnLetter(const QStringList &captions, const char *where)
     }
 }
 
-} // namespace
-
-TEST(Keyboard, EveryMenuAndButtonHasALetterOfItsOwnAndAltOpensTheMenu)
+// The menu bar's letters hold in the whole window, with those of the Games page's buttons; each
+// menu's and the game list's menu's among themselves.
+void expectLettersOfTheirOwn(FormMain &w)
 {
-    Harness h;
-    FormMain &w = h.startWithEmulator();
-    w.show();
-    QApplication::setActiveWindow(&w);
-
-    // The menu bar's letters hold in the whole window, with those of the Games page's buttons.
     QStringList windowWide;
     for (const QAction *entry : w.menuBar()->actions())
         windowWide.append(entry->text());
@@ -178,11 +173,42 @@ TEST(Keyboard, EveryMenuAndButtonHasALetterOfItsOwnAndAltOpensTheMenu)
         if (!item->isSeparator())
             inContextMenu.append(item->text());
     expectEachItsOwnLetter(inContextMenu, "the game list's menu");
+}
+
+} // namespace
+
+TEST(Keyboard, EveryMenuAndButtonHasALetterOfItsOwnAndAltOpensTheMenu)
+{
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    expectLettersOfTheirOwn(w);
 
     // Alt and F opens the File menu.
     QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return control<QMenu>(w, "menuFile")->isVisible(); }));
     control<QMenu>(w, "menuFile")->close();
+}
+
+// The same in German, whose letters are its own: Alt and D opens "Datei".
+TEST(Keyboard, InGermanEveryMenuAndButtonHasALetterOfItsOwnToo)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(KIVREL_BINARY_DIR "/translations/kivrel_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    {
+        Harness h;
+        FormMain &w = h.startWithEmulator();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_EQ(control<QMenu>(w, "menuFile")->title(), u"&Datei"_s);
+        expectLettersOfTheirOwn(w);
+        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control<QMenu>(w, "menuFile")->isVisible(); }));
+        control<QMenu>(w, "menuFile")->close();
+    }
+    QCoreApplication::removeTranslator(&german);
 }
 
 TEST(Keyboard, TabEntersTheShowChoiceOnItsCheckedButton)
