@@ -20,7 +20,7 @@ QString installOne(QCoreApplication *app, const QLocale &locale, const QString &
     auto translator = std::make_unique<QTranslator>(app);
     if (!translator->load(locale, name, u"_"_s, folder))
         return {};
-    const QString file = translator->filePath();
+    QString file = translator->filePath();
     QCoreApplication::installTranslator(translator.release());
     return file;
 }
