@@ -9,54 +9,54 @@
     </message>
     <message>
         <source>%1 in %2: %3</source>
-        <comment>a ROM check's result, the build, the problems</comment>
+        <comment>a ROM check&apos;s result, the build, the problems</comment>
         <translation>%1 in %2: %3</translation>
     </message>
     <message>
         <source>%1 in %2</source>
-        <comment>a ROM check's result, the build</comment>
+        <comment>a ROM check&apos;s result, the build</comment>
         <translation>%1 in %2</translation>
     </message>
 </context>
 <context>
     <name>CacheStore</name>
     <message>
-        <source>Kivrel's game database cannot be kept: the folder "%1" cannot be made. What Kivrel learns about the games is kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s game database cannot be kept: the folder &quot;%1&quot; cannot be made. What Kivrel learns about the games is kept until Kivrel ends.</source>
         <translation>Kivrels Spieldatenbank kann nicht gespeichert werden: Der Ordner „%1“ lässt sich nicht anlegen. Was Kivrel über die Spiele erfährt, bleibt bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's game database "%1" cannot be written (it is read-only, or another program holds it). What Kivrel learns about the games is kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s game database &quot;%1&quot; cannot be written (it is read-only, or another program holds it). What Kivrel learns about the games is kept until Kivrel ends.</source>
         <translation>Kivrels Spieldatenbank „%1“ kann nicht geschrieben werden (sie ist schreibgeschützt oder ein anderes Programm hält sie). Was Kivrel über die Spiele erfährt, bleibt bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's game database "%1" was made by a newer Kivrel and is left as it is. What Kivrel learns about the games is kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s game database &quot;%1&quot; was made by a newer Kivrel and is left as it is. What Kivrel learns about the games is kept until Kivrel ends.</source>
         <translation>Kivrels Spieldatenbank „%1“ stammt von einem neueren Kivrel und bleibt unverändert. Was Kivrel über die Spiele erfährt, bleibt bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's game database "%1" cannot be used: it is not an ordinary file. What Kivrel learns about the games is kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s game database &quot;%1&quot; cannot be used: it is not an ordinary file. What Kivrel learns about the games is kept until Kivrel ends.</source>
         <translation>Kivrels Spieldatenbank „%1“ ist nicht nutzbar: Sie ist keine gewöhnliche Datei. Was Kivrel über die Spiele erfährt, bleibt bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's game database was damaged. It was moved aside as "%1" and a new one begun: what Kivrel knew about the games is learnt again. Your favourites and plays are kept apart and were not touched.</source>
+        <source>Kivrel&apos;s game database was damaged. It was moved aside as &quot;%1&quot; and a new one begun: what Kivrel knew about the games is learnt again. Your favourites and plays are kept apart and were not touched.</source>
         <translation>Kivrels Spieldatenbank war beschädigt. Sie wurde als „%1“ beiseitegelegt und eine neue begonnen: Was Kivrel über die Spiele wusste, wird neu eingelesen. Deine Favoriten und Spielzeiten liegen getrennt davon und blieben unberührt.</translation>
     </message>
     <message>
-        <source>Kivrel's game database "%1" is damaged and cannot be replaced. What Kivrel learns about the games is kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s game database &quot;%1&quot; is damaged and cannot be replaced. What Kivrel learns about the games is kept until Kivrel ends.</source>
         <translation>Kivrels Spieldatenbank „%1“ ist beschädigt und lässt sich nicht ersetzen. Was Kivrel über die Spiele erfährt, bleibt bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's game database "%1" cannot be written (it is read-only).</source>
+        <source>Kivrel&apos;s game database &quot;%1&quot; cannot be written (it is read-only).</source>
         <translation>Kivrels Spieldatenbank „%1“ kann nicht geschrieben werden (sie ist schreibgeschützt).</translation>
     </message>
     <message>
-        <source>Kivrel's game database "%1" cannot be written: %2</source>
+        <source>Kivrel&apos;s game database &quot;%1&quot; cannot be written: %2</source>
         <translation>Kivrels Spieldatenbank „%1“ kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
     <name>Catalogue</name>
     <message>
-        <source>Kivrel could not list the available games. %1 Press "Rebuild List" on the Games page to have the emulator write the game list again.</source>
+        <source>Kivrel could not list the available games. %1 Press &quot;Rebuild List&quot; on the Games page to have the emulator write the game list again.</source>
         <translation>Kivrel konnte die vorhandenen Spiele nicht auflisten. %1 Drücke auf der Seite „Spiele“ auf „Liste neu erstellen“, damit der Emulator die Spieleliste neu schreibt.</translation>
     </message>
 </context>
@@ -87,7 +87,7 @@
         <translation>der Pfad ist zu lang</translation>
     </message>
     <message>
-        <source>Kivrel could not prepare DOSBox's drive C: at %1: %2.</source>
+        <source>Kivrel could not prepare DOSBox&apos;s drive C: at %1: %2.</source>
         <translation>Kivrel konnte DOSBox’ Laufwerk C: unter %1 nicht vorbereiten: %2.</translation>
     </message>
     <message>
@@ -115,7 +115,7 @@
         <translation>Kivrel startet DOS-Programme über DOSBox, aber DOSBox (%1) ist nicht installiert. Installiere es (unter Debian oder Ubuntu: sudo apt-get install dosbox) und versuche es erneut.</translation>
     </message>
     <message>
-        <source>a symbolic link or a file is in the way, not a folder of Kivrel's own</source>
+        <source>a symbolic link or a file is in the way, not a folder of Kivrel&apos;s own</source>
         <translation>eine symbolische Verknüpfung oder eine Datei steht im Weg, kein eigener Ordner von Kivrel</translation>
     </message>
     <message>
@@ -135,11 +135,11 @@
         <translation>Kivrel hat %1 nicht gestartet: %2.</translation>
     </message>
     <message>
-        <source>Kivrel did not start %1: the folder %2 holds the level "%3", which DOS reads as a step to another folder, not as a folder's name. Choose the emulator again with "Set Mame Path" on the System page.</source>
+        <source>Kivrel did not start %1: the folder %2 holds the level &quot;%3&quot;, which DOS reads as a step to another folder, not as a folder&apos;s name. Choose the emulator again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Kivrel hat %1 nicht gestartet: Der Ordner %2 enthält die Ebene „%3“, die DOS als Schritt in einen anderen Ordner liest, nicht als Ordnernamen. Wähle den Emulator auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
-        <source>Kivrel did not start %1: DOS cannot enter the folder level "%2".</source>
+        <source>Kivrel did not start %1: DOS cannot enter the folder level &quot;%2&quot;.</source>
         <translation>Kivrel hat %1 nicht gestartet: DOS kann die Ordnerebene „%2“ nicht betreten.</translation>
     </message>
     <message>
@@ -147,7 +147,7 @@
         <translation>Kivrel konnte %1 nicht starten: Die Datei %2 existiert nicht.</translation>
     </message>
     <message>
-        <source>Kivrel did not start %1: %2 mounts no folder whose path holds letters outside ASCII, and Kivrel's folder for DOSBox is %3. Give Kivrel a cache folder of an ASCII name (XDG_CACHE_HOME) and try again.</source>
+        <source>Kivrel did not start %1: %2 mounts no folder whose path holds letters outside ASCII, and Kivrel&apos;s folder for DOSBox is %3. Give Kivrel a cache folder of an ASCII name (XDG_CACHE_HOME) and try again.</source>
         <translation>Kivrel hat %1 nicht gestartet: %2 bindet keinen Ordner ein, dessen Pfad Zeichen außerhalb von ASCII enthält, und Kivrels Ordner für DOSBox ist %3. Gib Kivrel einen Cache-Ordner mit ASCII-Namen (XDG_CACHE_HOME) und versuche es erneut.</translation>
     </message>
     <message>
@@ -158,11 +158,11 @@
 <context>
     <name>DosBoxChoice</name>
     <message>
-        <source>Kivrel could not run the DOSBox "%1". Choose another DOSBox on the System page, or install one (on Debian or Ubuntu: sudo apt-get install dosbox).</source>
+        <source>Kivrel could not run the DOSBox &quot;%1&quot;. Choose another DOSBox on the System page, or install one (on Debian or Ubuntu: sudo apt-get install dosbox).</source>
         <translation>Kivrel konnte die DOSBox „%1“ nicht ausführen. Wähle auf der Seite „System“ eine andere DOSBox oder installiere eine (unter Debian oder Ubuntu: sudo apt-get install dosbox).</translation>
     </message>
     <message>
-        <source>Kivrel does not know the DOSBox "%1" (it says "%2"): Kivrel knows DOSBox 0.74, DOSBox Staging and DOSBox-X, and starts this one as it starts DOSBox 0.74.</source>
+        <source>Kivrel does not know the DOSBox &quot;%1&quot; (it says &quot;%2&quot;): Kivrel knows DOSBox 0.74, DOSBox Staging and DOSBox-X, and starts this one as it starts DOSBox 0.74.</source>
         <translation>Kivrel kennt die DOSBox „%1“ nicht (sie meldet „%2“): Kivrel kennt DOSBox 0.74, DOSBox Staging und DOSBox-X und startet diese wie DOSBox 0.74.</translation>
     </message>
     <message>
@@ -177,7 +177,7 @@
         <translation>die Soundkarte %1 (DOSBox emuliert den Sound Blaster und die Ultrasound; wähle eine davon auf der Seite „Audio“)</translation>
     </message>
     <message>
-        <source>the joystick "%1" (DOSBox emulates analogue PC joysticks only: standard, dual, 4button, 6button, fspro or wingex)</source>
+        <source>the joystick &quot;%1&quot; (DOSBox emulates analogue PC joysticks only: standard, dual, 4button, 6button, fspro or wingex)</source>
         <translation>den Joystick „%1“ (DOSBox emuliert nur analoge PC-Joysticks: standard, dual, 4button, 6button, fspro oder wingex)</translation>
     </message>
     <message>
@@ -185,11 +185,11 @@
         <translation>%1x%2 mit %3 Bit</translation>
     </message>
     <message>
-        <source>the resolution %1 (DOSBox's video card has 2 MB: 1280x1024 works only at 8 bits)</source>
+        <source>the resolution %1 (DOSBox&apos;s video card has 2 MB: 1280x1024 works only at 8 bits)</source>
         <translation>die Auflösung %1 (DOSBox’ Grafikkarte hat 2 MB: 1280x1024 geht nur mit 8 Bit)</translation>
     </message>
     <message>
-        <source>triple buffering at %1 (three pictures do not fit into DOSBox's 2 MB of video memory)</source>
+        <source>triple buffering at %1 (three pictures do not fit into DOSBox&apos;s 2 MB of video memory)</source>
         <translation>Dreifachpufferung bei %1 (drei Bilder passen nicht in DOSBox’ 2 MB Grafikspeicher)</translation>
     </message>
     <message>
@@ -215,27 +215,27 @@
         <translation>%1 enthält ein Steuerzeichen (%2)</translation>
     </message>
     <message>
-        <source>%1 holds "%2", which DOS reads as part of the command, not of a name</source>
+        <source>%1 holds &quot;%2&quot;, which DOS reads as part of the command, not of a name</source>
         <translation>%1 enthält „%2“, das DOS als Teil des Befehls liest, nicht des Namens</translation>
     </message>
     <message>
-        <source>%1 holds "%2", which DOS reads as part of the path, not of a name</source>
+        <source>%1 holds &quot;%2&quot;, which DOS reads as part of the path, not of a name</source>
         <translation>%1 enthält „%2“, das DOS als Teil des Pfads liest, nicht des Namens</translation>
     </message>
     <message>
-        <source>"%1" holds "%2", a letter DOS (code page 437) cannot hold</source>
+        <source>&quot;%1&quot; holds &quot;%2&quot;, a letter DOS (code page 437) cannot hold</source>
         <translation>„%1“ enthält „%2“, ein Zeichen, das DOS (Codepage 437) nicht darstellen kann</translation>
     </message>
     <message>
-        <source>"%1" holds more than one dot, and a DOS name has at most one</source>
+        <source>&quot;%1&quot; holds more than one dot, and a DOS name has at most one</source>
         <translation>„%1“ enthält mehr als einen Punkt, ein DOS-Name hat höchstens einen</translation>
     </message>
     <message>
-        <source>"%1" begins with a dot, and a DOS name needs a letter before it</source>
+        <source>&quot;%1&quot; begins with a dot, and a DOS name needs a letter before it</source>
         <translation>„%1“ beginnt mit einem Punkt, ein DOS-Name braucht davor ein Zeichen</translation>
     </message>
     <message>
-        <source>it is no full DOS path (a drive, ":\" and the folders)</source>
+        <source>it is no full DOS path (a drive, &quot;:\&quot; and the folders)</source>
         <translation>es ist kein vollständiger DOS-Pfad (ein Laufwerk, „:\“ und die Ordner)</translation>
     </message>
     <message>
@@ -243,7 +243,7 @@
         <translation>er enthält zwei Backslashes hintereinander, eine leere Ebene, die DOS nicht betreten kann</translation>
     </message>
     <message>
-        <source>the level "%1" is a step to another folder for DOS, not a folder's name</source>
+        <source>the level &quot;%1&quot; is a step to another folder for DOS, not a folder&apos;s name</source>
         <translation>die Ebene „%1“ ist für DOS ein Schritt in einen anderen Ordner, kein Ordnername</translation>
     </message>
     <message>
@@ -252,11 +252,11 @@
         <translation>die Ebene %1</translation>
     </message>
     <message>
-        <source>for DOS it is %1%2, %3 characters after "%4", and DOS keeps no current folder longer than %5</source>
+        <source>for DOS it is %1%2, %3 characters after &quot;%4&quot;, and DOS keeps no current folder longer than %5</source>
         <translation>für DOS lautet er %1%2, %3 Zeichen nach „%4“, und DOS hält keinen aktuellen Ordner, der länger als %5 ist</translation>
     </message>
     <message>
-        <source>the name "%1" begins with "%2", which DOS reads as its own command %3: the line meant to start the emulator would run %3 on the rest of the line instead</source>
+        <source>the name &quot;%1&quot; begins with &quot;%2&quot;, which DOS reads as its own command %3: the line meant to start the emulator would run %3 on the rest of the line instead</source>
         <translation>der Name „%1“ beginnt mit „%2“, das DOS als eigenen Befehl %3 liest: Die Zeile, die den Emulator starten soll, würde stattdessen %3 auf den Rest der Zeile anwenden</translation>
     </message>
     <message>
@@ -264,27 +264,27 @@
         <translation>das Programm hat keinen Dateinamen</translation>
     </message>
     <message>
-        <source>the name "%1" holds a space, which ends a command's name for DOS</source>
+        <source>the name &quot;%1&quot; holds a space, which ends a command&apos;s name for DOS</source>
         <translation>der Name „%1“ enthält ein Leerzeichen, das für DOS den Befehlsnamen beendet</translation>
     </message>
     <message>
         <source>the name %1</source>
-        <comment>a program's name: why DOS cannot take it</comment>
+        <comment>a program&apos;s name: why DOS cannot take it</comment>
         <translation>der Name %1</translation>
     </message>
     <message>
-        <source>the name "%1" is longer than DOS names are: at most 8 characters, a dot and 3 more</source>
+        <source>the name &quot;%1&quot; is longer than DOS names are: at most 8 characters, a dot and 3 more</source>
         <translation>der Name „%1“ ist länger als DOS-Namen: höchstens 8 Zeichen, ein Punkt und 3 weitere</translation>
     </message>
     <message>
-        <source>the name "%1" does not end in .EXE, .COM or .BAT, and DOS starts no other program</source>
+        <source>the name &quot;%1&quot; does not end in .EXE, .COM or .BAT, and DOS starts no other program</source>
         <translation>der Name „%1“ endet nicht auf .EXE, .COM oder .BAT, und andere Programme startet DOS nicht</translation>
     </message>
 </context>
 <context>
     <name>DpmiStub</name>
     <message>
-        <source>%1 needs a DPMI host to run, and %3 has none of its own: put CWSDPMI.EXE into %2 (it comes in csdpmi7b.zip, for example from the DJGPP archive, or with many DOS builds of MAME). Without it the emulator only prints "Load error: no DPMI" and ends.</source>
+        <source>%1 needs a DPMI host to run, and %3 has none of its own: put CWSDPMI.EXE into %2 (it comes in csdpmi7b.zip, for example from the DJGPP archive, or with many DOS builds of MAME). Without it the emulator only prints &quot;Load error: no DPMI&quot; and ends.</source>
         <translation>%1 braucht zum Laufen einen DPMI-Host, und %3 bringt keinen mit: Lege CWSDPMI.EXE nach %2 (es steckt in csdpmi7b.zip, etwa aus dem DJGPP-Archiv, oder liegt vielen DOS-Versionen von MAME bei). Ohne ihn meldet der Emulator nur „Load error: no DPMI“ und beendet sich.</translation>
     </message>
 </context>
@@ -292,7 +292,10 @@
     <name>EmulatorText</name>
     <message numerus="yes">
         <source>… and more than %Ln lines before these, the earliest not kept</source>
-        <translation><numerusform>… und mehr als %Ln Zeile davor, die früheste nicht aufbewahrt</numerusform><numerusform>… und mehr als %Ln Zeilen davor, die frühesten nicht aufbewahrt</numerusform></translation>
+        <translation>
+            <numerusform>… und mehr als %Ln Zeile davor, die früheste nicht aufbewahrt</numerusform>
+            <numerusform>… und mehr als %Ln Zeilen davor, die frühesten nicht aufbewahrt</numerusform>
+        </translation>
     </message>
     <message>
         <source>… and more lines before these, not kept</source>
@@ -300,19 +303,31 @@
     </message>
     <message numerus="yes">
         <source>… and %Ln more line before these</source>
-        <translation><numerusform>… und %Ln weitere Zeile davor</numerusform><numerusform>… und %Ln weitere Zeilen davor</numerusform></translation>
+        <translation>
+            <numerusform>… und %Ln weitere Zeile davor</numerusform>
+            <numerusform>… und %Ln weitere Zeilen davor</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>… and %Ln more lines before these</source>
-        <translation><numerusform>… und %Ln weitere Zeile davor</numerusform><numerusform>… und %Ln weitere Zeilen davor</numerusform></translation>
+        <translation>
+            <numerusform>… und %Ln weitere Zeile davor</numerusform>
+            <numerusform>… und %Ln weitere Zeilen davor</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>… and %Ln more line</source>
-        <translation><numerusform>… und %Ln weitere Zeile</numerusform><numerusform>… und %Ln weitere Zeilen</numerusform></translation>
+        <translation>
+            <numerusform>… und %Ln weitere Zeile</numerusform>
+            <numerusform>… und %Ln weitere Zeilen</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>… and %Ln more lines</source>
-        <translation><numerusform>… und %Ln weitere Zeile</numerusform><numerusform>… und %Ln weitere Zeilen</numerusform></translation>
+        <translation>
+            <numerusform>… und %Ln weitere Zeile</numerusform>
+            <numerusform>… und %Ln weitere Zeilen</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 ended before the emulator started %2, and wrote no message of its own. Check on the System page that the DOSBox chosen there starts.</source>
@@ -422,7 +437,7 @@
         <translation>Kivrel wollte eine Zeile schreiben, obwohl keine Datei zum Schreiben geöffnet war.</translation>
     </message>
     <message>
-        <source>Kivrel could not write the file %1: its line %2 holds "%3", which DOS (code page 437) cannot hold. The file was left as it was.</source>
+        <source>Kivrel could not write the file %1: its line %2 holds &quot;%3&quot;, which DOS (code page 437) cannot hold. The file was left as it was.</source>
         <translation>Kivrel konnte die Datei %1 nicht schreiben: Ihre Zeile %2 enthält „%3“, das DOS (Codepage 437) nicht darstellen kann. Die Datei blieb unverändert.</translation>
     </message>
     <message>
@@ -449,14 +464,14 @@
         <translation>%1 mit dem Build %2</translation>
     </message>
     <message>
-        <source>%1 Kivrel leaves %2 out of the build %3's launch line from now on: start the game again.</source>
+        <source>%1 Kivrel leaves %2 out of the build %3&apos;s launch line from now on: start the game again.</source>
         <translation>%1 Kivrel lässt %2 ab jetzt in der Startzeile des Builds %3 weg: Starte das Spiel erneut.</translation>
     </message>
 </context>
 <context>
     <name>LaunchPlan</name>
     <message>
-        <source>Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again with "Set Mame Path" on the System page.</source>
+        <source>Kivrel cannot find the emulator %1 in %2, so it started nothing. Choose the emulator again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Kivrel findet den Emulator %1 in %2 nicht und hat daher nichts gestartet. Wähle den Emulator auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
@@ -467,7 +482,7 @@
 <context>
     <name>LaunchText</name>
     <message>
-        <source>Kivrel did not start the game: the ROM set name "%1" may hold only letters, digits and _.</source>
+        <source>Kivrel did not start the game: the ROM set name &quot;%1&quot; may hold only letters, digits and _.</source>
         <translation>Kivrel hat das Spiel nicht gestartet: Der Name des ROM-Satzes „%1“ darf nur Buchstaben, Ziffern und _ enthalten.</translation>
     </message>
     <message>
@@ -475,7 +490,7 @@
         <translation>Kivrel hat das Spiel nicht gestartet: Die Optionen enthalten ein Steuerzeichen (%1), das DOS als Zeilen- oder Dateiende lesen würde.</translation>
     </message>
     <message>
-        <source>Kivrel did not start the game: the options hold "%1", which DOS (code page 437) cannot hold.</source>
+        <source>Kivrel did not start the game: the options hold &quot;%1&quot;, which DOS (code page 437) cannot hold.</source>
         <translation>Kivrel hat das Spiel nicht gestartet: Die Optionen enthalten „%1“, das DOS (Codepage 437) nicht darstellen kann.</translation>
     </message>
     <message>
@@ -495,7 +510,7 @@
         <translation>Kivrel hat diese Optionen aus dem Startskript weggelassen, weil sie Zeichen enthalten, die DOS (Codepage 437) nicht darstellen kann: %1.</translation>
     </message>
     <message>
-        <source>Kivrel left these options out of the launch script, because they have no value the emulator could take (none, or one the option's list does not offer): %1. Choose or type a value on the option's page and save, or correct the line.</source>
+        <source>Kivrel left these options out of the launch script, because they have no value the emulator could take (none, or one the option&apos;s list does not offer): %1. Choose or type a value on the option&apos;s page and save, or correct the line.</source>
         <translation>Kivrel hat diese Optionen aus dem Startskript weggelassen, weil sie keinen Wert haben, den der Emulator annehmen könnte (keinen, oder einen, den die Liste der Option nicht anbietet): %1. Wähle oder tippe auf der Seite der Option einen Wert und speichere, oder korrigiere die Zeile.</translation>
     </message>
     <message>
@@ -526,15 +541,15 @@
         <translation>keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <source>Kivrel keeps where the emulator is in %1, but that is %2, not a file: Kivrel did not read it and has not written over it. Remove it or rename it, then choose the emulator with "Set Mame Path" on the System page.</source>
+        <source>Kivrel keeps where the emulator is in %1, but that is %2, not a file: Kivrel did not read it and has not written over it. Remove it or rename it, then choose the emulator with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Kivrel speichert den Ort des Emulators in %1, doch das ist %2, keine Datei: Kivrel hat es weder gelesen noch überschrieben. Entferne oder benenne es um und wähle den Emulator dann auf der Seite „System“ mit „MAME-Pfad wählen“.</translation>
     </message>
     <message>
-        <source>The location file %1 holds a line of %2 characters, too long to be a path. Choose the emulator again with "Set Mame Path" on the System page.</source>
+        <source>The location file %1 holds a line of %2 characters, too long to be a path. Choose the emulator again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Die Ortsdatei %1 enthält eine Zeile mit %2 Zeichen, zu lang für einen Pfad. Wähle den Emulator auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
-        <source>Kivrel did not write where the emulator is: %1 is %2, not a file, and Kivrel does not write over it. Remove it or rename it, then choose the emulator again with "Set Mame Path" on the System page.</source>
+        <source>Kivrel did not write where the emulator is: %1 is %2, not a file, and Kivrel does not write over it. Remove it or rename it, then choose the emulator again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Kivrel hat den Ort des Emulators nicht gespeichert: %1 ist %2, keine Datei, und Kivrel überschreibt es nicht. Entferne oder benenne es um und wähle den Emulator dann auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
@@ -553,15 +568,15 @@
         <translation>Kivrel konnte die Datei %1 nicht lesen: Sie liegt nicht auf Laufwerk C:.</translation>
     </message>
     <message>
-        <source>Kivrel did not write "%1" into MAME.CFG: the value holds a line break.</source>
+        <source>Kivrel did not write &quot;%1&quot; into MAME.CFG: the value holds a line break.</source>
         <translation>Kivrel hat „%1“ nicht in MAME.CFG geschrieben: Der Wert enthält einen Zeilenumbruch.</translation>
     </message>
     <message>
-        <source>Kivrel did not write "%1" into MAME.CFG: the value holds "%2", which DOS (code page 437) cannot hold.</source>
+        <source>Kivrel did not write &quot;%1&quot; into MAME.CFG: the value holds &quot;%2&quot;, which DOS (code page 437) cannot hold.</source>
         <translation>Kivrel hat „%1“ nicht in MAME.CFG geschrieben: Der Wert enthält „%2“, das DOS (Codepage 437) nicht darstellen kann.</translation>
     </message>
     <message>
-        <source>Kivrel did not change %1: it is a symbolic link, and Kivrel neither writes through a link nor replaces it. Put the file itself in the emulator's folder and try again.</source>
+        <source>Kivrel did not change %1: it is a symbolic link, and Kivrel neither writes through a link nor replaces it. Put the file itself in the emulator&apos;s folder and try again.</source>
         <translation>Kivrel hat %1 nicht geändert: Es ist eine symbolische Verknüpfung, und Kivrel schreibt weder durch eine Verknüpfung noch ersetzt es sie. Lege die Datei selbst in den Ordner des Emulators und versuche es erneut.</translation>
     </message>
     <message>
@@ -573,11 +588,11 @@
         <translation>Kivrel hat %1 nicht geändert: Die Datei änderte sich fortwährend, während Kivrel sie schrieb. Versuche es erneut, sobald das Programm, das sie schreibt, beendet ist.</translation>
     </message>
     <message>
-        <source>MAME.CFG's section [config] holds for every game, so the set %1 cannot have options of its own.</source>
+        <source>MAME.CFG&apos;s section [config] holds for every game, so the set %1 cannot have options of its own.</source>
         <translation>Der Abschnitt [config] der MAME.CFG gilt für jedes Spiel, daher kann der Satz %1 keine eigenen Optionen haben.</translation>
     </message>
     <message>
-        <source>[%1] is one of the emulator's own sections in MAME.CFG, so the set %1 cannot have options of its own.</source>
+        <source>[%1] is one of the emulator&apos;s own sections in MAME.CFG, so the set %1 cannot have options of its own.</source>
         <translation>[%1] ist einer der eigenen Abschnitte des Emulators in MAME.CFG, daher kann der Satz %1 keine eigenen Optionen haben.</translation>
     </message>
     <message>
@@ -589,7 +604,7 @@
         <translation>ein Steuerzeichen</translation>
     </message>
     <message>
-        <source>The emulator would not read a section of MAME.CFG named after %1 as that game's: the name holds %2, so the set cannot have options of its own.</source>
+        <source>The emulator would not read a section of MAME.CFG named after %1 as that game&apos;s: the name holds %2, so the set cannot have options of its own.</source>
         <translation>Der Emulator würde einen nach %1 benannten Abschnitt der MAME.CFG nicht als den dieses Spiels lesen: Der Name enthält %2, daher kann der Satz keine eigenen Optionen haben.</translation>
     </message>
     <message>
@@ -743,39 +758,48 @@
 <context>
     <name>PlayerStore</name>
     <message>
-        <source>Kivrel's file of your favourites and plays cannot be kept: the folder "%1" cannot be made. Your favourites and plays of this session are kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s file of your favourites and plays cannot be kept: the folder &quot;%1&quot; cannot be made. Your favourites and plays of this session are kept until Kivrel ends.</source>
         <translation>Kivrels Datei deiner Favoriten und Spielzeiten kann nicht gespeichert werden: Der Ordner „%1“ lässt sich nicht anlegen. Deine Favoriten und Spielzeiten dieser Sitzung bleiben bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's file of your favourites and plays "%1" cannot be written (it is read-only, or another program holds it). What it holds is shown; your changes are kept until Kivrel ends, and written to it as soon as it can be written again.</source>
+        <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; cannot be written (it is read-only, or another program holds it). What it holds is shown; your changes are kept until Kivrel ends, and written to it as soon as it can be written again.</source>
         <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ kann nicht geschrieben werden (sie ist schreibgeschützt oder ein anderes Programm hält sie). Ihr Inhalt wird angezeigt; deine Änderungen bleiben bis zum Beenden von Kivrel erhalten und werden hineingeschrieben, sobald das wieder geht.</translation>
     </message>
     <message>
-        <source>Kivrel's file of your favourites and plays "%1" was made by a newer Kivrel and is left as it is. What it holds is shown; your changes are kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; was made by a newer Kivrel and is left as it is. What it holds is shown; your changes are kept until Kivrel ends.</source>
         <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ stammt von einem neueren Kivrel und bleibt unverändert. Ihr Inhalt wird angezeigt; deine Änderungen bleiben bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's file of your favourites and plays "%1" cannot be used: it is not an ordinary file. Your favourites and plays of this session are kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; cannot be used: it is not an ordinary file. Your favourites and plays of this session are kept until Kivrel ends.</source>
         <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ ist nicht nutzbar: Sie ist keine gewöhnliche Datei. Deine Favoriten und Spielzeiten dieser Sitzung bleiben bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
-        <source>Kivrel's file of your favourites and plays "%1" was damaged. It was moved aside as "%2" and a new one begun with what could still be read of it: %3, %4 and %5.</source>
+        <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; was damaged. It was moved aside as &quot;%2&quot; and a new one begun with what could still be read of it: %3, %4 and %5.</source>
         <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ war beschädigt. Sie wurde als „%2“ beiseitegelegt und eine neue mit allem begonnen, was sich noch lesen ließ: %3, %4 und %5.</translation>
     </message>
     <message numerus="yes">
         <source>%Ln favourites</source>
-        <translation><numerusform>%Ln Favorit</numerusform><numerusform>%Ln Favoriten</numerusform></translation>
+        <translation>
+            <numerusform>%Ln Favorit</numerusform>
+            <numerusform>%Ln Favoriten</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%Ln plays</source>
-        <translation><numerusform>%Ln Spielsitzung</numerusform><numerusform>%Ln Spielsitzungen</numerusform></translation>
+        <translation>
+            <numerusform>%Ln Spielsitzung</numerusform>
+            <numerusform>%Ln Spielsitzungen</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%Ln builds chosen for games</source>
-        <translation><numerusform>%Ln für Spiele gewählter Build</numerusform><numerusform>%Ln für Spiele gewählte Builds</numerusform></translation>
+        <translation>
+            <numerusform>%Ln für Spiele gewählter Build</numerusform>
+            <numerusform>%Ln für Spiele gewählte Builds</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Kivrel's file of your favourites and plays "%1" is damaged and cannot be replaced. Your favourites and plays of this session are kept until Kivrel ends.</source>
+        <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; is damaged and cannot be replaced. Your favourites and plays of this session are kept until Kivrel ends.</source>
         <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ ist beschädigt und lässt sich nicht ersetzen. Deine Favoriten und Spielzeiten dieser Sitzung bleiben bis zum Beenden von Kivrel erhalten.</translation>
     </message>
     <message>
@@ -783,37 +807,37 @@
         <translation>frühere Änderungen warten noch</translation>
     </message>
     <message>
-        <source>your favourite mark on "%1"</source>
+        <source>your favourite mark on &quot;%1&quot;</source>
         <translation>deine Favoritenmarkierung für „%1“</translation>
     </message>
     <message>
-        <source>taking the favourite mark off "%1"</source>
+        <source>taking the favourite mark off &quot;%1&quot;</source>
         <translation>das Entfernen der Favoritenmarkierung von „%1“</translation>
     </message>
     <message>
-        <source>your play of "%1"</source>
+        <source>your play of &quot;%1&quot;</source>
         <translation>deine Spielsitzung von „%1“</translation>
     </message>
     <message>
-        <source>the build you chose for "%1"</source>
+        <source>the build you chose for &quot;%1&quot;</source>
         <translation>den Build, den du für „%1“ gewählt hast</translation>
     </message>
     <message>
-        <source>Kivrel could not write %1 to "%2" (%3). It is kept and written with your next change or when Kivrel ends; if the file still refuses then, it is lost when Kivrel ends.</source>
+        <source>Kivrel could not write %1 to &quot;%2&quot; (%3). It is kept and written with your next change or when Kivrel ends; if the file still refuses then, it is lost when Kivrel ends.</source>
         <translation>Kivrel konnte %1 nicht in „%2“ schreiben (%3). Es bleibt erhalten und wird mit deiner nächsten Änderung oder beim Beenden von Kivrel geschrieben; verweigert die Datei es dann noch immer, geht es beim Beenden verloren.</translation>
     </message>
 </context>
 <context>
     <name>Profile</name>
     <message>
-        <source>Kivrel did not save the options: the value of "%1" holds a line break. Take it out and save again; the option profile was left as it was.</source>
+        <source>Kivrel did not save the options: the value of &quot;%1&quot; holds a line break. Take it out and save again; the option profile was left as it was.</source>
         <translation>Kivrel hat die Optionen nicht gespeichert: Der Wert von „%1“ enthält einen Zeilenumbruch. Entferne ihn und speichere erneut; das Optionsprofil blieb unverändert.</translation>
     </message>
 </context>
 <context>
     <name>ProgramDir</name>
     <message>
-        <source>Kivrel can keep its files neither beside the program, in %1, which cannot be written, nor in %2, which could not be made or written. The options and the emulator's place will not be kept until one of them can be written.</source>
+        <source>Kivrel can keep its files neither beside the program, in %1, which cannot be written, nor in %2, which could not be made or written. The options and the emulator&apos;s place will not be kept until one of them can be written.</source>
         <translation>Kivrel kann seine Dateien weder neben dem Programm ablegen, in %1, das nicht beschreibbar ist, noch in %2, das sich nicht anlegen oder beschreiben ließ. Optionen und Ort des Emulators werden erst gespeichert, wenn einer davon beschreibbar ist.</translation>
     </message>
 </context>
@@ -844,7 +868,7 @@
         <translation>eine Datei ohne Größe oder CRC</translation>
     </message>
     <message>
-        <source>a file's size does not fit the archive</source>
+        <source>a file&apos;s size does not fit the archive</source>
         <translation>die Größe einer Datei passt nicht zum Archiv</translation>
     </message>
     <message>
@@ -875,15 +899,15 @@
 <context>
     <name>Session</name>
     <message>
-        <source>Kivrel cannot use the folder %1: %2. DOS could not enter it, so neither the game list nor a game would start. Move the emulator's folder, or rename it, to plain letters and digits, then choose the emulator again with "Set Mame Path" on the System page.</source>
+        <source>Kivrel cannot use the folder %1: %2. DOS could not enter it, so neither the game list nor a game would start. Move the emulator&apos;s folder, or rename it, to plain letters and digits, then choose the emulator again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Kivrel kann den Ordner %1 nicht verwenden: %2. DOS könnte ihn nicht betreten, also würden weder die Spieleliste noch ein Spiel starten. Verschiebe den Ordner des Emulators oder benenne ihn in schlichte Buchstaben und Ziffern um, und wähle den Emulator dann auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
-        <source>Kivrel cannot use the emulator "%1": its name holds "%2", which DOS reads as part of the command, not of a name. Rename the file, then choose it again with "Set Mame Path" on the System page.</source>
+        <source>Kivrel cannot use the emulator &quot;%1&quot;: its name holds &quot;%2&quot;, which DOS reads as part of the command, not of a name. Rename the file, then choose it again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Kivrel kann den Emulator „%1“ nicht verwenden: Sein Name enthält „%2“, das DOS als Teil des Befehls liest, nicht des Namens. Benenne die Datei um und wähle sie dann auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
-        <source>Kivrel cannot use the emulator "%1": %2. Rename it (MAME.EXE, for example), then choose it again with "Set Mame Path" on the System page.</source>
+        <source>Kivrel cannot use the emulator &quot;%1&quot;: %2. Rename it (MAME.EXE, for example), then choose it again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>Kivrel kann den Emulator „%1“ nicht verwenden: %2. Benenne ihn um (etwa in MAME.EXE) und wähle ihn dann auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
@@ -891,7 +915,7 @@
         <translation>%1 Kivrel lässt die Datei, wie sie ist, und startet jedes Spiel mit den Optionen für alle Spiele.</translation>
     </message>
     <message>
-        <source>Kivrel has the emulator %1 on its list already, as "%2". Choose another build of the emulator, in a folder of its own.</source>
+        <source>Kivrel has the emulator %1 on its list already, as &quot;%2&quot;. Choose another build of the emulator, in a folder of its own.</source>
         <translation>Kivrel führt den Emulator %1 bereits in seiner Liste, als „%2“. Wähle einen anderen Build des Emulators, in einem eigenen Ordner.</translation>
     </message>
 </context>
@@ -937,18 +961,18 @@
         <translation>Kivrel hat %1 der Sätze weggelassen, die %2 nennt: Die Datei nennt mehr als %3, mehr als Kivrel aufbewahrt, und die weggelassenen zeigen keinen Text daraus.</translation>
     </message>
     <message>
-        <source>An entry of %1 names more than %2 sets on its "$info=" lines (its first: %3), more than Kivrel keeps: Kivrel left out the sets after its first %2, and they show no text from it.</source>
+        <source>An entry of %1 names more than %2 sets on its &quot;$info=&quot; lines (its first: %3), more than Kivrel keeps: Kivrel left out the sets after its first %2, and they show no text from it.</source>
         <translation>Ein Eintrag von %1 nennt in seinen „$info=“-Zeilen mehr als %2 Sätze (sein erster: %3), mehr als Kivrel aufbewahrt: Kivrel hat die Sätze nach den ersten %2 weggelassen, und sie zeigen keinen Text daraus.</translation>
     </message>
     <message>
-        <source>%4 entries of %1 name more than %2 sets on their "$info=" lines (the first's first: %3), more than Kivrel keeps: Kivrel left out the sets after the first %2 of each, and they show no text from it.</source>
+        <source>%4 entries of %1 name more than %2 sets on their &quot;$info=&quot; lines (the first&apos;s first: %3), more than Kivrel keeps: Kivrel left out the sets after the first %2 of each, and they show no text from it.</source>
         <translation>%4 Einträge von %1 nennen in ihren „$info=“-Zeilen mehr als %2 Sätze (der erste des ersten: %3), mehr als Kivrel aufbewahrt: Kivrel hat bei jedem die Sätze nach den ersten %2 weggelassen, und sie zeigen keinen Text daraus.</translation>
     </message>
 </context>
 <context>
     <name>WindowSettings</name>
     <message>
-        <source>its "default" is "%1", where Kivrel writes true or false</source>
+        <source>its &quot;default&quot; is &quot;%1&quot;, where Kivrel writes true or false</source>
         <translation>sein „default“ ist „%1“, wo Kivrel true oder false schreibt</translation>
     </message>
     <message>
@@ -956,23 +980,23 @@
         <translation>er nennt keinen Emulator</translation>
     </message>
     <message>
-        <source>a build is a full DOS path on drive C: (Kivrel's C: is the root of the disk), such as C:\EMU\MAME060\MAME.EXE</source>
+        <source>a build is a full DOS path on drive C: (Kivrel&apos;s C: is the root of the disk), such as C:\EMU\MAME060\MAME.EXE</source>
         <translation>ein Build ist ein vollständiger DOS-Pfad auf Laufwerk C: (Kivrels C: ist die Wurzel des Dateisystems), etwa C:\EMU\MAME060\MAME.EXE</translation>
     </message>
     <message>
-        <source>it names a folder, not the emulator's file</source>
+        <source>it names a folder, not the emulator&apos;s file</source>
         <translation>er nennt einen Ordner, nicht die Datei des Emulators</translation>
     </message>
     <message>
-        <source>its file's name holds "%1", which DOS reads as part of the command</source>
+        <source>its file&apos;s name holds &quot;%1&quot;, which DOS reads as part of the command</source>
         <translation>sein Dateiname enthält „%1“, das DOS als Teil des Befehls liest</translation>
     </message>
     <message>
-        <source>entry %1 ("%2"): %3</source>
+        <source>entry %1 (&quot;%2&quot;): %3</source>
         <translation>Eintrag %1 („%2“): %3</translation>
     </message>
     <message>
-        <source>Kivrel cannot use these builds of the emulator that %1 lists, and leaves them in the file as they are: %2. Correct them there, or add each build again with "Add Emulator…" in the File menu.</source>
+        <source>Kivrel cannot use these builds of the emulator that %1 lists, and leaves them in the file as they are: %2. Correct them there, or add each build again with &quot;Add Emulator…&quot; in the File menu.</source>
         <translation>Kivrel kann diese Builds des Emulators, die %1 aufführt, nicht verwenden und lässt sie unverändert in der Datei: %2. Korrigiere sie dort oder füge jeden Build im Menü „Datei“ mit „Emulator hinzufügen…“ erneut hinzu.</translation>
     </message>
 </context>
@@ -1081,7 +1105,7 @@
         <translation>catver.ini wählen</translation>
     </message>
     <message>
-        <source>Kivrel knows no ROM files of this emulator's sets yet, so there is no ROM list to export. Choose "Rebuild List" on the Games page: it asks the emulator for its game information.</source>
+        <source>Kivrel knows no ROM files of this emulator&apos;s sets yet, so there is no ROM list to export. Choose &quot;Rebuild List&quot; on the Games page: it asks the emulator for its game information.</source>
         <translation>Kivrel kennt noch keine ROM-Dateien der Sätze dieses Emulators, daher gibt es keine ROM-Liste zum Exportieren. Wähle auf der Seite „Spiele“ „Liste neu erstellen“: Das fragt den Emulator nach seinen Spielinformationen.</translation>
     </message>
     <message>
@@ -1097,7 +1121,7 @@
         <translation>Logiqx-XML (*.xml)</translation>
     </message>
     <message>
-        <source>Kivrel's database holds no ROM files of this emulator's sets, so no ROM list was written. Choose "Rebuild List" on the Games page, then export again.</source>
+        <source>Kivrel&apos;s database holds no ROM files of this emulator&apos;s sets, so no ROM list was written. Choose &quot;Rebuild List&quot; on the Games page, then export again.</source>
         <translation>Kivrels Datenbank enthält keine ROM-Dateien der Sätze dieses Emulators, daher wurde keine ROM-Liste geschrieben. Wähle auf der Seite „Spiele“ „Liste neu erstellen“ und exportiere dann erneut.</translation>
     </message>
     <message>
@@ -1129,7 +1153,7 @@
         <translation>DOSBox:</translation>
     </message>
     <message>
-        <source>The DOSBox that runs the games: one found on this system, or a command such as "flatpak run io.github.dosbox-staging".</source>
+        <source>The DOSBox that runs the games: one found on this system, or a command such as &quot;flatpak run io.github.dosbox-staging&quot;.</source>
         <translation>Die DOSBox, die die Spiele ausführt: eine auf diesem System gefundene oder ein Befehl wie „flatpak run io.github.dosbox-staging“.</translation>
     </message>
     <message>
@@ -1361,7 +1385,7 @@
         <translation>Dieses Spiel (%1)</translation>
     </message>
     <message>
-        <source>This game's own, from MAME.CFG's [%1] section</source>
+        <source>This game&apos;s own, from MAME.CFG&apos;s [%1] section</source>
         <translation>Eigener Wert dieses Spiels, aus dem Abschnitt [%1] der MAME.CFG</translation>
     </message>
     <message>
@@ -1501,15 +1525,15 @@
         <translation>Der Emulator braucht CWSDPMI.EXE in seinem Ordner.</translation>
     </message>
     <message>
-        <source>DOSBox found no emulator %1 in %2. Choose it again with "Set Mame Path" on the System page.</source>
+        <source>DOSBox found no emulator %1 in %2. Choose it again with &quot;Set Mame Path&quot; on the System page.</source>
         <translation>DOSBox fand in %2 keinen Emulator %1. Wähle ihn auf der Seite „System“ mit „MAME-Pfad wählen“ erneut.</translation>
     </message>
     <message>
-        <source>Check on the System page that the emulator's path is right.</source>
+        <source>Check on the System page that the emulator&apos;s path is right.</source>
         <translation>Prüfe auf der Seite „System“, ob der Pfad des Emulators stimmt.</translation>
     </message>
     <message>
-        <source>The emulator did not list its games; the game list file QZFLIST.MGL holds its message instead, below. %1 Then press "Rebuild List".</source>
+        <source>The emulator did not list its games; the game list file QZFLIST.MGL holds its message instead, below. %1 Then press &quot;Rebuild List&quot;.</source>
         <translation>Der Emulator hat seine Spiele nicht aufgelistet; die Spielelistendatei QZFLIST.MGL enthält stattdessen seine Meldung, unten. %1 Drücke dann „Liste neu erstellen“.</translation>
     </message>
     <message>
@@ -1537,7 +1561,7 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <translation>Keine Auswahl</translation>
     </message>
     <message>
-        <source>Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with "Set Mame Path" on the System page, then press "Rebuild List".</source>
+        <source>Kivrel cannot make the game list: no emulator has been chosen yet. Choose it with &quot;Set Mame Path&quot; on the System page, then press &quot;Rebuild List&quot;.</source>
         <translation>Kivrel kann die Spieleliste nicht erstellen: Es wurde noch kein Emulator gewählt. Wähle ihn auf der Seite „System“ mit „MAME-Pfad wählen“ und drücke dann „Liste neu erstellen“.</translation>
     </message>
     <message>
@@ -1549,16 +1573,22 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <translation>Der Emulator erstellt die Spieleliste. Kivrel listet die Spiele, sobald er fertig ist.</translation>
     </message>
     <message numerus="yes">
-        <source>The emulator was still making the game list after %n seconds, so the list may be incomplete. Press "Rebuild List" again once the emulator's window has closed.</source>
-        <translation><numerusform>Der Emulator erstellte nach %n Sekunde noch immer die Spieleliste, daher ist die Liste womöglich unvollständig. Drücke erneut „Liste neu erstellen“, sobald sich das Fenster des Emulators geschlossen hat.</numerusform><numerusform>Der Emulator erstellte nach %n Sekunden noch immer die Spieleliste, daher ist die Liste womöglich unvollständig. Drücke erneut „Liste neu erstellen“, sobald sich das Fenster des Emulators geschlossen hat.</numerusform></translation>
+        <source>The emulator was still making the game list after %n seconds, so the list may be incomplete. Press &quot;Rebuild List&quot; again once the emulator&apos;s window has closed.</source>
+        <translation>
+            <numerusform>Der Emulator erstellte nach %n Sekunde noch immer die Spieleliste, daher ist die Liste womöglich unvollständig. Drücke erneut „Liste neu erstellen“, sobald sich das Fenster des Emulators geschlossen hat.</numerusform>
+            <numerusform>Der Emulator erstellte nach %n Sekunden noch immer die Spieleliste, daher ist die Liste womöglich unvollständig. Drücke erneut „Liste neu erstellen“, sobald sich das Fenster des Emulators geschlossen hat.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Kivrel stopped waiting for the emulator to make the game list, so the list may be incomplete. Press "Rebuild List" again once the emulator's window has closed.</source>
+        <source>Kivrel stopped waiting for the emulator to make the game list, so the list may be incomplete. Press &quot;Rebuild List&quot; again once the emulator&apos;s window has closed.</source>
         <translation>Kivrel hat aufgehört, auf die Spieleliste des Emulators zu warten, daher ist die Liste womöglich unvollständig. Drücke erneut „Liste neu erstellen“, sobald sich das Fenster des Emulators geschlossen hat.</translation>
     </message>
     <message numerus="yes">
-        <source>The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %n times through %3. %2 Check on the System page that the emulator's path is right, that the emulator starts from MAKELIST.BAT in that folder, and that the folder can be written; then press "Rebuild List".</source>
-        <translation><numerusform>Der Emulator hat die Spieleliste QZFLIST.MGL in %1 nicht geschrieben, obwohl Kivrel MAKELIST.BAT %n-mal über %3 gestartet hat. %2 Prüfe auf der Seite „System“, ob der Pfad des Emulators stimmt, ob der Emulator aus MAKELIST.BAT in diesem Ordner startet und ob der Ordner beschreibbar ist; drücke dann „Liste neu erstellen“.</numerusform><numerusform>Der Emulator hat die Spieleliste QZFLIST.MGL in %1 nicht geschrieben, obwohl Kivrel MAKELIST.BAT %n-mal über %3 gestartet hat. %2 Prüfe auf der Seite „System“, ob der Pfad des Emulators stimmt, ob der Emulator aus MAKELIST.BAT in diesem Ordner startet und ob der Ordner beschreibbar ist; drücke dann „Liste neu erstellen“.</numerusform></translation>
+        <source>The emulator did not write the game list QZFLIST.MGL in %1, although Kivrel started MAKELIST.BAT %n times through %3. %2 Check on the System page that the emulator&apos;s path is right, that the emulator starts from MAKELIST.BAT in that folder, and that the folder can be written; then press &quot;Rebuild List&quot;.</source>
+        <translation>
+            <numerusform>Der Emulator hat die Spieleliste QZFLIST.MGL in %1 nicht geschrieben, obwohl Kivrel MAKELIST.BAT %n-mal über %3 gestartet hat. %2 Prüfe auf der Seite „System“, ob der Pfad des Emulators stimmt, ob der Emulator aus MAKELIST.BAT in diesem Ordner startet und ob der Ordner beschreibbar ist; drücke dann „Liste neu erstellen“.</numerusform>
+            <numerusform>Der Emulator hat die Spieleliste QZFLIST.MGL in %1 nicht geschrieben, obwohl Kivrel MAKELIST.BAT %n-mal über %3 gestartet hat. %2 Prüfe auf der Seite „System“, ob der Pfad des Emulators stimmt, ob der Emulator aus MAKELIST.BAT in diesem Ordner startet und ob der Ordner beschreibbar ist; drücke dann „Liste neu erstellen“.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Stop waiting</source>
@@ -1579,7 +1609,10 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message numerus="yes">
         <source>%n times</source>
         <comment>played</comment>
-        <translation><numerusform>%n-mal</numerusform><numerusform>%n-mal</numerusform></translation>
+        <translation>
+            <numerusform>%n-mal</numerusform>
+            <numerusform>%n-mal</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 h %2 min</source>
@@ -1607,21 +1640,21 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <translation>Nicht möglich: Dieser Emulator listet seine ROM-Dateien nicht auf</translation>
     </message>
     <message>
-        <source>Unknown until "Rebuild List" has asked the emulator</source>
+        <source>Unknown until &quot;Rebuild List&quot; has asked the emulator</source>
         <translation>Unbekannt, bis „Liste neu erstellen“ den Emulator gefragt hat</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <comment>a parent's title and its ROM set</comment>
+        <comment>a parent&apos;s title and its ROM set</comment>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>Unknown: the emulator's answer could not be read</source>
+        <source>Unknown: the emulator&apos;s answer could not be read</source>
         <translation>Unbekannt: Die Antwort des Emulators ließ sich nicht lesen</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <comment>a ROM check's result: its problems</comment>
+        <comment>a ROM check&apos;s result: its problems</comment>
         <translation>%1: %2</translation>
     </message>
     <message>
@@ -1629,12 +1662,12 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <translation>eigene (%1)</translation>
     </message>
     <message>
-        <source>Its own values in MAME.CFG's [%1] section</source>
+        <source>Its own values in MAME.CFG&apos;s [%1] section</source>
         <translation>Eigene Werte im Abschnitt [%1] der MAME.CFG</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <comment>a build, its ROM check's result for the set</comment>
+        <comment>a build, its ROM check&apos;s result for the set</comment>
         <translation>%1 (%2)</translation>
     </message>
 </context>
@@ -1688,7 +1721,7 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     </message>
     <message>
         <source>%1 %2</source>
-        <comment>a detail's caption, its colon included, and its value</comment>
+        <comment>a detail&apos;s caption, its colon included, and its value</comment>
         <translation>%1 %2</translation>
     </message>
 </context>
@@ -1881,11 +1914,11 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     </message>
     <message>
         <source>%1 %2</source>
-        <comment>a detail's caption, its colon included, and its value</comment>
+        <comment>a detail&apos;s caption, its colon included, and its value</comment>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <source>The categories of catver.ini, beside the emulator or chosen with "catver.ini…". %1</source>
+        <source>The categories of catver.ini, beside the emulator or chosen with &quot;catver.ini…&quot;. %1</source>
         <translation>Die Kategorien der catver.ini, neben dem Emulator oder mit „catver.ini…“ gewählt. %1</translation>
     </message>
 </context>
@@ -1918,7 +1951,7 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
 <context>
     <name>kivrel::MessageText</name>
     <message>
-        <source>The emulator's words</source>
+        <source>The emulator&apos;s words</source>
         <translation>Die Worte des Emulators</translation>
     </message>
 </context>
