@@ -114,6 +114,12 @@ std::vector<Shown> textsOf(const QWidget *root)
             addText(texts, w, "window title", w->windowTitle());
         addText(texts, w, "tooltip", w->toolTip());
         addText(texts, w, "accessible name", w->accessibleName());
+        // A widget's own actions: the game list's context menu, the window's shortcuts.
+        for (const QAction *action : w->actions()) {
+            addText(texts, action, "text", action->text());
+            if (action->menu())
+                collectMenu(action->menu(), texts);
+        }
         if (const auto *label = qobject_cast<const QLabel *>(w))
             addText(texts, w, "text", label->text());
         else if (const auto *button = qobject_cast<const QAbstractButton *>(w))
@@ -162,8 +168,9 @@ public:
     bool holds(const QString &text) const
     {
         static const QRegularExpression number(u"^[\\d\\s.,:/-]*$"_s);
+        static const QRegularExpression path(u"^[A-Z]:\\\\\\S*$"_s); // a DOS path, and nothing else
         const QString t = text.trimmed();
-        if (number.match(t).hasMatch() || t.contains(u":\\"_s))
+        if (number.match(t).hasMatch() || path.match(t).hasMatch())
             return true;
         return m_words.contains(t);
     }
