@@ -30,7 +30,9 @@ cp "$build/demo/MAME/MAME.EXE" "$work/MAME/"
 cp "$build/demo/MAME/ROMS/"*.zip "$work/MAME/ROMS/"
 
 xsession_start "$work"
-env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+# In English, as the README shows it, whatever the caller's locale.
+env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u LANGUAGE LANG=C.UTF-8 LC_ALL=C.UTF-8 HOME="$work/home" \
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
     SDL_AUDIODRIVER=dummy "$work/program/kivrel" >"$work/kivrel.log" 2>&1 &
 kivrel_pid=$!
 
