@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>Build</name>
+    <message>
+        <source>not checked (no game information) in %1</source>
+        <translation>nicht geprüft (keine Spielinformationen) in %1</translation>
+    </message>
+</context>
+<context>
     <name>Builds</name>
     <message>
         <source>not in %1</source>
@@ -1089,6 +1096,26 @@
         <source>not yet</source>
         <translation>noch nicht</translation>
     </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Ordner:</translation>
+    </message>
+    <message>
+        <source>Its version, until you give it a name</source>
+        <translation>Seine Version, bis du ihm einen Namen gibst</translation>
+    </message>
+    <message>
+        <source>As you typed it; clear it to take the one the emulator prints</source>
+        <translation>Wie du sie eingetippt hast; leere das Feld, um die zu nehmen, die der Emulator ausgibt</translation>
+    </message>
+    <message>
+        <source>As the emulator printed it; type another if it is wrong</source>
+        <translation>Wie der Emulator sie ausgegeben hat; tippe eine andere ein, falls sie falsch ist</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
 </context>
 <context>
     <name>kivrel::FormMain</name>
@@ -1669,6 +1696,42 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <source>%1 (%2)</source>
         <comment>a build, its ROM check&apos;s result for the set</comment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The ROM list of which build?</source>
+        <translation>Die ROM-Liste welches Builds?</translation>
+    </message>
+    <message>
+        <source>Kivrel knows no ROM files of the sets of the build %1 yet, so there is no ROM list to export. Choose &quot;Rebuild List&quot; for it in &quot;Emulators…&quot;: it asks the emulator for its game information.</source>
+        <translation>Kivrel kennt noch keine ROM-Dateien der Sätze des Builds %1, daher gibt es keine ROM-Liste zum Exportieren. Wähle dafür in „Emulatoren…“ „Liste neu erstellen“: Das fragt den Emulator nach seinen Spielinformationen.</translation>
+    </message>
+    <message>
+        <source>Kivrel wrote the ROM list to %1.</source>
+        <translation>Kivrel hat die ROM-Liste nach %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>Kivrel wrote the ROM list of the build %1 to %2.</source>
+        <translation>Kivrel hat die ROM-Liste des Builds %1 nach %2 geschrieben.</translation>
+    </message>
+    <message>
+        <source>Take the build %1 (%2) off Kivrel&apos;s list?
+
+Its folder and its files stay as they are. The favourites and plays of its games stay and still count; the games only it lists leave the list, and the games chosen to run with it run with the newest build where they are Good.
+
+Press OK to take it off the list, or Cancel to keep it.</source>
+        <translation>Den Build %1 (%2) von Kivrels Liste nehmen?
+
+Sein Ordner und seine Dateien bleiben, wie sie sind. Die Favoriten und Spielzeiten seiner Spiele bleiben und zählen weiter; die Spiele, die nur er listet, verschwinden aus der Liste, und die Spiele, die mit ihm starten sollten, starten mit dem neuesten Build, in dem sie „Gut“ sind.
+
+Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.</translation>
+    </message>
+    <message>
+        <source>Kivrel wrote your games to %1.</source>
+        <translation>Kivrel hat deine Spiele nach %1 geschrieben.</translation>
     </message>
 </context>
 <context>
