@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -295,6 +296,9 @@ void FullScreenView::open()
     QFont large = font();
     large.setPixelSize(qBound(18, height / 24, 72));
     setFont(large);
+    // A caption and its value a letter's width apart, however long the caption is in the player's
+    // language.
+    m_lines->setHorizontalSpacing(QFontMetrics(large).horizontalAdvance(u'M'));
 
     // The whole screen also where no window manager makes a full-screen window so (a cabinet's
     // bare X server).
