@@ -485,6 +485,10 @@
         <source>(no name)</source>
         <translation>(kein Name)</translation>
     </message>
+    <message>
+        <source>Kivrel does not know the version of the build in %1, so it gives the sound card &quot;%2&quot; as builds 0.35 and later number it: -soundcard %3 (builds up to 0.34 take -soundcard %4). Rebuild the build&apos;s list so that Kivrel learns its version.</source>
+        <translation>Kivrel kennt die Version des Builds in %1 nicht und gibt die Soundkarte „%2“ daher so an, wie Builds ab 0.35 sie nummerieren: -soundcard %3 (Builds bis 0.34 nehmen -soundcard %4). Erstelle die Liste des Builds neu, damit Kivrel seine Version erfährt.</translation>
+    </message>
 </context>
 <context>
     <name>LaunchText</name>
@@ -617,6 +621,13 @@
     <message>
         <source>DOS (code page 437) cannot write the name %1, so the set cannot have options of its own in MAME.CFG.</source>
         <translation>DOS (Codepage 437) kann den Namen %1 nicht schreiben, daher kann der Satz in MAME.CFG keine eigenen Optionen haben.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionPages</name>
+    <message>
+        <source>Without &quot;PreSelect Sound Card&quot;, Kivrel gives the emulator and DOSBox a Sound Blaster, so that no game stops at the emulator&apos;s question for a sound card.</source>
+        <translation>Ohne „Soundkarte vorwählen“ gibt Kivrel dem Emulator und DOSBox einen Sound Blaster, damit kein Spiel an der Frage des Emulators nach einer Soundkarte hängen bleibt.</translation>
     </message>
 </context>
 <context>
@@ -901,6 +912,14 @@
     <message>
         <source>Missing</source>
         <translation>Fehlt</translation>
+    </message>
+    <message>
+        <source>Bad (runs with warnings)</source>
+        <translation>Fehlerhaft (läuft mit Warnungen)</translation>
+    </message>
+    <message>
+        <source>Bad (cannot run)</source>
+        <translation>Fehlerhaft (nicht lauffähig)</translation>
     </message>
 </context>
 <context>
@@ -1576,14 +1595,6 @@ Press OK to start the game all the same, or Cancel to leave it.</source>
 Drücke OK, um das Spiel trotzdem zu starten, oder Abbrechen, um es zu lassen.</translation>
     </message>
     <message>
-        <source>The ROM check found the files of %1 bad: %2. The emulator may still run it.
-
-Press OK to start it all the same, or Cancel to leave it.</source>
-        <translation>Die ROM-Prüfung fand die Dateien von %1 fehlerhaft: %2. Der Emulator startet es vielleicht trotzdem.
-
-Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</translation>
-    </message>
-    <message>
         <source>None Selected</source>
         <translation>Keine Auswahl</translation>
     </message>
@@ -1732,6 +1743,18 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
     <message>
         <source>Kivrel wrote your games to %1.</source>
         <translation>Kivrel hat deine Spiele nach %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>Kivrel did not start %1: the emulator cannot run it, as files it needs are missing: %2.</source>
+        <translation>Kivrel hat %1 nicht gestartet: Der Emulator kann es nicht ausführen, weil benötigte Dateien fehlen: %2.</translation>
+    </message>
+    <message>
+        <source>The ROM check found the files of %1 bad: %2. The emulator will warn that the game might not run correctly, wait for a key and run it.
+
+Press OK to start it all the same, or Cancel to leave it.</source>
+        <translation>Die ROM-Prüfung fand die Dateien von %1 fehlerhaft: %2. Der Emulator wird warnen, dass das Spiel womöglich nicht richtig läuft, auf eine Taste warten und es dann starten.
+
+Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</translation>
     </message>
 </context>
 <context>
@@ -1997,6 +2020,17 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
     </message>
 </context>
 <context>
+    <name>kivrel::GameLaunch</name>
+    <message>
+        <source>Kivrel did not start the game: the emulator keeps its files in %1, which is not there, and Kivrel could not make it. Make the emulator&apos;s folder writable, or make the folder yourself, and start the game again.</source>
+        <translation>Kivrel hat das Spiel nicht gestartet: Der Emulator legt seine Dateien in %1 ab, das es nicht gibt, und Kivrel konnte es nicht anlegen. Mache den Ordner des Emulators beschreibbar oder lege den Ordner selbst an und starte das Spiel erneut.</translation>
+    </message>
+    <message>
+        <source>%1 did not start: &quot;Use VSync&quot; is on, and the emulator could not start its video, most likely because it measured DOSBox&apos;s screen rate, which is not a rate it can keep to. Turn off &quot;Use VSync&quot; on the Video page and start the game again. The emulator said:</source>
+        <translation>%1 ist nicht gestartet: „VSync verwenden“ ist an, und der Emulator konnte seine Grafik nicht starten, vermutlich weil er die Bildwiederholrate von DOSBox gemessen hat, die er nicht halten kann. Schalte „VSync verwenden“ auf der Seite „Video“ ab und starte das Spiel erneut. Der Emulator meldete:</translation>
+    </message>
+</context>
+<context>
     <name>kivrel::GameModel</name>
     <message>
         <source>%1, %2, favourite</source>
@@ -2016,6 +2050,13 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
     <message>
         <source>The emulator&apos;s words</source>
         <translation>Die Worte des Emulators</translation>
+    </message>
+</context>
+<context>
+    <name>kivrel::Session</name>
+    <message>
+        <source>Kivrel did not start %1: the emulator in %2 does not list it, and would start another game of a similar name in its place.</source>
+        <translation>Kivrel hat %1 nicht gestartet: Der Emulator in %2 listet es nicht und würde stattdessen ein anderes Spiel mit ähnlichem Namen starten.</translation>
     </message>
 </context>
 </TS>

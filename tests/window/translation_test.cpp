@@ -183,7 +183,8 @@ private:
 bool translated(const QString &text, const Outside &outside)
 {
     const QString t = text.trimmed();
-    return t.isEmpty() || (t.startsWith(kOpen) && t.endsWith(kClose)) || outside.holds(t);
+    // A label too narrow for its text shows its beginning and an ellipsis.
+    return t.isEmpty() || (t.startsWith(kOpen) && (t.endsWith(kClose) || t.endsWith(u'…'))) || outside.holds(t);
 }
 
 // Every text not wrapped, one a line, for the failure to list them all.
@@ -232,7 +233,8 @@ protected:
         w->session().setInformation(0, information, true);
         SetCheck bad;
         bad.status = RomStatus::Bad;
-        bad.problems.push_back({RomProblem::NotFound, "galaga.3p", 0x1b7b7c8a, 0, 4096, -1});
+        bad.problems.push_back(
+            {RomProblem::WrongCrc, "galaga.3p", 0x1b7b7c8a, 0x12345678, 4096, 4096}); // runs with warnings
         w->session().setCheckResults(0, {{u"pacman"_s, SetCheck{RomStatus::Good, {}, {}}}, {u"galaga"_s, bad}});
         w->show();
         QCoreApplication::processEvents();
