@@ -774,6 +774,48 @@
     </message>
 </context>
 <context>
+    <name>PlaySpeed</name>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>cycles max</source>
+        <translation>Zyklen max</translation>
+    </message>
+    <message>
+        <source>cycles auto</source>
+        <translation>Zyklen auto</translation>
+    </message>
+    <message>
+        <source>cycles %1</source>
+        <translation>Zyklen %1</translation>
+    </message>
+    <message>
+        <source>core %1</source>
+        <translation>Kern %1</translation>
+    </message>
+    <message>
+        <source>frameskip %1</source>
+        <translation>Frameskip %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between DOSBox&apos;s settings</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>the speed, the DOSBox settings</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (%2, %3)</source>
+        <comment>the speed, the build, the DOSBox settings</comment>
+        <translation>%1 (%2, %3)</translation>
+    </message>
+</context>
+<context>
     <name>PlayerStore</name>
     <message>
         <source>Kivrel&apos;s file of your favourites and plays cannot be kept: the folder &quot;%1&quot; cannot be made. Your favourites and plays of this session are kept until Kivrel ends.</source>
@@ -843,6 +885,10 @@
     <message>
         <source>Kivrel could not write %1 to &quot;%2&quot; (%3). It is kept and written with your next change or when Kivrel ends; if the file still refuses then, it is lost when Kivrel ends.</source>
         <translation>Kivrel konnte %1 nicht in „%2“ schreiben (%3). Es bleibt erhalten und wird mit deiner nächsten Änderung oder beim Beenden von Kivrel geschrieben; verweigert die Datei es dann noch immer, geht es beim Beenden verloren.</translation>
+    </message>
+    <message>
+        <source>the DOSBox settings you gave &quot;%1&quot;</source>
+        <translation>die DOSBox-Einstellungen, die du „%1“ gegeben hast</translation>
     </message>
 </context>
 <context>
@@ -1756,6 +1802,66 @@ Press OK to start it all the same, or Cancel to leave it.</source>
 
 Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</translation>
     </message>
+    <message>
+        <source>DOSBox for this game:</source>
+        <translation>DOSBox für dieses Spiel:</translation>
+    </message>
+    <message>
+        <source>Cycles:</source>
+        <translation>Zyklen:</translation>
+    </message>
+    <message>
+        <source>DOSBox cycles</source>
+        <translation>DOSBox-Zyklen</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>fixed</source>
+        <translation>fest</translation>
+    </message>
+    <message>
+        <source>Fixed cycles</source>
+        <translation>Feste Zyklen</translation>
+    </message>
+    <message>
+        <source>Instructions a millisecond: the fewest that run the game at full speed keep its sound whole.</source>
+        <translation>Befehle pro Millisekunde: Die wenigsten, mit denen das Spiel in voller Geschwindigkeit läuft, halten seinen Ton sauber.</translation>
+    </message>
+    <message>
+        <source>Core:</source>
+        <translation>Kern:</translation>
+    </message>
+    <message>
+        <source>DOSBox core</source>
+        <translation>DOSBox-Kern</translation>
+    </message>
+    <message>
+        <source>Frameskip:</source>
+        <translation>Frameskip:</translation>
+    </message>
+    <message>
+        <source>Frameskip</source>
+        <translation>Frameskip</translation>
+    </message>
+    <message>
+        <source>the emulator&apos;s own</source>
+        <translation>die des Emulators</translation>
+    </message>
+    <message>
+        <source>This game&apos;s own, with the build it runs with</source>
+        <translation>Eigene dieses Spiels, mit dem Build, mit dem es läuft</translation>
+    </message>
+    <message>
+        <source>Choose &quot;This game&quot; under &quot;Options for:&quot; to give the selected game its own DOSBox settings.</source>
+        <translation>Wähle unter „Optionen für:“ „Dieses Spiel“, um dem gewählten Spiel eigene DOSBox-Einstellungen zu geben.</translation>
+    </message>
 </context>
 <context>
     <name>kivrel::FullScreenView</name>
@@ -2006,6 +2112,38 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>The categories of catver.ini, beside the emulator or chosen with &quot;catver.ini…&quot;. %1</source>
         <translation>Die Kategorien der catver.ini, neben dem Emulator oder mit „catver.ini…“ gewählt. %1</translation>
+    </message>
+    <message>
+        <source>not measured yet</source>
+        <translation>noch nicht gemessen</translation>
+    </message>
+    <message>
+        <source>own (%1)</source>
+        <translation>eigene (%1)</translation>
+    </message>
+    <message>
+        <source>as for all games (%1)</source>
+        <translation>wie für alle Spiele (%1)</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Tempo:</translation>
+    </message>
+    <message>
+        <source>DOSBox:</source>
+        <translation>DOSBox:</translation>
+    </message>
+    <message>
+        <source>Slowest first</source>
+        <translation>Langsamste zuerst</translation>
+    </message>
+    <message>
+        <source>Runs slowly</source>
+        <translation>Läuft langsam</translation>
+    </message>
+    <message>
+        <source>Lists only the games whose last play measured less than %1 of full speed.</source>
+        <translation>Listet nur die Spiele, deren letzte Spielsitzung weniger als %1 der vollen Geschwindigkeit maß.</translation>
     </message>
 </context>
 <context>

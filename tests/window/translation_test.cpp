@@ -5,6 +5,7 @@
 // files written for DOS, DOSBox and the emulator stay byte for byte what they are in English.
 
 #include "platform/languagecatalogues.h"
+#include "scripts/dosboxconf.h"
 #include "settings/optiontable.h"
 #include "support/controls.h"
 #include "support/selection.h"
@@ -253,6 +254,7 @@ protected:
         // The options' values are the emulator's own words.
         for (const OptionRow &row : optionTable())
             words << row.items;
+        words << dosBoxCores(); // DOSBox's own names of its cores
         words << w->session().location().exec << w->session().location().path;
         for (const Build &build : w->session().builds())
             words << build.label();
