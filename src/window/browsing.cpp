@@ -252,7 +252,7 @@ void FormMain::exportRomListTo(qsizetype build, const QString &fileName)
     // The answer is the cache's informationLoaded for this emulator, taken once.
     using Stored = std::shared_ptr<const StoredInfo>;
     const EmulatorKey key = EmulatorKey::of(m_session->builds()[std::size_t(build)].hostPath());
-    const QString written = fileName;
+    const QString &written = fileName;
     CacheStore *cache = database().cache();
     auto answer = std::make_shared<QMetaObject::Connection>();
     *answer = connect(cache, &CacheStore::informationLoaded, this,
