@@ -448,6 +448,8 @@ void FullScreenView::refreshDetails()
         QLabel *caption = plainLabel(this, u"fullScreenCaption%1"_s.arg(row));
         QLabel *value = plainLabel(this, u"fullScreenValue%1"_s.arg(row));
         value->setWordWrap(true);
+        // The caption is the value's label: "ROM check: Good" is heard once.
+        caption->setBuddy(value);
         m_lines->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignTop);
         m_lines->addWidget(value, row, 1, Qt::AlignLeft | Qt::AlignTop);
         m_lineLabels.emplace_back(caption, value);
@@ -458,9 +460,6 @@ void FullScreenView::refreshDetails()
         const QString value = used ? details.lines[i].second : QString();
         m_lineLabels[i].first->setText(caption);
         m_lineLabels[i].second->setText(value);
-        // A screen reader hears the caption with the value: "ROM check: Good".
-        m_lineLabels[i].second->setAccessibleName(
-            tr("%1 %2", "a detail's caption, its colon included, and its value").arg(caption, value));
         m_lineLabels[i].first->setVisible(used);
         m_lineLabels[i].second->setVisible(used);
     }

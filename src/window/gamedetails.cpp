@@ -110,6 +110,9 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
         m_values[i] = new QLabel(this);
         m_values[i]->setObjectName(valueNames()[i]);
         m_values[i]->setTextFormat(Qt::PlainText);
+        // The caption labels its value: a screen reader hears "Year: 1981" once, the caption as the
+        // value's label and the value as its name.
+        m_captions[i]->setBuddy(m_values[i]);
     }
     // The ROM check's line, elided where it is long, is reached with Tab too: its whole text shows
     // as its tooltip while it has the focus.
@@ -275,15 +278,13 @@ void GameDetailsPanel::showValue(Row row)
     // A text of any length costs one pass over its first few hundred characters.
     const QString shown = text.size() > 300 ? text.first(300) + u'…' : text;
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(0, label->width())));
-    // A screen reader hears the caption and the value ("ROM check: Good"), whole where the
-    // screen elides it.
-    const QString caption = captions()[std::size_t(row)];
-    const QString whole = text.size() > 2000 ? text.first(2000) + u'…' : text; // as its tooltip bounds it
-    const QString heard =
-        whole.isEmpty() ? (caption.endsWith(u':') ? caption.chopped(1) : caption)
-                        : tr("%1 %2", "a detail's caption, its colon included, and its value").arg(caption, whole);
-    if (label->accessibleName() != heard) // each change is told to assistive technology
-        label->setAccessibleName(heard);
+    // A screen reader hears the value whole where the screen elides it, after its caption (the
+    // label it is labelled by); an empty value as "none", not as its caption again.
+    const QString whole = text.isEmpty()       ? tr("none")
+                          : text.size() > 2000 ? text.first(2000) + u'…'
+                                               : text; // as its tooltip bounds it
+    if (label->accessibleName() != whole)              // each change is told to assistive technology
+        label->setAccessibleName(whole);
 }
 
 bool GameDetailsPanel::eventFilter(QObject *watched, QEvent *event)

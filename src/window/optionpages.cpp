@@ -1,6 +1,7 @@
 #include "window/optionpages.h"
 
 #include "settings/optiontable.h"
+#include "window/captionedchoice.h"
 #include "window/formmain.h" // placeTw
 
 #include <QCheckBox>
@@ -118,14 +119,15 @@ QWidget *make(const Making &m, QWidget *page, OptionControls &c)
         });
         field = c.text;
     } else {
-        c.list = new QComboBox(page);
+        c.list = new CaptionedChoice(page);
         c.list->setEditable(false);
         c.list->addItems(row.items);
         c.list->setCurrentIndex(-1);
         field = c.list;
     }
     field->setObjectName(row.valueField);
-    // Announced by its check box's caption rather than by its page's title.
+    // Announced by its check box's caption rather than by its page's title (a list: as its label,
+    // see CaptionedChoice).
     field->setAccessibleName(shownCaption(row).trimmed());
     // Every value field starts disabled; every check box enabled and unchecked.
     field->setEnabled(false);
@@ -183,9 +185,12 @@ void buildOptionPages(OptionControlSet &w, const std::array<QGroupBox *, 8> &fra
     cardDefault->setWordWrap(true);
     cardDefault->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTw(cardDefault, 120, 2640, 5295, 1140);
-    // The rules are connected once every field exists.
-    for (const OptionControls &c : w)
+    // The rules are connected once every field exists; each list is labelled by its check box.
+    for (const OptionControls &c : w) {
         connectRule(w, c);
+        if (auto *choice = qobject_cast<CaptionedChoice *>(c.list))
+            choice->setCaption(c.box);
+    }
 }
 
 void fillNumericLists(const OptionControlSet &w)

@@ -1,14 +1,17 @@
 // What a screen reader is given: each control's name, role and value read through Qt's
 // accessibility interface, as assistive technology reads them.
 
+#include "settings/optiontable.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/qtprint.h"
 #include "window/messagetext.h"
+#include "window/optionpages.h"
 #include "window/qtplatform.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -100,6 +103,40 @@ TEST(Accessibility, EachBoxIsLabelledByItsCaptionAndThePagesHaveAName)
     for (const auto &[name, caption] : boxes)
         EXPECT_EQ(labelOf(control<QComboBox>(w, name)), caption) << name;
     EXPECT_EQ(accessibleText(control<QListWidget>(w, "listMain"), QAccessible::Name), u"Pages"_s);
+}
+
+TEST(Accessibility, EachOptionsListIsLabelledByItsCheckBoxAndNamedByItsValue)
+{
+    test::Harness h;
+    FormMain &w = h.startWithEmulator();
+    int lists = 0;
+    for (const OptionRow &row : optionTable()) {
+        if (row.kind != ValueKind::List)
+            continue;
+        ++lists;
+        auto *list = w.findChild<QComboBox *>(row.valueField);
+        auto *box = w.findChild<QCheckBox *>(row.checkBox);
+        ASSERT_NE(list, nullptr) << row.valueField.toStdString();
+        ASSERT_NE(box, nullptr) << row.checkBox.toStdString();
+        box->setChecked(true);
+        list->setCurrentIndex(list->count() - 1);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::ComboBox);
+        EXPECT_EQ(face->text(QAccessible::Value), list->currentText()) << row.valueField.toStdString();
+        // Its label is the check box's caption alone, not the page's title as well.
+        const auto labels = face->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << row.valueField.toStdString();
+        EXPECT_EQ(labels.front().first->object(), box);
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name), box->text());
+    }
+    EXPECT_GT(lists, 5);
+    // The chosen resolution is the list's value, its caption the label: "Specify Resolution", "640x480".
+    auto *resolution = control<QComboBox>(w, "cmbRes");
+    ASSERT_TRUE(setListText(*resolution, u"640x480"_s));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(resolution);
+    EXPECT_EQ(face->text(QAccessible::Value), u"640x480"_s);
+    EXPECT_EQ(face->relations(QAccessible::Label).front().first->text(QAccessible::Name), u"Specify Resolution"_s);
 }
 
 namespace {

@@ -453,7 +453,10 @@ TEST_F(FullScreenTest, EachDetailIsHeardWithItsValue)
         ASSERT_NE(value, nullptr);
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(value);
         ASSERT_NE(reader, nullptr);
-        heard.append(reader->text(QAccessible::Name));
+        // The caption once, as the value's label, and the value as its name.
+        const auto labels = reader->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        heard.append(labels.front().first->text(QAccessible::Name) + u' ' + reader->text(QAccessible::Name));
     }
     EXPECT_EQ(heard, (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"ROM check: Missing"_s}));
 }

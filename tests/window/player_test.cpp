@@ -288,23 +288,32 @@ TEST_F(Player, EachDetailIsHeardWithItsValueAsTheScreenShowsIt)
     w->session().games().setInformation({{u"galaga"_s, galaga}, {u"invaders"_s, invaders}});
     w->session().games().setCheckResults(
         {{u"galaga"_s, SetCheck{RomStatus::Good, {}, {}}}, {u"invaders"_s, SetCheck{RomStatus::Missing, {}, {}}}});
-    // What a screen reader says of each value: its caption and the value the screen shows.
+    // What a screen reader says of each value: the caption it is labelled by, then its name, the
+    // value the screen shows (the caption only once: it is not in the name too).
     const auto heard = [this] {
         QStringList names;
         for (int row = 0; row < GameDetailsPanel::RowCount; ++row) {
             QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(
                 control<GameDetailsPanel>(w, "gameDetails")->valueLabel(GameDetailsPanel::Row(row)));
-            names.append(reader ? reader->text(QAccessible::Name) : u"(none)"_s);
+            if (!reader) {
+                names.append(u"(none)"_s);
+                continue;
+            }
+            const auto labels = reader->relations(QAccessible::Label);
+            const QString caption = labels.size() == 1 ? labels.front().first->text(QAccessible::Name) : u"(labels)"_s;
+            const QString name = reader->text(QAccessible::Name);
+            names.append(caption + u' ' + name);
         }
         return names;
     };
     select(u"\"Galaga\""_s);
     EXPECT_EQ(heard(),
-              (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"Clone of"_s, u"Driver: good"_s,
-                           u"ROM check: Good"_s, u"Played: Never"_s, u"Last played"_s, u"Speed: not measured yet"_s,
-                           u"Options: as for all games"_s, u"DOSBox: as for all games (cycles max)"_s}));
+              (QStringList{u"Year: 1981"_s, u"Manufacturer: Namco"_s, u"Clone of: none"_s, u"Driver: good"_s,
+                           u"ROM check: Good"_s, u"Played: Never"_s, u"Last played: none"_s,
+                           u"Speed: not measured yet"_s, u"Options: as for all games"_s,
+                           u"DOSBox: as for all games (cycles max)"_s}));
     select(u"\"Space Invaders\""_s);
-    EXPECT_EQ(heard()[GameDetailsPanel::Year], u"Year"_s) << "nothing shown, only the caption heard";
+    EXPECT_EQ(heard()[GameDetailsPanel::Year], u"Year: none"_s) << "nothing shown";
     EXPECT_EQ(heard()[GameDetailsPanel::RomCheck], u"ROM check: Missing"_s);
     // A value too long for its place is heard whole, as its tooltip gives it.
     const QString longName = u"Namco, licensed to Midway Manufacturing Company of Chicago, Illinois"_s;
