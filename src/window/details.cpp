@@ -169,9 +169,11 @@ QImage selectedGamePicture(const Session &session)
 
 void FormMain::showDetails()
 {
-    const std::optional<SelectedGame> &selected = m_session->selected();
+    // A game no longer listed is not shown.
+    const bool listed = isSelectionListed();
+    const std::optional<SelectedGame> selected = listed ? m_session->selected() : std::optional<SelectedGame>();
     GameDetailsPanel &panel = *gameDetails;
-    const DetailTexts texts = detailTexts(*m_session);
+    const DetailTexts texts = listed ? detailTexts(*m_session) : DetailTexts{};
     for (int row = 0; row < GameDetailsPanel::RowCount; ++row)
         panel.setValue(GameDetailsPanel::Row(row), texts[std::size_t(row)].value, texts[std::size_t(row)].tip);
     const bool favourite = selected && m_session->games().playerRecord(selected->romSet).favourite;
@@ -180,7 +182,7 @@ void FormMain::showDetails()
     panel.favourite()->setChecked(favourite);
     menuFavourite->setEnabled(selected.has_value());
     menuFavourite->setChecked(favourite);
-    panel.setPicture(selectedGamePicture(*m_session));
+    panel.setPicture(listed ? selectedGamePicture(*m_session) : QImage());
     showHistory();
 }
 
@@ -204,9 +206,14 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF box(option.rect.left() + 3, option.rect.top() + mark / 4.0, mark / 2.0, mark / 2.0);
+        // On a dark ground (the full-screen view) the same marks in light colours, as far apart.
+        const bool dark = option.palette.color(QPalette::Base).lightness() < 128;
         if (check.isValid()) {
-            static const QColor colours[] = {QColor(0x1e, 0x7b, 0x34), QColor(0xb3, 0x26, 0x1e),
-                                             QColor(0x5f, 0x63, 0x68)};
+            static const QColor light[] = {QColor(0x1e, 0x7b, 0x34), QColor(0xb3, 0x26, 0x1e),
+                                           QColor(0x5f, 0x63, 0x68)};
+            static const QColor onDark[] = {QColor(0x5c, 0xd6, 0x7a), QColor(0xff, 0x85, 0x7a),
+                                            QColor(0xb8, 0xbc, 0xc0)};
+            const QColor *colours = dark ? onDark : light;
             const auto status = RomStatus(std::clamp(check.toInt(), 0, 2));
             const QColor colour = colours[int(status)];
             switch (status) {
@@ -242,7 +249,7 @@ public:
                 star.append(centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)));
             }
             painter->setPen(Qt::NoPen);
-            painter->setBrush(QColor(0x8a, 0x61, 0x00));
+            painter->setBrush(dark ? QColor(0xf0, 0xc0, 0x40) : QColor(0x8a, 0x61, 0x00));
             painter->drawPolygon(star);
         }
         painter->restore();
@@ -251,9 +258,14 @@ public:
 
 } // namespace
 
+QAbstractItemDelegate *gameMarkDelegate(QObject *parent)
+{
+    return new GameMarkDelegate(parent);
+}
+
 void FormMain::useGameMarks()
 {
-    listGames->setItemDelegate(new GameMarkDelegate(listGames));
+    listGames->setItemDelegate(gameMarkDelegate(listGames));
     listGames->setToolTip(tr("The marks before a title: a green circle, Good; a red triangle, Bad; a grey hollow "
                              "square, Missing; a star, a favourite."));
 }

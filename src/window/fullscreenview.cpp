@@ -2,6 +2,7 @@
 
 #include "catalogue/session.h"
 #include "platform/gamepad.h"
+#include "window/elidedlabel.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
 #include "window/messagetext.h"
@@ -166,6 +167,8 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->installEventFilter(this);
+    // The marks before each title, as in the desktop window's list.
+    m_list->setItemDelegate(gameMarkDelegate(m_list));
     body->addWidget(m_list, 3);
 
     auto *details = new QVBoxLayout;
@@ -176,6 +179,9 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     m_title = plainLabel(this, u"fullScreenTitle"_s);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Wrapped to the details' width, whatever its length: no title widens the view.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->setMinimumWidth(1);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
     m_title->setFont(titleFont);
@@ -187,6 +193,19 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     details->addStretch(1);
     body->addLayout(details, 2);
     root->addLayout(body, 1);
+
+    // Under the list: the keys, and what was said last.
+    auto *bottom = new QHBoxLayout;
+    m_keys = new ElidedLabel(this);
+    m_keys->setObjectName(u"fullScreenKeys"_s);
+    static_cast<ElidedLabel *>(m_keys)->setWholeText(
+        tr("Enter: run   Esc: back   Up, Down: move   letters: find   Ctrl+R: random   Ctrl+P: players"));
+    m_status = new ElidedLabel(this);
+    m_status->setObjectName(u"fullScreenStatus"_s);
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(m_keys, 3);
+    bottom->addWidget(m_status, 2);
+    root->addLayout(bottom);
 
     m_message = new QFrame(this);
     m_message->setObjectName(u"fullScreenMessage"_s);
@@ -296,9 +315,19 @@ void FullScreenView::open()
     QFont large = font();
     large.setPixelSize(qBound(18, height / 24, 72));
     setFont(large);
+    // The game's lines and the legend smaller, so that every line of the details fits the screen
+    // beside the picture and the title.
+    QFont smaller = large;
+    smaller.setPixelSize(qBound(14, height / 36, 48));
+    for (const auto &[caption, value] : m_lineLabels) {
+        caption->setFont(smaller);
+        value->setFont(smaller);
+    }
+    m_keys->setFont(smaller);
+    m_status->setFont(smaller);
     // A caption and its value a letter's width apart, however long the caption is in the player's
     // language.
-    m_lines->setHorizontalSpacing(QFontMetrics(large).horizontalAdvance(u'M'));
+    m_lines->setHorizontalSpacing(QFontMetrics(smaller).horizontalAdvance(u'M'));
 
     // The whole screen also where no window manager makes a full-screen window so (a cabinet's
     // bare X server).
@@ -446,12 +475,15 @@ void FullScreenView::refreshDetails()
     while (m_lineLabels.size() < details.lines.size()) {
         const int row = int(m_lineLabels.size());
         QLabel *caption = plainLabel(this, u"fullScreenCaption%1"_s.arg(row));
-        QLabel *value = plainLabel(this, u"fullScreenValue%1"_s.arg(row));
-        value->setWordWrap(true);
+        // One line, cut with "…" where it is longer than the room: never clipped above or below.
+        auto *value = new ElidedLabel(this);
+        value->setObjectName(u"fullScreenValue%1"_s.arg(row));
+        caption->setFont(m_keys->font());
+        value->setFont(m_keys->font());
         // The caption is the value's label: "ROM check: Good" is heard once.
         caption->setBuddy(value);
         m_lines->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignTop);
-        m_lines->addWidget(value, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        m_lines->addWidget(value, row, 1);
         m_lineLabels.emplace_back(caption, value);
     }
     for (std::size_t i = 0; i < m_lineLabels.size(); ++i) {
@@ -459,10 +491,23 @@ void FullScreenView::refreshDetails()
         const QString caption = used ? details.lines[i].first : QString();
         const QString value = used ? details.lines[i].second : QString();
         m_lineLabels[i].first->setText(caption);
-        m_lineLabels[i].second->setText(value);
+        static_cast<ElidedLabel *>(m_lineLabels[i].second)->setWholeText(value);
         m_lineLabels[i].first->setVisible(used);
         m_lineLabels[i].second->setVisible(used);
     }
+}
+
+void FullScreenView::announce(const QString &text)
+{
+    static_cast<ElidedLabel *>(m_status)->setWholeText(text);
+}
+
+void FullScreenView::setEmptyText(const QString &text)
+{
+    if (text == m_emptyText)
+        return;
+    m_emptyText = text;
+    m_list->setAccessibleDescription(text);
 }
 
 void FullScreenView::selectFirstWhenNone()
@@ -538,9 +583,8 @@ bool FullScreenView::handleKey(QKeyEvent *key)
     case Qt::Key_F11: leave(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // The game selected here; nothing when the find shows no game.
-        if (m_list->currentIndex().isValid())
-            emit runWanted();
+        // The game selected here; with none listed, Run Game says why nothing runs.
+        emit runWanted();
         return true;
     case Qt::Key_Backspace: {
         const QString text = m_session.findText();

@@ -88,6 +88,12 @@ public:
     void attachGamepads(Gamepads *pads);
     void padAction(PadAction action);
 
+    // A change the player should hear and see (the count after a find, a game's start and end,
+    // why Enter did not start a game), on the view's status line.
+    void announce(const QString &text);
+    // Why the list is empty (empty: it is not): the list's description; the status line says it.
+    void setEmptyText(const QString &text);
+
     QListView *list() const { return m_list; }
     QAction *fullScreenAction() const { return m_action; }
 
@@ -134,6 +140,9 @@ private:
     QLabel *m_show = nullptr;
     QLabel *m_find = nullptr;
     QLabel *m_title = nullptr;
+    QLabel *m_keys = nullptr;   // the keys' legend
+    QLabel *m_status = nullptr; // what was announced last
+    QString m_emptyText;
     QLabel *m_picture = nullptr;
     QImage m_image; // the picture as read, scaled again when the view's size changes
     QGridLayout *m_lines = nullptr;

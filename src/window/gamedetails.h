@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QAbstractItemDelegate;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -122,6 +123,10 @@ struct DetailText {
 };
 using DetailTexts = std::array<DetailText, GameDetailsPanel::RowCount>;
 DetailTexts detailTexts(const Session &session);
+// Paints each game's marks (its ROM check, the favourite star) before its title, for a list on a
+// light or a dark ground.
+QAbstractItemDelegate *gameMarkDelegate(QObject *parent);
+
 // The selected game's picture from the emulator's SNAP folder (its own, else its parent's); null
 // when there is none or it cannot be read.
 QImage selectedGamePicture(const Session &session);

@@ -563,3 +563,64 @@ TEST_F(FullScreenTest, CtrlPCyclesThePlayersFilterAndTheViewListsWhatItLetsThrou
     EXPECT_EQ(text("fullScreenShow"), u"Show All ROMs"_s);
     EXPECT_TRUE(view->list()->hasFocus() || QApplication::focusWidget() == view->list());
 }
+
+TEST_F(FullScreenTest, EveryLineStaysOnTheScreenAndNoTitleWidensTheView)
+{
+    const QString hugeTitle = QString(20000, u'W');
+    const QString longValue = u"Namco (Midway license), Nintendo of America and every other maker of the time"_s;
+    view->setDetailsSource([&](const QModelIndex &) {
+        GameDetails details;
+        details.title = hugeTitle;
+        for (int row = 0; row < 12; ++row)
+            details.lines.emplace_back(u"Line %1:"_s.arg(row), longValue);
+        details.lines.emplace_back(u"ROM check:"_s, u"Bad: 7 files wrong CRC, 3 files missing: " + longValue);
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        details.picture = picture;
+        return details;
+    });
+    open();
+    const QRect screen = view->screen()->geometry();
+    QCoreApplication::processEvents();
+    EXPECT_LE(view->width(), screen.width()) << place(view->geometry());
+    // Every label in the view's room, whole, and a value never cut above or below: one line, as
+    // tall as a line of its font.
+    for (const QLabel *label : view->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(view) || label->window() != view || label->parentWidget() != view)
+            continue;
+        const QRect at(label->mapTo(view, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(view->rect().contains(at)) << label->objectName().toStdString() << " " << place(at);
+        if (label->objectName().startsWith(u"fullScreenValue"_s)) {
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << label->objectName().toStdString();
+            EXPECT_TRUE(label->text() == longValue || label->text().endsWith(longValue)) << "kept whole";
+        }
+    }
+    // The keys are said on the screen.
+    EXPECT_TRUE(text("fullScreenKeys").contains(u"Enter"_s));
+}
+
+TEST_F(FullScreenTest, TheListShowsTheMarksAndTheStatusLineSaysTheFindAndWhyNothingRuns)
+{
+    w->session().records().markFavourite(u"galaga"_s, true);
+    open();
+    // The favourite's star before its title: light ink on the dark ground of its mark's place.
+    const int row = int(listed().indexOf(kGalaga));
+    ASSERT_GE(row, 0);
+    view->list()->scrollTo(view->list()->model()->index(row, 0));
+    const QImage image = view->list()->viewport()->grab().toImage();
+    const QRect place = view->list()->visualRect(view->list()->model()->index(row, 0));
+    const QColor ground = view->list()->palette().color(QPalette::Base);
+    int ink = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left() + place.height(); x < place.left() + 2 * place.height(); ++x)
+            if (qAbs(image.pixelColor(x, y).lightness() - ground.lightness()) > 60)
+                ++ink;
+    EXPECT_GT(ink, 10) << "a star";
+
+    QTest::keyClicks(view->list(), u"zzz"_s);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(text("fullScreenStatus"), u"Nothing matches \"zzz\"."_s);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(h.programStart.started.empty());
+    EXPECT_EQ(text("fullScreenStatus"), u"No game to run. Nothing matches \"zzz\"."_s);
+}
