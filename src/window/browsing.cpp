@@ -179,7 +179,7 @@ void FormMain::chooseCategoryFile()
 void FormMain::showHistory()
 {
     const std::optional<SelectedGame> &selected = m_session->selected();
-    gameDetails->setHistory(selected ? m_session->historyOf(selected->romSet) : QString());
+    gameDetails->setHistory(selected && isSelectionListed() ? m_session->historyOf(selected->romSet) : QString());
 }
 
 void FormMain::exportRomList()

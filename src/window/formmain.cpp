@@ -175,6 +175,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     connectSession();
     m_launch = new GameLaunch(*m_session, *m_platform.programStart, this);
     connect(m_launch, &GameLaunch::ended, this, &FormMain::gameEnded);
+    buildStatusLine();
     resize(sizeHint());
     layoutGamesPage();
 }
@@ -313,7 +314,7 @@ void FormMain::showLocation()
 
 void FormMain::showAvailability()
 {
-    const bool present = m_session->isSelectedPresent();
+    const bool present = isSelectionListed() && m_session->isSelectedPresent();
     menuRun->setEnabled(present);
     lblAvail->setText(present ? tr("Yes") : tr("No"));
 }
@@ -325,6 +326,8 @@ void FormMain::showListedCount()
 
 void FormMain::showSelection()
 {
+    // The set's and title's labels keep the last selection; the details and Run Game follow what
+    // is listed (showDetails, showAvailability).
     const std::optional<SelectedGame> &selected = m_session->selected();
     lblRomSet->setText(selected ? plainLabelText(selected->romSet) : noSelection());
     lblGame->setText(selected ? plainLabelText(selected->title) : noSelection());
@@ -620,8 +623,10 @@ void FormMain::cmdSave_Click()
 
 void FormMain::menuRun_Click()
 {
-    if (!menuRun->isEnabled())
+    if (!menuRun->isEnabled()) {
+        announce(whyNotRun()); // Enter on a game that cannot run says why
         return;
+    }
     runCommand([this] { runGameCommand(); });
 }
 

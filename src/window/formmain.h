@@ -386,6 +386,18 @@ private:
     void connectLearning();
     void showCheckProgress(qsizetype done, qsizetype total);
 
+    // What the window says of changes (announcing.cpp): the status bar's line, "Filters on", why
+    // an empty list is empty, why Run Game did not start a game.
+    QLabel *lblStatus = nullptr;
+    QLabel *lblFiltersOn = nullptr;
+    void buildStatusLine();
+    void announce(const QString &text);
+    void showListState();
+    QString emptyListReason() const;
+    // The selected game is among those listed: the details show it and Run Game may start it.
+    bool isSelectionListed() const;
+    QString whyNotRun() const;
+
     // The window's size and the list's order, kept between starts beside the database (not in the
     // profile).
     void restoreWindowSize();

@@ -48,6 +48,10 @@ public:
     // that a letter steps through the titles that begin with it.
     void keyboardSearch(const QString &search) override;
 
+    // Why the list is empty, drawn in it while it is (empty: nothing to say); a screen reader
+    // reads it as the list's description.
+    void setEmptyText(const QString &text);
+
 signals:
     void runRequested();
     // A mouse click on the entry that was already the current one: a new selection all the same.
@@ -57,8 +61,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString m_emptyText;
     QString m_typed;
     QElapsedTimer m_lastKey;
 };

@@ -516,8 +516,10 @@ void FormMain::rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, 
         m_platform.messageBox->show(text, messageTitle());
         return;
     }
-    if (!failure)
+    if (!failure) {
+        announce(tr("The game list is rebuilt: %n game(s).", nullptr, int(m_session->games().listing().size())));
         return endRebuild(run);
+    }
     run->lastFailure = *failure;
     if (run->attempt < kRebuildAttempts)
         return rebuildAttempt(run);

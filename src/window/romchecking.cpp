@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -18,7 +20,10 @@ void FormMain::connectLearning()
     LearningPipeline &learning = m_session->learning();
     connect(&learning, &LearningPipeline::progress, this, &FormMain::showCheckProgress);
     connect(&learning, &LearningPipeline::ended, this, [this] { gameDetails->setProgress(QString()); });
-    connect(&learning, &LearningPipeline::checked, this, &FormMain::romCheckFinished);
+    connect(&learning, &LearningPipeline::checked, this, [this] {
+        announce(tr("The ROM check is done."));
+        emit romCheckFinished();
+    });
     connect(&learning, &LearningPipeline::recalled, this, [this](const QString &emulator) {
         if (m_session->buildOf(emulator) == 0)
             emit knowledgeLoaded();
@@ -38,7 +43,12 @@ bool FormMain::isCheckingRoms() const
 void FormMain::showCheckProgress(qsizetype done, qsizetype total)
 {
     const QLocale locale;
-    gameDetails->setProgress(tr("Checking ROMs: %1 of %2").arg(locale.toString(done), locale.toString(total)));
+    const QString progress = tr("Checking ROMs: %1 of %2").arg(locale.toString(done), locale.toString(total));
+    gameDetails->setProgress(progress);
+    // The status line says so too, at the start and at every tenth, not at every set.
+    const qsizetype tenth = std::max<qsizetype>(1, total / 10);
+    if (done == 0 || done / tenth != (done - 1) / tenth)
+        announce(progress);
 }
 
 void FormMain::ShowWorkingGames()

@@ -1,0 +1,116 @@
+// What the window says of changes a player may not see happen, and the state it shows for them:
+// the status line after a find, a filter or Run Game that starts nothing, "Filters on", why an
+// empty list is empty, and the details and Run Game following what is listed.
+
+#include "support/controls.h"
+#include "window/catalogueenv.h"
+#include "window/gamedetails.h"
+#include "window/gamefind.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivrel;
+using namespace kivrel::test;
+
+namespace {
+
+class AnnouncingTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        writeCatalogue(kCatalogue);
+        h.emu.write(u"ROMS/galaga.zip"_s, "zip"); // the others' sets are missing
+        w->ShowAllGames();
+        waitForList(w);
+        w->show();
+        control<QListWidget>(w, "listMain")->setCurrentRow(0);
+    }
+    QString status() const { return control<QLabel>(w, "lblStatus")->text(); }
+    QString heardOf(QWidget *widget, QAccessible::Text kind) const
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(kind) : QString();
+    }
+    QLineEdit *find() const { return control<QLineEdit>(w, "txtFind"); }
+    QListView *games() const { return control<QListView>(w, "listGames"); }
+    GameDetailsPanel *details() const { return control<GameDetailsPanel>(w, "gameDetails"); }
+};
+
+} // namespace
+
+TEST_F(AnnouncingTest, AFindSaysItsCountAndAFindOfNothingSaysWhyAndRunsNothing)
+{
+    select(kGalaga);
+    EXPECT_TRUE(control<QAction>(w, "menuRun")->isEnabled());
+    QTest::keyClicks(find(), u"pac"_s);
+    EXPECT_EQ(status(), u"2 of 6 shown"_s);
+    EXPECT_EQ(heardOf(find(), QAccessible::Description), u"2 of 6 shown"_s) << "heard in the field typed into";
+
+    find()->clear();
+    QTest::keyClicks(find(), u"zzz"_s);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(status(), u"Nothing matches \"zzz\"."_s);
+    EXPECT_EQ(heardOf(games(), QAccessible::Description), u"Nothing matches \"zzz\"."_s);
+    // The game selected before is not listed: not shown in the details, and not run.
+    EXPECT_EQ(details()->value(GameDetailsPanel::Played), QString());
+    EXPECT_FALSE(details()->favourite()->isEnabled());
+    EXPECT_FALSE(control<QAction>(w, "menuRun")->isEnabled());
+    QTest::keyClick(find(), Qt::Key_Return);
+    EXPECT_TRUE(h.programStart.started.empty());
+    EXPECT_EQ(status(), u"No game to run. Nothing matches \"zzz\"."_s);
+
+    // Cleared, the game is listed again and shown.
+    find()->clear();
+    EXPECT_EQ(status(), FormMain::tr("%n game(s) listed.", nullptr, 6));
+    EXPECT_EQ(details()->value(GameDetailsPanel::Played), u"Never"_s);
+    EXPECT_TRUE(control<QAction>(w, "menuRun")->isEnabled());
+}
+
+TEST_F(AnnouncingTest, EnterOnAGameThatCannotRunSaysWhy)
+{
+    select(kPacMan);
+    ASSERT_FALSE(control<QAction>(w, "menuRun")->isEnabled());
+    games()->setFocus();
+    QTest::keyClick(games(), Qt::Key_Return);
+    EXPECT_TRUE(h.programStart.started.empty());
+    EXPECT_EQ(status(), u"Pac-Man (Midway) cannot be run: its ROM set pacman is not in the emulator's ROMS folder."_s);
+}
+
+TEST_F(AnnouncingTest, NoFavouritesYetIsSaidAndFiltersOnShowsWhateverTabIsInFront)
+{
+    select(kGalaga);
+    control<QRadioButton>(w, "optShowFavourites")->click();
+    waitForList(w);
+    EXPECT_TRUE(listed().isEmpty());
+    const QString why = u"No favourites yet: mark a game with Favourite or Ctrl+D."_s;
+    EXPECT_EQ(status(), why);
+    EXPECT_EQ(heardOf(games(), QAccessible::Description), why);
+    EXPECT_FALSE(control<QAction>(w, "menuRun")->isEnabled());
+
+    control<QRadioButton>(w, "optShowAll")->click();
+    waitForList(w);
+    auto *filtersOn = control<QLabel>(w, "lblFiltersOn");
+    EXPECT_FALSE(filtersOn->isVisibleTo(w));
+    GameFilters filters;
+    filters.players = 2;
+    w->session().setFilters(filters);
+    for (const GameDetailsPanel::Page page :
+         {GameDetailsPanel::PicturePage, GameDetailsPanel::HistoryPage, GameDetailsPanel::FiltersPage}) {
+        details()->showPage(page);
+        EXPECT_TRUE(filtersOn->isVisibleTo(w)) << int(page);
+    }
+    // No game says how many players it has: nothing passes, and that is why.
+    EXPECT_EQ(status(), u"No game passes the filters: \"All Any\" on the Filters tab clears them."_s);
+    w->session().setFilters(GameFilters());
+    EXPECT_FALSE(filtersOn->isVisibleTo(w));
+}
