@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +25,8 @@ constexpr int kMostWindowSide = 20000;
 
 const QString kSizeKey = u"window/size"_s;
 const QString kMaximisedKey = u"window/maximised"_s;
+const QString kPositionKey = u"window/position"_s;
+const QString kLastGameKey = u"list/lastGame"_s;
 const QString kOrderKey = u"window/order"_s;
 const QString kFilterGroup = u"filters"_s;
 const QString kCategoryFileKey = u"support/catver"_s;
@@ -173,7 +176,12 @@ std::optional<WindowSettings::Placement> WindowSettings::placement() const
     const std::unique_ptr<QSettings> settings = forReading();
     if (!settings)
         return std::nullopt;
-    Placement placement{settings->value(kSizeKey).toSize(), settings->value(kMaximisedKey).toBool()};
+    Placement placement{settings->value(kSizeKey).toSize(), settings->value(kMaximisedKey).toBool(), std::nullopt};
+    if (const QVariant position = settings->value(kPositionKey); position.typeId() == QMetaType::QPoint) {
+        const QPoint at = position.toPoint();
+        if (std::abs(at.x()) < kMostWindowSide && std::abs(at.y()) < kMostWindowSide)
+            placement.position = at;
+    }
     if (!placement.size.isValid() || placement.size.width() >= kMostWindowSide ||
         placement.size.height() >= kMostWindowSide)
         placement.size = QSize();
@@ -189,6 +197,27 @@ void WindowSettings::setPlacement(const Placement &placement)
         return;
     settings->setValue(kMaximisedKey, placement.maximised);
     settings->setValue(kSizeKey, placement.size);
+    if (placement.position)
+        settings->setValue(kPositionKey, *placement.position);
+    settings->sync();
+}
+
+QString WindowSettings::lastGame() const
+{
+    const std::unique_ptr<QSettings> settings = forReading();
+    if (!settings)
+        return {};
+    // A set name is a short DOS name; anything longer was not written by Kivrel.
+    const QString set = settings->value(kLastGameKey).toString();
+    return set.size() <= 64 ? set : QString();
+}
+
+void WindowSettings::setLastGame(const QString &romSet)
+{
+    const std::unique_ptr<QSettings> settings = forWriting();
+    if (!settings)
+        return;
+    settings->setValue(kLastGameKey, romSet);
     settings->sync();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dosboxdialect.h"
 #include "settings/location.h"
 
+#include <QPoint>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -39,12 +40,16 @@ public:
     struct Placement {
         QSize size;
         bool maximised = false;
+        std::optional<QPoint> position; // the frame's top left corner; nothing: none kept
     };
     // The size kept (a size no screen has is none); nothing when none is kept.
     std::optional<Placement> placement() const;
     void setPlacement(const Placement &placement);
 
     // ---- the game list
+    // The set selected last (empty: none kept).
+    QString lastGame() const;
+    void setLastGame(const QString &romSet);
     // The list's order kept; nothing when none is, or one this program does not know.
     std::optional<GameModel::Order> order() const;
     void setOrder(GameModel::Order order);

@@ -19,6 +19,8 @@
 #include <QLocale>
 #include <QStatusBar>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
@@ -95,6 +97,24 @@ void FormMain::showListState()
     announce(count);
     // The details and Run Game follow what is listed: with nothing listed, no game is shown.
     showSelection();
+    selectLastGame();
+}
+
+void FormMain::selectLastGame()
+{
+    const GameModel &games = m_session->games();
+    if (m_lastGame.isEmpty() || games.shownCount() == 0)
+        return;
+    const QString wanted = std::exchange(m_lastGame, QString()); // once, at the first list
+    if (m_session->selected())
+        return;
+    for (int row = 0; row < int(games.shownCount()); ++row) {
+        if (games.listing().romSet(games.gameAt(row)) == wanted) {
+            m_session->selectRow(row);
+            listGames->scrollTo(games.index(row), QAbstractItemView::PositionAtCenter);
+            return;
+        }
+    }
 }
 
 bool FormMain::isSelectionListed() const

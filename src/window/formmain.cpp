@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -228,8 +229,13 @@ void FormMain::restoreWindowSize()
     const std::optional<WindowSettings::Placement> kept = m_session->settings().placement();
     if (!kept)
         return;
-    if (kept->size.isValid())
-        resize(kept->size.expandedTo(minimumSizeHint()));
+    if (kept->size.isValid()) {
+        // Never larger than the screen's room, whatever size was kept on another screen or scale.
+        QSize size = kept->size.expandedTo(minimumSizeHint());
+        if (const QScreen *screen = QApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSize());
+        resize(size);
+    }
     if (kept->maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -237,7 +243,10 @@ void FormMain::restoreWindowSize()
 void FormMain::saveWindowSize() const
 {
     // A folder that cannot be written keeps the size it had.
-    m_session->settings().setPlacement({isMaximized() ? normalGeometry().size() : size(), isMaximized()});
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    m_session->settings().setPlacement({normal.size(), isMaximized(), normal.topLeft()});
+    if (const std::optional<SelectedGame> &selected = m_session->selected())
+        m_session->settings().setLastGame(selected->romSet);
 }
 
 void FormMain::layoutGamesPage()
@@ -580,13 +589,27 @@ void FormMain::Form_Load()
             runCommand([this] { loadKnowledge(); });
         });
     });
-    // Shown centred on the screen once the sequence has finished (by the caller).
+    // Shown where it was, else centred on the screen, once the sequence has finished (by the
+    // caller); within the screen's room at any scale.
     if (QScreen *screen = QApplication::primaryScreen()) {
         adjustSize();
         restoreWindowSize();
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        const std::optional<WindowSettings::Placement> kept = m_session->settings().placement();
+        QScreen *at = kept && kept->position ? QGuiApplication::screenAt(*kept->position) : nullptr;
+        const QRect area = (at ? at : screen)->availableGeometry();
+        const QPoint place = at ? *kept->position : area.center() - QPoint(width() / 2, height() / 2);
+        move(placedWithin(QRect(place, size()), area));
     }
+    m_lastGame = m_session->settings().lastGame();
+}
+
+QPoint FormMain::placedWithin(const QRect &window, const QRect &area)
+{
+    // As much of the window as the room takes, its top left corner (the menus and the page list)
+    // always in it.
+    const int x = std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width()));
+    const int y = std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()));
+    return {x, y};
 }
 
 void FormMain::listMain_Click()

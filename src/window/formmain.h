@@ -402,7 +402,16 @@ private:
     // profile).
     void restoreWindowSize();
     void saveWindowSize() const;
+    // The set selected when Kivrel ended last: selected once the list first shows it.
+    QString m_lastGame;
+    void selectLastGame();
 
+public:
+    // Where a window goes so that it lies within the room (as far as it fits; its top left corner
+    // always in it).
+    static QPoint placedWithin(const QRect &window, const QRect &area);
+
+private:
     Platform m_platform;
     std::unique_ptr<Session> m_session;
     // Run Game's playing: starts a planned game and tells its end.

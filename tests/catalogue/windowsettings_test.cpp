@@ -34,7 +34,8 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
     filters.runsSlowly = true;
     {
         WindowSettings settings(data.host());
-        settings.setPlacement({QSize(1000, 700), true});
+        settings.setPlacement({QSize(1000, 700), true, QPoint(-20, 40)});
+        settings.setLastGame(u"galaga"_s);
         settings.setOrder(GameModel::Order::MostPlayed);
         settings.setFilters(filters);
         settings.setCategoryFile(u"/home/me/catver.ini"_s);
@@ -47,6 +48,8 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
     ASSERT_TRUE(again.placement().has_value());
     EXPECT_EQ(again.placement()->size, QSize(1000, 700));
     EXPECT_TRUE(again.placement()->maximised);
+    EXPECT_EQ(again.placement()->position, QPoint(-20, 40));
+    EXPECT_EQ(again.lastGame(), u"galaga"_s);
     EXPECT_EQ(again.order(), GameModel::Order::MostPlayed);
     EXPECT_EQ(again.filters(), filters);
     EXPECT_EQ(again.categoryFile(), u"/home/me/catver.ini"_s);
@@ -81,7 +84,7 @@ TEST(WindowSettings, APipeInTheFilesPlaceIsNeverWaitedOn)
     EXPECT_EQ(settings.readBuilds(Location()).builds.size(), 1u);
     // Nor written over.
     settings.setOrder(GameModel::Order::LastPlayed);
-    settings.setPlacement({QSize(800, 600), false});
+    settings.setPlacement({QSize(800, 600), false, std::nullopt});
     settings.writeBuilds({Build{chosenLocation(u"C:\\EMU\\MAME.EXE"_s, u"MAME.EXE"_s), {}, {}, {}, {}}});
     EXPECT_EQ(fifo.blockedReaders(), 0);
     EXPECT_FALSE(QFileInfo(settings.path()).isFile()) << "the pipe is still there";

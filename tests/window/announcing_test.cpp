@@ -114,3 +114,36 @@ TEST_F(AnnouncingTest, NoFavouritesYetIsSaidAndFiltersOnShowsWhateverTabIsInFron
     w->session().setFilters(GameFilters());
     EXPECT_FALSE(filtersOn->isVisibleTo(w));
 }
+
+TEST(WindowPlace, AWindowLargerThanTheScreenKeepsItsTopLeftCornerOnIt)
+{
+    // Twice the scale on a 1280x1024 screen: the room is 640x512 (less a panel), the window larger.
+    const QRect room(0, 0, 640, 488);
+    struct Case {
+        QRect window;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {{-153, -40, 946, 620}, {0, 0}},    // centred, it began off the left
+        {{500, 400, 300, 200}, {340, 288}}, // kept where it ran off the right and the bottom
+        {{20, 30, 300, 200}, {20, 30}},     // within the room: as it was
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormMain::placedWithin(c.window, room), c.placed) << c.window.x() << "," << c.window.y();
+}
+
+TEST_F(AnnouncingTest, ThePlaceAndTheLastGameComeBackAtTheNextStart)
+{
+    select(kGalaga);
+    w->move(QPoint(30, 20));
+    w->menuExit_Click();
+    h.program.write(u"QXCONFIG.CFG"_s, crlf({u"MamePath="_s + h.emu.dos(u"MAME.EXE"_s), u"MameExec=MAME.EXE"_s,
+                                             u"MameDir="_s + h.emu.dos() + u"\\"_s}));
+    FormMain &again = h.start();
+    waitForList(again);
+    ASSERT_TRUE(again.session().selected().has_value());
+    EXPECT_EQ(again.session().selected()->romSet, u"galaga"_s);
+    EXPECT_EQ(control<QListView>(again, "listGames")->currentIndex().data().toString(), kGalaga);
+    const QRect room = again.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(again.frameGeometry().topLeft()));
+}

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -345,7 +346,10 @@ TEST(FormMain, TheWindowsSizeIsRememberedOutsideTheProfile)
     Harness h;
     FormMain &first = h.startWithEmulator();
     first.show();
-    const QSize larger = first.size() + QSize(120, 60);
+    // Larger, within the screen's room (which a kept size never exceeds, see below).
+    const QSize room = first.screen()->availableGeometry().size();
+    const QSize larger = (first.size() + QSize(120, 60)).boundedTo(room);
+    ASSERT_NE(larger, first.size());
     first.resize(larger);
     QCoreApplication::processEvents();
     const QByteArray profile = h.program.read(u"Kivrel.cfg"_s);
@@ -355,4 +359,13 @@ TEST(FormMain, TheWindowsSizeIsRememberedOutsideTheProfile)
 
     FormMain &second = h.startWithEmulator(); // a new start
     EXPECT_EQ(second.size(), larger);
+
+    // A size kept on a larger screen (or at a smaller scale) comes back within this one.
+    second.show();
+    second.resize(room * 2);
+    QCoreApplication::processEvents();
+    control<QAction>(second, "menuExit")->trigger();
+    FormMain &third = h.startWithEmulator();
+    EXPECT_LE(third.width(), std::max(room.width(), third.minimumSizeHint().width()));
+    EXPECT_LE(third.height(), std::max(room.height(), third.minimumSizeHint().height()));
 }
