@@ -8,6 +8,7 @@
 #include "catalogue/gamelaunch.h"
 #include "catalogue/gamemodel.h"
 #include "catalogue/playerrecords.h"
+#include "window/announcementlabel.h"
 #include "window/formmain.h"
 #include "window/fullscreenview.h"
 #include "window/gamefind.h"
@@ -30,9 +31,8 @@ void FormMain::buildStatusLine()
     QStatusBar *bar = statusBar();
     bar->setObjectName(u"statusMain"_s);
     bar->setSizeGripEnabled(true);
-    lblStatus = new QLabel(bar);
+    lblStatus = new AnnouncementLabel(bar);
     lblStatus->setObjectName(u"lblStatus"_s);
-    lblStatus->setTextFormat(Qt::PlainText);
     bar->addWidget(lblStatus, 1);
     lblFiltersOn = new QLabel(tr("Filters on"), bar);
     lblFiltersOn->setObjectName(u"lblFiltersOn"_s);
@@ -54,8 +54,11 @@ void FormMain::announce(const QString &text)
 {
     // Bounded, as every outside text is: a title may be of any length.
     const QString shown = text.size() > 300 ? text.first(300) + u'…' : text;
-    lblStatus->setText(shown);
-    lblStatus->setToolTip(shown);
+    // Only while the window is shown: while the full-screen view is open, it says it.
+    if (fullScreenView->isOpen())
+        lblStatus->setWholeText(shown);
+    else
+        lblStatus->announce(shown);
     fullScreenView->announce(shown);
 }
 

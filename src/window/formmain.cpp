@@ -533,6 +533,9 @@ void FormMain::buildFullScreenView()
         const QModelIndex current = listGames->currentIndex();
         if (current.isValid())
             listGames->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        // Back at the game the view had, in the list: the Games page and its list in front.
+        listMain->setCurrentRow(0);
+        listGames->setFocus(Qt::OtherFocusReason);
     });
     // While the view is open, the window's messages are shown in it.
     if (m_platform.messageBox) {

@@ -34,6 +34,7 @@ struct GameEnd;
 
 class StartReading;
 
+class AnnouncementLabel;
 class FormAbout;
 class FormBuilds;
 class FullScreenView;
@@ -388,7 +389,7 @@ private:
 
     // What the window says of changes (announcing.cpp): the status bar's line, "Filters on", why
     // an empty list is empty, why Run Game did not start a game.
-    QLabel *lblStatus = nullptr;
+    AnnouncementLabel *lblStatus = nullptr;
     QLabel *lblFiltersOn = nullptr;
     void buildStatusLine();
     void announce(const QString &text);

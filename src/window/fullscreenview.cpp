@@ -2,6 +2,7 @@
 
 #include "catalogue/session.h"
 #include "platform/gamepad.h"
+#include "window/announcementlabel.h"
 #include "window/elidedlabel.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
@@ -194,18 +195,15 @@ FullScreenView::FullScreenView(Session &session, ProgramStart *programs, QWidget
     body->addLayout(details, 2);
     root->addLayout(body, 1);
 
-    // Under the list: the keys, and what was said last.
-    auto *bottom = new QHBoxLayout;
+    // Under the list: what was said last, and the keys.
+    m_status = new AnnouncementLabel(this);
+    m_status->setObjectName(u"fullScreenStatus"_s);
+    root->addWidget(m_status);
     m_keys = new ElidedLabel(this);
     m_keys->setObjectName(u"fullScreenKeys"_s);
     static_cast<ElidedLabel *>(m_keys)->setWholeText(
         tr("Enter: run   Esc: back   Up, Down: move   letters: find   Ctrl+R: random   Ctrl+P: players"));
-    m_status = new ElidedLabel(this);
-    m_status->setObjectName(u"fullScreenStatus"_s);
-    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bottom->addWidget(m_keys, 3);
-    bottom->addWidget(m_status, 2);
-    root->addLayout(bottom);
+    root->addWidget(m_keys);
 
     m_message = new QFrame(this);
     m_message->setObjectName(u"fullScreenMessage"_s);
@@ -499,7 +497,10 @@ void FullScreenView::refreshDetails()
 
 void FullScreenView::announce(const QString &text)
 {
-    static_cast<ElidedLabel *>(m_status)->setWholeText(text);
+    if (isOpen())
+        m_status->announce(text);
+    else
+        m_status->setWholeText(text);
 }
 
 void FullScreenView::setEmptyText(const QString &text)

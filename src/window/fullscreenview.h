@@ -23,6 +23,7 @@ class QMenu;
 
 namespace kivrel {
 
+class AnnouncementLabel;
 class Gamepads;
 class ProgramStart;
 class Session;
@@ -140,8 +141,8 @@ private:
     QLabel *m_show = nullptr;
     QLabel *m_find = nullptr;
     QLabel *m_title = nullptr;
-    QLabel *m_keys = nullptr;   // the keys' legend
-    QLabel *m_status = nullptr; // what was announced last
+    QLabel *m_keys = nullptr;              // the keys' legend
+    AnnouncementLabel *m_status = nullptr; // what was announced last
     QString m_emptyText;
     QLabel *m_picture = nullptr;
     QImage m_image; // the picture as read, scaled again when the view's size changes

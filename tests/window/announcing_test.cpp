@@ -54,6 +54,11 @@ TEST_F(AnnouncingTest, AFindSaysItsCountAndAFindOfNothingSaysWhyAndRunsNothing)
     EXPECT_TRUE(control<QAction>(w, "menuRun")->isEnabled());
     QTest::keyClicks(find(), u"pac"_s);
     EXPECT_EQ(status(), u"2 of 6 shown"_s);
+    // The line is a notification to a screen reader, which speaks it as it shows anew.
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(control<QLabel>(w, "lblStatus"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->role(), QAccessible::Notification);
+    EXPECT_EQ(line->text(QAccessible::Name), u"2 of 6 shown"_s);
     EXPECT_EQ(heardOf(find(), QAccessible::Description), u"2 of 6 shown"_s) << "heard in the field typed into";
 
     find()->clear();

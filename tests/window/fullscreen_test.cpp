@@ -162,6 +162,15 @@ TEST_F(FullScreenTest, F11OpensTheDesktopListLargeAndEscapeReturnsAtTheSameGame)
     key(Qt::Key_F11);
     EXPECT_FALSE(view->isOpen());
     EXPECT_TRUE(w->isVisible());
+
+    // Opened from the page list, left: the keys go on in the desktop's game list, at that game.
+    control<QListWidget>(w, "listMain")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return control<QListWidget>(w, "listMain")->hasFocus(); }));
+    QTest::keyClick(w, Qt::Key_F11);
+    ASSERT_TRUE(active(view));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(active(w));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return control<QListView>(w, "listGames")->hasFocus(); }));
 }
 
 TEST_F(FullScreenTest, TypingFindsAsTheFindFieldDoesAndEnterRunsTheGameWithTheSavedOptions)
