@@ -13,7 +13,10 @@
 #include "window/fullscreenview.h"
 #include "window/gamefind.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -48,6 +51,29 @@ void FormMain::buildStatusLine()
         const QString title = unquotedTitle(end.plan.title);
         announce(end.message ? tr("%1 did not start.").arg(title) : tr("%1 ended.").arg(title));
     });
+}
+
+void FormMain::announceChoices()
+{
+    // A closed list changed with the arrow keys is said with its caption ("Specify Resolution:
+    // 640x480"): Qt's accessibility of this version gives a list no selection a screen reader
+    // could follow.
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+            if (!box->hasFocus() || box->view()->isVisible() || box->currentText().isEmpty())
+                return;
+            QString caption = box->accessibleName();
+            if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box)) {
+                const auto labels = face->relations(QAccessible::Label);
+                if (!labels.isEmpty())
+                    caption = labels.front().first->text(QAccessible::Name);
+            }
+            caption = caption.trimmed();
+            if (caption.endsWith(u':'))
+                caption.chop(1);
+            announce(caption.isEmpty() ? box->currentText() : tr("%1: %2").arg(caption, box->currentText()));
+        });
+    }
 }
 
 void FormMain::announce(const QString &text)

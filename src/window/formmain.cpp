@@ -177,6 +177,7 @@ FormMain::FormMain(const Platform &platform, QWidget *parent)
     m_launch = new GameLaunch(*m_session, *m_platform.programStart, this);
     connect(m_launch, &GameLaunch::ended, this, &FormMain::gameEnded);
     buildStatusLine();
+    announceChoices();
     resize(sizeHint());
     layoutGamesPage();
 }

@@ -393,6 +393,7 @@ private:
     QLabel *lblFiltersOn = nullptr;
     void buildStatusLine();
     void announce(const QString &text);
+    void announceChoices();
     void showListState();
     QString emptyListReason() const;
     // The selected game is among those listed: the details show it and Run Game may start it.

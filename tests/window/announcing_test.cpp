@@ -10,9 +10,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -151,4 +153,25 @@ TEST_F(AnnouncingTest, ThePlaceAndTheLastGameComeBackAtTheNextStart)
     EXPECT_EQ(control<QListView>(again, "listGames")->currentIndex().data().toString(), kGalaga);
     const QRect room = again.screen()->availableGeometry();
     EXPECT_TRUE(room.contains(again.frameGeometry().topLeft()));
+}
+
+TEST_F(AnnouncingTest, AClosedListChangedWithTheArrowsIsSaidWithItsCaption)
+{
+    control<QListWidget>(w, "listMain")->setCurrentRow(1); // the Video page
+    control<QCheckBox>(w, "chkRes")->setChecked(true);
+    auto *resolution = control<QComboBox>(w, "cmbRes");
+    w->activateWindow();
+    resolution->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([resolution] { return resolution->hasFocus(); }));
+    QTest::keyClick(resolution, Qt::Key_Down);
+    EXPECT_EQ(status(), u"Specify Resolution: %1"_s.arg(resolution->currentText()));
+    QTest::keyClick(resolution, Qt::Key_Down);
+    EXPECT_EQ(status(), u"Specify Resolution: 640x480"_s);
+    // A list labelled by a caption of its own says that caption.
+    auto *order = control<QComboBox>(w, "cmbOrder");
+    control<QListWidget>(w, "listMain")->setCurrentRow(0);
+    order->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([order] { return order->hasFocus(); }));
+    QTest::keyClick(order, Qt::Key_Down);
+    EXPECT_EQ(status(), u"Order: Most played"_s);
 }
