@@ -117,6 +117,7 @@ void FormMain::menuEmulators_Click()
                 [this](qsizetype build) { runCommand([this, build] { rebuildBuild(build); }); });
         connect(m_builds, &FormBuilds::listChanged, this, &FormMain::buildsListChanged);
         connect(m_builds, &FormBuilds::removeWanted, this, &FormMain::askToRemoveBuild);
+        connect(m_builds, &QDialog::finished, this, &FormMain::takeBackFocus);
     }
     m_builds->show();
     m_builds->raise();

@@ -697,6 +697,17 @@ void FormMain::cmdDone_Click()
     setEnabled(true);
     if (m_about)
         m_about->hide();
+    takeBackFocus();
+}
+
+void FormMain::takeBackFocus()
+{
+    // Where no window manager hands the focus on (a bare X server), a dialog that closes would
+    // leave it with no window of Kivrel's: this window takes it back.
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
 }
 
 void FormMain::cmdSetPath_Click()

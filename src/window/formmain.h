@@ -394,6 +394,8 @@ private:
     void buildStatusLine();
     void announce(const QString &text);
     void announceChoices();
+    // The focus back on this window once a dialog of its own has closed.
+    void takeBackFocus();
     void showListState();
     QString emptyListReason() const;
     // The selected game is among those listed: the details show it and Run Game may start it.

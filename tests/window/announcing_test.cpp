@@ -9,12 +9,15 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -174,4 +177,24 @@ TEST_F(AnnouncingTest, AClosedListChangedWithTheArrowsIsSaidWithItsCaption)
     ASSERT_TRUE(QTest::qWaitFor([order] { return order->hasFocus(); }));
     QTest::keyClick(order, Qt::Key_Down);
     EXPECT_EQ(status(), u"Order: Most played"_s);
+}
+
+TEST_F(AnnouncingTest, AfterAboutAndEmulatorsTheWindowHasTheKeysAgain)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }));
+    control<QAction>(w, "menuAbout")->trigger();
+    auto *aboutWindow = w->findChild<QDialog *>(u"formAbout"_s);
+    ASSERT_NE(aboutWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([aboutWindow] { return QApplication::activeWindow() == aboutWindow; }));
+    QTest::keyClick(control<QPushButton>(aboutWindow, "cmdDone"), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; })) << "after About";
+
+    control<QAction>(w, "menuEmulators")->trigger();
+    auto *builds = w->findChild<QDialog *>(u"formBuilds"_s);
+    ASSERT_NE(builds, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([builds] { return QApplication::activeWindow() == builds; }));
+    QTest::keyClick(builds, Qt::Key_Escape);
+    EXPECT_FALSE(builds->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; })) << "after Emulators";
 }
