@@ -79,6 +79,13 @@ void FormAbout::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Return presses the button that has the focus, as Space does ("Done!" is no default button,
+    // so the dialog would take Return for nothing).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && cmdDone->hasFocus()) {
+        event->accept();
+        cmdDone->click();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

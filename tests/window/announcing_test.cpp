@@ -187,7 +187,9 @@ TEST_F(AnnouncingTest, AfterAboutAndEmulatorsTheWindowHasTheKeysAgain)
     auto *aboutWindow = w->findChild<QDialog *>(u"formAbout"_s);
     ASSERT_NE(aboutWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([aboutWindow] { return QApplication::activeWindow() == aboutWindow; }));
-    QTest::keyClick(control<QPushButton>(aboutWindow, "cmdDone"), Qt::Key_Space);
+    // Return on "Done!", which has the focus, presses it.
+    QTest::keyClick(control<QPushButton>(aboutWindow, "cmdDone"), Qt::Key_Return);
+    EXPECT_FALSE(aboutWindow->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w; })) << "after About";
 
     control<QAction>(w, "menuEmulators")->trigger();
