@@ -578,6 +578,8 @@ std::function<void()> FormMain::commandLater(std::function<void()> command)
 
 void FormMain::Form_Load()
 {
+    // The game selected when Kivrel ended is selected again once the list shows it.
+    m_lastGame = m_session->settings().lastGame();
     fillNumericLists(optionControls);
     frameGames->setVisible(true);
     // Selecting "Games" runs the page switch, which leaves only the Games page visible.
@@ -604,7 +606,6 @@ void FormMain::Form_Load()
         const QPoint place = at ? *kept->position : area.center() - QPoint(width() / 2, height() / 2);
         move(placedWithin(QRect(place, size()), area));
     }
-    m_lastGame = m_session->settings().lastGame();
 }
 
 QPoint FormMain::placedWithin(const QRect &window, const QRect &area)
