@@ -1862,6 +1862,88 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <source>Choose &quot;This game&quot; under &quot;Options for:&quot; to give the selected game its own DOSBox settings.</source>
         <translation>Wähle unter „Optionen für:“ „Dieses Spiel“, um dem gewählten Spiel eigene DOSBox-Einstellungen zu geben.</translation>
     </message>
+    <message>
+        <source>Filters on</source>
+        <translation>Filter aktiv</translation>
+    </message>
+    <message>
+        <source>A filter of the Filters tab narrows the list; &quot;All Any&quot; there clears them.</source>
+        <translation>Ein Filter auf der Registerkarte „Filter“ schränkt die Liste ein; „Alle auf „Alle““ dort hebt sie auf.</translation>
+    </message>
+    <message>
+        <source>%1 started.</source>
+        <translation>%1 gestartet.</translation>
+    </message>
+    <message>
+        <source>%1 did not start.</source>
+        <translation>%1 wurde nicht gestartet.</translation>
+    </message>
+    <message>
+        <source>%1 ended.</source>
+        <translation>%1 beendet.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Nothing matches &quot;%1&quot;.</source>
+        <translation>Nichts passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>No games listed yet: &quot;Rebuild List&quot; asks the emulator for them.</source>
+        <translation>Noch keine Spiele gelistet: „Liste neu erstellen“ fragt den Emulator danach.</translation>
+    </message>
+    <message>
+        <source>No game passes the filters: &quot;All Any&quot; on the Filters tab clears them.</source>
+        <translation>Kein Spiel passt zu den Filtern: „Alle auf „Alle““ auf der Registerkarte „Filter“ hebt sie auf.</translation>
+    </message>
+    <message>
+        <source>No favourites yet: mark a game with Favourite or Ctrl+D.</source>
+        <translation>Noch keine Favoriten: Markiere ein Spiel mit „Favorit“ oder Strg+D.</translation>
+    </message>
+    <message>
+        <source>No game&apos;s ROM set is in the emulator&apos;s ROMS folder.</source>
+        <translation>Der ROMS-Ordner des Emulators enthält keinen ROM-Satz eines gelisteten Spiels.</translation>
+    </message>
+    <message>
+        <source>No game is known to work yet.</source>
+        <translation>Noch ist kein Spiel als funktionierend bekannt.</translation>
+    </message>
+    <message>
+        <source>No games listed.</source>
+        <translation>Keine Spiele gelistet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n game(s) listed.</source>
+        <translation>
+            <numerusform>%n Spiel gelistet.</numerusform>
+            <numerusform>%n Spiele gelistet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No game is selected: choose one in the list first.</source>
+        <translation>Kein Spiel ausgewählt: Wähle zuerst eines in der Liste.</translation>
+    </message>
+    <message>
+        <source>No game to run. %1</source>
+        <translation>Kein Spiel zum Starten. %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be run: its ROM set %2 is not in the emulator&apos;s ROMS folder.</source>
+        <translation>%1 kann nicht gestartet werden: Sein ROM-Satz %2 liegt nicht im ROMS-Ordner des Emulators.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The game list is rebuilt: %n game(s).</source>
+        <translation>
+            <numerusform>Die Spieleliste ist neu erstellt: %n Spiel.</numerusform>
+            <numerusform>Die Spieleliste ist neu erstellt: %n Spiele.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The ROM check is done.</source>
+        <translation>Die ROM-Prüfung ist fertig.</translation>
+    </message>
 </context>
 <context>
     <name>kivrel::FullScreenView</name>
@@ -1912,9 +1994,8 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <translation>Suche: %1   %2</translation>
     </message>
     <message>
-        <source>%1 %2</source>
-        <comment>a detail&apos;s caption, its colon included, and its value</comment>
-        <translation>%1 %2</translation>
+        <source>Enter: run   Esc: back   Up, Down: move   letters: find   Ctrl+R: random   Ctrl+P: players</source>
+        <translation>Enter: starten   Esc: zurück   Auf, Ab: bewegen   Buchstaben: suchen   Strg+R: Zufall   Strg+P: Spieler</translation>
     </message>
 </context>
 <context>
@@ -2105,11 +2186,6 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <translation>bis</translation>
     </message>
     <message>
-        <source>%1 %2</source>
-        <comment>a detail&apos;s caption, its colon included, and its value</comment>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
         <source>The categories of catver.ini, beside the emulator or chosen with &quot;catver.ini…&quot;. %1</source>
         <translation>Die Kategorien der catver.ini, neben dem Emulator oder mit „catver.ini…“ gewählt. %1</translation>
     </message>
@@ -2144,6 +2220,10 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>Lists only the games whose last play measured less than %1 of full speed.</source>
         <translation>Listet nur die Spiele, deren letzte Spielsitzung weniger als %1 der vollen Geschwindigkeit maß.</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine Angabe</translation>
     </message>
 </context>
 <context>
