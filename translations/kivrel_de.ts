@@ -1914,13 +1914,6 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <source>No games listed.</source>
         <translation>Keine Spiele gelistet.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n game(s) listed.</source>
-        <translation>
-            <numerusform>%n Spiel gelistet.</numerusform>
-            <numerusform>%n Spiele gelistet.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>No game is selected: choose one in the list first.</source>
         <translation>Kein Spiel ausgewählt: Wähle zuerst eines in der Liste.</translation>
@@ -1933,16 +1926,37 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <source>%1 cannot be run: its ROM set %2 is not in the emulator&apos;s ROMS folder.</source>
         <translation>%1 kann nicht gestartet werden: Sein ROM-Satz %2 liegt nicht im ROMS-Ordner des Emulators.</translation>
     </message>
+    <message>
+        <source>The ROM check is done.</source>
+        <translation>Die ROM-Prüfung ist fertig.</translation>
+    </message>
     <message numerus="yes">
-        <source>The game list is rebuilt: %n game(s).</source>
+        <source>%n game listed.</source>
+        <translation>
+            <numerusform>%n Spiel gelistet.</numerusform>
+            <numerusform>%n Spiele gelistet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games listed.</source>
+        <translation>
+            <numerusform>%n Spiel gelistet.</numerusform>
+            <numerusform>%n Spiele gelistet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The game list is rebuilt: %n game.</source>
         <translation>
             <numerusform>Die Spieleliste ist neu erstellt: %n Spiel.</numerusform>
             <numerusform>Die Spieleliste ist neu erstellt: %n Spiele.</numerusform>
         </translation>
     </message>
-    <message>
-        <source>The ROM check is done.</source>
-        <translation>Die ROM-Prüfung ist fertig.</translation>
+    <message numerus="yes">
+        <source>The game list is rebuilt: %n games.</source>
+        <translation>
+            <numerusform>Die Spieleliste ist neu erstellt: %n Spiel.</numerusform>
+            <numerusform>Die Spieleliste ist neu erstellt: %n Spiele.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

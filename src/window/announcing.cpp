@@ -120,8 +120,10 @@ void FormMain::showListState()
         count = empty;
     else if (games.isFinding())
         count = shownCountText(games);
+    else if (const int shown = int(games.shownCount()); shown == 1)
+        count = tr("%n game listed.", nullptr, shown);
     else
-        count = tr("%n game(s) listed.", nullptr, int(games.shownCount()));
+        count = tr("%n games listed.", nullptr, shown);
     gameFind->field()->setAccessibleDescription(games.isFinding() ? count : QString());
     announce(count);
     // The details and Run Game follow what is listed: with nothing listed, no game is shown.

@@ -517,7 +517,9 @@ void FormMain::rebuildAfter(const std::shared_ptr<Rebuild> &run, Waited waited, 
         return;
     }
     if (!failure) {
-        announce(tr("The game list is rebuilt: %n game(s).", nullptr, int(m_session->games().listing().size())));
+        const int listed = int(m_session->games().listing().size());
+        announce(listed == 1 ? tr("The game list is rebuilt: %n game.", nullptr, listed)
+                             : tr("The game list is rebuilt: %n games.", nullptr, listed));
         return endRebuild(run);
     }
     run->lastFailure = *failure;

@@ -81,7 +81,7 @@ TEST_F(AnnouncingTest, AFindSaysItsCountAndAFindOfNothingSaysWhyAndRunsNothing)
 
     // Cleared, the game is listed again and shown.
     find()->clear();
-    EXPECT_EQ(status(), FormMain::tr("%n game(s) listed.", nullptr, 6));
+    EXPECT_EQ(status(), u"6 games listed."_s);
     EXPECT_EQ(details()->value(GameDetailsPanel::Played), u"Never"_s);
     EXPECT_TRUE(control<QAction>(w, "menuRun")->isEnabled());
 }
