@@ -80,6 +80,9 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
 {
     connect(m_records, &PlayerRecords::listedChanged, this, &Session::listedChanged);
     connect(m_records, &PlayerRecords::recordsChanged, this, &Session::gameKnowledgeChanged);
+    // A pin changed, a check that moved the selected game to another build, a build gone or added.
+    connect(this, &Session::gameKnowledgeChanged, this, [this] { followOptionsHome(true); });
+    connect(this, &Session::buildsChanged, this, [this] { followOptionsHome(true); });
     m_records->restoreOrder();
     connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
     // What the filters offer follows the games held, their information and categories; with a
@@ -317,15 +320,18 @@ const MameCfg *Session::currentMameCfg(const QString &dir)
 
 void Session::changeGameOptions(const QString &romSet, const std::function<bool(MameCfg &)> &change)
 {
-    requireReachable(m_location);
-    const QString path = mameCfgPath(mameDir());
+    // The file of the build that runs the game: the one it reads at its start.
+    const Location &location = locationOf(optionsBuild(romSet));
+    requireReachable(location);
+    const QString dir = location.folder();
+    const QString path = mameCfgPath(dir);
     try {
         MameCfgFile file = changeMameCfg(path, change);
         m_mameCfg = CfgRead{path, std::move(file)};
     } catch (const Failure &) {
         // A file Kivrel cannot read was said once, when it was found so, and is not said again at
         // every change; a write refused (a read-only file, a link) is said each time.
-        if (currentMameCfg(mameDir()) || m_mameCfgProblem.isEmpty())
+        if (currentMameCfg(dir) || m_mameCfgProblem.isEmpty())
             throw;
     }
     emit gameOptionsChanged(romSet);
@@ -333,21 +339,69 @@ void Session::changeGameOptions(const QString &romSet, const std::function<bool(
 
 GameOptions Session::gameOptions(const QString &romSet)
 {
-    // The MAME.CFG of the build the game runs with.
-    const MameCfg *cfg =
-        m_builds.size() > 1 ? currentMameCfg(locationOf(buildToRun(romSet)).folder()) : currentMameCfg(mameDir());
+    const MameCfg *cfg = currentMameCfg(locationOf(optionsBuild(romSet)).folder());
     return cfg ? kivrel::gameOptions(*cfg, romSet) : GameOptions{};
 }
 
 int Session::ownOptionCount(const QString &romSet) const
 {
-    return m_mameCfg ? kivrel::ownOptionCount(kivrel::gameOptions(m_mameCfg->file.cfg, romSet)) : 0;
+    const QString dir = locationOf(optionsBuild(romSet)).folder();
+    if (!m_mameCfg || dir.isEmpty() || m_mameCfg->path != mameCfgPath(dir))
+        return 0;
+    return kivrel::ownOptionCount(kivrel::gameOptions(m_mameCfg->file.cfg, romSet));
 }
 
 QHash<QString, int> Session::ownOptionCounts()
 {
-    const MameCfg *cfg = currentMameCfg(mameDir());
-    return cfg ? kivrel::ownOptionCounts(*cfg) : QHash<QString, int>{};
+    if (m_builds.size() <= 1) {
+        const MameCfg *cfg = currentMameCfg(mameDir());
+        return cfg ? kivrel::ownOptionCounts(*cfg) : QHash<QString, int>{};
+    }
+    // Each game's count in the file of the build that runs it; a section in another build's file
+    // holds nothing for it now.
+    QHash<QString, int> counts;
+    for (std::size_t i = 0; i < m_builds.size(); ++i) {
+        const MameCfg *cfg = currentMameCfg(m_builds[i].location.folder());
+        if (!cfg)
+            continue;
+        const QHash<QString, int> theirs = kivrel::ownOptionCounts(*cfg);
+        for (auto it = theirs.begin(); it != theirs.end(); ++it) {
+            if (std::size_t(optionsBuild(it.key())) == i)
+                counts.insert(it.key(), it.value());
+        }
+    }
+    if (const std::optional<SelectedGame> &selected = m_games->selected()) // what the details count
+        (void)currentMameCfg(locationOf(optionsBuild(selected->romSet)).folder());
+    return counts;
+}
+
+void Session::followOptionsHome(bool sayMove)
+{
+    const std::optional<SelectedGame> &selected = m_games->selected();
+    if (!selected || m_builds.size() <= 1) {
+        m_optionsHome = {};
+        return;
+    }
+    const qsizetype build = optionsBuild(selected->romSet);
+    OptionsHome now{selected->romSet, m_builds[std::size_t(build)].hostPath()};
+    const OptionsHome before = std::exchange(m_optionsHome, now);
+    if (!sayMove || before.romSet != now.romSet || before.buildPath == now.buildPath)
+        return;
+    const auto left = std::find_if(m_builds.begin(), m_builds.end(),
+                                   [&before](const Build &b) { return b.hostPath() == before.buildPath; });
+    if (left == m_builds.end())
+        return; // that build is gone, and its file with it as far as Kivrel goes
+    const QString leftDir = left->location.folder();
+    const MameCfg *cfg = currentMameCfg(leftDir);
+    const int count = cfg ? kivrel::ownOptionCount(kivrel::gameOptions(*cfg, now.romSet)) : 0;
+    (void)currentMameCfg(locationOf(build).folder()); // the file the game's options come from now
+    if (count == 0)
+        return;
+    emit notice(tr("%1 now runs with %2. Its own options (%n) stay in the MAME.CFG of %3, which %2 does not "
+                   "read: it starts with the options for all games, and what you set for it under \"This game\" "
+                   "now goes into the MAME.CFG of %2.",
+                   nullptr, count)
+                    .arg(now.romSet, m_builds[std::size_t(build)].label(), left->label()));
 }
 
 void Session::setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value)
@@ -632,7 +686,9 @@ void Session::selectRow(int row)
         return;
     m_selectedRow = row;
     updateSelectedPresent();
-    (void)currentMameCfg(mameDir()); // the game's own options as MAME.CFG holds them now
+    // The game's own options as the MAME.CFG of the build that runs it holds them now.
+    (void)currentMameCfg(locationOf(optionsBuild(m_games->selected()->romSet)).folder());
+    followOptionsHome(false);
     emit selectionChanged();
 }
 

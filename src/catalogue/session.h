@@ -135,6 +135,9 @@ public:
                      const DosBoxDialect &dialect = dosBoxDialect(DosBoxKind::Classic)) const;
 
     // ---- the games' own options, in the emulator's MAME.CFG
+    // A game's own options live in the MAME.CFG of the build that runs it (buildToRun), which reads
+    // them; every verb below reads and changes that file alone.
+    qsizetype optionsBuild(const QString &romSet) const { return buildToRun(romSet); }
     // The options a game's section sets, as MAME.CFG is now (read again only when it changed).
     // A file Kivrel cannot read or must not edit gives none, and is said once (notice) with why.
     GameOptions gameOptions(const QString &romSet);
@@ -335,6 +338,14 @@ private:
     QHash<QString, QString> m_mameCfgProblemsSaid; // by the file's path, the problem said of it
     // Applies a change to MAME.CFG (see changeMameCfg) and says the game's options changed.
     void changeGameOptions(const QString &romSet, const std::function<bool(MameCfg &)> &change);
+    // The selected game and the build (its host path) whose MAME.CFG held its options when last
+    // looked at: when another build comes to run it, the player is told where its own options stay.
+    struct OptionsHome {
+        QString romSet;
+        QString buildPath;
+    };
+    OptionsHome m_optionsHome;
+    void followOptionsHome(bool sayMove);
     struct SupportFiles;
     std::shared_ptr<const SupportFiles> m_support;
     QStringList m_supportLeftOutSaid; // what the support files as last read left out, said

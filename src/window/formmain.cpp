@@ -306,6 +306,7 @@ void FormMain::connectSession()
     connect(&session, &Session::gameKnowledgeChanged, this, [this] {
         showAvailability(); // the check's results decide what runs
         showDetails();
+        showScopeChoice(); // the build that runs the game, whose MAME.CFG holds its own options
     });
     connect(&session, &Session::gameOptionsChanged, this, &FormMain::showDetails);
     // Whichever job found it, what the user should know (the database, MAME.CFG) is said here, once.

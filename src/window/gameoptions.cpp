@@ -118,7 +118,15 @@ void FormMain::showScopeChoice()
         chooseScope(false);
     else if (m_gameScope)
         showGameOptions(); // another game, or the same one's section as MAME.CFG holds it now
-    const QString text = selected ? tr("This game (%1)").arg(plainLabelText(selected->romSet)) : tr("This game");
+    // With several builds, the one whose MAME.CFG holds the game's options: the one that runs it.
+    const QString text =
+        !selected ? tr("This game")
+        : m_session->builds().size() > 1
+            ? tr("This game (%1, in %2)")
+                  .arg(plainLabelText(selected->romSet),
+                       plainLabelText(
+                           m_session->builds()[std::size_t(m_session->optionsBuild(selected->romSet))].label()))
+            : tr("This game (%1)").arg(plainLabelText(selected->romSet));
     for (const ScopeControls &scope : m_scopeControls) {
         const QSignalBlocker quiet(scope.choice);
         scope.choice->setItemText(1, text);

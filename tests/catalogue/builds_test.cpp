@@ -438,6 +438,64 @@ TEST_F(SessionBuildsTest, EachGameRunsWithTheBuildWhereItIsGoodUnlessPinned)
     EXPECT_EQ(session->records().pinnedBuild(u"dkong"_s), 0);
 }
 
+TEST_F(SessionBuildsTest, AGamesOwnOptionsLiveInTheMameCfgOfTheBuildThatRunsIt)
+{
+    const auto rowOf = [](const char *keyword) -> const OptionRow & {
+        for (const OptionRow &row : optionTable()) {
+            if (row.keyword == QLatin1StringView(keyword))
+                return row;
+        }
+        throw std::logic_error(keyword);
+    };
+    session->addBuild(newer.dos(u"MAME.EXE"_s), u"MAME.EXE"_s);
+    session->noteListingMade(0, u"0.37b16"_s);
+    session->noteListingMade(1, u"0.60"_s);
+    session->showListing(session->readCatalogue().result(), FileLook(), GameModel::Shown::All);
+    QStringList notices;
+    QObject::connect(session.get(), &Session::notice, [&](const QString &text) { notices.append(text); });
+    // What the player gave galaga while it ran with the default build stays that build's.
+    const QByteArray olderCfg = "[config]\r\nvsync = yes\r\n\r\n[galaga]\r\nvsync = no\r\nsamplerate = 11025\r\n";
+    older.write(u"MAME.CFG"_s, olderCfg);
+    session->records().pinBuild(u"galaga"_s, 1);
+    const int galaga = int(session->games().shownTitles().indexOf(u"\"Galaga\""_s));
+    session->selectRow(galaga);
+    EXPECT_EQ(session->optionsBuild(u"galaga"_s), 1);
+    EXPECT_EQ(session->ownOptionCount(u"galaga"_s), 0) << "the newer build's file has none for it";
+    EXPECT_FALSE(session->gameOptions(u"galaga"_s)[std::size_t(&rowOf("vsync") - optionTable().data())]);
+
+    session->setGameOption(u"galaga"_s, rowOf("cheat"), {true, {}});
+    EXPECT_EQ(newer.read(u"MAME.CFG"_s), "[galaga]\r\ncheat = yes\r\n");
+    EXPECT_EQ(older.read(u"MAME.CFG"_s), olderCfg);
+    EXPECT_EQ(session->ownOptionCount(u"galaga"_s), 1);
+    EXPECT_EQ(session->ownOptionCounts(), (QHash<QString, int>{{u"galaga"_s, 1}}))
+        << "the default build's [galaga] holds nothing for a game it does not run";
+    EXPECT_EQ(session->ownOptionCount(u"galaga"_s), 1) << "the details still count the file that runs it";
+    // Its launch line leaves out the options of the file it reads, and only those.
+    const QStringList profile{u"cheat"_s, u"vsync"_s, u"sr 22050"_s};
+    EXPECT_EQ(planned(*session, profile, u"galaga"_s).options.text, u"-vsync -sr 22050 "_s);
+
+    // Reset touches the newer build's file alone: the lines in the default build's stay.
+    OptionMask all{};
+    all.fill(true);
+    session->resetGameOptions(u"galaga"_s, all);
+    EXPECT_EQ(newer.read(u"MAME.CFG"_s), "[galaga]\r\n");
+    EXPECT_EQ(older.read(u"MAME.CFG"_s), olderCfg);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+
+    // Back to the default build: its file's options hold again, and the player is told that the
+    // options given with the other build stay in its file.
+    session->setGameOption(u"galaga"_s, rowOf("cheat"), {true, {}});
+    session->records().pinBuild(u"galaga"_s, 0);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.front().contains(u"galaga"_s) && notices.front().contains(u"0.60"_s) &&
+                notices.front().contains(u"0.37b16"_s))
+        << notices.front().toStdString();
+    EXPECT_EQ(session->ownOptionCount(u"galaga"_s), 2);
+    EXPECT_EQ(planned(*session, profile, u"galaga"_s).options.text, u"-cheat "_s);
+    session->records().pinBuild(u"galaga"_s, 0);
+    EXPECT_EQ(notices.size(), 1) << "said when the build changes, not again";
+}
+
 TEST_F(SessionBuildsTest, OtherBuildsAddTheSetsTheDefaultDoesNotListWhateverTheirCatalogueHolds)
 {
     TempDosDir third;

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -320,6 +322,58 @@ QByteArray demoRom(const QByteArray &name, int size)
 // What the check found decides what runs: the clone mspacman, whose files are all in its parent's
 // archive, and invaders kept as a folder of its files (the demo has no archive of it) are Good,
 // "Available: Yes", and start from Run Game and from Enter in the full-screen view.
+TEST_F(BuildsThroughDosBox, ThisGamesOptionsOfAGamePinnedToTheOtherBuildLandInThatBuildsMameCfg)
+{
+    std::unique_ptr<FormMain> w = windowOnTheOlderBuild();
+    ASSERT_FALSE(HasFailure());
+    QSignalSpy checked(w.get(), &FormMain::romCheckFinished);
+    h.fileDialog.choices.push_back(h.emu.dos(u"Arcade/MAME60/MAME.EXE"_s));
+    control<QAction>(*w, "menuAddEmulator")->trigger();
+    ASSERT_EQ(w->session().builds().size(), 2u) << h.messageBox.texts().join(u'\n').toStdString();
+    control<QAction>(*w, "menuEmulators")->trigger();
+    control<QTableWidget>(*w, "tblBuilds")->selectRow(1);
+    QElapsedTimer clock;
+    clock.start();
+    while (w->isCheckingRoms() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    checked.clear();
+    control<QPushButton>(*w, "cmdBuildRebuild")->click();
+    test::waitForList(w);
+    ASSERT_TRUE(!checked.isEmpty() || checked.wait(30000)) << "the second build's check did not end";
+    control<QPushButton>(*w, "cmdBuildClose")->click();
+    h.messageBox.shown.clear();
+
+    // VSync for all games; pacman, Good in the default build, pinned to the other one.
+    control<QCheckBox>(*w, "chkVSync")->click();
+    select(*w, u"pacman"_s);
+    forgetRuns();
+    control<QAction>(*w, "menuRunWith1")->trigger();
+    ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+    EXPECT_EQ(lastRun("MAME60"), " pacman -vsync\r\n");
+
+    // "This game" names the build whose MAME.CFG holds the game's options, and writes there.
+    auto *video = control<QComboBox>(*w, "cmbOptionsForVideo");
+    EXPECT_EQ(video->itemText(1), u"This game (pacman, in 0.60)"_s);
+    QTest::keyClick(video, Qt::Key_Down);
+    ASSERT_EQ(video->currentIndex(), 1);
+    control<QCheckBox>(*w, "chkVSync")->click(); // off for pacman
+    EXPECT_EQ(h.emu.read(u"Arcade/MAME60/MAME.CFG"_s), "[pacman]\r\nvsync = no\r\n");
+    EXPECT_FALSE(h.emu.exists(u"Arcade/MAME37/MAME.CFG"_s));
+    EXPECT_FALSE(control<QCheckBox>(*w, "chkVSync")->isChecked()) << "the page reads the file it wrote";
+    EXPECT_EQ(control<QLabel>(*w, "lblOptions")->text(), u"own (1)"_s);
+
+    // Its start leaves the option to that file.
+    forgetRuns();
+    control<QAction>(*w, "menuRun")->trigger();
+    ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
+    EXPECT_EQ(lastRun("MAME60"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME37"), "");
+    // Nothing said but the question before each start of a set Bad in that build.
+    for (const QString &text : h.messageBox.texts())
+        EXPECT_TRUE(text.endsWith(u"Press OK to start it all the same, or Cancel to leave it."_s))
+            << text.toStdString();
+}
+
 TEST_F(BuildsThroughDosBox, AGoodCloneAndASetKeptAsAFolderRunFromRunGameAndTheFullScreenView)
 {
     for (const char *file : {"invaders.h", "invaders.g", "invaders.f", "invaders.e"})
