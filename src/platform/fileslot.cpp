@@ -381,6 +381,18 @@ OrdinaryFile::~OrdinaryFile()
         ::close(m_fd);
 }
 
+QByteArray readHeldFile(const OrdinaryFile &file, const QString &dosPath, qint64 limit)
+{
+    if (!file.isOpen())
+        throw readFailure(dosPath, file.why());
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0 || ::lseek(file.fd(), 0, SEEK_SET) < 0)
+        throw readFailure(dosPath, qt_error_string(errno));
+    QByteArray data;
+    readOpenFile(data, file.fd(), qint64(info.st_size), dosPath, limit, ReadPart::Whole);
+    return data;
+}
+
 int OrdinaryFile::take()
 {
     return std::exchange(m_fd, -1);
@@ -404,6 +416,31 @@ void replaceFile(const QString &hostPath, const QByteArray &bytes, Durability du
     ReplacingFile file(hostPath);
     if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit(durability))
         throw failure(file.errorString());
+}
+
+void appendToFile(const QString &hostPath, const QByteArray &bytes)
+{
+    const auto failure = [&hostPath](const QString &why) {
+        return Failure(u"Kivrel could not write the file %1: %2."_s.arg(dos::describe(dos::fromHost(hostPath)), why));
+    };
+    const int fd = ::open(QFile::encodeName(hostPath).constData(),
+                          O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw failure(qt_error_string(errno));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw failure(u"it is no longer an ordinary file"_s);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw failure(qt_error_string(n < 0 ? errno : ENOSPC));
+        at += n;
+    }
+    if (::fdatasync(fd) != 0)
+        throw failure(qt_error_string(errno));
 }
 
 void decodeLine(const char *data, qsizetype size, QString &into)

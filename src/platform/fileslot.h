@@ -172,6 +172,12 @@ private:
     QString m_why;
 };
 
+// The bytes an open ordinary file holds now, from its start, at most limit (a file larger is
+// refused): for a writer that holds the file it read open while it replaces it, since the file
+// replaced stays readable through it and tells what someone else wrote into it meanwhile. A
+// failure names the file (by its DOS path) and the reason.
+QByteArray readHeldFile(const OrdinaryFile &file, const QString &dosPath, qint64 limit);
+
 // Whether a written file's bytes reach the disk before its name does. Kivrel's own and the
 // player's files do (Synced), so that a crash leaves the old file or the new one, never an empty
 // one; the scratch files of a start (its drive tree, which no crash leaves to be used again) need
@@ -183,6 +189,12 @@ enum class Durability { Synced, Scratch };
 // write leaves the old file whole. A file there of its own that holds these bytes already is
 // left as it is. Throws kivrel::Failure naming the file and the reason.
 void replaceFile(const QString &hostPath, const QByteArray &bytes, Durability durability = Durability::Synced);
+
+// Adds bytes at the end of the ordinary file at hostPath, in place (never through a link), and
+// waits for the disk: for the lines another program wrote into a file that was replaced meanwhile,
+// put back where that program would have put them. Throws kivrel::Failure naming the file and the
+// reason.
+void appendToFile(const QString &hostPath, const QByteArray &bytes);
 
 // Decodes one line of bytes: UTF-8 when valid, else Latin-1.
 QString decodeLine(const char *data, qsizetype size);

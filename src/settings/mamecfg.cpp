@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +42,14 @@ QString describeCfg(const QString &dosPath)
     return dos::describe(dosPath);
 }
 
+QString nulRefusal(const QString &dosPath)
+{
+    return QCoreApplication::translate("MameCfg",
+                                       "Kivrel could not read the file %1: it holds bytes no text file holds (a NUL "
+                                       "byte), so it is damaged or no configuration file.")
+        .arg(describeCfg(dosPath));
+}
+
 // The file's bytes, or nothing when there is no file; throws Failure for one Kivrel cannot read or
 // must not edit.
 std::optional<QByteArray> readCfgBytes(const QString &dosPath, const QString &host)
@@ -49,13 +58,22 @@ std::optional<QByteArray> readCfgBytes(const QString &dosPath, const QString &ho
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
     QByteArray bytes = readFileBytes(dosPath, kMaxMameCfgBytes);
-    if (bytes.contains('\0')) {
-        throw Failure(QCoreApplication::translate(
-                          "MameCfg",
-                          "Kivrel could not read the file %1: it holds bytes no text file holds (a NUL byte), so it is "
-                          "damaged or no configuration file.")
-                          .arg(describeCfg(dosPath)));
-    }
+    if (bytes.contains('\0'))
+        throw Failure(nulRefusal(dosPath));
+    return bytes;
+}
+
+// The same, read through the file opened and held: it stays readable once replaced.
+std::optional<QByteArray> holdCfgBytes(const QString &dosPath, const QString &host, std::unique_ptr<OrdinaryFile> &held)
+{
+    held.reset();
+    const QFileInfo info(host);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    held = std::make_unique<OrdinaryFile>(host);
+    QByteArray bytes = readHeldFile(*held, dosPath, kMaxMameCfgBytes);
+    if (bytes.contains('\0'))
+        throw Failure(nulRefusal(dosPath));
     return bytes;
 }
 
@@ -296,13 +314,32 @@ MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameC
 {
     const QString host = hostOf(dosPath);
     const QString file = describeCfg(dosPath);
-    for (int attempt = 0; attempt < kChangeAttempts; ++attempt) {
+    // When another program wrote into the file Kivrel replaced, after Kivrel read it: the text the
+    // change is to be made to again (what Kivrel read with what that program wrote), and what Kivrel
+    // wrote in the file's place, to which that program may have added since.
+    std::optional<QByteArray> newer;
+    QByteArray written;
+    for (int attempt = 0;; ++attempt) { // the last attempt returns or throws
         MameCfgFile read;
         read.look = FileLook::of(host);
-        const std::optional<QByteArray> base = readCfgBytes(dosPath, host);
+        // Held open until it is replaced: what it holds then is what was replaced.
+        std::unique_ptr<OrdinaryFile> held;
+        const std::optional<QByteArray> base = holdCfgBytes(dosPath, host, held);
+        QByteArray text = base.value_or(QByteArray());
+        if (newer) {
+            if (!base || !base->startsWith(written)) {
+                throw Failure(QCoreApplication::translate(
+                                  "MameCfg",
+                                  "Kivrel changed %1, but another program wrote into the file at the same moment and "
+                                  "changed it again since, so Kivrel could not put that program's lines back. Look "
+                                  "at the file, and make the change again.")
+                                  .arg(file));
+            }
+            text = *newer + base->sliced(written.size());
+        }
         read.exists = base.has_value();
-        read.cfg = MameCfg::parse(base.value_or(QByteArray()));
-        if (!change(read.cfg))
+        read.cfg = MameCfg::parse(text);
+        if (!change(read.cfg) && !newer)
             return read;
         const QFileInfo info(host);
         if (info.isSymLink()) {
@@ -321,21 +358,39 @@ MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameC
                               "left as it was.")
                               .arg(file));
         }
-        // Read once more right before the write: what someone else wrote meanwhile is kept, and the
-        // change made again on top of it.
-        if (readCfgBytes(dosPath, host) != base)
-            continue;
         const QByteArray bytes = read.cfg.bytes();
         replaceFile(host, bytes);
         read.exists = true;
         read.look = FileLook::of(host);
-        return read;
+        // The file replaced, as it was when it was: what another program wrote into it after Kivrel
+        // read it is there alone now.
+        const std::optional<QByteArray> replaced =
+            held ? std::optional(readHeldFile(*held, dosPath, kMaxMameCfgBytes)) : std::nullopt;
+        if (replaced == base)
+            return read;
+        const bool appended = replaced && base && replaced->startsWith(*base);
+        if (attempt + 1 == kChangeAttempts) {
+            if (!appended) {
+                throw Failure(QCoreApplication::translate(
+                                  "MameCfg",
+                                  "Kivrel changed %1, but another program kept rewriting the file while Kivrel wrote "
+                                  "it, so what that program wrote last may be lost. Look at the file once that "
+                                  "program has ended, and make the change again.")
+                                  .arg(file));
+            }
+            // Lines added at its end once more, as a program writing a log adds them: they go at the
+            // end of the new file, where that program adds its next ones, rather than into yet
+            // another replacement that the program would write beside again.
+            appendToFile(host, replaced->sliced(base->size()));
+            read.cfg = MameCfg::parse(readCfgBytes(dosPath, host).value_or(QByteArray()));
+            read.look = FileLook::of(host);
+            return read;
+        }
+        // The change is made again to the newer text: lines added at the end are added to what
+        // Kivrel read; a file rewritten is taken as that program wrote it.
+        newer = appended ? text + replaced->sliced(base->size()) : replaced.value_or(QByteArray());
+        written = bytes;
     }
-    throw Failure(QCoreApplication::translate(
-                      "MameCfg",
-                      "Kivrel did not change %1: the file kept changing while Kivrel wrote it. Try again once the "
-                      "program writing it has ended.")
-                      .arg(file));
 }
 
 // ---- a game's own options

@@ -92,10 +92,14 @@ MameCfgFile readMameCfg(const QString &dosPath);
 
 // Applies a change to MAME.CFG as it is now and writes the file whole (a new file beside it,
 // renamed over it), unless the change changed nothing; returns the file as it then is. The file is
-// read afresh first, and read again (and the change made again) when it changed while Kivrel
-// worked, so that what someone else wrote is kept. Throws Failure, writing nothing, for a file
-// readMameCfg refuses, a read-only file, and a symbolic link (Kivrel neither writes through it nor
-// replaces it: the emulator reads what it leads to).
+// read afresh first and held open until it is replaced; once replaced, what it held then is
+// compared with what was read. When another program wrote into it meanwhile (a program adding its
+// lines while the player clicks), the change is made again to the newer text and written again;
+// when that program writes yet again into that replacement, its lines at the end are added to the
+// end of the new file. So no line another program wrote is lost; a file another program rewrites
+// over and over, so that its text cannot be put back, is said (Failure). Throws Failure, writing
+// nothing, for a file readMameCfg refuses, a read-only file, and a symbolic link (Kivrel neither
+// writes through it nor replaces it: the emulator reads what it leads to).
 MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameCfg &)> &change);
 
 // ---- a game's own options

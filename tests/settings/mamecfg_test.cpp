@@ -5,8 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivrel;
@@ -284,6 +294,63 @@ TEST(MameCfgFileTest, AFileChangedBehindKivrelsBackIsReadAgainNotOverwritten)
         dir.read(u"MAME.CFG"_s),
         "[config]\r\nvsync = no\r\nscanlines = yes\r\n[galaga]\r\nflipx = yes\r\n\r\n[pacman]\r\nvsync = yes\r\n");
     EXPECT_FALSE(seen.cfg.hasSection("galaga")); // what was read before stays what it was
+}
+
+TEST(MameCfgFileTest, AProgramAppendingWhileKivrelReplacesTheFileLosesNoLine)
+{
+    // Another program appends a line each time Kivrel begins the file that is to replace MAME.CFG
+    // (its new file appears beside it), as a program writing a log into it while the player clicks
+    // would: each line lands in the file Kivrel read and is about to replace, or in the new one.
+    TempDosDir dir;
+    dir.write(u"MAME.CFG"_s, "[config]\r\nvsync = no\r\n");
+    const QByteArray cfgPath = QFile::encodeName(dir.host(u"MAME.CFG"_s));
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.host()).constData(), IN_CREATE), 0);
+    std::atomic<bool> done{false};
+    std::atomic<int> appended{0};
+    constexpr int kClicks = 20;
+    std::thread appender([&] {
+        alignas(struct inotify_event) char events[4096];
+        while (!done) {
+            pollfd ready{watch, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            const ssize_t got = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const struct inotify_event *>(events + at);
+                at += ssize_t(sizeof(struct inotify_event) + event->len);
+                if (event->len == 0 || std::strncmp(event->name, "MAME.CFG.", 9) != 0)
+                    continue;
+                const QByteArray line = "# appended " + QByteArray::number(appended.load()) + "\r\n";
+                const int fd = ::open(cfgPath.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                if (fd >= 0 && ::write(fd, line.constData(), size_t(line.size())) == line.size())
+                    ++appended;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    });
+    {
+        const auto stop = qScopeGuard([&] {
+            done = true;
+            appender.join();
+            ::close(watch);
+        });
+        for (int i = 0; i < kClicks; ++i) {
+            EXPECT_NO_THROW(changeMameCfg(dir.dos(u"MAME.CFG"_s), [i](MameCfg &cfg) {
+                return cfg.set("pacman", "samplerate", QString::number(11025 + i));
+            }));
+        }
+    }
+
+    const QByteArray text = dir.read(u"MAME.CFG"_s);
+    ASSERT_GT(appended.load(), 0) << "the other program never wrote";
+    for (int n = 0; n < appended.load(); ++n)
+        EXPECT_TRUE(text.contains(QByteArray("# appended " + QByteArray::number(n) + "\r\n")))
+            << "line " << n << " lost";
+    EXPECT_EQ(MameCfg::parse(text).value("pacman", "samplerate"), QString::number(11025 + kClicks - 1));
+    EXPECT_TRUE(text.startsWith("[config]\r\nvsync = no\r\n"));
 }
 
 TEST(GameOptionsTest, AGamesSectionReadsIntoTheOptionsOwnValues)
