@@ -315,6 +315,9 @@ private:
     QString m_scopeSet;       // the game whose options the pages show
     OptionValues m_allGames;  // the options for all games, while a game's are shown
     OptionValues m_shownGame; // what the pages showed of the game's options when they were filled
+    // The valued options ticked for the game while their field held no value: shown ticked, with
+    // the emulator's own default in the field, and written once a value is chosen.
+    OptionMask m_ownAwaitingValue{};
     bool m_fillingPages = false;
     void buildScopeChoice();
     void connectGameOptionEdits();

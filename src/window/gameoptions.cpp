@@ -152,6 +152,7 @@ void FormMain::chooseScope(bool thisGame)
         } else {
             m_gameScope = false;
             m_scopeSet.clear();
+            m_ownAwaitingValue = {};
             m_fillingPages = true;
             showOptionValues(m_allGames);
             m_fillingPages = false;
@@ -174,6 +175,8 @@ void FormMain::chooseScope(bool thisGame)
 void FormMain::showGameOptions()
 {
     const QString romSet = m_session->selected()->romSet;
+    if (romSet != m_scopeSet)
+        m_ownAwaitingValue = {};
     m_scopeSet = romSet;
     const GameOptions own = m_session->gameOptions(romSet);
     // A MAME.CFG Kivrel cannot read gives no options and takes none: the game runs with the
@@ -183,6 +186,19 @@ void FormMain::showGameOptions()
     for (std::size_t i = 0; i < own.size(); ++i) {
         if (own[i])
             shown[i] = *own[i];
+    }
+    // A valued option ticked for the game with no value yet stays ticked, its field offering the
+    // emulator's own default to begin from.
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (!m_ownAwaitingValue[i])
+            continue;
+        if (own[i]) {
+            m_ownAwaitingValue[i] = false;
+            continue;
+        }
+        shown[i].checked = true;
+        if (shown[i].field.trimmed().isEmpty())
+            shown[i].field = optionControls[i].row->cfgOff;
     }
     m_fillingPages = true;
     showOptionValues(shown);
@@ -201,10 +217,11 @@ void FormMain::showGameOptions()
         font.setBold(own[i].has_value());
         font.setItalic(!own[i].has_value());
         c.box->setFont(font);
-        c.box->setToolTip(!holdable           ? tr("%1: MAME.CFG cannot hold it for one game").arg(asForAllGames())
-                          : !unread.isEmpty() ? asForAllGames() + u": "_s + unread
-                          : own[i]            ? ownTip
-                                              : asForAllGames());
+        c.box->setToolTip(!holdable               ? tr("%1: MAME.CFG cannot hold it for one game").arg(asForAllGames())
+                          : !unread.isEmpty()     ? asForAllGames() + u": "_s + unread
+                          : own[i]                ? ownTip
+                          : m_ownAwaitingValue[i] ? tr("Choose a value: this game's own is written once chosen")
+                                                  : asForAllGames());
         if (own[i])
             pageOwns[std::size_t(c.row->page) - 1] = true;
     }
@@ -231,8 +248,18 @@ void FormMain::gameOptionEdited()
         const bool valued = table[i].kind != ValueKind::None;
         const bool changed = now[i].checked != m_shownGame[i].checked ||
                              (valued && now[i].checked && now[i].field != m_shownGame[i].field);
-        if (changed)
-            m_session->setGameOption(romSet, table[i], now[i]);
+        if (!changed)
+            continue;
+        // Ticked with no value in its field (the options for all games give none): the value is
+        // the player's to choose, whatever the options for all games hold.
+        if (valued && now[i].checked && now[i].field.trimmed().isEmpty()) {
+            m_ownAwaitingValue[i] = true;
+            continue;
+        }
+        const bool wasAwaiting = std::exchange(m_ownAwaitingValue[i], false);
+        if (wasAwaiting && !now[i].checked)
+            continue; // unticked again before a value was chosen: nothing was written
+        m_session->setGameOption(romSet, table[i], now[i]);
     }
 }
 

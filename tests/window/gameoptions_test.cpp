@@ -125,6 +125,42 @@ TEST_F(GameOptionsPages, AChangeForThisGameGoesIntoItsSectionAndOffItsCommandLin
     EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"as for all games"_s);
 }
 
+TEST_F(GameOptionsPages, AValuedOptionIsTickedForOneGameWhateverTheOptionsForAllGamesHold)
+{
+    // The options for all games give no volume: its field is empty.
+    auto *volume = control<QComboBox>(w, "cmbVol");
+    ASSERT_FALSE(box("chkVol")->isChecked());
+    ASSERT_EQ(volume->currentIndex(), -1);
+    selectAsIf(*w, u"pacman"_s);
+    step(control<QComboBox>(w, "cmbOptionsForAudio"), Qt::Key_Down);
+
+    // Ticked for pacman: it stays ticked, the field offers the emulator's own 0 dB, and nothing is
+    // written until a value is chosen.
+    box("chkVol")->click();
+    EXPECT_TRUE(box("chkVol")->isChecked());
+    EXPECT_TRUE(volume->isEnabled());
+    EXPECT_EQ(volume->currentText(), u"0"_s);
+    EXPECT_EQ(cfg(), cfgBytes);
+    step(volume, Qt::Key_Down);
+    EXPECT_EQ(cfg(), cfgBytes + "\r\n[pacman]\r\nvolume = 1\r\n");
+    EXPECT_TRUE(box("chkVol")->isChecked());
+    EXPECT_EQ(volume->currentText(), u"1"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblOptions")->text(), u"own (1)"_s);
+
+    // Ticked and unticked again before a value is chosen: nothing is written.
+    control<QPushButton>(w, "cmdResetOptionsAudio")->click();
+    EXPECT_EQ(cfg(), cfgBytes + "\r\n[pacman]\r\n");
+    box("chkVol")->click();
+    box("chkVol")->click();
+    EXPECT_FALSE(box("chkVol")->isChecked());
+    EXPECT_EQ(cfg(), cfgBytes + "\r\n[pacman]\r\n");
+
+    // The options for all games are as they were.
+    step(control<QComboBox>(w, "cmbOptionsForAudio"), Qt::Key_Up);
+    EXPECT_FALSE(box("chkVol")->isChecked());
+    EXPECT_EQ(volume->currentIndex(), -1);
+}
+
 TEST_F(GameOptionsPages, ARefusedWriteChangesNothingAndShowsWhatTheFileHolds)
 {
     h.emu.write(u"MAME/MAME.CFG"_s, cfgBytes + "[pacman]\r\nflipx = yes\r\n");
