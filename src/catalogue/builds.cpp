@@ -7,6 +7,7 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "platform/fileslot.h"
+#include "settings/optiontable.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -185,23 +186,40 @@ QString versionOfListing(const QString &infoPath, const QString &helpPath)
     return named.isEmpty() ? versionInHelp(headOf(helpPath)) : named;
 }
 
-QStringList unknownOptionsIn(QByteArrayView output)
+QStringList unknownOptionsIn(QByteArrayView output, const QString &optionLine)
 {
-    QStringList options;
-    constexpr QByteArrayView kSaid = "unknown option ";
-    for (qsizetype at = output.indexOf(kSaid); at >= 0; at = output.indexOf(kSaid, at + 1)) {
-        qsizetype begin = at + kSaid.size();
-        while (begin < output.size() && output[begin] == '-')
-            ++begin;
-        qsizetype end = begin;
-        while (end < output.size() && end - begin < kMostBuildText &&
-               (std::isalnum(static_cast<unsigned char>(output[end])) || output[end] == '_'))
-            ++end;
-        const QString option = QString::fromLatin1(output.sliced(begin, end - begin)).toLower();
-        if (!option.isEmpty() && !options.contains(option))
-            options.append(option);
+    // The table's options on the line, as the line spells them ("-vsync").
+    const auto &table = optionTable();
+    QStringList onLine;
+    for (const QString &word : optionLine.split(u' ', Qt::SkipEmptyParts)) {
+        if (word.size() > 1 && word.front() == u'-' &&
+            std::any_of(table.begin(), table.end(), [&word](const OptionRow &row) {
+                return QStringView(word).sliced(1).compare(row.keyword, Qt::CaseInsensitive) == 0;
+            }))
+            onLine.append(word);
     }
-    return options;
+    QStringList refused;
+    if (onLine.isEmpty())
+        return refused;
+    constexpr QByteArrayView kRefusal = "error: unknown option ";
+    qsizetype begin = 0;
+    while (begin < output.size()) {
+        qsizetype end = begin;
+        while (end < output.size() && output[end] != '\r' && output[end] != '\n')
+            ++end;
+        const QByteArrayView line = output.sliced(begin, end - begin).trimmed();
+        begin = end + 1;
+        if (!line.startsWith(kRefusal))
+            continue;
+        const QString word = QString::fromLatin1(line.sliced(kRefusal.size()));
+        const auto named = std::find(onLine.begin(), onLine.end(), word);
+        if (named == onLine.end())
+            continue;
+        const QString keyword = named->sliced(1).toLower();
+        if (!refused.contains(keyword))
+            refused.append(keyword);
+    }
+    return refused;
 }
 
 bool isBetter(RomStatus a, RomStatus b)

@@ -60,9 +60,15 @@ QString versionInHelp(QByteArrayView head);
 // help names; empty when neither file names one (or they cannot be read).
 QString versionOfListing(const QString &infoPath, const QString &helpPath);
 
-// The options an emulator refused as unknown in what it wrote ("error: unknown option -vsync"),
-// by their keywords without the dash, each once, in the order named.
-QStringList unknownOptionsIn(QByteArrayView output);
+// The options of a launch line that the emulator refused as unknown in what it wrote, by their
+// keywords without the dash, each once, in the order refused. Only the emulator's own refusal
+// counts: a line of its own, "error: unknown option -vsync", naming a word of the line exactly as
+// it stands there (the builds that refuse an option print it so, and stop), of an option Kivrel
+// writes (the option table's). The same words in a sentence, a refusal of a line of a file
+// ("…, on line 3 of file: mame.cfg"), an option that was not on the line and one Kivrel does not
+// write teach nothing; 0.37b16 and the builds before it pass over an option they do not know and
+// refuse none.
+QStringList unknownOptionsIn(QByteArrayView output, const QString &optionLine);
 
 // Which build runs a set. statuses holds, for each build in the list's order, what its ROM check
 // found of the set (nothing: not checked, or not one of its sets). A pin (the emulator's host

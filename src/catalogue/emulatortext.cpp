@@ -136,7 +136,7 @@ QString emulatorWords(const QByteArray &output, bool cut)
     return quoteLines(shown, cut, cut);
 }
 
-std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end)
+std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end, const QString &kivrelSays)
 {
     if (end.endedBeforeEmulator) {
         const QString dosBox = end.dosBox.isEmpty() ? u"DOSBox"_s : shownLine(end.dosBox);
@@ -170,6 +170,11 @@ std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &e
                      "%1 did not start: the emulator ended with code %2, and Kivrel could not read what it wrote."))
                 .arg(name, QString::number(*end.exitCode)),
             {}};
+    }
+    if (!kivrelSays.isEmpty()) {
+        return QuotingText{
+            text(QT_TRANSLATE_NOOP("EmulatorText", "%1 did not start. %2 The emulator said:")).arg(name, kivrelSays),
+            std::move(said)};
     }
     return QuotingText{text(QT_TRANSLATE_NOOP("EmulatorText", "%1 did not start. The emulator said:")).arg(name),
                        std::move(said)};

@@ -59,7 +59,9 @@ struct QuotingText {
 // printed, and an end without a recorded code (DOSBox closed mid-game) claims nothing. It quotes
 // the emulator's words. A DOSBox that ended before it ran the emulator is named, with its own
 // last words ("DOSBox Staging 0.82.2 ended before the emulator started …").
-std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end);
+// Kivrel's own word on the end (kivrelSays: what it does about it) stands before "The emulator
+// said:", apart from the emulator's words.
+std::optional<QuotingText> gameEndText(const QString &game, const EmulatorEnd &end, const QString &kivrelSays = {});
 
 // When the catalogue file "QZFLIST.MGL" holds the emulator's error text instead of a listing (no
 // header line, and a line that reads as an error and does not end with a listing's quoted title),

@@ -121,31 +121,32 @@ void GameLaunch::finish()
         m_session.records().recordPlay(plan.romSet, plan.buildPath, started, seconds, speed);
         end.playCounted = true;
     }
-    end.message = gameEndText(game, end.emulator);
+    // With several builds, an option one of them refused is left out of its launch line from now
+    // on, and said once, here, before the emulator's words.
+    QString learnt;
+    if (build >= 0 && end.emulator.exitCode.value_or(0) != 0 && !end.emulator.endedBeforeEmulator) {
+        end.learntOptions =
+            m_session.noteUnknownOptions(build, unknownOptionsIn(end.emulator.output, plan.options.text));
+        if (!end.learntOptions.isEmpty()) {
+            QStringList named;
+            for (const QString &option : end.learntOptions)
+                named.append(u"-"_s + option);
+            learnt = QCoreApplication::translate(
+                         "GameLaunch",
+                         "Kivrel leaves %1 out of the build %2's launch line from now on: start the game again.")
+                         .arg(named.join(u", "_s), m_session.builds()[std::size_t(build)].label());
+        }
+    }
+    end.message = gameEndText(game, end.emulator, learnt);
     // With VSync on, the emulator measures the screen's rate, and DOSBox's screen gives it one it
     // cannot keep to (it measured 298,295 Hz), so it refuses to start more often than not.
-    if (end.message && end.emulator.exitCode.value_or(0) != 0 && !end.message->quote.isEmpty() &&
+    if (end.message && learnt.isEmpty() && end.emulator.exitCode.value_or(0) != 0 && !end.message->quote.isEmpty() &&
         end.emulator.output.contains("Unable to start video emulation") && withVsync(plan.gameProfile)) {
         end.message->text =
             tr("%1 did not start: \"Use VSync\" is on, and the emulator could not start its video, most likely "
                "because it measured DOSBox's screen rate, which is not a rate it can keep to. Turn off \"Use "
                "VSync\" on the Video page and start the game again. The emulator said:")
                 .arg(game);
-    }
-    // With several builds, an option one of them does not know is left out of its launch line from
-    // now on, and said once, here.
-    if (end.message && build >= 0 && end.emulator.exitCode != 0) {
-        end.learntOptions = m_session.noteUnknownOptions(build, unknownOptionsIn(end.emulator.output));
-        if (!end.learntOptions.isEmpty()) {
-            QStringList named;
-            for (const QString &option : end.learntOptions)
-                named.append(u"-"_s + option);
-            end.message->text =
-                QCoreApplication::translate("GameLaunch",
-                                            "%1 Kivrel leaves %2 out of the build %3's launch line from now "
-                                            "on: start the game again.")
-                    .arg(end.message->text, named.join(u", "_s), m_session.builds()[std::size_t(build)].label());
-        }
     }
     emit ended(end);
 }

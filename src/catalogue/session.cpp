@@ -989,6 +989,14 @@ QStringList Session::noteUnknownOptions(qsizetype build, const QStringList &opti
     return learnt;
 }
 
+void Session::forgetUnknownOptions(qsizetype build)
+{
+    if (build < 0 || std::size_t(build) >= m_builds.size() || m_builds[std::size_t(build)].unknownOptions.isEmpty())
+        return;
+    m_builds[std::size_t(build)].unknownOptions.clear();
+    saveBuilds();
+}
+
 bool Session::isRomCheckPossible(qsizetype build) const
 {
     return build >= 0 && std::size_t(build) < m_knowledge.size() && m_knowledge[std::size_t(build)].checkPossible;

@@ -100,6 +100,8 @@ public:
     // The options a build refused as unknown when a game started with it: left out of its launch
     // line from now on, and kept with the build. Gives those it did not know were unknown before.
     QStringList noteUnknownOptions(qsizetype build, const QStringList &options);
+    // Forgets the options a build refused: they are on its launch line again (Emulators…).
+    void forgetUnknownOptions(qsizetype build);
     // Whether the check can check a build's sets (its information lists their files).
     bool isRomCheckPossible(qsizetype build) const;
     // A build's location, for its scripts and its start.

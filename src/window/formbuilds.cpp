@@ -80,9 +80,20 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
     auto *folderLine = new QHBoxLayout;
     folderLine->addWidget(folderCaption);
     folderLine->addWidget(txtBuildFolder, 1);
+    // The options the selected build refused: they stay off its launch line until forgotten.
+    lblBuildRefused = new QLabel(this);
+    lblBuildRefused->setObjectName(u"lblBuildRefused"_s);
+    lblBuildRefused->setTextFormat(Qt::PlainText);
+    lblBuildRefused->setWordWrap(true);
+    cmdBuildForgetOptions = button(tr("Forget Refused Options"), u"cmdBuildForgetOptions"_s);
+    cmdBuildForgetOptions->setToolTip(tr("The options this build refused go on its launch line again"));
+    auto *refused = new QHBoxLayout;
+    refused->addWidget(lblBuildRefused, 1);
+    refused->addWidget(cmdBuildForgetOptions);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tblBuilds);
     layout->addLayout(folderLine);
+    layout->addLayout(refused);
     layout->addLayout(buttons);
     resize(640, 260);
 
@@ -101,6 +112,10 @@ FormBuilds::FormBuilds(Session &session, std::function<void(const std::function<
     connect(cmdBuildRemove, &QPushButton::clicked, this, [this] {
         if (const qsizetype build = selectedBuild(); build > 0)
             emit removeWanted(build);
+    });
+    connect(cmdBuildForgetOptions, &QPushButton::clicked, this, [this] {
+        const qsizetype build = selectedBuild();
+        m_run([this, build] { m_session.forgetUnknownOptions(build); });
     });
     connect(cmdBuildClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_session, &Session::buildsChanged, this, &FormBuilds::showBuilds);
@@ -167,6 +182,26 @@ void FormBuilds::showButtons()
     cmdBuildDefault->setEnabled(build > 0);
     cmdBuildRemove->setEnabled(build > 0);
     cmdBuildRebuild->setEnabled(build >= 0);
+    showRefusedOptions();
+}
+
+void FormBuilds::showRefusedOptions()
+{
+    const qsizetype build = selectedBuild();
+    const std::vector<Build> &builds = m_session.builds();
+    const bool known = build >= 0 && std::size_t(build) < builds.size();
+    QStringList named;
+    if (known) {
+        for (const QString &option : builds[std::size_t(build)].unknownOptions)
+            named.append(u"-"_s + option);
+    }
+    lblBuildRefused->setText(
+        !known ? QString()
+        : named.isEmpty()
+            ? tr("%1 has refused no option.").arg(builds[std::size_t(build)].label())
+            : tr("%1 refused %2: left off its launch line.").arg(builds[std::size_t(build)].label(), named.join(u' ')));
+    lblBuildRefused->setText(plainLabelText(lblBuildRefused->text()));
+    cmdBuildForgetOptions->setEnabled(!named.isEmpty());
 }
 
 void FormBuilds::cellEdited(QTableWidgetItem *item)

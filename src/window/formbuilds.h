@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -17,9 +18,11 @@ class Session;
 // (its name, which the player can change in place and which is its version until the player
 // gives one; the version it printed, which the player can type; its folder, cut in the middle,
 // whole in the field under the table; when its listing was made), the default first and marked
-// so. Its buttons make a build the default, make its listing again, or take it off the list; it
-// shows the session's builds and calls the session, and leaves what needs the window (a rebuild
-// through DOSBox, the question before a build is taken off, a failure's message) to the window.
+// so. Its buttons make a build the default, make its listing again, or take it off the list;
+// below, the options the selected build refused (left off its launch line), which the player can
+// have it forget. It shows the session's builds and calls the session, and leaves what needs the
+// window (a rebuild through DOSBox, the question before a build is taken off, a failure's message)
+// to the window.
 class FormBuilds final : public QDialog {
     Q_OBJECT
 
@@ -43,6 +46,8 @@ private:
     void showButtons();
     void cellEdited(QTableWidgetItem *item);
     void showSelectedFolder();
+    // The options the selected build refused, and the button that forgets them.
+    void showRefusedOptions();
 
     Session &m_session;
     std::function<void(const std::function<void()> &)> m_run;
@@ -52,6 +57,8 @@ private:
     QPushButton *cmdBuildRebuild = nullptr;
     QPushButton *cmdBuildRemove = nullptr;
     QPushButton *cmdBuildClose = nullptr;
+    QLabel *lblBuildRefused = nullptr;
+    QPushButton *cmdBuildForgetOptions = nullptr;
     bool m_showing = false;
 };
 

@@ -133,22 +133,40 @@ TEST(Builds, ABuildsVersionIsItsInformationsElseItsHelps)
     EXPECT_EQ(versionOfListing(dir.host(u"QZFINFO.TXT"_s), dir.host(u"MISSING.TXT"_s)), QString());
 }
 
-TEST(Builds, TheOptionsAnEmulatorRefusedAreFoundInWhatItWrote)
+TEST(Builds, OnlyTheEmulatorsOwnRefusalOfAnOptionOnTheLineIsLearnt)
 {
+    const QString line = u"-vsync -sr 22050 -cheat -soundcard 1 "_s;
     struct Case {
+        const char *what;
         QByteArray output;
         QStringList options;
     };
+    QByteArray thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand += "error: unknown option -opt" + QByteArray::number(i) + "\r\n";
     const std::vector<Case> cases{
-        {"error: unknown option -vsync\r\n", {u"vsync"_s}},
-        {"error: unknown option --Cheat\r\nerror: unknown option -sr\r\nerror: unknown option -cheat\r\n",
+        {"its refusal", "error: unknown option -vsync\r\n", {u"vsync"_s}},
+        {"each once, in the order refused",
+         "error: unknown option -cheat\r\nerror: unknown option -sr\r\nerror: unknown option -cheat\r\n",
          {u"cheat"_s, u"sr"_s}},
-        {"loading rom 0: pacman.6e\r\npacman.6f NOT FOUND\r\n", {}},
-        {"error: unknown option ", {}},
-        {"error: unknown option -\r\n", {}},
+        {"spaces around it, a CR alone",
+         "loading pacman.6e\r   error: unknown option -soundcard  \r",
+         {u"soundcard"_s}},
+        {"a sentence that holds the words",
+         "Note: this build reports an unknown option -vsync when it is old.\r\nwarning: unknown option -cheat\r\n",
+         {}},
+        {"a line of a file it read", "error: unknown option -vsync, on line 3 of file: mame.cfg\r\n", {}},
+        {"a word never on the line", "error: unknown option ---scanlines\r\nerror: unknown option --vsync\r\n", {}},
+        {"an option Kivrel writes but not on this line", "error: unknown option -scanlines\r\n", {}},
+        {"a value of the line", "error: unknown option 22050\r\nerror: unknown option -22050\r\n", {}},
+        {"a thousand names", thousand + "error: unknown option -vsync\r\n", {u"vsync"_s}},
+        {"no option", "error: unknown option \r\nerror: unknown option -\r\n", {}},
+        {"the game's missing files", "pacman.6f NOT FOUND\r\nERROR: required files are missing\r\n", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(unknownOptionsIn(c.output), c.options) << c.output.toStdString();
+        EXPECT_EQ(unknownOptionsIn(c.output, line), c.options) << c.what;
+    // Nothing is learnt of a line without options.
+    EXPECT_EQ(unknownOptionsIn("error: unknown option -vsync\r\n", QString()), QStringList());
 }
 
 TEST(Builds, TheBuildThatRunsASet)

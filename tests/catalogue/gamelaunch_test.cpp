@@ -295,7 +295,26 @@ TEST_F(GameLaunchTest, AnOptionABuildRefusesIsLearntAndSaidWithTheBuildsName)
     EXPECT_TRUE(ends.front().message->text.startsWith(u"\"Donkey Kong\" (dkong) with the build 0.60 did not start"_s))
         << ends.front().message->text.toStdString();
     EXPECT_TRUE(ends.front().message->text.contains(u"leaves -cheat out of the build 0.60's launch line"_s));
+    // Kivrel's sentence stands apart: the emulator's words follow "The emulator said:" alone.
+    EXPECT_TRUE(ends.front().message->text.endsWith(u"start the game again. The emulator said:"_s))
+        << ends.front().message->text.toStdString();
+    EXPECT_EQ(ends.front().message->quote, u"error: unknown option -cheat"_s);
     EXPECT_EQ(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s).options.text, u"-vsync -soundcard 1 "_s);
+
+    // Words that are no refusal of an option on that line teach nothing, and say nothing of it.
+    ends.clear();
+    launch.start(planned(session, {u"vsync"_s}, u"dkong"_s, u"\"Donkey Kong\""_s));
+    programs.endWith(EmulatorEnd{
+        1, "This build reports an unknown option -vsync when it is old.\r\nerror: unknown option -sr\r\n", false});
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends.front().learntOptions.isEmpty());
+    EXPECT_FALSE(ends.front().message->text.contains(u"Kivrel leaves"_s)) << ends.front().message->text.toStdString();
+    EXPECT_EQ(session.builds()[1].unknownOptions, QStringList{u"cheat"_s});
+
+    // Forgotten from Emulators…: the option is on the build's line again.
+    session.forgetUnknownOptions(1);
+    EXPECT_TRUE(session.builds()[1].unknownOptions.isEmpty());
+    EXPECT_EQ(planned(session, {u"cheat"_s, u"vsync"_s}, u"dkong"_s).options.text, u"-cheat -vsync -soundcard 1 "_s);
 }
 
 TEST_F(GameLaunchTest, APlayMadeWithABuildRemovedMeanwhileIsShownAtOnce)

@@ -164,8 +164,21 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     control<QAction>(*w, "menuEmulators")->trigger();
     EXPECT_EQ(control<QTableWidget>(*w, "tblBuilds")->item(1, 4)->text(), u"-vsync"_s);
     EXPECT_EQ(control<QTableWidget>(*w, "tblBuilds")->item(0, 4)->text(), u""_s);
+    // The build's refused options are listed, and forgotten on a click: the line holds -vsync again.
+    control<QTableWidget>(*w, "tblBuilds")->selectRow(1);
+    EXPECT_EQ(control<QLabel>(*w, "lblBuildRefused")->text(), u"0.60 refused -vsync: left off its launch line."_s);
+    auto *forget = control<QPushButton>(*w, "cmdBuildForgetOptions");
+    ASSERT_TRUE(forget->isEnabled());
+    forget->click();
+    EXPECT_EQ(control<QLabel>(*w, "lblBuildRefused")->text(), u"0.60 has refused no option."_s);
+    EXPECT_FALSE(forget->isEnabled());
+    control<QTableWidget>(*w, "tblBuilds")->selectRow(0);
+    EXPECT_FALSE(forget->isEnabled());
     control<QPushButton>(*w, "cmdBuildClose")->click();
     h.programStart.end = {0, {}, false};
+    control<QAction>(*w, "menuRun")->trigger();
+    EXPECT_TRUE(h.emu.read(u"V60/RUNMAME.BAT"_s).contains("MAME.EXE %1 -vsync -soundcard 1 \r\n"));
+    QCoreApplication::processEvents();
     h.messageBox.shown.clear();
 
     // Good in the older build only: run there, with no question; pinned to the newer, where it is
@@ -178,14 +191,14 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     EXPECT_TRUE(h.messageBox.shown.empty());
     h.messageBox.answers.push_back(false);
     control<QAction>(*w, "menuRunWith1")->trigger();
-    EXPECT_EQ(h.programStart.commands.size(), 4u) << "Cancel starts nothing";
+    EXPECT_EQ(h.programStart.commands.size(), 5u) << "Cancel starts nothing";
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_TRUE(h.messageBox.shown.front().asked);
     EXPECT_EQ(session.records().pinnedBuild(u"pacman"_s), 1) << "the choice stays";
     EXPECT_TRUE(control<QAction>(*w, "menuRunWith1")->isChecked());
     control<QAction>(*w, "menuRunWithAny")->trigger();
     EXPECT_EQ(session.records().pinnedBuild(u"pacman"_s), -1);
-    EXPECT_EQ(h.programStart.commands.size(), 4u) << "letting go of the choice starts nothing";
+    EXPECT_EQ(h.programStart.commands.size(), 5u) << "letting go of the choice starts nothing";
 
     // Pinned to a build where a file is not found: the emulator would refuse it, so Kivrel starts
     // nothing and asks nothing, naming the file.
@@ -195,7 +208,7 @@ TEST_F(WindowBuilds, EachGameRunsInTheFolderOfItsBuildAndAFailedStartNamesIt)
     session.setCheckResults(1, {{u"pacman"_s, notFound}, {u"galaga"_s, checked(RomStatus::Good)}});
     h.messageBox.shown.clear();
     control<QAction>(*w, "menuRunWith1")->trigger();
-    EXPECT_EQ(h.programStart.commands.size(), 4u) << "nothing started";
+    EXPECT_EQ(h.programStart.commands.size(), 5u) << "nothing started";
     ASSERT_EQ(h.messageBox.shown.size(), 1u);
     EXPECT_FALSE(h.messageBox.shown.front().asked);
     EXPECT_EQ(h.messageBox.shown.front().text,
