@@ -106,6 +106,10 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
                 if (const qsizetype build = buildOf(emulator); build >= 0)
                     setCheckResults(build, results);
             });
+    connect(m_learning.get(), &LearningPipeline::ended, this, [this] {
+        m_recalling = false;
+        followOptionsHome(false);
+    });
     connect(m_learning.get(), &LearningPipeline::unread, this,
             [this](const QString &, const QString &why) { noteInformationUnread(why); });
     connect(m_learning.get(), &LearningPipeline::learnt, this, [this](const QString &emulator, const QString &version) {
@@ -385,7 +389,7 @@ void Session::followOptionsHome(bool sayMove)
     const qsizetype build = optionsBuild(selected->romSet);
     OptionsHome now{selected->romSet, m_builds[std::size_t(build)].hostPath()};
     const OptionsHome before = std::exchange(m_optionsHome, now);
-    if (!sayMove || before.romSet != now.romSet || before.buildPath == now.buildPath)
+    if (!sayMove || m_recalling || before.romSet != now.romSet || before.buildPath == now.buildPath)
         return;
     const auto left = std::find_if(m_builds.begin(), m_builds.end(),
                                    [&before](const Build &b) { return b.hostPath() == before.buildPath; });
@@ -768,8 +772,10 @@ void Session::recallKnowledge()
         if (!build.hostPath().isEmpty())
             targets.push_back(learningTarget(build));
     }
-    if (!targets.empty())
+    if (!targets.empty()) {
+        m_recalling = true;
         m_learning->recall(targets);
+    }
 }
 
 void Session::setCheckResults(qsizetype build, QHash<QString, SetCheck> results)

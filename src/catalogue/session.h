@@ -347,6 +347,9 @@ private:
         QString buildPath;
     };
     OptionsHome m_optionsHome;
+    // While the builds' knowledge is recalled at a start, the selected game's build settles
+    // without any change of the player's: nothing is said of it.
+    bool m_recalling = false;
     void followOptionsHome(bool sayMove);
     struct SupportFiles;
     std::shared_ptr<const SupportFiles> m_support;
