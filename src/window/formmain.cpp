@@ -306,7 +306,11 @@ void FormMain::connectSession()
     connect(&session, &Session::gameKnowledgeChanged, this, [this] {
         showAvailability(); // the check's results decide what runs
         showDetails();
-        showScopeChoice(); // the build that runs the game, whose MAME.CFG holds its own options
+        // Another build runs the selected game (a pin, a check): its MAME.CFG holds the options.
+        const std::optional<SelectedGame> &selected = m_session->selected();
+        if (selected &&
+            m_session->builds()[std::size_t(m_session->optionsBuild(selected->romSet))].hostPath() != m_scopeBuild)
+            showScopeChoice();
     });
     connect(&session, &Session::gameOptionsChanged, this, &FormMain::showDetails);
     // Whichever job found it, what the user should know (the database, MAME.CFG) is said here, once.

@@ -318,6 +318,8 @@ private:
     // The valued options ticked for the game while their field held no value: shown ticked, with
     // the emulator's own default in the field, and written once a value is chosen.
     OptionMask m_ownAwaitingValue{};
+    // The build (its host path) whose MAME.CFG the choice "This game" was last shown for.
+    QString m_scopeBuild;
     bool m_fillingPages = false;
     void buildScopeChoice();
     void connectGameOptionEdits();

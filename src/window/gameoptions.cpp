@@ -119,6 +119,8 @@ void FormMain::showScopeChoice()
     else if (m_gameScope)
         showGameOptions(); // another game, or the same one's section as MAME.CFG holds it now
     // With several builds, the one whose MAME.CFG holds the game's options: the one that runs it.
+    m_scopeBuild =
+        selected ? m_session->builds()[std::size_t(m_session->optionsBuild(selected->romSet))].hostPath() : QString();
     const QString text =
         !selected ? tr("This game")
         : m_session->builds().size() > 1
