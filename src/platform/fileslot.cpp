@@ -381,6 +381,14 @@ OrdinaryFile::~OrdinaryFile()
         ::close(m_fd);
 }
 
+bool OrdinaryFile::isAt(const QString &hostPath) const
+{
+    struct stat open {};
+    struct stat there {};
+    return m_fd >= 0 && ::fstat(m_fd, &open) == 0 && ::lstat(QFile::encodeName(hostPath).constData(), &there) == 0 &&
+           open.st_dev == there.st_dev && open.st_ino == there.st_ino;
+}
+
 QByteArray readHeldFile(const OrdinaryFile &file, const QString &dosPath, qint64 limit)
 {
     if (!file.isOpen())

@@ -159,6 +159,9 @@ public:
     // a null text when it was.
     QString why() const { return m_why; }
     int fd() const { return m_fd; }
+    // True when the open file is still the one at this host path (not replaced by another file
+    // since it was opened, nor gone).
+    bool isAt(const QString &hostPath) const;
     // Its size when it was opened.
     qint64 size() const { return m_size; }
     // The descriptor, from now on the caller's to close.

@@ -358,6 +358,10 @@ MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameC
                               "left as it was.")
                               .arg(file));
         }
+        // A file put in its place since it was read (another program's whole new file) is read
+        // again, and the change made to it.
+        if (held && !held->isAt(host) && attempt + 1 < kChangeAttempts)
+            continue;
         const QByteArray bytes = read.cfg.bytes();
         replaceFile(host, bytes);
         read.exists = true;

@@ -92,7 +92,8 @@ MameCfgFile readMameCfg(const QString &dosPath);
 
 // Applies a change to MAME.CFG as it is now and writes the file whole (a new file beside it,
 // renamed over it), unless the change changed nothing; returns the file as it then is. The file is
-// read afresh first and held open until it is replaced; once replaced, what it held then is
+// read afresh first and held open until it is replaced (a whole new file another program put in
+// its place meanwhile is read and changed instead); once replaced, what it held then is
 // compared with what was read. When another program wrote into it meanwhile (a program adding its
 // lines while the player clicks), the change is made again to the newer text and written again;
 // when that program writes yet again into that replacement, its lines at the end are added to the

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -294,6 +295,21 @@ TEST(MameCfgFileTest, AFileChangedBehindKivrelsBackIsReadAgainNotOverwritten)
         dir.read(u"MAME.CFG"_s),
         "[config]\r\nvsync = no\r\nscanlines = yes\r\n[galaga]\r\nflipx = yes\r\n\r\n[pacman]\r\nvsync = yes\r\n");
     EXPECT_FALSE(seen.cfg.hasSection("galaga")); // what was read before stays what it was
+
+    // Another program puts a whole new file in its place while Kivrel works: that file is the one
+    // changed.
+    calls = 0;
+    changeMameCfg(dir.dos(u"MAME.CFG"_s), [&](MameCfg &cfg) {
+        if (++calls == 1) {
+            dir.write(u"NEW.CFG"_s, "[config]\r\nvsync = yes\r\n");
+            EXPECT_EQ(std::rename(QFile::encodeName(dir.host(u"NEW.CFG"_s)).constData(),
+                                  QFile::encodeName(dir.host(u"MAME.CFG"_s)).constData()),
+                      0);
+        }
+        return cfg.set("pacman", "flipx", u"yes"_s);
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(dir.read(u"MAME.CFG"_s), "[config]\r\nvsync = yes\r\n\r\n[pacman]\r\nflipx = yes\r\n");
 }
 
 TEST(MameCfgFileTest, AProgramAppendingWhileKivrelReplacesTheFileLosesNoLine)
