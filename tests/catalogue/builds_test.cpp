@@ -490,7 +490,7 @@ TEST_F(SessionBuildsTest, AGamesOwnOptionsLiveInTheMameCfgOfTheBuildThatRunsIt)
     EXPECT_EQ(session->ownOptionCount(u"galaga"_s), 1) << "the details still count the file that runs it";
     // Its launch line leaves out the options of the file it reads, and only those.
     const QStringList profile{u"cheat"_s, u"vsync"_s, u"sr 22050"_s};
-    EXPECT_EQ(planned(*session, profile, u"galaga"_s).options.text, u"-vsync -sr 22050 "_s);
+    EXPECT_EQ(planned(*session, profile, u"galaga"_s).options.text, u"-vsync -sr 22050 -soundcard 1 "_s);
 
     // Reset touches the newer build's file alone: the lines in the default build's stay.
     OptionMask all{};
@@ -509,7 +509,7 @@ TEST_F(SessionBuildsTest, AGamesOwnOptionsLiveInTheMameCfgOfTheBuildThatRunsIt)
                 notices.front().contains(u"0.37b16"_s))
         << notices.front().toStdString();
     EXPECT_EQ(session->ownOptionCount(u"galaga"_s), 2);
-    EXPECT_EQ(planned(*session, profile, u"galaga"_s).options.text, u"-cheat "_s);
+    EXPECT_EQ(planned(*session, profile, u"galaga"_s).options.text, u"-cheat -soundcard 1 "_s);
     session->records().pinBuild(u"galaga"_s, 0);
     EXPECT_EQ(notices.size(), 1) << "said when the build changes, not again";
 }

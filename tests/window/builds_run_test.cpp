@@ -349,7 +349,7 @@ TEST_F(BuildsThroughDosBox, ThisGamesOptionsOfAGamePinnedToTheOtherBuildLandInTh
     forgetRuns();
     control<QAction>(*w, "menuRunWith1")->trigger();
     ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-    EXPECT_EQ(lastRun("MAME60"), " pacman -vsync\r\n");
+    EXPECT_EQ(lastRun("MAME60"), " pacman -vsync -soundcard 1\r\n");
 
     // "This game" names the build whose MAME.CFG holds the game's options, and writes there.
     auto *video = control<QComboBox>(*w, "cmbOptionsForVideo");
@@ -366,7 +366,7 @@ TEST_F(BuildsThroughDosBox, ThisGamesOptionsOfAGamePinnedToTheOtherBuildLandInTh
     forgetRuns();
     control<QAction>(*w, "menuRun")->trigger();
     ASSERT_TRUE(playUntilTheEnd()) << "DOSBox did not end";
-    EXPECT_EQ(lastRun("MAME60"), " pacman\r\n");
+    EXPECT_EQ(lastRun("MAME60"), " pacman -soundcard 1\r\n");
     EXPECT_EQ(lastRun("MAME37"), "");
     // Nothing said but the question before each start of a set Bad in that build.
     for (const QString &text : h.messageBox.texts())
