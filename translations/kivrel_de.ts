@@ -352,6 +352,10 @@
         <source>%1 did not start. The emulator said:</source>
         <translation>%1 ist nicht gestartet. Der Emulator meldete:</translation>
     </message>
+    <message>
+        <source>%1 did not start. %2 The emulator said:</source>
+        <translation>%1 wurde nicht gestartet. %2 Der Emulator meldete:</translation>
+    </message>
 </context>
 <context>
     <name>FileSlot</name>
@@ -471,8 +475,8 @@
         <translation>%1 mit dem Build %2</translation>
     </message>
     <message>
-        <source>%1 Kivrel leaves %2 out of the build %3&apos;s launch line from now on: start the game again.</source>
-        <translation>%1 Kivrel lässt %2 ab jetzt in der Startzeile des Builds %3 weg: Starte das Spiel erneut.</translation>
+        <source>Kivrel leaves %1 out of the build %2&apos;s launch line from now on: start the game again.</source>
+        <translation>Kivrel lässt %1 ab jetzt in der Startzeile des Builds %2 weg: Starte das Spiel noch einmal.</translation>
     </message>
 </context>
 <context>
@@ -595,10 +599,6 @@
         <translation>Kivrel hat %1 nicht geändert: Die Datei ist schreibgeschützt. Mache sie beschreibbar und versuche es erneut; sie blieb unverändert.</translation>
     </message>
     <message>
-        <source>Kivrel did not change %1: the file kept changing while Kivrel wrote it. Try again once the program writing it has ended.</source>
-        <translation>Kivrel hat %1 nicht geändert: Die Datei änderte sich fortwährend, während Kivrel sie schrieb. Versuche es erneut, sobald das Programm, das sie schreibt, beendet ist.</translation>
-    </message>
-    <message>
         <source>MAME.CFG&apos;s section [config] holds for every game, so the set %1 cannot have options of its own.</source>
         <translation>Der Abschnitt [config] der MAME.CFG gilt für jedes Spiel, daher kann der Satz %1 keine eigenen Optionen haben.</translation>
     </message>
@@ -621,6 +621,14 @@
     <message>
         <source>DOS (code page 437) cannot write the name %1, so the set cannot have options of its own in MAME.CFG.</source>
         <translation>DOS (Codepage 437) kann den Namen %1 nicht schreiben, daher kann der Satz in MAME.CFG keine eigenen Optionen haben.</translation>
+    </message>
+    <message>
+        <source>Kivrel changed %1, but another program wrote into the file at the same moment and changed it again since, so Kivrel could not put that program&apos;s lines back. Look at the file, and make the change again.</source>
+        <translation>Kivrel hat %1 geändert, doch ein anderes Programm schrieb im selben Moment in die Datei und hat sie seither erneut geändert, sodass Kivrel die Zeilen dieses Programms nicht zurückholen konnte. Sieh dir die Datei an und nimm die Änderung noch einmal vor.</translation>
+    </message>
+    <message>
+        <source>Kivrel changed %1, but another program kept rewriting the file while Kivrel wrote it, so what that program wrote last may be lost. Look at the file once that program has ended, and make the change again.</source>
+        <translation>Kivrel hat %1 geändert, doch ein anderes Programm schrieb die Datei immer wieder neu, während Kivrel sie schrieb; was dieses Programm zuletzt schrieb, kann verloren sein. Sieh dir die Datei an, sobald das Programm beendet ist, und nimm die Änderung noch einmal vor.</translation>
     </message>
 </context>
 <context>
@@ -1180,6 +1188,22 @@
     <message>
         <source>Default</source>
         <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Forget Refused Options</source>
+        <translation>Abgelehnte Optionen vergessen</translation>
+    </message>
+    <message>
+        <source>The options this build refused go on its launch line again</source>
+        <translation>Die Optionen, die dieser Build abgelehnt hat, kommen wieder in seine Startzeile</translation>
+    </message>
+    <message>
+        <source>%1 has refused no option.</source>
+        <translation>%1 hat keine Option abgelehnt.</translation>
+    </message>
+    <message>
+        <source>%1 refused %2: left off its launch line.</source>
+        <translation>%1 hat %2 abgelehnt: aus seiner Startzeile weggelassen.</translation>
     </message>
 </context>
 <context>
@@ -1958,6 +1982,18 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
             <numerusform>Die Spieleliste ist neu erstellt: %n Spiele.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This game (%1, in %2)</source>
+        <translation>Dieses Spiel (%1, in %2)</translation>
+    </message>
+    <message>
+        <source>Choose a value: this game&apos;s own is written once chosen</source>
+        <translation>Wähle einen Wert: Der eigene Wert dieses Spiels wird geschrieben, sobald er gewählt ist</translation>
+    </message>
+    <message>
+        <source>&amp;Forget Refused Options</source>
+        <translation>Abgelehnte Optionen &amp;vergessen</translation>
+    </message>
 </context>
 <context>
     <name>kivrel::FullScreenView</name>
@@ -2289,6 +2325,13 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>Kivrel did not start %1: the emulator in %2 does not list it, and would start another game of a similar name in its place.</source>
         <translation>Kivrel hat %1 nicht gestartet: Der Emulator in %2 listet es nicht und würde stattdessen ein anderes Spiel mit ähnlichem Namen starten.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 now runs with %2. Its own options (%n) stay in the MAME.CFG of %3, which %2 does not read: it starts with the options for all games, and what you set for it under &quot;This game&quot; now goes into the MAME.CFG of %2.</source>
+        <translation>
+            <numerusform>%1 läuft jetzt mit %2. Seine eigene Option (%n) bleibt in der MAME.CFG von %3, die %2 nicht liest: Es startet mit den Optionen für alle Spiele, und was du unter „Dieses Spiel“ dafür einstellst, kommt jetzt in die MAME.CFG von %2.</numerusform>
+            <numerusform>%1 läuft jetzt mit %2. Seine eigenen Optionen (%n) bleiben in der MAME.CFG von %3, die %2 nicht liest: Es startet mit den Optionen für alle Spiele, und was du unter „Dieses Spiel“ dafür einstellst, kommt jetzt in die MAME.CFG von %2.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -46,6 +46,7 @@ constexpr Mnemonic kMnemonics[] = {
     {"cmdBuildDefault", QT_TRANSLATE_NOOP("kivrel::FormMain", "Make &Default")},
     {"cmdBuildRebuild", QT_TRANSLATE_NOOP("kivrel::FormMain", "Re&build List")},
     {"cmdBuildRemove", QT_TRANSLATE_NOOP("kivrel::FormMain", "Re&move")},
+    {"cmdBuildForgetOptions", QT_TRANSLATE_NOOP("kivrel::FormMain", "&Forget Refused Options")},
     {"cmdBuildClose", QT_TRANSLATE_NOOP("kivrel::FormMain", "&Close")},
     {"cmdDone", QT_TRANSLATE_NOOP("kivrel::FormMain", "&Done!")},
 };
