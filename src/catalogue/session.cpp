@@ -213,7 +213,7 @@ LaunchPlan Session::planLaunch(const QString &romSet, const QString &title)
     if (!romSet.isEmpty()) {
         const MameCfg *cfg = currentMameCfg(location.folder());
         if (cfg)
-            own = kivrel::gameOptions(*cfg, romSet);
+            own = kivrel::gameOptions(*cfg, romSet, cardNumbersOf(build));
         outputFolders = outputFoldersOf(cfg, location.folder());
         const SetCheck *found = m_builds.size() > 1 ? checkIn(build, romSet) : m_games->checkResult(romSet);
         if (found)
@@ -343,8 +343,9 @@ void Session::changeGameOptions(const QString &romSet, const std::function<bool(
 
 GameOptions Session::gameOptions(const QString &romSet)
 {
-    const MameCfg *cfg = currentMameCfg(locationOf(optionsBuild(romSet)).folder());
-    return cfg ? kivrel::gameOptions(*cfg, romSet) : GameOptions{};
+    const qsizetype build = optionsBuild(romSet);
+    const MameCfg *cfg = currentMameCfg(locationOf(build).folder());
+    return cfg ? kivrel::gameOptions(*cfg, romSet, cardNumbersOf(build)) : GameOptions{};
 }
 
 int Session::ownOptionCount(const QString &romSet) const
@@ -410,7 +411,9 @@ void Session::followOptionsHome(bool sayMove)
 
 void Session::setGameOption(const QString &romSet, const OptionRow &row, const OptionValue &value)
 {
-    changeGameOptions(romSet, [&](MameCfg &cfg) { return kivrel::setGameOption(cfg, romSet, row, value); });
+    // A sound card in the numbering of the build that reads the file.
+    const SoundCardNumbers numbers = cardNumbersOf(optionsBuild(romSet));
+    changeGameOptions(romSet, [&](MameCfg &cfg) { return kivrel::setGameOption(cfg, romSet, row, value, numbers); });
 }
 
 void Session::resetGameOptions(const QString &romSet, const OptionMask &rows)
@@ -920,6 +923,11 @@ void Session::noteListingMade(qsizetype build, const QString &version)
     if (!version.isEmpty() && !made.versionTyped)
         made.version = version;
     saveBuilds();
+}
+
+SoundCardNumbers Session::cardNumbersOf(qsizetype build) const
+{
+    return soundCardNumbersOf(std::size_t(build) < m_builds.size() ? m_builds[std::size_t(build)].version : QString());
 }
 
 qsizetype Session::buildToRun(const QString &romSet) const

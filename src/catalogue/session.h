@@ -285,6 +285,9 @@ signals:
     void supportFilesRead();
 
 private:
+    // How the build numbers its sound cards in its MAME.CFG and on its line (0.35 and later where
+    // its version is not known).
+    SoundCardNumbers cardNumbersOf(qsizetype build) const;
     // For each game of the listing, whether it can be run (canRun), from whether each set is
     // present in ROMS.
     std::vector<bool> runnable(const GameListing &games, std::vector<bool> present) const;

@@ -399,13 +399,13 @@ MameCfgFile changeMameCfg(const QString &dosPath, const std::function<bool(MameC
 
 // ---- a game's own options
 
-std::optional<QString> cfgValueOf(const OptionRow &row, const OptionValue &value)
+std::optional<QString> cfgValueOf(const OptionRow &row, const OptionValue &value, SoundCardNumbers numbers)
 {
     if (row.cfgKey.isEmpty())
         return std::nullopt;
     switch (row.kind) {
     case ValueKind::None: return value.checked ? row.cfgOn : row.cfgOff;
-    case ValueKind::SoundCard: return value.checked ? value.field.left(1) : row.cfgOff;
+    case ValueKind::SoundCard: return value.checked ? soundCardNumber(value.field.left(1), numbers) : row.cfgOff;
     case ValueKind::List:
     case ValueKind::Text: break;
     }
@@ -443,7 +443,7 @@ bool sameCfgValue(const QString &a, const QString &b)
 
 } // namespace
 
-OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue)
+OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue, SoundCardNumbers numbers)
 {
     if (row.kind == ValueKind::None) {
         const bool on = cfgBool(row.cfgOn) != 0;
@@ -451,8 +451,13 @@ OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue)
     }
     if (sameCfgValue(cfgValue, row.cfgOff))
         return {false, {}};
-    if (row.kind == ValueKind::SoundCard)
-        return {true, soundCardItemFor(cfgValue).value_or(cfgValue)};
+    if (row.kind == ValueKind::SoundCard) {
+        if (const std::optional<QString> digit = soundCardDigit(cfgValue, numbers)) {
+            if (const std::optional<QString> item = soundCardItemFor(*digit))
+                return {true, *item};
+        }
+        return {true, cfgValue};
+    }
     return {true, cfgValue};
 }
 
@@ -510,7 +515,7 @@ std::optional<QByteArray> ownSection(const QString &romSet)
 
 } // namespace
 
-GameOptions gameOptions(const MameCfg &cfg, const QString &romSet)
+GameOptions gameOptions(const MameCfg &cfg, const QString &romSet, SoundCardNumbers numbers)
 {
     GameOptions options;
     const std::optional<QByteArray> own = ownSection(romSet);
@@ -522,7 +527,7 @@ GameOptions gameOptions(const MameCfg &cfg, const QString &romSet)
         if (table[i].cfgKey.isEmpty())
             continue;
         if (const std::optional<QString> value = cfg.value(section, table[i].cfgKey.toLatin1()))
-            options[i] = optionValueOfCfg(table[i], *value);
+            options[i] = optionValueOfCfg(table[i], *value, numbers);
     }
     return options;
 }
@@ -543,11 +548,12 @@ QHash<QString, int> ownOptionCounts(const MameCfg &cfg)
     return counts;
 }
 
-bool setGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row, const OptionValue &value)
+bool setGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row, const OptionValue &value,
+                   SoundCardNumbers numbers)
 {
     if (const QString refusal = ownSectionRefusal(romSet); !refusal.isEmpty())
         throw Failure(refusal);
-    const std::optional<QString> form = cfgValueOf(row, value);
+    const std::optional<QString> form = cfgValueOf(row, value, numbers);
     if (!form)
         return false;
     return cfg.set(*ownSection(romSet), row.cfgKey.toLatin1(), *form);

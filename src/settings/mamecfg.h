@@ -3,6 +3,7 @@
 #include "platform/dirindex.h"
 #include "settings/optiontable.h"
 #include "settings/profile.h"
+#include "settings/soundcards.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -114,8 +115,10 @@ using GameOptions = std::array<std::optional<OptionValue>, kOptionCount>;
 // space, a control character) or what code page 437 cannot write, has none: the emulator would
 // read its options for every game, for another section, or not at all.
 QString ownSectionRefusal(const QString &romSet);
-// Nothing for a set that cannot have a section of its own.
-GameOptions gameOptions(const MameCfg &cfg, const QString &romSet);
+// Nothing for a set that cannot have a section of its own. A sound card is read in the build's own
+// numbering and shown as the list's digit.
+GameOptions gameOptions(const MameCfg &cfg, const QString &romSet,
+                        SoundCardNumbers numbers = SoundCardNumbers::AsListed);
 // How many of the table's options a game's section sets.
 int ownOptionCount(const GameOptions &options);
 // The count of every section that sets one of the table's options, by its name in lower case.
@@ -124,14 +127,18 @@ QHash<QString, int> ownOptionCounts(const MameCfg &cfg);
 // The value MAME.CFG holds for an option in this state (its on or off form for a check box alone,
 // the value field's text, the emulator's own default for a valued option not checked); nothing
 // for an option it cannot hold.
-std::optional<QString> cfgValueOf(const OptionRow &row, const OptionValue &value);
+// A sound card is written as the build numbers it.
+std::optional<QString> cfgValueOf(const OptionRow &row, const OptionValue &value,
+                                  SoundCardNumbers numbers = SoundCardNumbers::AsListed);
 // What the controls show for a value MAME.CFG holds.
-OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue);
+OptionValue optionValueOfCfg(const OptionRow &row, const QString &cfgValue,
+                             SoundCardNumbers numbers = SoundCardNumbers::AsListed);
 
 // Sets or drops one option in a game's section (named in code page 437); true when a byte changed.
 // Setting throws Failure, changing nothing, for a set that cannot have a section of its own;
 // dropping changes nothing for it.
-bool setGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row, const OptionValue &value);
+bool setGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row, const OptionValue &value,
+                   SoundCardNumbers numbers = SoundCardNumbers::AsListed);
 bool removeGameOption(MameCfg &cfg, const QString &romSet, const OptionRow &row);
 
 // The rows a game sets for itself.

@@ -22,6 +22,19 @@ QString soundCardNumber(const QString &digit, SoundCardNumbers numbers)
     return QString::number(kWithAwe32[std::size_t(digit.front().digitValue())]);
 }
 
+std::optional<QString> soundCardDigit(const QString &number, SoundCardNumbers numbers)
+{
+    if (numbers == SoundCardNumbers::AsListed)
+        return number;
+    bool isNumber = false;
+    const int value = number.trimmed().toInt(&isNumber);
+    for (std::size_t digit = 0; isNumber && digit < kWithAwe32.size(); ++digit) {
+        if (kWithAwe32[digit] == value)
+            return QString::number(digit);
+    }
+    return std::nullopt;
+}
+
 bool soundCardNumbersDiffer(const QString &digit)
 {
     return soundCardNumber(digit, SoundCardNumbers::AsListed) != soundCardNumber(digit, SoundCardNumbers::WithAwe32);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kivrel {
 
 // The sound card as each build of the emulator numbers it. The profile and the list's captions keep
@@ -20,6 +22,11 @@ enum class SoundCardNumbers {
 // The number a build takes on its command line for a profile's sound-card digit; a value that is no
 // digit of the list comes back as it is.
 QString soundCardNumber(const QString &digit, SoundCardNumbers numbers);
+
+// The list's digit for the number a build reads (in its MAME.CFG): the inverse of
+// soundCardNumber. Nothing for a number that stands for no card of the list in that numbering
+// (the AWE32's 2 from 0.35 on); as listed, the number as it is.
+std::optional<QString> soundCardDigit(const QString &number, SoundCardNumbers numbers);
 
 // True when the two numberings give a different number for this digit (the Pro Audio Spectrum and
 // the cards after it).

@@ -29,6 +29,12 @@ LaunchPlan planned(Session &session, const QStringList &profile, const QString &
     return plan;
 }
 
+// The sound card's place in the option table.
+std::size_t soundCardRow()
+{
+    return std::size_t(optionOfCheckBox(u"chkSoundCard"_s) - optionTable().data());
+}
+
 SetCheck checked(RomStatus status)
 {
     SetCheck check;
@@ -489,10 +495,13 @@ TEST_F(GameLaunchTest, EveryGameGetsASoundCardByItsBuildsOwnNumber)
 
 // A game's own section of MAME.CFG: a card of its own stays off the line (the section gives it) and
 // DOSBox follows it; a section that leaves the card unchosen gets the Sound Blaster on the line.
+// The section holds the card in the build's own numbering, as the emulator reads it.
 TEST_F(GameLaunchTest, AGamesOwnCardWinsAndAnOwnNoCardGetsTheDefault)
 {
     session.noteListingMade(0, u"0.37b16"_s);
-    older.write(u"MAME.CFG"_s, "[pacman]\r\nsoundcard = 4\r\n\r\n[galaga]\r\nsoundcard = -1\r\n");
+    older.write(u"MAME.CFG"_s, "[pacman]\r\nsoundcard = 5\r\n\r\n[galaga]\r\nsoundcard = -1\r\n");
+    ASSERT_TRUE(session.gameOptions(u"pacman"_s)[soundCardRow()]);
+    EXPECT_EQ(session.gameOptions(u"pacman"_s)[soundCardRow()]->field, u"4-Ultrasound"_s);
     const LaunchPlan pacman = planned(session, {u"soundcard 1"_s, u"vsync"_s}, u"pacman"_s);
     EXPECT_EQ(pacman.options.text, u"-vsync "_s);
     EXPECT_FALSE(pacman.defaultCard);
@@ -503,6 +512,12 @@ TEST_F(GameLaunchTest, AGamesOwnCardWinsAndAnOwnNoCardGetsTheDefault)
     EXPECT_EQ(galaga.options.text, u"-vsync -soundcard 1 "_s);
     EXPECT_TRUE(galaga.defaultCard);
     EXPECT_EQ(setting(galaga.dosbox.configuration, u"sblaster"_s, u"sbtype"_s), u"sb16"_s);
+
+    // Set for one game on the Audio page: the file gets 0.37b16's number for the Ultrasound.
+    session.setGameOption(u"dkong"_s, optionTable()[soundCardRow()], {true, u"4-Ultrasound"_s});
+    EXPECT_TRUE(older.read(u"MAME.CFG"_s).contains("[dkong]\r\nsoundcard = 5\r\n"))
+        << older.read(u"MAME.CFG"_s).toStdString();
+    EXPECT_EQ(setting(planned(session, {}, u"dkong"_s).dosbox.configuration, u"gus"_s, u"gus"_s), u"true"_s);
 
     // A build that refused -soundcard as unknown is not given one.
     session.noteUnknownOptions(0, {u"soundcard"_s});

@@ -487,3 +487,37 @@ TEST(GameOptionsTest, EveryOptionWrittenReadsBackAsItWas)
         }
     }
 }
+
+TEST(GameOptionsTest, AGamesOwnSoundCardIsWrittenAndReadInItsBuildsNumbering)
+{
+    // The emulator reads its MAME.CFG's soundcard as it reads -soundcard: from 0.35 on the card
+    // after the Sound Blaster is one further than the list's digit.
+    const OptionRow &row = optionTable()[indexOf("soundcard")];
+    struct Case {
+        const char *item;
+        SoundCardNumbers numbers;
+        const char *written;
+    };
+    for (const Case &c :
+         {Case{"4-Ultrasound", SoundCardNumbers::WithAwe32, "5"}, Case{"4-Ultrasound", SoundCardNumbers::AsListed, "4"},
+          Case{"2-Pro Audio Spectrum", SoundCardNumbers::WithAwe32, "3"},
+          Case{"6-Ensoniq Soundscape", SoundCardNumbers::WithAwe32, "7"},
+          Case{"1-Sound Blaster", SoundCardNumbers::WithAwe32, "1"},
+          Case{"0-Silence", SoundCardNumbers::WithAwe32, "0"}}) {
+        const QString item = QString::fromLatin1(c.item);
+        ASSERT_TRUE(row.items.contains(item)) << c.item;
+        MameCfg cfg = MameCfg::parse("[config]\r\n");
+        EXPECT_TRUE(setGameOption(cfg, u"pacman"_s, row, {true, item}, c.numbers));
+        EXPECT_EQ(cfg.value("pacman", "soundcard"), QString::fromLatin1(c.written)) << c.item;
+        const std::optional<OptionValue> back = gameOptions(cfg, u"pacman"_s, c.numbers)[indexOf("soundcard")];
+        ASSERT_TRUE(back) << c.item;
+        EXPECT_EQ(back->field, item) << c.item;
+    }
+    // A 0.35 file's 2 is the AWE32, which the list has no place for: shown as the file holds it,
+    // not as the Pro Audio Spectrum.
+    const MameCfg awe = MameCfg::parse("[pacman]\r\nsoundcard = 2\r\n");
+    const std::optional<OptionValue> shown =
+        gameOptions(awe, u"pacman"_s, SoundCardNumbers::WithAwe32)[indexOf("soundcard")];
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->field, u"2"_s);
+}
