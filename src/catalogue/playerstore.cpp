@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +38,7 @@ StoreFile::Schema playerSchema()
 struct Column {
     QString name;
     int position;
+    bool real = false; // a number with a fraction, else a whole one (for a column after the texts)
 };
 
 // The rows of a table of another file, read one by one, so that what comes before a damaged page
@@ -68,6 +70,10 @@ std::vector<QVariantList> readRows(QSqlDatabase &db, const QString &table, const
             if (int(i) < texts) {
                 whole = !value.isNull() && !value.toString().isEmpty();
                 row << value.toString();
+            } else if (columns[i].real) {
+                const double number = value.toString().toDouble(&whole);
+                whole = whole && std::isfinite(number);
+                row << number;
             } else {
                 value.toString().toLongLong(&whole);
                 row << value.toLongLong();
@@ -164,11 +170,15 @@ bool PlayerStore::rebuild()
         say(QCoreApplication::translate("PlayerStore",
                                         "Kivrel's file of your favourites and plays \"%1\" was damaged. It was "
                                         "moved aside as \"%2\" and a new one begun with what could still be "
-                                        "read of it: %3, %4 and %5.")
+                                        "read of it: %3, %4 (%5), %6 and %7.")
                 .arg(file, QDir::toNativeSeparators(*aside),
                      counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln favourites"), carried.favourites),
                      counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln plays"), carried.plays),
-                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln builds chosen for games"), carried.pins)));
+                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln of them with their measured speed"),
+                             carried.speeds),
+                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln builds chosen for games"), carried.pins),
+                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln games' own DOSBox settings"),
+                             carried.tunings)));
         return true;
     }
     say(QCoreApplication::translate(
@@ -188,15 +198,28 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
         db, sourceSchema + u".favourites"_s, {{u"emulator_path"_s, 0}, {u"set_name"_s, 1}, {u"added"_s, 2}}, 2);
     const std::vector<QVariantList> plays =
         readRows(db, sourceSchema + u".plays"_s,
-                 {{u"emulator_path"_s, 1}, {u"set_name"_s, 2}, {u"started"_s, 3}, {u"seconds"_s, 4}}, 2);
+                 {{u"emulator_path"_s, 1}, {u"set_name"_s, 2}, {u"started"_s, 3}, {u"seconds"_s, 4}, {u"id"_s, 0}}, 2);
     const std::vector<QVariantList> pins =
         readRows(db, sourceSchema + u".pins"_s, {{u"set_name"_s, 0}, {u"emulator_path"_s, 1}}, 2);
     const std::vector<QVariantList> tunings = readRows(
         db, sourceSchema + u".tunings"_s,
         {{u"emulator_path"_s, 0}, {u"set_name"_s, 1}, {u"cycles"_s, 2}, {u"core"_s, 3}, {u"frameskip"_s, 4}}, 4);
+    std::vector<QVariantList> speeds = readRows(db, sourceSchema + u".speeds"_s,
+                                                {{u"cycles"_s, 2},
+                                                 {u"core"_s, 3},
+                                                 {u"play"_s, 0},
+                                                 {u"share"_s, 1, true},
+                                                 {u"frameskip"_s, 4}},
+                                                2);
+    // A speed as Kivrel writes it, by the play it was measured in.
+    QHash<qint64, const QVariantList *> speedOfPlay;
+    for (const QVariantList &row : speeds) {
+        if (row[3].toDouble() > 0 && tuningFrom(row[0].toString(), row[1].toString(), row[4].toInt()))
+            speedOfPlay.insert(row[2].toLongLong(), &row);
+    }
     Carried carried;
     if (favourites.empty() && plays.empty() && pins.empty() && tunings.empty())
-        return carried;
+        return carried; // a speed is carried with its play
     db.transaction();
     {
         QSqlQuery write(db);
@@ -211,13 +234,42 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
         write.prepare(u"INSERT INTO main.plays (emulator_path, set_name, started, seconds) SELECT ?, ?, ?, ? WHERE NOT "
                       "EXISTS (SELECT 1 FROM main.plays WHERE emulator_path = ? AND set_name = ? AND started = ? AND "
                       "seconds = ?)"_s);
+        // Its speed goes with it, under the id the play has here (a play already here keeps a speed
+        // it has).
+        QSqlQuery same(db);
+        same.prepare(u"SELECT id FROM main.plays WHERE emulator_path = ? AND set_name = ? AND started = ? AND "
+                     "seconds = ? ORDER BY id LIMIT 1"_s);
+        QSqlQuery speed(db);
+        speed.prepare(u"INSERT OR IGNORE INTO main.speeds (play, share, cycles, core, frameskip) VALUES (?, ?, ?, ?, "
+                      "?)"_s);
         for (const QVariantList &row : plays) {
             for (int i = 0; i < 4; ++i) {
                 write.bindValue(i, row[i]);
                 write.bindValue(i + 4, row[i]);
             }
-            if (write.exec() && write.numRowsAffected() > 0)
+            if (!write.exec())
+                continue;
+            QVariant id;
+            if (write.numRowsAffected() > 0) {
                 ++carried.plays;
+                id = write.lastInsertId();
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    same.bindValue(i, row[i]);
+                if (same.exec() && same.next())
+                    id = same.value(0);
+                same.finish();
+            }
+            const QVariantList *measured = speedOfPlay.value(row[4].toLongLong());
+            if (!measured || !id.isValid())
+                continue;
+            speed.bindValue(0, id);
+            speed.bindValue(1, (*measured)[3]);
+            speed.bindValue(2, (*measured)[0]);
+            speed.bindValue(3, (*measured)[1]);
+            speed.bindValue(4, (*measured)[4]);
+            if (speed.exec() && speed.numRowsAffected() > 0)
+                ++carried.speeds;
         }
         // A choice of build the file has already made for a set holds.
         write.prepare(u"INSERT OR IGNORE INTO main.pins (set_name, emulator_path) VALUES (?, ?)"_s);
@@ -235,7 +287,8 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
                 continue;
             for (int i = 0; i < 5; ++i)
                 write.bindValue(i, row[i]);
-            write.exec();
+            if (write.exec() && write.numRowsAffected() > 0)
+                ++carried.tunings;
         }
     }
     if (!db.commit())

@@ -101,6 +101,8 @@ private:
         qsizetype favourites = 0;
         qsizetype plays = 0;
         qsizetype pins = 0;
+        qsizetype speeds = 0;  // of the plays carried (or already there)
+        qsizetype tunings = 0; // a set's own DOSBox settings for a build
     };
     friend class SettleOnReturn<PlayerStore>;
 

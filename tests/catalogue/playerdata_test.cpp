@@ -491,16 +491,16 @@ TEST_F(PlayerData, TheBuildsChosenForSetsAreCarriedOverAndCounted)
     const QHash<QString, QString> both{{u"galaga"_s, kEmulator}, {u"dkong"_s, u"/home/me/mame060/MAME.EXE"_s}};
     const Case cases[] = {
         {"the plays table damaged", [](PlayerData &t) { damageTable(t.player(), u"plays"_s); },
-         "1 favourites, 0 plays and 2 builds chosen", both},
+         "1 favourites, 0 plays (0 of them with their measured speed), 2 builds chosen", both},
         {"the pins table damaged",
          [](PlayerData &t) { damageTable(t.player(), u"pins"_s); },
-         "1 favourites, 1 plays and 0 builds chosen",
+         "1 favourites, 1 plays (0 of them with their measured speed), 0 builds chosen",
          {}},
         {"the pins table's columns renamed",
          [](PlayerData &t) {
              OtherProgram(t.player()).run(u"ALTER TABLE pins RENAME COLUMN emulator_path TO build"_s);
          },
-         "1 favourites, 1 plays and 2 builds chosen", both},
+         "1 favourites, 1 plays (0 of them with their measured speed), 2 builds chosen", both},
         {"the pins table gone", [](PlayerData &t) { OtherProgram(t.player()).run(u"DROP TABLE pins"_s); }, nullptr, {}},
     };
     for (const Case &c : cases) {
@@ -525,6 +525,56 @@ TEST_F(PlayerData, TheBuildsChosenForSetsAreCarriedOverAndCounted)
         EXPECT_TRUE(db.player.record(kEmulator, u"pacman"_s).favourite);
         EXPECT_TRUE(db.player.pinBuild(u"pacman"_s, kEmulator)) << "a new choice is kept";
     }
+}
+
+// A play's measured speed goes with its play through a damaged file, as a set's own DOSBox settings
+// do, and the notice counts both; a speed not as Kivrel writes it, or of a play that is gone, is not
+// carried.
+TEST_F(PlayerData, ThePlaysSpeedsAndTheSetsOwnDosBoxSettingsAreCarriedOverAndCounted)
+{
+    DosBoxTuning fixed;
+    fixed.cycles = DosBoxTuning::Cycles::Fixed;
+    fixed.fixedCycles = 35000;
+    fixed.core = u"dynamic"_s;
+    fixed.frameskip = 2;
+    const PlaySpeed slow{0.5, kEmulator, {}, kStarted};
+    const PlaySpeed full{0.98, kEmulator, fixed, kStarted.addDays(1)};
+    {
+        test::Stores db(folder());
+        ASSERT_TRUE(db.player.markFavourite(kEmulator, u"pacman"_s, true));
+        ASSERT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted, 60, slow));
+        ASSERT_TRUE(db.player.recordPlay(kEmulator, u"dkong"_s, kStarted, 60)); // printed no rate
+        ASSERT_TRUE(db.player.recordPlay(kEmulator, u"galaga"_s, kStarted.addDays(1), 60, full));
+        ASSERT_TRUE(db.player.recordPlay(kEmulator, u"mspacman"_s, kStarted, 60, slow));
+        ASSERT_TRUE(db.player.setTuning(kEmulator, u"galaga"_s, fixed));
+    }
+    {
+        OtherProgram other(player());
+        other.run(u"UPDATE speeds SET core = 'warp' WHERE play = (SELECT id FROM plays WHERE set_name = "
+                  "'mspacman')"_s);
+        // The ids the plays are carried under need not be the ones they had.
+        other.run(u"UPDATE plays SET id = id + 100"_s);
+        other.run(u"UPDATE speeds SET play = play + 100"_s);
+        other.run(u"INSERT INTO speeds VALUES (999, 0.7, 'max', 'auto', -1)"_s); // of no play
+    }
+    damageTable(player(), u"pins"_s);
+    test::Stores db(folder());
+    EXPECT_EQ(db.player.state(), StoreState::Rebuilt);
+    const std::optional<QString> notice = db.takeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->contains(u"1 favourites, 4 plays (2 of them with their measured speed), 0 builds chosen for "
+                                 "games and 1 games' own DOSBox settings."_s))
+        << notice->toStdString();
+    const QHash<QString, PlayerRecord> records = db.player.records(kEmulator);
+    EXPECT_EQ(records.value(u"pacman"_s).speed, slow);
+    EXPECT_EQ(records.value(u"galaga"_s).speed, full);
+    EXPECT_EQ(records.value(u"dkong"_s).timesPlayed, 1);
+    EXPECT_FALSE(records.value(u"dkong"_s).speed);
+    EXPECT_FALSE(records.value(u"mspacman"_s).speed) << "a speed with a core DOSBox does not have";
+    EXPECT_EQ(db.player.tunings(kEmulator), (QHash<QString, DosBoxTuning>{{u"galaga"_s, fixed}}));
+    EXPECT_TRUE(db.player.recordPlay(kEmulator, u"pacman"_s, kStarted.addDays(2), 60, full));
+    EXPECT_EQ(db.player.record(kEmulator, u"pacman"_s).speed, (PlaySpeed{0.98, kEmulator, fixed, kStarted.addDays(2)}))
+        << "a new play's speed is its own";
 }
 
 // Another program holds the player's file: the change is said, with what it was, kept, and
