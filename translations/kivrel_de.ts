@@ -841,10 +841,6 @@
         <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; cannot be used: it is not an ordinary file. Your favourites and plays of this session are kept until Kivrel ends.</source>
         <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ ist nicht nutzbar: Sie ist keine gewöhnliche Datei. Deine Favoriten und Spielzeiten dieser Sitzung bleiben bis zum Beenden von Kivrel erhalten.</translation>
     </message>
-    <message>
-        <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; was damaged. It was moved aside as &quot;%2&quot; and a new one begun with what could still be read of it: %3, %4 and %5.</source>
-        <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ war beschädigt. Sie wurde als „%2“ beiseitegelegt und eine neue mit allem begonnen, was sich noch lesen ließ: %3, %4 und %5.</translation>
-    </message>
     <message numerus="yes">
         <source>%Ln favourites</source>
         <translation>
@@ -897,6 +893,24 @@
     <message>
         <source>the DOSBox settings you gave &quot;%1&quot;</source>
         <translation>die DOSBox-Einstellungen, die du „%1“ gegeben hast</translation>
+    </message>
+    <message>
+        <source>Kivrel&apos;s file of your favourites and plays &quot;%1&quot; was damaged. It was moved aside as &quot;%2&quot; and a new one begun with what could still be read of it: %3, %4 (%5), %6 and %7.</source>
+        <translation>Kivrels Datei deiner Favoriten und Spielzeiten „%1“ war beschädigt. Sie wurde als „%2“ beiseitegelegt und eine neue mit allem begonnen, was sich noch lesen ließ: %3, %4 (%5), %6 und %7.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln of them with their measured speed</source>
+        <translation>
+            <numerusform>%Ln davon mit gemessener Geschwindigkeit</numerusform>
+            <numerusform>%Ln davon mit gemessener Geschwindigkeit</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln games&apos; own DOSBox settings</source>
+        <translation>
+            <numerusform>%Ln eigene DOSBox-Einstellung eines Spiels</numerusform>
+            <numerusform>%Ln eigene DOSBox-Einstellungen von Spielen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
