@@ -177,8 +177,7 @@ bool PlayerStore::rebuild()
                      counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln of them with their measured speed"),
                              carried.speeds),
                      counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln builds chosen for games"), carried.pins),
-                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln games' own DOSBox settings"),
-                             carried.tunings)));
+                     counted(QT_TRANSLATE_N_NOOP("PlayerStore", "%Ln games' own DOSBox settings"), carried.tunings)));
         return true;
     }
     say(QCoreApplication::translate(
@@ -204,13 +203,9 @@ PlayerStore::Carried PlayerStore::carryOver(const QString &sourceSchema)
     const std::vector<QVariantList> tunings = readRows(
         db, sourceSchema + u".tunings"_s,
         {{u"emulator_path"_s, 0}, {u"set_name"_s, 1}, {u"cycles"_s, 2}, {u"core"_s, 3}, {u"frameskip"_s, 4}}, 4);
-    std::vector<QVariantList> speeds = readRows(db, sourceSchema + u".speeds"_s,
-                                                {{u"cycles"_s, 2},
-                                                 {u"core"_s, 3},
-                                                 {u"play"_s, 0},
-                                                 {u"share"_s, 1, true},
-                                                 {u"frameskip"_s, 4}},
-                                                2);
+    std::vector<QVariantList> speeds =
+        readRows(db, sourceSchema + u".speeds"_s,
+                 {{u"cycles"_s, 2}, {u"core"_s, 3}, {u"play"_s, 0}, {u"share"_s, 1, true}, {u"frameskip"_s, 4}}, 2);
     // A speed as Kivrel writes it, by the play it was measured in.
     QHash<qint64, const QVariantList *> speedOfPlay;
     for (const QVariantList &row : speeds) {

@@ -4,6 +4,7 @@
 // under the German catalogue the plurals and the order of a sentence's parts are German, and the
 // files written for DOS, DOSBox and the emulator stay byte for byte what they are in English.
 
+#include "catalogue/playspeed.h"
 #include "platform/languagecatalogues.h"
 #include "scripts/dosboxconf.h"
 #include "settings/optiontable.h"
@@ -18,7 +19,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -298,11 +301,29 @@ TEST_F(PseudoTranslation, EveryPageMenuDialogAndTheFullScreenViewShowOnlyTransla
     ASSERT_NE(builds, nullptr);
     expectAllWrapped(builds->window(), "Emulators…");
 
+    // A game with a measured speed and DOSBox settings of its own: the details and the view name
+    // them, each part in the player's language.
+    DosBoxTuning own;
+    own.cycles = DosBoxTuning::Cycles::Fixed;
+    own.fixedCycles = 20000;
+    own.core = u"dynamic"_s;
+    own.frameskip = 2;
+    const QString emulator = w->session().builds().front().hostPath();
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    w->session().setGameTuning(u"pacman"_s, own);
+    w->session().records().recordPlay(u"pacman"_s, emulator, started, 60, PlaySpeed{0.97, emulator, own, started});
+    select(kGalaga);
+    select(kPacMan);
+    ASSERT_TRUE(w->session().games().playerRecord(u"pacman"_s).speed);
+    ASSERT_TRUE(w->session().hasOwnTuning(u"pacman"_s));
+    expectAllWrapped(w, "Games page, a measured speed and DOSBox settings of its own");
+
     auto *view = control<FullScreenView>(w, "fullScreenView");
     ASSERT_NE(view, nullptr);
     view->fullScreenAction()->trigger();
     QCoreApplication::processEvents();
     expectAllWrapped(view, "the full-screen view");
+    select(kGalaga); // the Bad set the start below asks about
     // A failed start there: the sentence is Kivrel's, the quote the emulator's.
     h.programStart.end = EmulatorEnd{1, "galaga.3p     NOT FOUND\r\nERROR: required files are missing\r\n", false};
     h.messageBox.answers.push_back(true); // the Bad set's question
@@ -346,7 +367,59 @@ std::unique_ptr<QTranslator> germanCatalogue()
     return catalogue;
 }
 
+// The window with the German catalogue loaded before it was made, the demo's games listed.
+class GermanWindow : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        translator = std::make_unique<InstalledTranslator>(germanCatalogue());
+        CatalogueTest::SetUp();
+        writeCatalogue(kCatalogue);
+        h.emu.write(u"ROMS/pacman.zip"_s, "zip");
+        w->ShowAllGames();
+        waitForList(w);
+        w->show();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<InstalledTranslator> translator;
+};
+
 } // namespace
+
+// A measured speed and a game's own DOSBox settings, in the details and the full-screen view alike,
+// read in the player's language to their last part (the captions, the cycles, the core, the
+// frameskip); the core's name is DOSBox's own.
+TEST_F(GermanWindow, TheDetailsAndTheFullScreenViewNameTheSpeedAndTheDosBoxSettingsInGerman)
+{
+    select(kPacMan);
+    EXPECT_EQ(control<QLabel>(w, "lblSpeed")->text(), u"noch nicht gemessen"_s);
+    EXPECT_EQ(control<QLabel>(w, "lblDosBoxSettings")->text(), u"wie für alle Spiele (Zyklen max)"_s);
+
+    DosBoxTuning own;
+    own.cycles = DosBoxTuning::Cycles::Fixed;
+    own.fixedCycles = 20000;
+    own.core = u"dynamic"_s;
+    own.frameskip = 2;
+    const Build &build = w->session().builds().front();
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    w->session().setGameTuning(u"pacman"_s, own);
+    w->session().records().recordPlay(u"pacman"_s, build.hostPath(), started, 60,
+                                      PlaySpeed{0.97, build.hostPath(), own, started});
+    select(kGalaga);
+    select(kPacMan);
+    const QString settings = u"Zyklen 20000, Kern dynamic, Frameskip 2"_s;
+    const QString speed = u"97 % (%1, %2)"_s.arg(build.label(), settings);
+    // Whole as a screen reader hears them (the screen may elide them).
+    EXPECT_EQ(control<QLabel>(w, "lblSpeed")->accessibleName(), u"Tempo: "_s + speed);
+    EXPECT_EQ(control<QLabel>(w, "lblDosBoxSettings")->accessibleName(), u"DOSBox: eigene (%1)"_s.arg(settings));
+
+    const GameDetails large = sessionDetails(w->session(), control<QListView>(w, "listGames")->currentIndex());
+    EXPECT_NE(std::find(large.lines.begin(), large.lines.end(), std::pair(u"Tempo:"_s, speed)), large.lines.end());
+    EXPECT_NE(
+        std::find(large.lines.begin(), large.lines.end(), std::pair(u"DOSBox:"_s, u"eigene (%1)"_s.arg(settings))),
+        large.lines.end());
+}
 
 TEST(GermanCatalogue, CountsTakeGermanPluralsAndASentencesPartsTheirGermanPlaces)
 {
