@@ -2008,6 +2008,30 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <source>&amp;Forget Refused Options</source>
         <translation>Abgelehnte Optionen &amp;vergessen</translation>
     </message>
+    <message>
+        <source>Choose history.dat</source>
+        <translation>history.dat wählen</translation>
+    </message>
+    <message>
+        <source>Choose mameinfo.dat</source>
+        <translation>mameinfo.dat wählen</translation>
+    </message>
+    <message>
+        <source>none found</source>
+        <translation>keine gefunden</translation>
+    </message>
+    <message>
+        <source>history.dat: %1; mameinfo.dat: %2</source>
+        <translation>history.dat: %1; mameinfo.dat: %2</translation>
+    </message>
+    <message>
+        <source>&amp;history.dat…</source>
+        <translation>&amp;history.dat…</translation>
+    </message>
+    <message>
+        <source>mamei&amp;nfo.dat…</source>
+        <translation>mamei&amp;nfo.dat…</translation>
+    </message>
 </context>
 <context>
     <name>kivrel::FullScreenView</name>
@@ -2288,6 +2312,22 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>none</source>
         <translation>keine Angabe</translation>
+    </message>
+    <message>
+        <source>history.dat…</source>
+        <translation>history.dat…</translation>
+    </message>
+    <message>
+        <source>Choose the history.dat the histories are read from.</source>
+        <translation>Wähle die history.dat, aus der die Geschichten gelesen werden.</translation>
+    </message>
+    <message>
+        <source>mameinfo.dat…</source>
+        <translation>mameinfo.dat…</translation>
+    </message>
+    <message>
+        <source>Choose the mameinfo.dat the histories are read from where history.dat has none.</source>
+        <translation>Wähle die mameinfo.dat, aus der die Geschichten gelesen werden, wo history.dat keine hat.</translation>
     </message>
 </context>
 <context>

@@ -16,8 +16,11 @@
 #include "settings/profile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,6 +72,7 @@ struct Session::SupportFiles {
     CategoryFile categories;
     HistoryFile history;
     HistoryFile mameinfo;
+    std::array<QString, std::size(kSupportFiles)> readFrom; // the host path each was read from
 };
 
 Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
@@ -587,13 +591,28 @@ void Session::setFilters(const GameFilters &filters)
 
 void Session::chooseCategoryFile(const QString &hostPath)
 {
-    m_settings->setCategoryFile(hostPath);
-    loadSupportFiles();
+    chooseSupportFile(SupportFile::Categories, hostPath);
 }
 
 QString Session::chosenCategoryFile() const
 {
     return m_settings->categoryFile();
+}
+
+void Session::chooseSupportFile(SupportFile file, const QString &hostPath)
+{
+    m_settings->setSupportFile(file, hostPath);
+    loadSupportFiles();
+}
+
+QString Session::chosenSupportFile(SupportFile file) const
+{
+    return m_settings->supportFile(file);
+}
+
+QString Session::supportFileSource(SupportFile file) const
+{
+    return m_support ? m_support->readFrom[std::size_t(file)] : QString();
 }
 
 bool Session::hasCategories() const
@@ -612,26 +631,29 @@ void Session::loadSupportFiles()
     }
     if (dirs.isEmpty() && !mameDir().isEmpty())
         dirs.append(mameDir());
-    const QString chosen = chosenCategoryFile();
+    std::array<QString, std::size(kSupportFiles)> chosen;
+    for (const SupportFile file : kSupportFiles)
+        chosen[std::size_t(file)] = chosenSupportFile(file);
     const quint64 generation = ++m_supportGeneration;
     QtConcurrent::run(&workerPool(), [dirs, chosen] {
-        // The emulators' own files, found as DOS finds them (any letter case).
-        QString catver = chosen;
-        QString history;
-        QString mameinfo;
+        // The one the player chose, while it is there; else the emulators' own, found as DOS finds
+        // them (any letter case).
+        auto files = std::make_shared<SupportFiles>();
+        std::array<QString, std::size(kSupportFiles)> &paths = files->readFrom;
+        for (const SupportFile file : kSupportFiles) {
+            if (const QString &path = chosen[std::size_t(file)]; !path.isEmpty() && QFileInfo(path).isFile())
+                paths[std::size_t(file)] = path;
+        }
         for (const QString &dir : dirs) {
             const DirectoryIndex folder(dir);
-            if (catver.isEmpty())
-                catver = folder.hostFileOf(u"CATVER.INI");
-            if (history.isEmpty())
-                history = folder.hostFileOf(u"HISTORY.DAT");
-            if (mameinfo.isEmpty())
-                mameinfo = folder.hostFileOf(u"MAMEINFO.DAT");
+            for (const SupportFile file : kSupportFiles) {
+                if (QString &path = paths[std::size_t(file)]; path.isEmpty())
+                    path = folder.hostFileOf(supportFileName(file));
+            }
         }
-        auto files = std::make_shared<SupportFiles>();
-        files->categories = CategoryFile::read(catver);
-        files->history = HistoryFile::read(history);
-        files->mameinfo = HistoryFile::read(mameinfo);
+        files->categories = CategoryFile::read(paths[std::size_t(SupportFile::Categories)]);
+        files->history = HistoryFile::read(paths[std::size_t(SupportFile::History)]);
+        files->mameinfo = HistoryFile::read(paths[std::size_t(SupportFile::MameInfo)]);
         return std::shared_ptr<const SupportFiles>(std::move(files));
     }).then(this, [this, generation](std::shared_ptr<const SupportFiles> files) {
         if (generation != m_supportGeneration)

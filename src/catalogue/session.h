@@ -205,6 +205,12 @@ public:
     // The catver.ini the player chose (a host path; empty: the one beside the emulator), kept.
     void chooseCategoryFile(const QString &hostPath);
     QString chosenCategoryFile() const;
+    // Any of the three chosen by the player (a host path; empty: the one found beside a build),
+    // kept, and used over the one found while it is there.
+    void chooseSupportFile(SupportFile file, const QString &hostPath);
+    QString chosenSupportFile(SupportFile file) const;
+    // The host path a support file was read from when last read; empty: none was found.
+    QString supportFileSource(SupportFile file) const;
     // Whether catver.ini was found and read (the Category filter can be used).
     bool hasCategories() const;
     // A set's history text: the emulator's information's, else history.dat's, else mameinfo.dat's,

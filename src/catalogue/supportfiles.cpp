@@ -17,6 +17,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivrel {
 
+QString supportFileName(SupportFile file)
+{
+    switch (file) {
+    case SupportFile::Categories: return QStringLiteral("CATVER.INI");
+    case SupportFile::History: return QStringLiteral("HISTORY.DAT");
+    case SupportFile::MameInfo: return QStringLiteral("MAMEINFO.DAT");
+    }
+    return {};
+}
+
 namespace {
 
 // Calls line(view) for each line of the bytes, without its line end (LF or CR LF).

@@ -17,6 +17,12 @@ namespace kivrel {
 // that cannot be read is passed over, and a missing file is simply no file. What is there but
 // cannot be read, and what a file holds beyond what Kivrel keeps, is left out and said (leftOut).
 
+// The three, each chosen by the player once or found beside a build.
+enum class SupportFile { Categories, History, MameInfo };
+inline constexpr SupportFile kSupportFiles[] = {SupportFile::Categories, SupportFile::History, SupportFile::MameInfo};
+// Its name as DOS finds it beside a build ("CATVER.INI", any letter case).
+QString supportFileName(SupportFile file);
+
 // A support file larger than this is not read.
 inline constexpr qint64 kMaxSupportFileBytes = 64LL * 1024 * 1024;
 // The most sets one entry of history.dat or mameinfo.dat gives its text to; the others named on

@@ -29,9 +29,20 @@ const QString kPositionKey = u"window/position"_s;
 const QString kLastGameKey = u"list/lastGame"_s;
 const QString kOrderKey = u"window/order"_s;
 const QString kFilterGroup = u"filters"_s;
-const QString kCategoryFileKey = u"support/catver"_s;
 const QString kBuildsGroup = u"builds"_s;
 const QString kRetiredKey = u"retiredBuilds/paths"_s;
+
+// Each support file chosen, by its own key.
+QString supportFileKey(SupportFile file)
+{
+    switch (file) {
+    case SupportFile::Categories: return u"support/catver"_s;
+    case SupportFile::History: return u"support/history"_s;
+    case SupportFile::MameInfo: return u"support/mameinfo"_s;
+    }
+    return {};
+}
+
 const QString kDosBoxCommandKey = u"dosbox/command"_s;
 const QString kDosBoxKindKey = u"dosbox/kind"_s;
 const QString kDosBoxVersionKey = u"dosbox/version"_s;
@@ -295,18 +306,18 @@ void WindowSettings::setFilters(const GameFilters &filters)
     settings->sync();
 }
 
-QString WindowSettings::categoryFile() const
+QString WindowSettings::supportFile(SupportFile file) const
 {
     const std::unique_ptr<QSettings> settings = forReading();
-    return settings ? settings->value(kCategoryFileKey).toString() : QString();
+    return settings ? settings->value(supportFileKey(file)).toString() : QString();
 }
 
-void WindowSettings::setCategoryFile(const QString &hostPath)
+void WindowSettings::setSupportFile(SupportFile file, const QString &hostPath)
 {
     const std::unique_ptr<QSettings> settings = forWriting();
     if (!settings)
         return;
-    settings->setValue(kCategoryFileKey, hostPath);
+    settings->setValue(supportFileKey(file), hostPath);
     settings->sync();
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/builds.h"
 #include "catalogue/gamemodel.h"
+#include "catalogue/supportfiles.h"
 #include "platform/dosboxdialect.h"
 #include "settings/location.h"
 
@@ -57,8 +58,11 @@ public:
     GameFilters filters() const;
     void setFilters(const GameFilters &filters);
     // The catver.ini the player chose (a host path); empty: the one beside the emulator.
-    QString categoryFile() const;
-    void setCategoryFile(const QString &hostPath);
+    QString categoryFile() const { return supportFile(SupportFile::Categories); }
+    void setCategoryFile(const QString &hostPath) { setSupportFile(SupportFile::Categories, hostPath); }
+    // A support file the player chose (a host path); empty: the one found beside a build.
+    QString supportFile(SupportFile file) const;
+    void setSupportFile(SupportFile file, const QString &hostPath);
 
     // ---- the DOSBox the player chose on the System page: its command, and its kind and version
     // as last learnt, so that a start right after Kivrel's own start already speaks its dialect.

@@ -109,7 +109,11 @@ void FormMain::buildBrowsing()
     connect(gameDetails->clearFilters(), &QPushButton::clicked, this,
             [this] { runCommand([this] { m_session->setFilters(GameFilters()); }); });
     connect(gameDetails->categoryFile(), &QPushButton::clicked, this,
-            [this] { runCommand([this] { chooseCategoryFile(); }); });
+            [this] { runCommand([this] { chooseSupportFile(SupportFile::Categories); }); });
+    connect(gameDetails->historyFile(), &QPushButton::clicked, this,
+            [this] { runCommand([this] { chooseSupportFile(SupportFile::History); }); });
+    connect(gameDetails->mameinfoFile(), &QPushButton::clicked, this,
+            [this] { runCommand([this] { chooseSupportFile(SupportFile::MameInfo); }); });
     connect(m_session.get(), &Session::filtersChanged, this, &FormMain::showFilters);
     // File > Export ROM List…, after Export My Games….
     menuExportRomList = new QAction(tr("Export ROM List…"), this);
@@ -163,16 +167,22 @@ void FormMain::filtersChosen()
     runCommand([this, filters] { m_session->setFilters(filters); });
 }
 
-void FormMain::chooseCategoryFile()
+void FormMain::chooseSupportFile(SupportFile file)
 {
     FileDialog &dialog = *m_platform.fileDialog;
-    dialog.setDialogTitle(tr("Choose catver.ini"));
-    dialog.open(commandLater([this] {
+    switch (file) {
+    case SupportFile::Categories: dialog.setDialogTitle(tr("Choose catver.ini")); break;
+    case SupportFile::History: dialog.setDialogTitle(tr("Choose history.dat")); break;
+    case SupportFile::MameInfo: dialog.setDialogTitle(tr("Choose mameinfo.dat")); break;
+    }
+    // The dialog keeps its last name when cancelled, which may be another dialog's choice: a name
+    // that did not change is no choice.
+    dialog.open(commandLater([this, file, before = dialog.fileName()] {
         const QString chosen = m_platform.fileDialog->fileName();
-        if (chosen.isEmpty())
+        if (chosen.isEmpty() || chosen == before)
             return;
         if (const std::optional<QString> host = dos::toHost(chosen))
-            m_session->chooseCategoryFile(*host);
+            m_session->chooseSupportFile(file, *host);
     }));
 }
 
@@ -180,6 +190,13 @@ void FormMain::showHistory()
 {
     const std::optional<SelectedGame> &selected = m_session->selected();
     gameDetails->setHistory(selected && isSelectionListed() ? m_session->historyOf(selected->romSet) : QString());
+    // Where each is read from, as DOS names it.
+    const auto source = [this](SupportFile file) {
+        const QString host = m_session->supportFileSource(file);
+        return host.isEmpty() ? tr("none found") : dos::fromHost(host);
+    };
+    gameDetails->setHistorySources(
+        tr("history.dat: %1; mameinfo.dat: %2").arg(source(SupportFile::History), source(SupportFile::MameInfo)));
 }
 
 void FormMain::exportRomList()

@@ -352,7 +352,7 @@ private:
     void buildBrowsing();
     void showFilters();
     void filtersChosen();
-    void chooseCategoryFile();
+    void chooseSupportFile(SupportFile file);
     void showHistory();
     void exportRomList();
     // The ROM list of one build, written where the player chooses.

@@ -144,6 +144,15 @@ GameDetailsPanel::GameDetailsPanel(QWidget *parent) : QWidget(parent)
     m_history->setReadOnly(true);
     m_history->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_history->setPlaceholderText(tr("No history known for this game."));
+    m_historySources = new QLabel(this);
+    m_historySources->setObjectName(u"lblHistorySources"_s);
+    m_historySources->setTextFormat(Qt::PlainText);
+    m_historyFile = new QPushButton(tr("history.dat…"), this);
+    m_historyFile->setObjectName(u"cmdHistoryFile"_s);
+    m_historyFile->setToolTip(tr("Choose the history.dat the histories are read from."));
+    m_mameinfoFile = new QPushButton(tr("mameinfo.dat…"), this);
+    m_mameinfoFile->setObjectName(u"cmdMameInfoFile"_s);
+    m_mameinfoFile->setToolTip(tr("Choose the mameinfo.dat the histories are read from where history.dat has none."));
     m_filterArea = new QScrollArea(this);
     m_filterArea->setObjectName(u"areaFilters"_s);
     m_filterArea->setFrameShape(QFrame::NoFrame);
@@ -196,6 +205,9 @@ void GameDetailsPanel::showPage(Page page)
         m_pages->setCurrentIndex(int(page)); // comes back here through its signal
     m_picture->setVisible(page == PicturePage);
     m_history->setVisible(page == HistoryPage);
+    m_historySources->setVisible(page == HistoryPage);
+    m_historyFile->setVisible(page == HistoryPage);
+    m_mameinfoFile->setVisible(page == HistoryPage);
     m_filterArea->setVisible(page == FiltersPage);
 }
 
@@ -205,6 +217,16 @@ void GameDetailsPanel::setHistory(const QString &text)
         return;
     m_history->setPlainText(text);
     m_history->verticalScrollBar()->setValue(0);
+}
+
+void GameDetailsPanel::setHistorySources(const QString &text)
+{
+    // Whole for the tooltip and a screen reader; the line shows what fits.
+    const QString whole = text.size() > 2000 ? text.first(2000) + u'…' : text;
+    m_historySources->setToolTip(whole);
+    m_historySources->setAccessibleName(whole);
+    m_historySources->setText(
+        m_historySources->fontMetrics().elidedText(whole, Qt::ElideMiddle, std::max(0, m_historySources->width())));
 }
 
 void GameDetailsPanel::place()
@@ -227,7 +249,12 @@ void GameDetailsPanel::place()
     y += 24;
     const QRect page(0, y, w, std::max(0, height() - y));
     m_picture->setGeometry(page);
-    m_history->setGeometry(page);
+    // The history above the line that says where it is read from and the buttons to choose it.
+    const int textHeight = std::max(0, page.height() - kRowHeight - 2 - 24);
+    m_history->setGeometry(0, y, w, textHeight);
+    m_historySources->setGeometry(0, y + textHeight + 2, w, kRowHeight);
+    m_historyFile->setGeometry(0, y + textHeight + kRowHeight + 4, w / 2, 22);
+    m_mameinfoFile->setGeometry(w / 2, y + textHeight + kRowHeight + 4, w - w / 2, 22);
     m_filterArea->setGeometry(page);
     // The filters, one to a row: the caption at the left, the list filling the rest.
     const int inner = std::max(0, w - m_filterArea->verticalScrollBar()->sizeHint().width() - 2);

@@ -63,6 +63,11 @@ public:
     // The history text (plain, read only, scrolled to its top when it changes).
     void setHistory(const QString &text);
     QPlainTextEdit *history() const { return m_history; }
+    // Under the history: where history.dat and mameinfo.dat are read from (plain text), and a
+    // button to choose each.
+    void setHistorySources(const QString &text);
+    QPushButton *historyFile() const { return m_historyFile; }
+    QPushButton *mameinfoFile() const { return m_mameinfoFile; }
     // The filters: each list begins with "Any".
     enum Filter {
         FilterPlayers,
@@ -104,6 +109,9 @@ private:
     QLabel *m_progress = nullptr;
     QTabBar *m_pages = nullptr;
     QPlainTextEdit *m_history = nullptr;
+    QLabel *m_historySources = nullptr;
+    QPushButton *m_historyFile = nullptr;
+    QPushButton *m_mameinfoFile = nullptr;
     QScrollArea *m_filterArea = nullptr;
     QWidget *m_filterPage = nullptr;
     std::array<QComboBox *, FilterCount> m_filters{};

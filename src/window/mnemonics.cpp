@@ -41,6 +41,8 @@ constexpr Mnemonic kMnemonics[] = {
     {"cmdReBuild", QT_TRANSLATE_NOOP("kivrel::FormMain", "Re&build List")},
     {"chkFavourite", QT_TRANSLATE_NOOP("kivrel::FormMain", "Favouri&te")},
     {"cmdCategoryFile", QT_TRANSLATE_NOOP("kivrel::FormMain", "catver.&ini…")},
+    {"cmdHistoryFile", QT_TRANSLATE_NOOP("kivrel::FormMain", "&history.dat…")},
+    {"cmdMameInfoFile", QT_TRANSLATE_NOOP("kivrel::FormMain", "mamei&nfo.dat…")},
     {"cmdSetPath", QT_TRANSLATE_NOOP("kivrel::FormMain", "Set &Mame Path")},
     {"cmdSave", QT_TRANSLATE_NOOP("kivrel::FormMain", "Save &Config")},
     {"cmdBuildDefault", QT_TRANSLATE_NOOP("kivrel::FormMain", "Make &Default")},

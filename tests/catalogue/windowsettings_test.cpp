@@ -39,6 +39,8 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
         settings.setOrder(GameModel::Order::MostPlayed);
         settings.setFilters(filters);
         settings.setCategoryFile(u"/home/me/catver.ini"_s);
+        settings.setSupportFile(SupportFile::History, u"/home/me/dats/history.dat"_s);
+        settings.setSupportFile(SupportFile::MameInfo, u"/home/me/dats/mameinfo.dat"_s);
         settings.retireBuild(u"/emu/old/MAME.EXE"_s);
         settings.retireBuild(u"/emu/old/MAME.EXE"_s); // once
         settings.setDosBox({u"flatpak run io.github.dosbox-staging"_s, DosBoxKind::Staging, u"0.81.0"_s, {}, true});
@@ -53,6 +55,9 @@ TEST(WindowSettings, WhatIsKeptComesBackAtTheNextStart)
     EXPECT_EQ(again.order(), GameModel::Order::MostPlayed);
     EXPECT_EQ(again.filters(), filters);
     EXPECT_EQ(again.categoryFile(), u"/home/me/catver.ini"_s);
+    EXPECT_EQ(again.supportFile(SupportFile::Categories), u"/home/me/catver.ini"_s);
+    EXPECT_EQ(again.supportFile(SupportFile::History), u"/home/me/dats/history.dat"_s);
+    EXPECT_EQ(again.supportFile(SupportFile::MameInfo), u"/home/me/dats/mameinfo.dat"_s);
     EXPECT_EQ(again.retiredBuilds(), QStringList{u"/emu/old/MAME.EXE"_s});
     ASSERT_TRUE(again.dosBox().has_value());
     EXPECT_EQ(again.dosBox()->command, u"flatpak run io.github.dosbox-staging"_s);

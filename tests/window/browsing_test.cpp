@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -116,6 +117,51 @@ TEST(Browsing, TheHistoryComesFromHistoryDatBesideTheEmulatorElseTheParentsAndAl
     control<QPushButton>(w, "cmdClearFilters")->click();
     EXPECT_EQ(w.session().games().rowCount(), all);
     EXPECT_EQ(screen->currentText(), u"Any"_s);
+}
+
+// history.dat and mameinfo.dat chosen by the player (each once, with its own button under the
+// history) are read over the ones beside the emulator, kept for the next start, and the line
+// under the history says where each is read from; a chosen file gone falls back to the one found.
+TEST(Browsing, AHistoryDatAndAMameinfoDatChosenByThePlayerAreReadOverTheOnesFoundAndKept)
+{
+    Harness h;
+    h.emu.write(u"HISTORY.DAT"_s, "$info=galaga,\r\n$bio\r\nBeside the emulator.\r\n$end\r\n");
+    FormMain *w = &h.startWithEmulator();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->session().historyOf(u"galaga"_s).isEmpty(); }, 10000));
+    const auto sources = [&h] { return control<QLabel>(*h.window, "lblHistorySources")->accessibleName(); };
+    const QString beside = h.emu.dos(u"HISTORY.DAT"_s);
+    EXPECT_EQ(sources(), u"history.dat: %1; mameinfo.dat: none found"_s.arg(beside));
+
+    h.emu.write(u"My Support/history (new).dat"_s, "$info=galaga,\r\n$bio\r\nChosen by the player.\r\n$end\r\n");
+    h.emu.write(u"My Support/mameinfo.dat"_s, "$info=dkong,\r\n$mame\r\nFrom mameinfo.dat.\r\n$end\r\n");
+    h.fileDialog.choices.push_back(h.emu.dos(u"My Support/history (new).dat"_s));
+    ASSERT_TRUE(supportRead(*w, [w] { control<QPushButton>(*w, "cmdHistoryFile")->click(); }));
+    EXPECT_EQ(w->session().historyOf(u"galaga"_s), u"Chosen by the player."_s);
+    h.fileDialog.choices.push_back(h.emu.dos(u"My Support/mameinfo.dat"_s));
+    ASSERT_TRUE(supportRead(*w, [w] { control<QPushButton>(*w, "cmdMameInfoFile")->click(); }));
+    EXPECT_EQ(w->session().historyOf(u"dkong"_s), u"From mameinfo.dat."_s);
+    EXPECT_EQ(w->session().historyOf(u"galaga"_s), u"Chosen by the player."_s) << "history.dat comes first";
+    EXPECT_EQ(sources(), u"history.dat: %1; mameinfo.dat: %2"_s.arg(h.emu.dos(u"My Support/history (new).dat"_s),
+                                                                    h.emu.dos(u"My Support/mameinfo.dat"_s)));
+    EXPECT_EQ(h.fileDialog.titles.mid(h.fileDialog.titles.size() - 2),
+              (QStringList{u"Choose history.dat"_s, u"Choose mameinfo.dat"_s}));
+    // A dialog cancelled changes nothing.
+    h.fileDialog.choices.push_back(QString());
+    control<QPushButton>(*w, "cmdHistoryFile")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->session().chosenSupportFile(SupportFile::History), h.emu.host(u"My Support/history (new).dat"_s));
+
+    // The next start reads the same files; once the chosen history.dat is gone, the one found.
+    h.window.reset();
+    w = nullptr;
+    FormMain &again = h.make();
+    ASSERT_TRUE(supportRead(again, [&again] { again.Form_Load(); }));
+    EXPECT_EQ(again.session().historyOf(u"galaga"_s), u"Chosen by the player."_s);
+    EXPECT_EQ(again.session().historyOf(u"dkong"_s), u"From mameinfo.dat."_s);
+    ASSERT_TRUE(QFile::remove(h.emu.host(u"My Support/history (new).dat"_s)));
+    ASSERT_TRUE(supportRead(again, [&again] { again.session().loadSupportFiles(); }));
+    EXPECT_EQ(again.session().historyOf(u"galaga"_s), u"Beside the emulator."_s);
+    EXPECT_EQ(again.session().supportFileSource(SupportFile::History), h.emu.host(u"HISTORY.DAT"_s));
 }
 
 // A support file beside the emulator that Kivrel reads only in part: said once, at the start,
