@@ -411,8 +411,9 @@ TEST_F(GermanWindow, TheDetailsAndTheFullScreenViewNameTheSpeedAndTheDosBoxSetti
     const QString settings = u"Zyklen 20000, Kern dynamic, Frameskip 2"_s;
     const QString speed = u"97 % (%1, %2)"_s.arg(build.label(), settings);
     // Whole as a screen reader hears them (the screen may elide them).
-    EXPECT_EQ(control<QLabel>(w, "lblSpeed")->accessibleName(), u"Tempo: "_s + speed);
-    EXPECT_EQ(control<QLabel>(w, "lblDosBoxSettings")->accessibleName(), u"DOSBox: eigene (%1)"_s.arg(settings));
+    EXPECT_EQ(control<QLabel>(w, "lblSpeed")->accessibleName(), speed);
+    EXPECT_EQ(control<QLabel>(w, "lblDosBoxSettings")->accessibleName(), u"eigene (%1)"_s.arg(settings));
+    EXPECT_EQ(control<QLabel>(w, "lblSpeedCaption")->text(), u"Tempo:"_s);
 
     const GameDetails large = sessionDetails(w->session(), control<QListView>(w, "listGames")->currentIndex());
     EXPECT_NE(std::find(large.lines.begin(), large.lines.end(), std::pair(u"Tempo:"_s, speed)), large.lines.end());
