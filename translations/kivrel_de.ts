@@ -1283,30 +1283,6 @@
         <translation>DOSBox:</translation>
     </message>
     <message>
-        <source>The DOSBox that runs the games: one found on this system, or a command such as &quot;flatpak run io.github.dosbox-staging&quot;.</source>
-        <translation>Die DOSBox, die die Spiele ausführt: eine auf diesem System gefundene oder ein Befehl wie „flatpak run io.github.dosbox-staging“.</translation>
-    </message>
-    <message>
-        <source>%1 (looking for DOSBox…)</source>
-        <translation>%1 (suche DOSBox…)</translation>
-    </message>
-    <message>
-        <source>%1 — %2</source>
-        <translation>%1 — %2</translation>
-    </message>
-    <message>
-        <source>Asking %1 which DOSBox it is…</source>
-        <translation>Frage %1, welche DOSBox es ist…</translation>
-    </message>
-    <message>
-        <source>%1: not found</source>
-        <translation>%1: nicht gefunden</translation>
-    </message>
-    <message>
-        <source>%1, a kind Kivrel does not know: started as DOSBox 0.74</source>
-        <translation>%1, eine Art, die Kivrel nicht kennt: gestartet wie DOSBox 0.74</translation>
-    </message>
-    <message>
         <source>Games</source>
         <translation>Spiele</translation>
     </message>
@@ -1413,18 +1389,6 @@
     <message>
         <source>Current Game Name:</source>
         <translation>Aktuelles Spiel:</translation>
-    </message>
-    <message>
-        <source>Current MAME Full Path:</source>
-        <translation>Vollständiger MAME-Pfad:</translation>
-    </message>
-    <message>
-        <source>Current MAME Directory:</source>
-        <translation>MAME-Verzeichnis:</translation>
-    </message>
-    <message>
-        <source>Current MAME Executable:</source>
-        <translation>MAME-Programmdatei:</translation>
     </message>
     <message>
         <source>Set Mame Path</source>
@@ -2386,6 +2350,57 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
             <numerusform>%1 läuft jetzt mit %2. Seine eigene Option (%n) bleibt in der MAME.CFG von %3, die %2 nicht liest: Es startet mit den Optionen für alle Spiele, und was du unter „Dieses Spiel“ dafür einstellst, kommt jetzt in die MAME.CFG von %2.</numerusform>
             <numerusform>%1 läuft jetzt mit %2. Seine eigenen Optionen (%n) bleiben in der MAME.CFG von %3, die %2 nicht liest: Es startet mit den Optionen für alle Spiele, und was du unter „Dieses Spiel“ dafür einstellst, kommt jetzt in die MAME.CFG von %2.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>kivrel::SystemPage</name>
+    <message>
+        <source>Current MAME Full Path:</source>
+        <translation>Vollständiger MAME-Pfad:</translation>
+    </message>
+    <message>
+        <source>Current MAME Directory:</source>
+        <translation>MAME-Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>Current MAME Executable:</source>
+        <translation>MAME-Programmdatei:</translation>
+    </message>
+    <message>
+        <source>Set Mame Path</source>
+        <translation>MAME-Pfad wählen</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>Optionen speichern</translation>
+    </message>
+    <message>
+        <source>DOSBox:</source>
+        <translation>DOSBox:</translation>
+    </message>
+    <message>
+        <source>The DOSBox that runs the games: one found on this system, or a command such as &quot;flatpak run io.github.dosbox-staging&quot;.</source>
+        <translation>Die DOSBox, die die Spiele ausführt: eine auf diesem System gefundene oder ein Befehl wie „flatpak run io.github.dosbox-staging“.</translation>
+    </message>
+    <message>
+        <source>%1 (looking for DOSBox…)</source>
+        <translation>%1 (suche DOSBox…)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Asking %1 which DOSBox it is…</source>
+        <translation>Frage %1, welche DOSBox es ist…</translation>
+    </message>
+    <message>
+        <source>%1: not found</source>
+        <translation>%1: nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1, a kind Kivrel does not know: started as DOSBox 0.74</source>
+        <translation>%1, eine Art, die Kivrel nicht kennt: gestartet wie DOSBox 0.74</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
 #include "window/optionpages.h"
+#include "window/systempage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -300,7 +301,6 @@ FileSlot &FormMain::fileSlot()
 void FormMain::connectSession()
 {
     Session &session = *m_session;
-    connect(&session, &Session::locationChanged, this, &FormMain::showLocation);
     connect(&session, &Session::listedChanged, this, &FormMain::showListedCount);
     connect(&session, &Session::selectionChanged, this, &FormMain::showSelection);
     connect(&session, &Session::gameKnowledgeChanged, this, [this] {
@@ -317,14 +317,6 @@ void FormMain::connectSession()
     connect(&session, &Session::notice, this,
             [this](const QString &text) { m_platform.messageBox->show(text, messageTitle()); });
     connectLearning();
-}
-
-void FormMain::showLocation()
-{
-    const Location &shown = location();
-    lblMamePath->setText(shown.path);
-    lblMameDir->setText(shown.dir);
-    lblMameExec->setText(shown.exec);
 }
 
 void FormMain::showAvailability()
@@ -449,32 +441,9 @@ void FormMain::buildGamesPage()
 
 void FormMain::buildSystemPage()
 {
-    QGroupBox *page = frameSystem;
-    placeTw(label(page, u"lblMisc5"_s, tr("Current MAME Full Path:")), 120, 360, 1815, 255);
-    lblMamePath = label(page, u"lblMamePath"_s, QString());
-    placeTw(lblMamePath, 120, 600, 5295, 255);
-    QLabel *dirCaption = label(page, u"lblMisc4"_s, tr("Current MAME Directory:"));
-    placeTw(dirCaption, 120, 960, 1755, 195);
-    dirCaption->adjustSize(); // this caption sizes itself to its text
-    lblMameDir = label(page, u"lblMameDir"_s, QString());
-    placeTw(lblMameDir, 120, 1200, 5295, 255);
-    placeTw(label(page, u"lblMisc6"_s, tr("Current MAME Executable:")), 120, 1560, 2055, 255);
-    lblMameExec = label(page, u"lblMameExec"_s, QString());
-    placeTw(lblMameExec, 120, 1800, 5295, 255);
-    // The location labels grow with their text up to the frame's edge; their text can be selected
-    // and copied, with the keyboard too (Tab reaches them).
-    for (QLabel *value : {lblMamePath, lblMameDir, lblMameExec}) {
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        value->setFocusPolicy(Qt::StrongFocus);
-    }
-
-    cmdSetPath = named(new QPushButton(tr("Set Mame Path"), page), u"cmdSetPath"_s);
-    placeTw(cmdSetPath, 1200, 3600, 1335, 495);
-    connect(cmdSetPath, &QPushButton::clicked, this, &FormMain::cmdSetPath_Click);
-    cmdSave = named(new QPushButton(tr("Save Config"), page), u"cmdSave"_s);
-    placeTw(cmdSave, 3120, 3600, 1335, 495);
-    connect(cmdSave, &QPushButton::clicked, this, &FormMain::cmdSave_Click);
-    buildDosBoxChoice(page);
+    m_systemPage = new SystemPage(frameSystem, *m_session, m_platform);
+    connect(m_systemPage, &SystemPage::setPathClicked, this, &FormMain::cmdSetPath_Click);
+    connect(m_systemPage, &SystemPage::saveClicked, this, &FormMain::cmdSave_Click);
 }
 
 void FormMain::buildMenus()

@@ -41,6 +41,7 @@ class FullScreenView;
 class Gamepads;
 class GameDetailsPanel;
 class GameFind;
+class SystemPage;
 struct OptionLine;
 
 // The main window: the desktop view of the session (catalogue/session.h), which holds what Kivrel
@@ -163,7 +164,6 @@ private:
     static QString noSelection();
     // The session's signals, shown.
     void connectSession();
-    void showLocation();
     void showListedCount();
     void showSelection();
     void showAvailability();
@@ -193,23 +193,8 @@ private:
     GameFind *gameFind = nullptr;            // the find field under the game list
     GameDetailsPanel *gameDetails = nullptr; // the selected game's details beside it
 
-    // System page.
-    QLabel *lblMamePath = nullptr;
-    QLabel *lblMameDir = nullptr;
-    QLabel *lblMameExec = nullptr;
-    QPushButton *cmdSetPath = nullptr;
-    QPushButton *cmdSave = nullptr;
-    // The DOSBox that runs the games (dosboxchoosing.cpp): an editable list of the DOSBox programs
-    // found (a command may be typed, "flatpak run io.github.dosbox-staging"), and its kind and
-    // version as it said. Learnt on a worker; the choice is kept in Kivrel-window.ini.
-    QComboBox *cboDosBox = nullptr;
-    QLabel *lblDosBox = nullptr;
-    void buildDosBoxChoice(QWidget *page);
-    void lookForDosBoxes();
-    void chooseDosBox(const QString &command);
-    void useDosBox(const DosBoxIdentity &identity, bool keep);
-    quint64 m_dosBoxLookups = 0; // the number of the last lookup: only its answer is taken
-    QStringList m_dosBoxNoticesShown;
+    // System page: the emulator's location and the DOSBox that runs the games.
+    SystemPage *m_systemPage = nullptr;
 
     // The option pages' controls, indexed like the option table.
     OptionControlSet optionControls{};
