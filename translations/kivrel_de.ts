@@ -1611,10 +1611,6 @@
         <translation>Meine Spiele exportieren</translation>
     </message>
     <message>
-        <source>My Games.csv</source>
-        <translation>Meine Spiele.csv</translation>
-    </message>
-    <message>
         <source>The emulator needs CWSDPMI.EXE in its folder.</source>
         <translation>Der Emulator braucht CWSDPMI.EXE in seinem Ordner.</translation>
     </message>
@@ -1787,10 +1783,6 @@ Press OK to take it off the list, or Cancel to keep it.</source>
 Sein Ordner und seine Dateien bleiben, wie sie sind. Die Favoriten und Spielzeiten seiner Spiele bleiben und zählen weiter; die Spiele, die nur er listet, verschwinden aus der Liste, und die Spiele, die mit ihm starten sollten, starten mit dem neuesten Build, in dem sie „Gut“ sind.
 
 Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.</translation>
-    </message>
-    <message>
-        <source>Kivrel wrote your games to %1.</source>
-        <translation>Kivrel hat deine Spiele nach %1 geschrieben.</translation>
     </message>
     <message>
         <source>Kivrel did not start %1: the emulator cannot run it, as files it needs are missing: %2.</source>
@@ -2336,6 +2328,25 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>The emulator&apos;s words</source>
         <translation>Die Worte des Emulators</translation>
+    </message>
+</context>
+<context>
+    <name>kivrel::PlayerList</name>
+    <message>
+        <source>Favourite</source>
+        <translation>Favorit</translation>
+    </message>
+    <message>
+        <source>Export My Games</source>
+        <translation>Meine Spiele exportieren</translation>
+    </message>
+    <message>
+        <source>My Games.csv</source>
+        <translation>Meine Spiele.csv</translation>
+    </message>
+    <message>
+        <source>Kivrel wrote your games to %1.</source>
+        <translation>Kivrel hat deine Spiele nach %1 geschrieben.</translation>
     </message>
 </context>
 <context>

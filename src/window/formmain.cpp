@@ -12,6 +12,7 @@
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
 #include "window/optionpages.h"
+#include "window/playerlist.h"
 #include "window/systempage.h"
 
 #include <QAction>
@@ -531,23 +532,17 @@ void FormMain::attachGamepads(Gamepads *pads)
 
 void FormMain::runCommand(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const Failure &failure) {
-        m_session->fileSlot().release();
-        if (m_platform.messageBox && failure.quote().isEmpty())
-            m_platform.messageBox->show(failure.text(), messageTitle());
-        else if (m_platform.messageBox)
-            m_platform.messageBox->showWithQuote(failure.words(), failure.quote(), messageTitle());
-    }
+    commands().run(command);
 }
 
 std::function<void()> FormMain::commandLater(std::function<void()> command)
 {
-    return [window = QPointer<FormMain>(this), command = std::move(command)] {
-        if (window)
-            window->runCommand(command);
-    };
+    return commands().later(std::move(command));
+}
+
+Commands FormMain::commands()
+{
+    return Commands(this, *m_session, m_platform);
 }
 
 void FormMain::Form_Load()
@@ -560,7 +555,7 @@ void FormMain::Form_Load()
     const QList<QListWidgetItem *> games = listMain->findItems(tr("Games"), Qt::MatchExactly);
     if (!games.isEmpty())
         listMain->setCurrentItem(games.first());
-    showOrder();
+    m_playerList->showOrder();
     // At the first start the games are shown once the emulator has been chosen (or not).
     runCommand([this] {
         LoadSettings([this] {
@@ -703,6 +698,46 @@ void FormMain::optShowAvail_Click()
 void FormMain::optShowWorking_Click()
 {
     runCommand([this] { ShowWorkingGames(); });
+}
+
+void FormMain::optShowFavourites_Click()
+{
+    runCommand([this] { ShowFavouriteGames(); });
+}
+
+void FormMain::ShowFavouriteGames()
+{
+    showCatalogue(GameModel::Shown::Favourites);
+}
+
+void FormMain::buildPlayerList()
+{
+    m_playerList = new PlayerList(this, listGames, gameDetails, fullScreenView, *m_session, m_platform, commands());
+    menuFavourite = m_playerList->favouriteAction();
+    connect(m_playerList, &PlayerList::showFavouritesClicked, this, &FormMain::optShowFavourites_Click);
+    connect(m_playerList, &PlayerList::favouriteBoxClicked, this, &FormMain::chkFavourite_Click);
+    connect(m_playerList, &PlayerList::favouriteTriggered, this, &FormMain::menuFavourite_Click);
+    connect(m_playerList, &PlayerList::orderChosen, this, &FormMain::cmbOrder_Click);
+}
+
+void FormMain::chkFavourite_Click()
+{
+    m_playerList->markFromBox();
+}
+
+void FormMain::menuFavourite_Click()
+{
+    m_playerList->toggleFavourite();
+}
+
+void FormMain::cmbOrder_Click()
+{
+    m_playerList->takeOrder();
+}
+
+void FormMain::menuExport_Click()
+{
+    runCommand([this] { m_playerList->exportMyGames(); });
 }
 
 void FormMain::cmdReBuild_Click()

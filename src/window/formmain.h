@@ -5,6 +5,7 @@
 #include "settings/location.h"
 #include "settings/optiontable.h"
 #include "settings/profile.h"
+#include "window/commands.h"
 #include "window/optionpages.h"
 
 #include <QDateTime>
@@ -41,6 +42,7 @@ class FullScreenView;
 class Gamepads;
 class GameDetailsPanel;
 class GameFind;
+class PlayerList;
 class SystemPage;
 struct OptionLine;
 
@@ -112,6 +114,8 @@ public:
     // The same for a command that goes on once a box or dialog is closed: it runs as runCommand
     // runs it, and not at all when the window has gone meanwhile.
     std::function<void()> commandLater(std::function<void()> command);
+    // The same, for the views: the window's way of running commands.
+    Commands commands();
 
     // The message box title of every message the program shows.
     static QString messageTitle();
@@ -361,12 +365,9 @@ private:
     QMenu *menuRunWith = nullptr;
     FormBuilds *m_builds = nullptr;
 
-    // The player's own list (playerlist.cpp): favourites, plays, the list's order and the export.
+    // The player's own list: favourites, the list's order and the export.
     void buildPlayerList();
-    void favouriteToggleWanted(const QModelIndex &index);
-    // The choice shows the records' order.
-    void showOrder();
-    void exportMyGames();
+    PlayerList *m_playerList = nullptr;
 
     // Puts what the database knows of the emulator's games into the game model; says once when
     // the database could not be used.
