@@ -1095,6 +1095,42 @@
     </message>
 </context>
 <context>
+    <name>kivrel::BuildsMenus</name>
+    <message>
+        <source>Add Emulator…</source>
+        <translation>Emulator hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Emulators…</source>
+        <translation>Emulatoren…</translation>
+    </message>
+    <message>
+        <source>Run with</source>
+        <translation>Starten mit</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a build, its ROM check&apos;s result for the set</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Newest Build Where Good (now %1)</source>
+        <translation>Neuester Build mit „Gut“ (jetzt %1)</translation>
+    </message>
+    <message>
+        <source>Take the build %1 (%2) off Kivrel&apos;s list?
+
+Its folder and its files stay as they are. The favourites and plays of its games stay and still count; the games only it lists leave the list, and the games chosen to run with it run with the newest build where they are Good.
+
+Press OK to take it off the list, or Cancel to keep it.</source>
+        <translation>Den Build %1 (%2) von Kivrels Liste nehmen?
+
+Sein Ordner und seine Dateien bleiben, wie sie sind. Die Favoriten und Spielzeiten seiner Spiele bleiben und zählen weiter; die Spiele, die nur er listet, verschwinden aus der Liste, und die Spiele, die mit ihm starten sollten, starten mit dem neuesten Build, in dem sie „Gut“ sind.
+
+Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.</translation>
+    </message>
+</context>
+<context>
     <name>kivrel::FormAbout</name>
     <message>
         <source>About Kivrel</source>
@@ -1265,10 +1301,6 @@
     <message>
         <source>Run with</source>
         <translation>Starten mit</translation>
-    </message>
-    <message>
-        <source>Newest Build Where Good (now %1)</source>
-        <translation>Neuester Build mit „Gut“ (jetzt %1)</translation>
     </message>
     <message>
         <source>Choose Your MAME Executable</source>
@@ -1771,18 +1803,6 @@ Drücke OK, um das Spiel trotzdem zu starten, oder Abbrechen, um es zu lassen.</
     <message>
         <source>Kivrel wrote the ROM list of the build %1 to %2.</source>
         <translation>Kivrel hat die ROM-Liste des Builds %1 nach %2 geschrieben.</translation>
-    </message>
-    <message>
-        <source>Take the build %1 (%2) off Kivrel&apos;s list?
-
-Its folder and its files stay as they are. The favourites and plays of its games stay and still count; the games only it lists leave the list, and the games chosen to run with it run with the newest build where they are Good.
-
-Press OK to take it off the list, or Cancel to keep it.</source>
-        <translation>Den Build %1 (%2) von Kivrels Liste nehmen?
-
-Sein Ordner und seine Dateien bleiben, wie sie sind. Die Favoriten und Spielzeiten seiner Spiele bleiben und zählen weiter; die Spiele, die nur er listet, verschwinden aus der Liste, und die Spiele, die mit ihm starten sollten, starten mit dem neuesten Build, in dem sie „Gut“ sind.
-
-Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.</translation>
     </message>
     <message>
         <source>Kivrel did not start %1: the emulator cannot run it, as files it needs are missing: %2.</source>

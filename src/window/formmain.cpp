@@ -7,6 +7,7 @@
 
 #include "platform/dospath.h"
 #include "platform/failure.h"
+#include "window/buildsmenus.h"
 #include "window/formabout.h"
 #include "window/fullscreenview.h"
 #include "window/gamedetails.h"
@@ -738,6 +739,23 @@ void FormMain::cmbOrder_Click()
 void FormMain::menuExport_Click()
 {
     runCommand([this] { m_playerList->exportMyGames(); });
+}
+
+void FormMain::buildBuildMenus()
+{
+    m_buildsMenus = new BuildsMenus(this, menuFile, menuBar_, listGames, *m_session, m_platform, commands());
+    connect(m_buildsMenus, &BuildsMenus::addEmulatorClicked, this, &FormMain::menuAddEmulator_Click);
+    connect(m_buildsMenus, &BuildsMenus::emulatorsClicked, this, &FormMain::menuEmulators_Click);
+    connect(m_buildsMenus, &BuildsMenus::runWanted, this, &FormMain::menuRun_Click);
+    connect(m_buildsMenus, &BuildsMenus::rebuildWanted, this,
+            [this](qsizetype build) { runCommand([this, build] { rebuildBuild(build); }); });
+    connect(m_buildsMenus, &BuildsMenus::listChanged, this, &FormMain::buildsListChanged);
+    connect(m_buildsMenus, &BuildsMenus::buildsClosed, this, &FormMain::takeBackFocus);
+}
+
+void FormMain::menuEmulators_Click()
+{
+    m_buildsMenus->showBuilds();
 }
 
 void FormMain::cmdReBuild_Click()

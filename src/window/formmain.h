@@ -37,7 +37,7 @@ class StartReading;
 
 class AnnouncementLabel;
 class FormAbout;
-class FormBuilds;
+class BuildsMenus;
 class FullScreenView;
 class Gamepads;
 class GameDetailsPanel;
@@ -349,21 +349,16 @@ private:
     void exportRomListTo(qsizetype build, const QString &fileName); // once the dialog is closed
     QAction *menuExportRomList = nullptr;                           // File > Export ROM List…
 
-    // The builds of the emulator (builds.cpp): File > "Add Emulator…" and "Emulators…", and
-    // "Run with ▸" for the selected game.
+    // The builds of the emulator: File > "Add Emulator…" and "Emulators…", and "Run with ▸" for
+    // the selected game.
     void buildBuildMenus();
-    void showRunWith();
     void menuAddEmulator_Click();
     void menuEmulators_Click();
     void AddEmulator();
     void addChosenEmulator(); // once the dialog is closed
-    // Asks before a build is taken off the list, saying what stays.
-    void askToRemoveBuild(qsizetype build);
+    // Another default, or a build fewer: the list and the records follow.
     void buildsListChanged();
-    QAction *menuAddEmulator = nullptr;
-    QAction *menuEmulators = nullptr;
-    QMenu *menuRunWith = nullptr;
-    FormBuilds *m_builds = nullptr;
+    BuildsMenus *m_buildsMenus = nullptr;
 
     // The player's own list: favourites, the list's order and the export.
     void buildPlayerList();

@@ -569,4 +569,50 @@ void FormMain::waitForLastProgramThen(const QString &text, int timeoutMs, const 
     });
 }
 
+void FormMain::menuAddEmulator_Click()
+{
+    runCommand([this] { AddEmulator(); });
+}
+
+void FormMain::AddEmulator()
+{
+    FileDialog &dialog = *m_platform.fileDialog;
+    dialog.setDialogTitle(tr("Choose Your MAME Executable"));
+    dialog.open(commandLater([this] { addChosenEmulator(); }));
+}
+
+void FormMain::addChosenEmulator()
+{
+    const FileDialog &dialog = *m_platform.fileDialog;
+    if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
+        return; // cancelled: nothing changes
+    const bool first = location().path.isEmpty();
+    m_session->addBuild(dialog.fileName(), dialog.fileTitle());
+    if (first) {
+        // No emulator yet: this one is the default, as if chosen with "Set Mame Path".
+        WriteListScript();
+        WriteLaunchScript();
+    }
+    if (const QString warning = execNameWarning(dialog.fileTitle()); !warning.isEmpty())
+        m_platform.messageBox->show(warning, messageTitle());
+    if (first)
+        tellMissingDpmiHost();
+    // The player's records made with it before count at once; its games are listed and checked
+    // at once too, by its own DOSBox start, as "Rebuild List" makes them.
+    m_session->records().load();
+    rebuildBuild(qsizetype(m_session->builds().size()) - 1);
+}
+
+void FormMain::buildsListChanged()
+{
+    // Another default, or a build fewer: the list, the player's records and the support files
+    // follow; what each build's check found stays with its build.
+    runCommand([this] {
+        WriteListScript();
+        ShowAllGames();
+    });
+    m_session->records().load();
+    m_session->loadSupportFiles();
+}
+
 } // namespace kivrel
