@@ -1131,6 +1131,29 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
     </message>
 </context>
 <context>
+    <name>kivrel::FilterChoice</name>
+    <message>
+        <source>Choose catver.ini</source>
+        <translation>catver.ini wählen</translation>
+    </message>
+    <message>
+        <source>Choose history.dat</source>
+        <translation>history.dat wählen</translation>
+    </message>
+    <message>
+        <source>Choose mameinfo.dat</source>
+        <translation>mameinfo.dat wählen</translation>
+    </message>
+    <message>
+        <source>none found</source>
+        <translation>keine gefunden</translation>
+    </message>
+    <message>
+        <source>history.dat: %1; mameinfo.dat: %2</source>
+        <translation>history.dat: %1; mameinfo.dat: %2</translation>
+    </message>
+</context>
+<context>
     <name>kivrel::FormAbout</name>
     <message>
         <source>About Kivrel</source>
@@ -1267,28 +1290,8 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
         <translation>ROM-Liste exportieren…</translation>
     </message>
     <message>
-        <source>Choose catver.ini</source>
-        <translation>catver.ini wählen</translation>
-    </message>
-    <message>
-        <source>Kivrel knows no ROM files of this emulator&apos;s sets yet, so there is no ROM list to export. Choose &quot;Rebuild List&quot; on the Games page: it asks the emulator for its game information.</source>
-        <translation>Kivrel kennt noch keine ROM-Dateien der Sätze dieses Emulators, daher gibt es keine ROM-Liste zum Exportieren. Wähle auf der Seite „Spiele“ „Liste neu erstellen“: Das fragt den Emulator nach seinen Spielinformationen.</translation>
-    </message>
-    <message>
         <source>Export ROM List</source>
         <translation>ROM-Liste exportieren</translation>
-    </message>
-    <message>
-        <source>clrmamepro DAT (*.dat)</source>
-        <translation>clrmamepro-DAT (*.dat)</translation>
-    </message>
-    <message>
-        <source>Logiqx XML (*.xml)</source>
-        <translation>Logiqx-XML (*.xml)</translation>
-    </message>
-    <message>
-        <source>Kivrel&apos;s database holds no ROM files of this emulator&apos;s sets, so no ROM list was written. Choose &quot;Rebuild List&quot; on the Games page, then export again.</source>
-        <translation>Kivrels Datenbank enthält keine ROM-Dateien der Sätze dieses Emulators, daher wurde keine ROM-Liste geschrieben. Wähle auf der Seite „Spiele“ „Liste neu erstellen“ und exportiere dann erneut.</translation>
     </message>
     <message>
         <source>Add Emulator…</source>
@@ -1789,22 +1792,6 @@ Drücke OK, um das Spiel trotzdem zu starten, oder Abbrechen, um es zu lassen.</
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>The ROM list of which build?</source>
-        <translation>Die ROM-Liste welches Builds?</translation>
-    </message>
-    <message>
-        <source>Kivrel knows no ROM files of the sets of the build %1 yet, so there is no ROM list to export. Choose &quot;Rebuild List&quot; for it in &quot;Emulators…&quot;: it asks the emulator for its game information.</source>
-        <translation>Kivrel kennt noch keine ROM-Dateien der Sätze des Builds %1, daher gibt es keine ROM-Liste zum Exportieren. Wähle dafür in „Emulatoren…“ „Liste neu erstellen“: Das fragt den Emulator nach seinen Spielinformationen.</translation>
-    </message>
-    <message>
-        <source>Kivrel wrote the ROM list to %1.</source>
-        <translation>Kivrel hat die ROM-Liste nach %1 geschrieben.</translation>
-    </message>
-    <message>
-        <source>Kivrel wrote the ROM list of the build %1 to %2.</source>
-        <translation>Kivrel hat die ROM-Liste des Builds %1 nach %2 geschrieben.</translation>
-    </message>
-    <message>
         <source>Kivrel did not start %1: the emulator cannot run it, as files it needs are missing: %2.</source>
         <translation>Kivrel hat %1 nicht gestartet: Der Emulator kann es nicht ausführen, weil benötigte Dateien fehlen: %2.</translation>
     </message>
@@ -1983,22 +1970,6 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>&amp;Forget Refused Options</source>
         <translation>Abgelehnte Optionen &amp;vergessen</translation>
-    </message>
-    <message>
-        <source>Choose history.dat</source>
-        <translation>history.dat wählen</translation>
-    </message>
-    <message>
-        <source>Choose mameinfo.dat</source>
-        <translation>mameinfo.dat wählen</translation>
-    </message>
-    <message>
-        <source>none found</source>
-        <translation>keine gefunden</translation>
-    </message>
-    <message>
-        <source>history.dat: %1; mameinfo.dat: %2</source>
-        <translation>history.dat: %1; mameinfo.dat: %2</translation>
     </message>
     <message>
         <source>&amp;history.dat…</source>
@@ -2367,6 +2338,53 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>Kivrel wrote your games to %1.</source>
         <translation>Kivrel hat deine Spiele nach %1 geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>kivrel::RomListExport</name>
+    <message>
+        <source>Export ROM List…</source>
+        <translation>ROM-Liste exportieren…</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Export ROM List</source>
+        <translation>ROM-Liste exportieren</translation>
+    </message>
+    <message>
+        <source>The ROM list of which build?</source>
+        <translation>Die ROM-Liste welches Builds?</translation>
+    </message>
+    <message>
+        <source>Kivrel knows no ROM files of the sets of the build %1 yet, so there is no ROM list to export. Choose &quot;Rebuild List&quot; for it in &quot;Emulators…&quot;: it asks the emulator for its game information.</source>
+        <translation>Kivrel kennt noch keine ROM-Dateien der Sätze des Builds %1, daher gibt es keine ROM-Liste zum Exportieren. Wähle dafür in „Emulatoren…“ „Liste neu erstellen“: Das fragt den Emulator nach seinen Spielinformationen.</translation>
+    </message>
+    <message>
+        <source>Kivrel knows no ROM files of this emulator&apos;s sets yet, so there is no ROM list to export. Choose &quot;Rebuild List&quot; on the Games page: it asks the emulator for its game information.</source>
+        <translation>Kivrel kennt noch keine ROM-Dateien der Sätze dieses Emulators, daher gibt es keine ROM-Liste zum Exportieren. Wähle auf der Seite „Spiele“ „Liste neu erstellen“: Das fragt den Emulator nach seinen Spielinformationen.</translation>
+    </message>
+    <message>
+        <source>clrmamepro DAT (*.dat)</source>
+        <translation>clrmamepro-DAT (*.dat)</translation>
+    </message>
+    <message>
+        <source>Logiqx XML (*.xml)</source>
+        <translation>Logiqx-XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>Kivrel&apos;s database holds no ROM files of this emulator&apos;s sets, so no ROM list was written. Choose &quot;Rebuild List&quot; on the Games page, then export again.</source>
+        <translation>Kivrels Datenbank enthält keine ROM-Dateien der Sätze dieses Emulators, daher wurde keine ROM-Liste geschrieben. Wähle auf der Seite „Spiele“ „Liste neu erstellen“ und exportiere dann erneut.</translation>
+    </message>
+    <message>
+        <source>Kivrel wrote the ROM list to %1.</source>
+        <translation>Kivrel hat die ROM-Liste nach %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>Kivrel wrote the ROM list of the build %1 to %2.</source>
+        <translation>Kivrel hat die ROM-Liste des Builds %1 nach %2 geschrieben.</translation>
     </message>
 </context>
 <context>

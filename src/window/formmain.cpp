@@ -8,12 +8,14 @@
 #include "platform/dospath.h"
 #include "platform/failure.h"
 #include "window/buildsmenus.h"
+#include "window/filterchoice.h"
 #include "window/formabout.h"
 #include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
 #include "window/optionpages.h"
 #include "window/playerlist.h"
+#include "window/romlistexport.h"
 #include "window/systempage.h"
 
 #include <QAction>
@@ -739,6 +741,18 @@ void FormMain::cmbOrder_Click()
 void FormMain::menuExport_Click()
 {
     runCommand([this] { m_playerList->exportMyGames(); });
+}
+
+void FormMain::buildBrowsing()
+{
+    m_filterChoice = new FilterChoice(gameDetails, *m_session, m_platform, commands());
+    m_romListExport = new RomListExport(this, menuFile, menuBar_, *m_session, m_platform, commands());
+    connect(m_romListExport, &RomListExport::exported, this, &FormMain::romListExported);
+}
+
+void FormMain::showHistory()
+{
+    m_filterChoice->showHistory(isSelectionListed());
 }
 
 void FormMain::buildBuildMenus()

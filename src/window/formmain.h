@@ -36,7 +36,9 @@ struct GameEnd;
 class StartReading;
 
 class AnnouncementLabel;
+class FilterChoice;
 class FormAbout;
+class RomListExport;
 class BuildsMenus;
 class FullScreenView;
 class Gamepads;
@@ -336,18 +338,11 @@ private:
     void buildTuningControls();
     void showTuning();
     void tuningEdited();
-    // Browsing (browsing.cpp): the filters shown from the session and chosen into it, the
-    // catver.ini chosen, the history text, and the ROM list's export.
+    // Browsing: the filters, the catver.ini chosen, the history text; and the ROM list's export.
     void buildBrowsing();
-    void showFilters();
-    void filtersChosen();
-    void chooseSupportFile(SupportFile file);
     void showHistory();
-    void exportRomList();
-    // The ROM list of one build, written where the player chooses.
-    void exportRomListOf(qsizetype build);
-    void exportRomListTo(qsizetype build, const QString &fileName); // once the dialog is closed
-    QAction *menuExportRomList = nullptr;                           // File > Export ROM List…
+    FilterChoice *m_filterChoice = nullptr;
+    RomListExport *m_romListExport = nullptr;
 
     // The builds of the emulator: File > "Add Emulator…" and "Emulators…", and "Run with ▸" for
     // the selected game.
