@@ -2315,6 +2315,49 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     </message>
 </context>
 <context>
+    <name>kivrel::MainMenus</name>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Export My Games…</source>
+        <translation>Meine Spiele exportieren…</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Run Game</source>
+        <translation>Spiel starten</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>Random Game</source>
+        <translation>Zufälliges Spiel</translation>
+    </message>
+</context>
+<context>
     <name>kivrel::MessageText</name>
     <message>
         <source>The emulator&apos;s words</source>

@@ -13,6 +13,7 @@
 #include "window/fullscreenview.h"
 #include "window/gamedetails.h"
 #include "window/gamefind.h"
+#include "window/mainmenus.h"
 #include "window/optionpages.h"
 #include "window/playerlist.h"
 #include "window/romlistexport.h"
@@ -452,41 +453,22 @@ void FormMain::buildSystemPage()
 
 void FormMain::buildMenus()
 {
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(u"formMainMenuBar"_s);
-    menuFile = named(bar->addMenu(tr("File")), u"menuFile"_s);
-    menuLoad = named(menuFile->addAction(tr("Load")), u"menuRevert"_s);
-    menuSave = named(menuFile->addAction(tr("Save")), u"menuSave"_s);
-    menuExport = named(menuFile->addAction(tr("Export My Games…")), u"menuExport"_s);
-    menuBar_ = named(menuFile->addSeparator(), u"menuBar"_s);
-    menuExit = named(menuFile->addAction(tr("Exit")), u"menuExit"_s);
-    menuRun = named(bar->addAction(tr("Run Game")), u"menuRun"_s);
-    menuRun->setEnabled(false);
-    menuAbout = named(bar->addAction(tr("About")), u"menuAbout"_s);
-
-    connect(menuLoad, &QAction::triggered, this, &FormMain::menuRevert_Click);
-    connect(menuSave, &QAction::triggered, this, &FormMain::menuSave_Click);
-    connect(menuExport, &QAction::triggered, this, &FormMain::menuExport_Click);
-    connect(menuExit, &QAction::triggered, this, &FormMain::menuExit_Click);
-    connect(menuRun, &QAction::triggered, this, &FormMain::menuRun_Click);
-    connect(menuAbout, &QAction::triggered, this, &FormMain::menuAbout_Click);
-
-    // F10 opens the menu bar's first menu, as desktops have it.
-    auto *toMenuBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    toMenuBar->setObjectName(u"menuBarKey"_s);
-    connect(toMenuBar, &QShortcut::activated, this, [this] {
-        menuBar()->setFocus(Qt::ShortcutFocusReason);
-        menuBar()->setActiveAction(menuFile->menuAction());
-    });
+    m_menus = new MainMenus(this);
+    menuFile = m_menus->fileMenu();
+    menuBar_ = m_menus->fileSeparator();
+    menuRun = m_menus->runAction();
+    connect(m_menus, &MainMenus::loadClicked, this, &FormMain::menuRevert_Click);
+    connect(m_menus, &MainMenus::saveClicked, this, &FormMain::menuSave_Click);
+    connect(m_menus, &MainMenus::exportClicked, this, &FormMain::menuExport_Click);
+    connect(m_menus, &MainMenus::exitClicked, this, &FormMain::menuExit_Click);
+    connect(m_menus, &MainMenus::runClicked, this, &FormMain::menuRun_Click);
+    connect(m_menus, &MainMenus::aboutClicked, this, &FormMain::menuAbout_Click);
+    connect(m_menus, &MainMenus::randomClicked, this, &FormMain::menuRandom_Click);
 }
 
 void FormMain::buildGameMenu()
 {
-    // After the program's own menus: what the player does with the games.
-    QMenu *game = named(menuBar()->addMenu(tr("Game")), u"menuGame"_s);
-    menuRandom = named(game->addAction(tr("Random Game")), u"menuRandom"_s);
-    menuRandom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(menuRandom, &QAction::triggered, this, &FormMain::menuRandom_Click);
+    m_menus->addGameMenu();
 }
 
 void FormMain::menuRandom_Click()
@@ -500,9 +482,7 @@ void FormMain::buildFullScreenView()
 {
     fullScreenView = new FullScreenView(*m_session, m_platform.programStart, this);
     // The "View" menu after the entries above.
-    QMenu *view = menuBar()->addMenu(tr("View"));
-    view->setObjectName(u"menuView"_s);
-    view->addAction(fullScreenView->fullScreenAction());
+    m_menus->addViewMenu(fullScreenView->fullScreenAction());
     connect(fullScreenView, &FullScreenView::runWanted, this, &FormMain::menuRun_Click);
     connect(fullScreenView, &FullScreenView::opened, this, &QWidget::hide);
     connect(fullScreenView, &FullScreenView::left, this, [this] {

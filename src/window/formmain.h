@@ -44,6 +44,7 @@ class FullScreenView;
 class Gamepads;
 class GameDetailsPanel;
 class GameFind;
+class MainMenus;
 class PlayerList;
 class SystemPage;
 struct OptionLine;
@@ -206,16 +207,12 @@ private:
     OptionControlSet optionControls{};
     friend void fillNumericLists(FormMain &window);
 
-    // Menu bar.
+    // Menu bar: the entries the window's own handlers follow. The File menu and its line are
+    // where the other views put their entries.
+    MainMenus *m_menus = nullptr;
     QMenu *menuFile = nullptr;
-    QAction *menuLoad = nullptr; // File > Load, object name "menuRevert"
-    QAction *menuSave = nullptr;
-    QAction *menuExport = nullptr; // "Export My Games…"
-    QAction *menuBar_ = nullptr;   // the separator line of the File menu ("menuBar")
-    QAction *menuExit = nullptr;
+    QAction *menuBar_ = nullptr; // the separator line of the File menu ("menuBar")
     QAction *menuRun = nullptr;
-    QAction *menuAbout = nullptr;
-    QAction *menuRandom = nullptr; // Game > Random Game
     // The game list's context menu entry "Favourite" (Ctrl+D): the selected game's mark.
     QAction *menuFavourite = nullptr;
 
