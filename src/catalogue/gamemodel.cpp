@@ -24,6 +24,7 @@ constexpr qsizetype kGatherOnWorkerFrom = 4096;
 GameModel::GameModel(QObject *parent) : QAbstractListModel(parent)
 {
     connect(&m_gatherWatcher, &QFutureWatcherBase::finished, this, &GameModel::takeGathered);
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
 }
 
 GameModel::~GameModel()
@@ -454,6 +455,7 @@ bool GameModel::selectRow(int row)
     while (game + 1 < m_listing.size() && m_listing.title(game + 1) == m_listing.title(game))
         ++game;
     m_selected = SelectedGame{m_listing.title(game), m_listing.romSet(game)};
+    m_selectedRow = row;
     emit gameSelected();
     return true;
 }

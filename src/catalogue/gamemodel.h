@@ -149,6 +149,9 @@ public:
     // title. Nothing changes for a row that is not shown.
     bool selectRow(int row);
     const std::optional<SelectedGame> &selected() const { return m_selected; }
+    // The shown row selected last; -1 once what is shown changed since (a reset), or before any
+    // selection. The game selected stays selected meanwhile.
+    int selectedRow() const { return m_selectedRow; }
 
     // The first shown row at or after from, going round to the top, whose title begins with the
     // typed text (see beginsWithTyped); -1 when none does.
@@ -226,6 +229,7 @@ private:
     QString m_findText;            // as finding looks for it (see findTextOf)
     std::vector<qsizetype> m_rows; // the catalogue rows shown, in order
     std::optional<SelectedGame> m_selected;
+    int m_selectedRow = -1;
 };
 
 } // namespace kivrel

@@ -88,7 +88,6 @@ Session::Session(ProgramDir *programDir, QString dataDir, QObject *parent)
     connect(this, &Session::gameKnowledgeChanged, this, [this] { followOptionsHome(true); });
     connect(this, &Session::buildsChanged, this, [this] { followOptionsHome(true); });
     m_records->restoreOrder();
-    connect(m_games, &QAbstractItemModel::modelReset, this, [this] { m_selectedRow = -1; });
     // What the filters offer follows the games held, their information and categories; with a
     // filter set, so does what is listed.
     connect(m_games, &GameModel::factsGathered, this, [this] {
@@ -713,7 +712,6 @@ void Session::selectRow(int row)
     // selected set's archive, which may have come or gone since.
     if (!m_games->selectRow(row))
         return;
-    m_selectedRow = row;
     updateSelectedPresent();
     // The game's own options as the MAME.CFG of the build that runs it holds them now.
     (void)currentMameCfg(locationOf(optionsBuild(m_games->selected()->romSet)).folder());

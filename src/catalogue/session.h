@@ -224,7 +224,7 @@ public:
     bool selectRandom();
     const std::optional<SelectedGame> &selected() const { return m_games->selected(); }
     // The shown row selected last; -1 once what is shown changed since, or before any selection.
-    int selectedRow() const { return m_selectedRow; }
+    int selectedRow() const { return m_games->selectedRow(); }
     // Whether the selected game can be run (as found when it was selected, or when the check's
     // results came): see canRun.
     bool isSelectedPresent() const { return m_selectedPresent; }
@@ -323,7 +323,6 @@ private:
     PlayerRecords *m_records;
     QString m_findText;
     bool m_selectedPresent = false;
-    int m_selectedRow = -1;
     bool m_romCheckPossible = false;
     QString m_informationUnread;
     struct CatalogueRead {

@@ -68,16 +68,19 @@ TEST(GameModel, SelectingATitleGivesTheSetOfItsLastLine)
         ASSERT_TRUE(model.selected().has_value());
         EXPECT_EQ(model.selected()->title, c.title);
         EXPECT_EQ(model.selected()->romSet, c.romSet);
+        EXPECT_EQ(model.selectedRow(), c.row);
     }
     EXPECT_EQ(selections, 4);
     // A row that is not shown selects nothing and keeps the selection.
     EXPECT_FALSE(model.selectRow(6));
     EXPECT_FALSE(model.selectRow(-1));
     EXPECT_EQ(model.selected()->romSet, u"twinup"_s);
-    // A new listing keeps the last selection until the next one.
+    EXPECT_EQ(model.selectedRow(), 3);
+    // A new listing keeps the last selection until the next one, but no longer at a row.
     model.setListing(GameListing(), GameModel::Shown::All);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.selected()->romSet, u"twinup"_s);
+    EXPECT_EQ(model.selectedRow(), -1);
 }
 
 TEST(GameModel, AvailableAndFindNarrowTogether)
