@@ -1804,18 +1804,6 @@ Press OK to start it all the same, or Cancel to leave it.</source>
 Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</translation>
     </message>
     <message>
-        <source>DOSBox for this game:</source>
-        <translation>DOSBox für dieses Spiel:</translation>
-    </message>
-    <message>
-        <source>Cycles:</source>
-        <translation>Zyklen:</translation>
-    </message>
-    <message>
-        <source>DOSBox cycles</source>
-        <translation>DOSBox-Zyklen</translation>
-    </message>
-    <message>
         <source>max</source>
         <translation>max</translation>
     </message>
@@ -1828,40 +1816,8 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
         <translation>fest</translation>
     </message>
     <message>
-        <source>Fixed cycles</source>
-        <translation>Feste Zyklen</translation>
-    </message>
-    <message>
-        <source>Instructions a millisecond: the fewest that run the game at full speed keep its sound whole.</source>
-        <translation>Befehle pro Millisekunde: Die wenigsten, mit denen das Spiel in voller Geschwindigkeit läuft, halten seinen Ton sauber.</translation>
-    </message>
-    <message>
-        <source>Core:</source>
-        <translation>Kern:</translation>
-    </message>
-    <message>
-        <source>DOSBox core</source>
-        <translation>DOSBox-Kern</translation>
-    </message>
-    <message>
-        <source>Frameskip:</source>
-        <translation>Frameskip:</translation>
-    </message>
-    <message>
-        <source>Frameskip</source>
-        <translation>Frameskip</translation>
-    </message>
-    <message>
         <source>the emulator&apos;s own</source>
         <translation>die des Emulators</translation>
-    </message>
-    <message>
-        <source>This game&apos;s own, with the build it runs with</source>
-        <translation>Eigene dieses Spiels, mit dem Build, mit dem es läuft</translation>
-    </message>
-    <message>
-        <source>Choose &quot;This game&quot; under &quot;Options for:&quot; to give the selected game its own DOSBox settings.</source>
-        <translation>Wähle unter „Optionen für:“ „Dieses Spiel“, um dem gewählten Spiel eigene DOSBox-Einstellungen zu geben.</translation>
     </message>
     <message>
         <source>Filters on</source>
@@ -2275,6 +2231,73 @@ Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</transla
     <message>
         <source>Choose the mameinfo.dat the histories are read from where history.dat has none.</source>
         <translation>Wähle die mameinfo.dat, aus der die Geschichten gelesen werden, wo history.dat keine hat.</translation>
+    </message>
+</context>
+<context>
+    <name>kivrel::GameDosBoxSettings</name>
+    <message>
+        <source>DOSBox for this game:</source>
+        <translation>DOSBox für dieses Spiel:</translation>
+    </message>
+    <message>
+        <source>Cycles:</source>
+        <translation>Zyklen:</translation>
+    </message>
+    <message>
+        <source>DOSBox cycles</source>
+        <translation>DOSBox-Zyklen</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>fixed</source>
+        <translation>fest</translation>
+    </message>
+    <message>
+        <source>Fixed cycles</source>
+        <translation>Feste Zyklen</translation>
+    </message>
+    <message>
+        <source>Instructions a millisecond: the fewest that run the game at full speed keep its sound whole.</source>
+        <translation>Befehle pro Millisekunde: Die wenigsten, mit denen das Spiel in voller Geschwindigkeit läuft, halten seinen Ton sauber.</translation>
+    </message>
+    <message>
+        <source>Core:</source>
+        <translation>Kern:</translation>
+    </message>
+    <message>
+        <source>DOSBox core</source>
+        <translation>DOSBox-Kern</translation>
+    </message>
+    <message>
+        <source>Frameskip:</source>
+        <translation>Frameskip:</translation>
+    </message>
+    <message>
+        <source>Frameskip</source>
+        <translation>Frameskip</translation>
+    </message>
+    <message>
+        <source>the emulator&apos;s own</source>
+        <translation>die des Emulators</translation>
+    </message>
+    <message>
+        <source>This game&apos;s own, with the build it runs with</source>
+        <translation>Eigene dieses Spiels, mit dem Build, mit dem es läuft</translation>
+    </message>
+    <message>
+        <source>as for all games</source>
+        <translation>wie für alle Spiele</translation>
+    </message>
+    <message>
+        <source>Choose &quot;This game&quot; under &quot;Options for:&quot; to give the selected game its own DOSBox settings.</source>
+        <translation>Wähle unter „Optionen für:“ „Dieses Spiel“, um dem gewählten Spiel eigene DOSBox-Einstellungen zu geben.</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,7 @@ class BuildsMenus;
 class FullScreenView;
 class Gamepads;
 class GameDetailsPanel;
+class GameDosBoxSettings;
 class GameFind;
 class MainMenus;
 class PlayerList;
@@ -321,20 +322,11 @@ private:
     // The user changed a control while a game's options are shown: what changed becomes its own.
     void gameOptionEdited();
     void resetPageOptions(OptionPage page);
-    // A game's own DOSBox settings on the Misc page (dosboxtuning.cpp): offered with "This game",
-    // kept for the build the game runs with, applied at once; with "All games" they show what
-    // every game runs with.
-    struct TuningControls {
-        QLabel *caption = nullptr;
-        QComboBox *cycles = nullptr;
-        QSpinBox *fixedCycles = nullptr;
-        QComboBox *core = nullptr;
-        QComboBox *frameskip = nullptr;
-    };
-    TuningControls m_tuningControls{};
+    // A game's own DOSBox settings on the Misc page: offered with "This game", kept for the build
+    // the game runs with, applied at once; with "All games" they show what every game runs with.
+    GameDosBoxSettings *m_dosBoxSettings = nullptr;
     void buildTuningControls();
     void showTuning();
-    void tuningEdited();
     // Browsing: the filters, the catver.ini chosen, the history text; and the ROM list's export.
     void buildBrowsing();
     void showHistory();

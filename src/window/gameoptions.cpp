@@ -6,8 +6,10 @@
 // option MAME.CFG cannot hold is not offered for one game. The profile's load and save always
 // work on the options for all games, whichever the pages show.
 
+#include "catalogue/playerrecords.h"
 #include "platform/failure.h"
 #include "window/formmain.h"
+#include "window/gamedosboxsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,6 +282,19 @@ void FormMain::resetPageOptions(OptionPage page)
     if (page == OptionPage::Misc)
         m_session->setGameTuning(m_scopeSet, DosBoxTuning());
     m_session->resetGameOptions(m_scopeSet, rows);
+}
+
+void FormMain::buildTuningControls()
+{
+    m_dosBoxSettings = new GameDosBoxSettings(frames[std::size_t(OptionPage::Misc)], *m_session, commands());
+    connect(m_dosBoxSettings, &GameDosBoxSettings::edited, this, &FormMain::showGameOptions);
+    connect(&m_session->records(), &PlayerRecords::recordsChanged, this, &FormMain::showTuning);
+}
+
+void FormMain::showTuning()
+{
+    if (m_dosBoxSettings)
+        m_dosBoxSettings->showFor(m_gameScope ? m_scopeSet : QString());
 }
 
 } // namespace kivrel
