@@ -1286,36 +1286,12 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
         <translation>Alle</translation>
     </message>
     <message>
-        <source>Export ROM List…</source>
-        <translation>ROM-Liste exportieren…</translation>
-    </message>
-    <message>
-        <source>Export ROM List</source>
-        <translation>ROM-Liste exportieren</translation>
-    </message>
-    <message>
-        <source>Add Emulator…</source>
-        <translation>Emulator hinzufügen…</translation>
-    </message>
-    <message>
-        <source>Emulators…</source>
-        <translation>Emulatoren…</translation>
-    </message>
-    <message>
-        <source>Run with</source>
-        <translation>Starten mit</translation>
-    </message>
-    <message>
         <source>Choose Your MAME Executable</source>
         <translation>Wähle deine MAME-Programmdatei</translation>
     </message>
     <message>
         <source>The marks before a title: a green circle, Good; a red triangle, Bad; a grey hollow square, Missing; a star, a favourite.</source>
         <translation>Die Zeichen vor einem Titel: ein grüner Kreis, Gut; ein rotes Dreieck, Fehlerhaft; ein graues leeres Quadrat, Fehlt; ein Stern, ein Favorit.</translation>
-    </message>
-    <message>
-        <source>DOSBox:</source>
-        <translation>DOSBox:</translation>
     </message>
     <message>
         <source>Games</source>
@@ -1424,54 +1400,6 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
     <message>
         <source>Current Game Name:</source>
         <translation>Aktuelles Spiel:</translation>
-    </message>
-    <message>
-        <source>Set Mame Path</source>
-        <translation>MAME-Pfad wählen</translation>
-    </message>
-    <message>
-        <source>Save Config</source>
-        <translation>Optionen speichern</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Datei</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Laden</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Export My Games…</source>
-        <translation>Meine Spiele exportieren…</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Run Game</source>
-        <translation>Spiel starten</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>Über</translation>
-    </message>
-    <message>
-        <source>Game</source>
-        <translation>Spiel</translation>
-    </message>
-    <message>
-        <source>Random Game</source>
-        <translation>Zufälliges Spiel</translation>
-    </message>
-    <message>
-        <source>View</source>
-        <translation>Ansicht</translation>
     </message>
     <message>
         <source>Show Working ROMs</source>
@@ -1638,14 +1566,6 @@ Drücke OK, um ihn von der Liste zu nehmen, oder Abbrechen, um ihn zu behalten.<
         <translation>&amp;Fertig!</translation>
     </message>
     <message>
-        <source>Favourite</source>
-        <translation>Favorit</translation>
-    </message>
-    <message>
-        <source>Export My Games</source>
-        <translation>Meine Spiele exportieren</translation>
-    </message>
-    <message>
         <source>The emulator needs CWSDPMI.EXE in its folder.</source>
         <translation>Der Emulator braucht CWSDPMI.EXE in seinem Ordner.</translation>
     </message>
@@ -1783,15 +1703,6 @@ Drücke OK, um das Spiel trotzdem zu starten, oder Abbrechen, um es zu lassen.</
         <translation>Eigene Werte im Abschnitt [%1] der MAME.CFG</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <comment>a build, its ROM check&apos;s result for the set</comment>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>Kivrel did not start %1: the emulator cannot run it, as files it needs are missing: %2.</source>
         <translation>Kivrel hat %1 nicht gestartet: Der Emulator kann es nicht ausführen, weil benötigte Dateien fehlen: %2.</translation>
     </message>
@@ -1802,22 +1713,6 @@ Press OK to start it all the same, or Cancel to leave it.</source>
         <translation>Die ROM-Prüfung fand die Dateien von %1 fehlerhaft: %2. Der Emulator wird warnen, dass das Spiel womöglich nicht richtig läuft, auf eine Taste warten und es dann starten.
 
 Drücke OK, um es trotzdem zu starten, oder Abbrechen, um es zu lassen.</translation>
-    </message>
-    <message>
-        <source>max</source>
-        <translation>max</translation>
-    </message>
-    <message>
-        <source>auto</source>
-        <translation>auto</translation>
-    </message>
-    <message>
-        <source>fixed</source>
-        <translation>fest</translation>
-    </message>
-    <message>
-        <source>the emulator&apos;s own</source>
-        <translation>die des Emulators</translation>
     </message>
     <message>
         <source>Filters on</source>
