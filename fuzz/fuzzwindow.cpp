@@ -29,6 +29,7 @@ public:
     void save(const QString &, std::function<void(bool)> chosen) override { chosen(false); }
     QString fileName() const override { return {}; }
     QString fileTitle() const override { return {}; }
+    bool chosen() const override { return false; }
 };
 
 class NoStart final : public ProgramStart {

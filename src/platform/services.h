@@ -49,7 +49,7 @@ class FileDialog {
 public:
     virtual ~FileDialog() = default;
     virtual void setDialogTitle(const QString &title) = 0;
-    // Asks for a file to open; closed is called whether a file was chosen or not.
+    // Asks for a file to open; closed is called whether a file was chosen or not (chosen() tells).
     virtual void open(std::function<void()> closed) = 0;
     // Asks where to save, offering suggestedName; chosen is called with true when a file was chosen
     // (fileName() names it), with false when the dialog was cancelled.
@@ -58,6 +58,9 @@ public:
     // extension gets the one of the kind chosen. None: any file.
     virtual void setNameFilters(const QStringList &filters) { (void)filters; }
     virtual QString fileName() const = 0;
+    // True when the last dialog was closed with a file chosen; false after a Cancel, when
+    // fileName() still names an earlier dialog's choice.
+    virtual bool chosen() const = 0;
     virtual QString fileTitle() const = 0;
 };
 

@@ -159,12 +159,10 @@ void FilterChoice::chooseSupportFile(SupportFile file)
     case SupportFile::History: dialog.setDialogTitle(tr("Choose history.dat")); break;
     case SupportFile::MameInfo: dialog.setDialogTitle(tr("Choose mameinfo.dat")); break;
     }
-    // The dialog keeps its last name when cancelled, which may be another dialog's choice: a name
-    // that did not change is no choice.
-    dialog.open(m_commands.later([this, file, before = dialog.fileName()] {
+    dialog.open(m_commands.later([this, file] {
         const QString chosen = m_platform.fileDialog->fileName();
-        if (chosen.isEmpty() || chosen == before)
-            return;
+        if (!m_platform.fileDialog->chosen() || chosen.isEmpty())
+            return; // cancelled
         if (const std::optional<QString> host = dos::toHost(chosen))
             m_session.chooseSupportFile(file, *host);
     }));

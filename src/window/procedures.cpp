@@ -148,6 +148,11 @@ void FormMain::takeChosenEmulator()
     const FileDialog &dialog = *m_platform.fileDialog;
     if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
         return; // cancelled before any file was chosen in this run: nothing changes
+    // Cancelled after a choice: the dialog still names the last file chosen in it, and the same
+    // emulator is taken again; a file chosen for something else (another build, catver.ini) is
+    // not taken for the emulator.
+    if (!dialog.chosen() && dialog.fileName() != location().path)
+        return;
     // A folder DOS cannot enter, or a name it would read as a command, is refused before anything
     // is written: the location stays as it was.
     m_session->chooseEmulator(dialog.fileName(), dialog.fileTitle());
@@ -584,7 +589,7 @@ void FormMain::AddEmulator()
 void FormMain::addChosenEmulator()
 {
     const FileDialog &dialog = *m_platform.fileDialog;
-    if (dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
+    if (!dialog.chosen() || dialog.fileName().isEmpty() || dialog.fileTitle().isEmpty())
         return; // cancelled: nothing changes
     const bool first = location().path.isEmpty();
     m_session->addBuild(dialog.fileName(), dialog.fileTitle());

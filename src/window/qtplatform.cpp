@@ -141,8 +141,9 @@ void QtFileDialog::open(std::function<void()> closed)
     dialog->setFileMode(QFileDialog::ExistingFile);
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, closed = std::move(closed)](int result) {
         const QStringList chosen = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !chosen.isEmpty() && !chosen.front().isEmpty())
-            take(chosen.front()); // cancelled: the previous choice stays
+        m_chosen = result == QDialog::Accepted && !chosen.isEmpty() && !chosen.front().isEmpty();
+        if (m_chosen)
+            take(chosen.front()); // cancelled: the previous name stays
         closed();
     });
     m_open = dialog;
@@ -158,7 +159,8 @@ void QtFileDialog::save(const QString &suggestedName, std::function<void(bool ch
     dialog->setFileMode(QFileDialog::AnyFile);
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, chosen = std::move(chosen)](int result) {
         const QStringList files = dialog->selectedFiles();
-        if (result != QDialog::Accepted || files.isEmpty() || files.front().isEmpty())
+        m_chosen = result == QDialog::Accepted && !files.isEmpty() && !files.front().isEmpty();
+        if (!m_chosen)
             return chosen(false);
         QString file = files.front();
         // A name without an extension takes the one of the kind chosen ("… (*.xml)").

@@ -61,6 +61,7 @@ public:
     void setDialogTitle(const QString &title) override { m_title = title; }
     void open(std::function<void()> closed) override;
     void save(const QString &suggestedName, std::function<void(bool chosen)> chosen) override;
+    bool chosen() const override { return m_chosen; }
     void setNameFilters(const QStringList &filters) override { m_filters = filters; }
     QString fileName() const override { return m_fileName; }
     QString fileTitle() const override { return m_fileTitle; }
@@ -68,6 +69,7 @@ public:
 private:
     void take(const QString &chosen);
 
+    bool m_chosen = false;
     QPointer<QDialog> m_open;
     QString m_title;
     QStringList m_filters;

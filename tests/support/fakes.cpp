@@ -31,12 +31,14 @@ QStringList FakeMessageBox::texts() const
 void FakeFileDialog::open(std::function<void()> closed)
 {
     ++opened;
+    m_chosen = false;
     if (!choices.empty()) {
         const QString choice = choices.front();
         choices.pop_front();
         if (!choice.isEmpty()) {
             m_fileName = choice;
             m_fileTitle = dos::fileTitle(choice);
+            m_chosen = true;
         }
     }
     closed();
@@ -45,6 +47,7 @@ void FakeFileDialog::open(std::function<void()> closed)
 void FakeFileDialog::save(const QString &suggestedName, std::function<void(bool chosen)> chosen)
 {
     suggestedNames.append(suggestedName);
+    m_chosen = false;
     if (saveChoices.empty())
         return chosen(false);
     const QString choice = saveChoices.front();
@@ -53,6 +56,7 @@ void FakeFileDialog::save(const QString &suggestedName, std::function<void(bool 
         return chosen(false);
     m_fileName = choice;
     m_fileTitle = dos::fileTitle(choice);
+    m_chosen = true;
     chosen(true);
 }
 

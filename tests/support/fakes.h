@@ -57,6 +57,7 @@ public:
     void save(const QString &suggestedName, std::function<void(bool chosen)> chosen) override;
     QString fileName() const override { return m_fileName; }
     QString fileTitle() const override { return m_fileTitle; }
+    bool chosen() const override { return m_chosen; }
 
     std::deque<QString> choices;
     std::deque<QString> saveChoices;
@@ -67,6 +68,7 @@ public:
 private:
     QString m_fileName;
     QString m_fileTitle;
+    bool m_chosen = false;
 };
 
 // A program start that records the commands it was asked to start (each as the value it was

@@ -4,6 +4,7 @@
 #include "support/fakes.h"
 #include "window/formmain.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -104,6 +105,34 @@ TEST(SetMamePath, ChoosesAgainAndACancelAfterAChoiceRepeatsIt)
     EXPECT_EQ(h.program.read(u"QXCONFIG.CFG"_s), location);
     EXPECT_TRUE(h.emu.read(u"MAKELIST.BAT"_s).startsWith("CLS\r\n"));
     EXPECT_TRUE(h.messageBox.shown.empty()) << h.messageBox.texts().join(u'|').toStdString();
+}
+
+// The dialog still names the last file chosen in it, whatever it was chosen for: a cancel takes
+// neither another build nor a support file for the emulator, and adds no build.
+TEST(SetMamePath, ACancelTakesNoFileChosenForSomethingElse)
+{
+    Harness h;
+    FormMain &w = h.startWithEmulator();
+    const QStringList before = labels(w);
+    h.emu.write(u"V60/MAME.EXE"_s, "emulator");
+    h.emu.write(u"V60/QZFLIST.MGL"_s, "Name:     Description:\r\ngalaga   \"Galaga\"\r\n");
+    h.fileDialog.choices = {h.emu.dos(u"V60/MAME.EXE"_s)};
+    control<QAction>(w, "menuAddEmulator")->trigger();
+    ASSERT_EQ(w.session().builds().size(), 2u);
+
+    h.fileDialog.choices = {QString()};
+    control<QPushButton>(w, "cmdSetPath")->click();
+    EXPECT_EQ(labels(w), before) << "the other build became the emulator";
+    h.fileDialog.choices = {QString()};
+    control<QAction>(w, "menuAddEmulator")->trigger();
+    EXPECT_EQ(w.session().builds().size(), 2u);
+
+    h.emu.write(u"catver.ini"_s, "[Category]\r\ngalaga=Shooter\r\n");
+    h.fileDialog.choices = {h.emu.dos(u"catver.ini"_s)};
+    control<QPushButton>(w, "cmdCategoryFile")->click();
+    h.fileDialog.choices = {QString()};
+    control<QPushButton>(w, "cmdSetPath")->click();
+    EXPECT_EQ(labels(w), before) << "catver.ini became the emulator";
 }
 
 TEST(SetMamePath, TheFolderIsEverythingUpToTheLastBackslash)

@@ -462,7 +462,7 @@ TEST(GermanCatalogue, TheStartLoadsTheBuildTreesCatalogueForTheSystemsLanguage)
                                                            QLocale(QLocale::German, QLocale::Germany));
     ASSERT_FALSE(german.isEmpty());
     EXPECT_TRUE(german.first().endsWith(u"translations/kivrel_de.qm"_s)) << german.join(u' ').toStdString();
-    EXPECT_EQ(QCoreApplication::translate("kivrel::FormMain", "Run Game"), u"Spiel starten"_s);
+    EXPECT_EQ(QCoreApplication::translate("kivrel::MainMenus", "Run Game"), u"Spiel starten"_s);
     takeAway();
     const QStringList welsh = LanguageCatalogues::install(qApp, QStringLiteral(KIVREL_BINARY_DIR),
                                                           QLocale(QLocale::Welsh, QLocale::UnitedKingdom));
