@@ -30,11 +30,16 @@ GameDosBoxSettings::GameDosBoxSettings(QGroupBox *page, Session &session, Comman
     m_caption->setObjectName(u"lblDosBoxTuning"_s);
     m_caption->setTextFormat(Qt::PlainText);
     placeTw(m_caption, 120, 1800, 3000, 255);
+    // A setting's caption, in the left column at its row.
+    const auto caption = [page](const QString &text, const QString &name, int top) {
+        auto *label = new QLabel(text, page);
+        label->setTextFormat(Qt::PlainText);
+        label->setObjectName(name);
+        placeTw(label, 120, top, 1035, 255);
+        return label;
+    };
 
-    auto *cyclesCaption = new QLabel(tr("Cycles:"), page);
-    cyclesCaption->setTextFormat(Qt::PlainText);
-    cyclesCaption->setObjectName(u"lblDosBoxCycles"_s);
-    placeTw(cyclesCaption, 120, 2175, 1035, 255);
+    QLabel *cyclesCaption = caption(tr("Cycles:"), u"lblDosBoxCycles"_s, 2175);
     m_cycles = new QComboBox(page);
     m_cycles->setObjectName(u"cmbDosBoxCycles"_s);
     m_cycles->setAccessibleName(tr("DOSBox cycles"));
@@ -51,10 +56,7 @@ GameDosBoxSettings::GameDosBoxSettings(QGroupBox *page, Session &session, Comman
                                  "its sound whole."));
     placeTw(m_fixedCycles, 2460, 2130, 1500, 315);
 
-    auto *coreCaption = new QLabel(tr("Core:"), page);
-    coreCaption->setTextFormat(Qt::PlainText);
-    coreCaption->setObjectName(u"lblDosBoxCore"_s);
-    placeTw(coreCaption, 120, 2550, 1035, 255);
+    QLabel *coreCaption = caption(tr("Core:"), u"lblDosBoxCore"_s, 2550);
     m_core = new QComboBox(page);
     m_core->setObjectName(u"cmbDosBoxCore"_s);
     m_core->setAccessibleName(tr("DOSBox core"));
@@ -62,10 +64,7 @@ GameDosBoxSettings::GameDosBoxSettings(QGroupBox *page, Session &session, Comman
     coreCaption->setBuddy(m_core);
     placeTw(m_core, 1200, 2505, 1200, 315);
 
-    auto *frameskipCaption = new QLabel(tr("Frameskip:"), page);
-    frameskipCaption->setTextFormat(Qt::PlainText);
-    frameskipCaption->setObjectName(u"lblFrameskip"_s);
-    placeTw(frameskipCaption, 120, 2925, 1035, 255);
+    QLabel *frameskipCaption = caption(tr("Frameskip:"), u"lblFrameskip"_s, 2925);
     m_frameskip = new QComboBox(page);
     m_frameskip->setObjectName(u"cmbFrameskip"_s);
     m_frameskip->setAccessibleName(tr("Frameskip"));
